@@ -1,0 +1,105 @@
+// String tables: the list, 2-D and 3-D grids of text cells that hold nearly all
+// program data, the operations that grow, shrink, shift and sort them, and
+// their text form (TableText: every cell followed by NUL).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace core {
+
+// A list is a QStringList that always holds at least one element once sized.
+using TextList = QStringList;
+
+// A 2-D table: cell (column, row). The last index is the row; rows are added and
+// removed at the end only.
+class TextTable {
+public:
+    TextTable() = default;
+    TextTable(int columns, int rows) { Reset(columns, rows); }
+
+    int Columns() const { return columnCount; }
+    int Rows() const { return columnCount > 0 ? int(cells.size() / size_t(columnCount)) : 0; }
+    int LastRow() const { return Rows() - 1; }
+    bool IsSized() const { return columnCount > 0 && !cells.empty(); }
+
+    QString& Cell(int column, int row) { return cells[size_t(row) * size_t(columnCount) + size_t(column)]; }
+    const QString& Cell(int column, int row) const
+    {
+        return cells[size_t(row) * size_t(columnCount) + size_t(column)];
+    }
+    // Cell text, or the empty text when the index lies outside the table.
+    QString CellOr(int column, int row) const;
+
+    // Empties the table and gives it the new shape.
+    void Reset(int columns, int rows);
+    // Changes the row count, keeping the contents of the remaining rows.
+    void ResizeRows(int rows);
+    void SwapRows(int a, int b);
+    bool operator==(const TextTable& other) const = default;
+
+private:
+    int columnCount = 0;
+    std::vector<QString> cells; // row-major
+};
+
+// A 3-D table: cell (group, column, row); ScoreTable is (test, field, row).
+class TextTable3D {
+public:
+    TextTable3D() = default;
+    TextTable3D(int groups, int columns, int rows) { Reset(groups, columns, rows); }
+
+    int Groups() const { return groupCount; }
+    int Columns() const { return columnCount; }
+    int Rows() const { return rowCount; }
+    int LastRow() const { return rowCount - 1; }
+    bool IsSized() const { return groupCount > 0 && columnCount > 0 && rowCount > 0; }
+
+    QString& Cell(int group, int column, int row) { return cells[Index(group, column, row)]; }
+    const QString& Cell(int group, int column, int row) const { return cells[Index(group, column, row)]; }
+
+    void Reset(int groups, int columns, int rows);
+    // Changes the row count, keeping what fits.
+    void ResizeRows(int rows);
+    void SwapRows(int group, int a, int b);
+    bool operator==(const TextTable3D& other) const = default;
+
+private:
+    size_t Index(int group, int column, int row) const
+    {
+        return (size_t(group) * size_t(columnCount) + size_t(column)) * size_t(rowCount) + size_t(row);
+    }
+    int groupCount = 0;
+    int columnCount = 0;
+    int rowCount = 0;
+    std::vector<QString> cells;
+};
+
+// Rows created by one SplitTable/SplitList at most; a text asking for more is malformed.
+inline constexpr int SplitRowLimit = 100000;
+
+void AddRow(TextTable& table);
+void AddSlot(TextList& list);
+void DeleteRow(TextTable& table, int row);
+void ShiftHistory(TextTable3D& table, int group);
+
+bool IsFirstSlotEmpty(const TextList& list);
+bool IsFirstSlotEmpty(const TextTable& table);
+bool IsFirstSlotEmpty(const TextTable3D& table);
+
+void SortTable(TextTable& table, int column);
+void SortTable(TextTable3D& table, int group, int column);
+
+QString JoinList(const TextList& list);
+QString JoinTable(const TextTable& table);
+QString JoinTableCapped(const TextTable& table);
+QString JoinTable3D(const TextTable3D& table, int group);
+
+// Readers consume the text. They return false for a malformed text (an empty or
+// non-digit header, a cell without its NUL, a row cut short, too many rows); the
+// table then keeps the whole records read before the fault.
+bool SplitList(QString& text, TextList& list, int maxRows = SplitRowLimit);
+bool SplitTable(QString& text, TextTable& table, int maxRows = SplitRowLimit);
+
+} // namespace core
