@@ -65,7 +65,7 @@ bool PasswordMatches(const QString& payload, const QString& answer)
         return false;
     const auto salt = QByteArray::fromBase64Encoding(parts[1].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto digest = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !digest || salt->isEmpty() || digest->size() != PasswordKeyBytes)
+    if (!salt || !digest || (*salt).isEmpty() || (*digest).size() != PasswordKeyBytes)
         return false;
     return SameBytes(DeriveKey(answer, *salt, iterations), *digest);
 }
