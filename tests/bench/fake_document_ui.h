@@ -37,9 +37,12 @@ public:
         ++prompts;
         if (answers.empty())
             return std::nullopt;
-        std::optional<QString> answer = answers.front();
+        const bool cancelled = !answers.front().has_value();
+        const QString typed = answers.front().value_or(QString());
         answers.pop_front();
-        return answer;
+        if (cancelled)
+            return std::nullopt;
+        return typed;
     }
     void EnableMainWindow(bool enabled, int, int) override { windowEnabled = enabled; }
     void SetStatusText(int kind, const QString&) override { statusKinds.append(kind); }
