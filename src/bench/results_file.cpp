@@ -66,20 +66,21 @@ QString ChatRecordPayload(const core::TextTable& chat)
 
 QString ScoreRecordPayload(const core::TextTable3D& scores, int test)
 {
-    core::TextTable section(scores.Columns(), scores.Rows());
     bool escape = false;
+    for (int row = 0; row < scores.Rows() && !escape; ++row) {
+        for (int field = 0; field < scores.Columns() && !escape; ++field)
+            escape = CellNeedsEscape(scores.Cell(test, field, row));
+    }
+    if (!escape)
+        return core::JoinTable3D(scores, test);
+    core::TextTable section(scores.Columns(), scores.Rows());
     for (int row = 0; row < scores.Rows(); ++row) {
         for (int field = 0; field < scores.Columns(); ++field) {
             QString& cell = section.Cell(field, row);
             cell = scores.Cell(test, field, row);
-            if (CellNeedsEscape(cell)) {
-                EscapeCell(cell);
-                escape = true;
-            }
+            EscapeCell(cell);
         }
     }
-    if (!escape)
-        return core::JoinTable3D(scores, test);
     return core::JoinTable(section);
 }
 
