@@ -1,6 +1,8 @@
 // Score, consistency and the other fields of a finished test's result row.
 #include "bench/result_rows.h"
 
+#include "core/rounding.h"
+
 #include <cmath>
 
 namespace bench {
@@ -43,10 +45,9 @@ double AverageOfScoredRuns(const RunCountArray& r)
     return sum / 4;
 }
 
-// The total physical memory in MiB, halves to even (the default rounding mode).
 QString TotalMiBText(int64_t totalBytes)
 {
-    return QString::number(std::nearbyint(double(totalBytes) / 1048576.0), 'f', 0);
+    return QString::number(core::RoundHalfEven(double(totalBytes) / 1048576.0));
 }
 
 } // namespace

@@ -148,14 +148,21 @@ QByteArray RunBzip2(const QString& program, const QStringList& arguments, const 
     return process.readAllStandardOutput();
 }
 
+// The bzip2 program's path; the comparison is skipped where it is not installed.
+QString Bzip2Program(benchmark::State& state)
+{
+    const QString program = QStandardPaths::findExecutable("bzip2");
+    if (program.isEmpty())
+        state.SkipWithError("bzip2 not found");
+    return program;
+}
+
 // The bzip2 program, -9, with the same text on its standard input (process start included).
 void Bzip2ProgramCompress(benchmark::State& state)
 {
-    const QString program = QStandardPaths::findExecutable("bzip2");
-    if (program.isEmpty()) {
-        state.SkipWithError("bzip2 not found");
+    const QString program = Bzip2Program(state);
+    if (program.isEmpty())
         return;
-    }
     const QByteArray text = DocumentBytes();
     for (auto _ : state)
         benchmark::DoNotOptimize(RunBzip2(program, {"-9", "-c"}, text).size());
@@ -165,11 +172,9 @@ BENCHMARK(Bzip2ProgramCompress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Bzip2ProgramDecompress(benchmark::State& state)
 {
-    const QString program = QStandardPaths::findExecutable("bzip2");
-    if (program.isEmpty()) {
-        state.SkipWithError("bzip2 not found");
+    const QString program = Bzip2Program(state);
+    if (program.isEmpty())
         return;
-    }
     const QByteArray text = DocumentBytes();
     const QByteArray compressed = RunBzip2(program, {"-9", "-c"}, text);
     for (auto _ : state)
