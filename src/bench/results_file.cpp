@@ -116,10 +116,12 @@ void LoadChatRecord(QString payload, ResultsFileContext& context)
 
 void LoadScoreRecord(QStringView tag, QString payload, ResultsFileContext& context)
 {
-    const QStringView number = tag.mid(2, 2);
-    if (number.size() != 2 || !number[0].isDigit() || !number[1].isDigit())
+    auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1; };
+    const int tens = digit(tag[2]);
+    const int ones = digit(tag[3]);
+    if (tens < 0 || ones < 0)
         return;
-    const int test = number.toInt();
+    const int test = tens * 10 + ones;
     core::TextTable3D& scores = context.scoreTable;
     if (test < 0 || test >= appearance::TestCount || test >= scores.Groups() || !scores.IsSized())
         return;

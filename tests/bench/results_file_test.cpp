@@ -448,7 +448,7 @@ TEST_F(ResultsFile, OddRecordsAreSkipped)
     const QString row = RowText({"Zed", "1 U", "1.00%", "m", "w", ""});
     const QString text = QString("verz1.0.0") + Sep + "ab" + Sep + "sc24" + "5" + Nul + row + Sep + "scx1" + "5" + Nul
         + row + Sep + "sc" + Sep + "sc03" + "4" + Nul + "a" + Nul + "b" + Nul + "c" + Nul + "d" + Nul + "e" + Nul + Sep
-        + "zzzzwhatever" + Sep + "sc02" + "5" + Nul + row + Sep + "sc06" + "5" + Nul + row;
+        + "zzzzwhatever" + Sep + QString::fromUtf8("sc٠٢") + "5" + Nul + row + Sep + "sc02" + "5" + Nul + row + Sep + "sc06" + "5" + Nul + row;
     int64_t fileVersion = -1;
     auto context = Context();
     EXPECT_EQ(LoadResultsText(text, context, fileVersion), OpenOutcome::Opened);
