@@ -83,7 +83,7 @@ QByteArray MakeToneWave(int sampleRate, double seconds, double frequency)
 
 QColor PatternColour(int frame)
 {
-    return QColor::fromHsv((frame * 37) % 360, 200, 160);
+    return QColor(QColor::fromHsv((frame * 37) % 360, 200, 160).rgb());
 }
 
 QByteArray MakePatternAvi(int width, int height, int frames, int framesPerSecond)
