@@ -250,6 +250,16 @@ TEST_F(MediaPlayerTest, WaveDeviceCannotPlayWithoutAudioDevice)
     EXPECT_FALSE(player.ErrorMessage().isEmpty());
 }
 
+TEST(QtAudioOutputTest, WithoutDeviceNothingStarts)
+{
+    QtAudioOutput output;
+    if (output.Available())
+        GTEST_SKIP() << "this machine has an audio device";
+    EXPECT_FALSE(output.Start(22050, 1, QByteArray(4410, '\0'), 0));
+    EXPECT_FALSE(output.IsPlaying());
+    EXPECT_EQ(output.PlayedMs(), 0);
+}
+
 TEST_F(MediaPlayerTest, RefusesCommandsItCannotDo)
 {
     EXPECT_FALSE(player.Command(QStringLiteral("play"))) << "nothing open";

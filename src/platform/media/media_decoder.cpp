@@ -158,9 +158,10 @@ bool DecodeWave(QIODevice& device, WaveData& wave, QString& error)
         return false;
     }
     const int outChannels = inChannels == 1 ? 1 : 2;
-    AVChannelLayout outLayout;
+    // Zeroed first: av_channel_layout_copy frees whatever the target held.
+    AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, outChannels);
-    AVChannelLayout inLayout;
+    AVChannelLayout inLayout{};
     if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&inLayout, inChannels);
     else if (av_channel_layout_copy(&inLayout, &codec->ch_layout) < 0) {

@@ -126,8 +126,7 @@ void MediaPlayer::Close()
 
 bool MediaPlayer::Play()
 {
-    if (!CanPlay())
-        return Fail(QStringLiteral("the device cannot play"));
+    // The sound output is asked at "open" and again by Start; asking here too would cost every play.
     const std::optional<qint64> start = std::exchange(from, std::nullopt);
     Stop();
     if (start) {
