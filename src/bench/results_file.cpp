@@ -246,6 +246,7 @@ bool SaveResultsFile(const QString& path, ResultsFileContext& context)
 OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion)
 {
     fileVersion = 0;
+    QList<QStringView> records;
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = text.indexOf(core::RecordSeparator, start);
@@ -253,20 +254,29 @@ OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, in
             break;
         const QStringView record = QStringView(text).mid(start, end - start);
         start = end + 1;
-        if (record.size() < 4)
-            continue;
+        if (record.size() >= 4)
+            records.append(record);
+    }
+
+    // The password guards the whole document, wherever its record stands: nothing is
+    // loaded before it has been given.
+    for (const QStringView record : records) {
+        if (record.left(4) == PasswordTag) {
+            if (!CheckPassword(record.mid(4).toString(), context))
+                return OpenOutcome::Cancelled;
+            break;
+        }
+    }
+
+    for (const QStringView record : records) {
         const QStringView tag = record.left(4);
         const QStringView payload = record.mid(4);
-        if (tag == VersionTag) {
+        if (tag == VersionTag)
             fileVersion = VersionNumber(payload.toString());
-        } else if (tag == PasswordTag) {
-            if (!CheckPassword(payload.toString(), context))
-                return OpenOutcome::Cancelled;
-        } else if (tag == ChatTag) {
+        else if (tag == ChatTag)
             LoadChatRecord(payload.toString(), context);
-        } else if (tag.startsWith(ScoreTagStart)) {
+        else if (tag.startsWith(ScoreTagStart))
             LoadScoreRecord(tag, payload.toString(), context);
-        }
     }
     return OpenOutcome::Opened;
 }

@@ -62,8 +62,8 @@ ResultsFileText ReadResultsFile(const QString& path);
 bool SaveResultsFile(const QString& path, ResultsFileContext& context);
 
 // Hands the records of a results text to the score table, the chat log and the
-// password check; Cancelled when the password prompt was cancelled (no record
-// after the "pass" record is read then). The file's version number is returned.
+// password check. A "pass" record is checked before any record is loaded, wherever
+// it stands; Cancelled, with nothing loaded, when the prompt was cancelled. The file's version number is returned.
 OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion);
 
 // Reads the document at path into the tables. A file that cannot be read or is

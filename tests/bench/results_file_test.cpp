@@ -224,6 +224,27 @@ TEST_F(ResultsFile, CancelledPasswordLoadsNothingAndKeepsTheDocumentState)
     EXPECT_TRUE(ui.windowEnabled);
 }
 
+// A crafted file that puts scores before its password record gets none of them in.
+TEST_F(ResultsFile, RecordsBeforeThePasswordRecordWaitForIt)
+{
+    const QString text = QString("verz100") + Sep + "sc05" + "5" + Nul + RowText({"Eve", "1 U", "1.00%", "m", "w", ""})
+        + Sep + "chat1" + Nul + "Eve" + Nul + "hello" + Nul + Sep + "passsecret" + Sep;
+    const QString path = Path("front-loaded.bnt");
+    WriteFile(path, Compressed(text));
+
+    ResetForOpen();
+    ui.answers = {std::nullopt};
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Cancelled);
+    EXPECT_EQ(scores, core::TextTable3D(24, 6, 50));
+    EXPECT_TRUE(core::IsFirstSlotEmpty(ui.chat));
+
+    ui.answers = {QString("SECRET")};
+    auto again = Context();
+    EXPECT_EQ(OpenResultsFile(path, again), OpenOutcome::Opened);
+    EXPECT_EQ(scores.Cell(5, 0, 0), "Eve");
+}
+
 // A cancel is told apart from any typed text, the old cancel marker included.
 TEST_F(ResultsFile, OldCancelMarkerIsAnOrdinaryPassword)
 {
