@@ -109,24 +109,26 @@ QString MemoryText(const platform::sysinfo::MemoryStatus& memory, const TextList
         + unit + QLatin1Char(')');
 }
 
-void DescribeOwnSystem(OwnSystem& own, const OwnSystemInputs& inputs, platform::cpuid::CpuSource& cpu,
-    const MemoryReader& readMemory, const TextList& languageTexts, TextTable& userTable, TextTable& hardwareTable)
+void DescribeOwnSystem(OwnSystem& own, SharedTables& tables, const CoreValues& values, const UserFields& user,
+    platform::cpuid::CpuSource& cpu, const MemoryReader& readMemory, const TextList& languageTexts)
 {
-    if (!inputs.startingUp && own.cpuSpeed == 0)
+    if (!values.startingUp && own.cpuSpeed == 0)
         own.cpuSpeed = cpu.NormalisedSpeed();
     if (readMemory)
         own.memoryInfo = readMemory();
 
-    EnsureShape(userTable, 2, 256);
-    EnsureShape(hardwareTable, 6, 256);
-    userTable.Cell(0, 0) = inputs.userName;
-    hardwareTable.Cell(0, 0) = inputs.userName;
-    hardwareTable.Cell(1, 0) = inputs.osName + QLatin1Char(' ') + inputs.servicePackText;
+    TextTable& userTable = tables.userTable;
+    TextTable& hardwareTable = tables.hardwareTable;
+    EnsureShape(userTable, 2, SessionSlots);
+    EnsureShape(hardwareTable, 6, SessionSlots);
+    userTable.Cell(0, 0) = user.userName;
+    hardwareTable.Cell(0, 0) = user.userName;
+    hardwareTable.Cell(1, 0) = values.osName + QLatin1Char(' ') + values.servicePackText;
     hardwareTable.Cell(2, 0) = own.cpuName;
     hardwareTable.Cell(3, 0) = own.cpuSpeed != 0 ? QString::number(own.cpuSpeed) + Text(languageTexts, SpeedUnitText)
                                                  : Text(languageTexts, NotMeasuredText);
     hardwareTable.Cell(4, 0) = MemoryText(own.memoryInfo, languageTexts);
-    hardwareTable.Cell(5, 0) = inputs.userComment;
+    hardwareTable.Cell(5, 0) = user.userComment;
 }
 
 } // namespace core

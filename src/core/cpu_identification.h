@@ -3,6 +3,8 @@
 // describes this user and machine to lists, reports and peers.
 #pragma once
 
+#include "core/app_values.h"
+#include "core/shared_tables.h"
 #include "core/string_tables.h"
 #include "platform/cpuid/cpuid.h"
 #include "platform/sysinfo/sysinfo.h"
@@ -57,13 +59,10 @@ bool ShouldPromptUnknownCpu(const QString& cpuName, const TextList& languageText
 // unknown-processor question shows.
 QString UnknownCpuDescription(platform::cpuid::CpuSource& cpu);
 
-// What the own-system row is built from besides the processor and memory.
-struct OwnSystemInputs {
-    QString userName; // the user dialog's name field
-    QString userComment; // its comment field
-    QString osName;
-    QString servicePackText;
-    bool startingUp = false; // the speed is never measured while set
+// The user dialog's name and comment fields.
+struct UserFields {
+    QString userName;
+    QString userComment;
 };
 
 using MemoryReader = std::function<platform::sysinfo::MemoryStatus()>;
@@ -72,11 +71,11 @@ using MemoryReader = std::function<platform::sysinfo::MemoryStatus()>;
 // file in MiB, rounded halves to even.
 QString MemoryText(const platform::sysinfo::MemoryStatus& memory, const TextList& languageTexts);
 
-// Rebuilds row 0 of the user table (name) and of the hardware table (name, OS,
-// processor, speed, memory, comment). Measures the speed once, outside the
-// start-up, and reads the memory status every time. Tables too small for row 0
-// are first given their full shape (2 x 256 and 6 x 256).
-void DescribeOwnSystem(OwnSystem& own, const OwnSystemInputs& inputs, platform::cpuid::CpuSource& cpu,
-    const MemoryReader& readMemory, const TextList& languageTexts, TextTable& userTable, TextTable& hardwareTable);
+// Rebuilds row 0 of userTable (name) and of hardwareTable (name, OS with service
+// pack, processor, speed, memory, comment). Measures the speed once, never while
+// values.startingUp is set, and reads the memory status every time. Tables too
+// small for row 0 are first given their full shape (2 x 256 and 6 x 256).
+void DescribeOwnSystem(OwnSystem& own, SharedTables& tables, const CoreValues& values, const UserFields& user,
+    platform::cpuid::CpuSource& cpu, const MemoryReader& readMemory, const TextList& languageTexts);
 
 } // namespace core

@@ -229,45 +229,48 @@ TEST(CpuIdentification, OwnSystemRowMeasuresSpeedOnceAfterStartUp)
         ++memoryReads;
         return memory;
     };
-    OwnSystemInputs inputs{"Ada", "fast box", "Debian GNU/Linux 12", "6.1", true};
-    TextTable users(2, 256);
-    TextTable hardware(6, 256);
-    users.Cell(1, 0) = QStringLiteral("PEERID1234");
-    hardware.Cell(0, 1) = QStringLiteral("peer row");
+    CoreValues values;
+    values.osName = QStringLiteral("Debian GNU/Linux 12");
+    values.servicePackText = QStringLiteral("6.1");
+    values.startingUp = true;
+    const UserFields user{"Ada", "fast box"};
+    SharedTables tables;
+    ResetSharedTables(tables, FullReset);
+    tables.userTable.Cell(1, 0) = QStringLiteral("PEERID1234");
+    tables.hardwareTable.Cell(0, 1) = QStringLiteral("peer row");
 
-    DescribeOwnSystem(own, inputs, cpu, readMemory, LanguageTexts(), users, hardware);
+    DescribeOwnSystem(own, tables, values, user, cpu, readMemory, LanguageTexts());
     EXPECT_EQ(cpu.speedCalls, 0);
-    EXPECT_EQ(hardware.Cell(3, 0), "Unknown");
     const QStringList expected{"Ada", "Debian GNU/Linux 12 6.1", "Test Core MMX", "Unknown", "512MB (1229MB)", "fast box"};
     for (int field = 0; field < 6; ++field)
-        EXPECT_EQ(hardware.Cell(field, 0), expected[field]) << field;
-    EXPECT_EQ(users.Cell(0, 0), "Ada");
-    EXPECT_EQ(users.Cell(1, 0), "PEERID1234");
-    EXPECT_EQ(hardware.Cell(0, 1), "peer row");
+        EXPECT_EQ(tables.hardwareTable.Cell(field, 0), expected[field]) << field;
+    EXPECT_EQ(tables.userTable.Cell(0, 0), "Ada");
+    EXPECT_EQ(tables.userTable.Cell(1, 0), "PEERID1234");
+    EXPECT_EQ(tables.hardwareTable.Cell(0, 1), "peer row");
 
-    inputs.startingUp = false;
-    DescribeOwnSystem(own, inputs, cpu, readMemory, LanguageTexts(), users, hardware);
+    values.startingUp = false;
+    DescribeOwnSystem(own, tables, values, user, cpu, readMemory, LanguageTexts());
     memory.totalPhysical = 2 * 1048576 + 524288; // 2.5 MiB: halves go to even
     memory.totalPageFile = 3 * 1048576 + 524288;
-    DescribeOwnSystem(own, inputs, cpu, readMemory, LanguageTexts(), users, hardware);
+    DescribeOwnSystem(own, tables, values, user, cpu, readMemory, LanguageTexts());
     EXPECT_EQ(cpu.speedCalls, 1);
     EXPECT_EQ(memoryReads, 3);
-    EXPECT_EQ(hardware.Cell(3, 0), "2100 MHz");
-    EXPECT_EQ(hardware.Cell(4, 0), "2MB (4MB)");
+    EXPECT_EQ(tables.hardwareTable.Cell(3, 0), "2100 MHz");
+    EXPECT_EQ(tables.hardwareTable.Cell(4, 0), "2MB (4MB)");
 }
 
 TEST(CpuIdentification, OwnSystemRowShapesUnsizedTables)
 {
     FakeCpu cpu;
     OwnSystem own;
-    TextTable users;
-    TextTable hardware(2, 1); // too narrow for six fields
-    DescribeOwnSystem(own, OwnSystemInputs{"Ada", "", "", "", false}, cpu, {}, LanguageTexts(), users, hardware);
-    EXPECT_EQ(users.Columns(), 2);
-    EXPECT_EQ(users.Rows(), 256);
-    EXPECT_EQ(hardware.Columns(), 6);
-    EXPECT_EQ(hardware.Cell(0, 0), "Ada");
-    EXPECT_EQ(hardware.Cell(3, 0), "Unknown"); // a speed of 0 shows the unknown word
+    SharedTables tables; // never reset
+    tables.hardwareTable.Reset(2, 1); // too narrow for six fields
+    DescribeOwnSystem(own, tables, CoreValues{}, UserFields{"Ada", ""}, cpu, {}, LanguageTexts());
+    EXPECT_EQ(tables.userTable.Columns(), 2);
+    EXPECT_EQ(tables.userTable.Rows(), 256);
+    EXPECT_EQ(tables.hardwareTable.Columns(), 6);
+    EXPECT_EQ(tables.hardwareTable.Cell(0, 0), "Ada");
+    EXPECT_EQ(tables.hardwareTable.Cell(3, 0), "Unknown"); // a speed of 0 shows the unknown word
 }
 
 } // namespace

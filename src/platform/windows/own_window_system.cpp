@@ -4,10 +4,12 @@
 
 #include "platform/windows/x11_window_system.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 namespace platform::windows {
@@ -22,6 +24,18 @@ uint32_t StyleOf(const QWindow* window)
     if (window->windowStates() & Qt::WindowMinimized)
         style |= StyleMinimize;
     return style;
+}
+
+// The widget a window belongs to: widgets keep their own state, which a change
+// made on their window reaches only through the event queue.
+QWidget* WidgetOf(const QWindow* window)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return widget;
+    return nullptr;
 }
 
 } // namespace
@@ -57,22 +71,39 @@ uint32_t OwnWindowSystem::Style(WindowHandle window)
 
 void OwnWindowSystem::Restore(WindowHandle window)
 {
-    if (QWindow* top = Find(window))
+    QWindow* top = Find(window);
+    if (!top)
+        return;
+    if (QWidget* widget = WidgetOf(top))
+        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    else
         top->setWindowStates(top->windowStates() & ~Qt::WindowMinimized);
 }
 
 void OwnWindowSystem::BringToFront(WindowHandle window)
 {
-    if (QWindow* top = Find(window)) {
-        top->setVisible(true);
-        top->raise();
-        top->requestActivate();
+    QWindow* top = Find(window);
+    if (!top)
+        return;
+    if (QWidget* widget = WidgetOf(top)) {
+        widget->show();
+        widget->raise();
+        widget->activateWindow();
+        return;
     }
+    top->setVisible(true);
+    top->raise();
+    top->requestActivate();
 }
 
 void OwnWindowSystem::Close(WindowHandle window)
 {
-    if (QWindow* top = Find(window))
+    QWindow* top = Find(window);
+    if (!top)
+        return;
+    if (QWidget* widget = WidgetOf(top))
+        widget->close();
+    else
         top->close();
 }
 
@@ -81,13 +112,16 @@ void OwnWindowSystem::Repaint(WindowHandle window)
     QWindow* top = Find(window);
     if (!top)
         return;
+    // The colours first, as a theme change tells every window, then the drawing;
+    // both are sent, not posted, so the window has drawn itself on return.
     QEvent colours(QEvent::ThemeChange);
     QCoreApplication::sendEvent(top, &colours);
-    if (!top->isExposed())
-        return;
-    // Sent, not posted: the window has drawn itself when this returns.
-    QExposeEvent expose(QRect(QPoint(0, 0), top->size()));
-    QCoreApplication::sendEvent(top, &expose);
+    if (QWidget* widget = WidgetOf(top)) {
+        widget->repaint();
+    } else if (top->isExposed()) {
+        QExposeEvent expose(QRect(QPoint(0, 0), top->size()));
+        QCoreApplication::sendEvent(top, &expose);
+    }
 }
 
 std::unique_ptr<WindowSystem> OpenWindowSystem()
