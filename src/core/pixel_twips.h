@@ -1,27 +1,25 @@
-// Screen pixels in twips: the sizes of 1, 2, 3, 4, 5, 6, 8 and 16 pixels that
-// every margin, border and gap of the skinned controls is built from.
+// The sizes of a few screen pixels in twips, computed once from the screen's
+// twips-per-pixel factor and used by every control for borders, gaps and margins.
 #pragma once
+
+#include <cstdint>
 
 namespace core {
 
-inline constexpr double TwipsPerInch = 1440.0;
-
 struct PixelTwips {
-    double twipsPerPixel = 15.0; // the screen's horizontal factor, also used vertically
-    int px1 = 15;
-    int px2 = 30;
-    int px3 = 45;
-    int px4 = 60;
-    int px5 = 75;
-    int px6 = 90;
-    int px8 = 120;
-    int px16 = 240;
+    int32_t px1 = 15;
+    int32_t px2 = 30;
+    int32_t px3 = 45;
+    int32_t px4 = 60;
+    int32_t px5 = 75;
+    int32_t px6 = 90;
+    int32_t px8 = 120;
+    int32_t px16 = 240;
+    // The twips-per-pixel factor the sizes came from; drawing converts with it.
+    double twipsPerPixel = 15.0;
 };
 
-// Each size is the factor times n, rounded to the nearest integer, halves to even.
+// Each size is the factor times n, rounded to the nearest whole twip, halves to even.
 PixelTwips ComputePixelTwips(double twipsPerPixel);
-
-// Twips per pixel for a logical dpi; 96 dpi gives 15, 120 dpi gives 12.
-double TwipsPerPixelForDpi(double logicalDpi);
 
 } // namespace core

@@ -191,6 +191,7 @@ bool ApplyStoredText(const CatalogueEntry& entry, const QString& text, Settings&
 
 void SaveSettingsValues(Registry& registry, const Settings& settings)
 {
+    const Registry::WriteBatch batch(registry);
     for (const CatalogueEntry& entry : SettingsCatalogue()) {
         const QString text = StoredText(entry, settings);
         WriteSetting(registry, SettingsKey, entry.name, text);

@@ -2,6 +2,7 @@
 // version and the system layer.
 #include "core/system_facts.h"
 
+#include "core/rounding.h"
 #include "core/text_helpers.h"
 #include "platform/sysinfo/sysinfo.h"
 
@@ -11,7 +12,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace core {
@@ -22,13 +23,8 @@ const QString ShareBrontal = QStringLiteral("share/brontal");
 
 int32_t RoundToInt32(double value)
 {
-    // Halves to even, as the default rounding mode does.
-    const double rounded = std::nearbyint(value);
-    if (!(rounded > double(std::numeric_limits<int32_t>::min())))
-        return std::numeric_limits<int32_t>::min();
-    if (!(rounded < double(std::numeric_limits<int32_t>::max())))
-        return std::numeric_limits<int32_t>::max();
-    return int32_t(rounded);
+    const double limit = double(std::numeric_limits<int32_t>::max());
+    return int32_t(RoundHalfEven(std::clamp(value, -limit, limit)));
 }
 
 QString WithSlash(QString folder)
@@ -41,21 +37,6 @@ QString WithSlash(QString folder)
 double TwipsPerPixelForDpi(double logicalDpi)
 {
     return logicalDpi > 0 ? TwipsPerInch / logicalDpi : 15.0;
-}
-
-PixelTwips ComputePixelTwips(double twipsPerPixel)
-{
-    PixelTwips sizes;
-    sizes.twipsPerPixel = twipsPerPixel;
-    sizes.px1 = RoundToInt32(twipsPerPixel * 1);
-    sizes.px2 = RoundToInt32(twipsPerPixel * 2);
-    sizes.px3 = RoundToInt32(twipsPerPixel * 3);
-    sizes.px4 = RoundToInt32(twipsPerPixel * 4);
-    sizes.px5 = RoundToInt32(twipsPerPixel * 5);
-    sizes.px6 = RoundToInt32(twipsPerPixel * 6);
-    sizes.px8 = RoundToInt32(twipsPerPixel * 8);
-    sizes.px16 = RoundToInt32(twipsPerPixel * 16);
-    return sizes;
 }
 
 ScreenFacts ReadScreenFacts()

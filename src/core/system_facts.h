@@ -9,6 +9,11 @@
 
 namespace core {
 
+inline constexpr double TwipsPerInch = 1440.0;
+
+// Twips per pixel for a logical dpi; 96 dpi gives 15, 120 dpi gives 12.
+double TwipsPerPixelForDpi(double logicalDpi);
+
 // What the start-up needs to know about the screen.
 struct ScreenFacts {
     double logicalDpiX = 96.0;

@@ -17,6 +17,11 @@ class RegistryTest : public ::testing::Test {
 protected:
     QTemporaryDir home;
     QString userFile() const { return home.filePath("config/Velmori Software/registry.ini"); }
+    QByteArray FileText() const
+    {
+        QFile file(userFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 TEST_F(RegistryTest, UserFileFollowsXdgConfigHome)
@@ -70,11 +75,9 @@ TEST_F(RegistryTest, MachineDefaultsShowThroughButAreNeverWritten)
     file.write("[SOFTWARE]\nVelmori%20Software\\QRVPath=/opt/velmori/bin/quorva\n"
                "Velmori%20Software\\Listed=a, b\n");
     file.close();
-    const QByteArray machineBefore = [&] {
-        QFile f(machineFile);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray machineBefore = file.readAll();
+    file.close();
 
     Registry registry(userFile(), machineFile);
     const auto shared = registry.OpenKey("SOFTWARE/Velmori Software");
@@ -88,6 +91,20 @@ TEST_F(RegistryTest, MachineDefaultsShowThroughButAreNeverWritten)
     QFile after(machineFile);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), machineBefore);
+}
+
+TEST_F(RegistryTest, ABatchReachesTheFileOnceItEnds)
+{
+    Registry registry(userFile());
+    const auto key = registry.CreateKey("SOFTWARE/B");
+    ASSERT_TRUE(key);
+    {
+        const Registry::WriteBatch batch(registry);
+        EXPECT_EQ(registry.SetValue(*key, "A", "1"), Result::Success);
+        EXPECT_EQ(registry.QueryValue(*key, "A"), QString("1"));
+        EXPECT_FALSE(FileText().contains("A=1"));
+    }
+    EXPECT_TRUE(FileText().contains("A=1"));
 }
 
 TEST_F(RegistryTest, AnUnwritableUserFileReportsTheFailure)

@@ -1,5 +1,5 @@
-// The INI-backed key store. Every write is flushed at once, so a second program
-// (the help program) reading the same file sees it.
+// The INI-backed key store. Every write outside a batch is flushed at once, so a
+// second program (the help program) reading the same file sees it.
 #include "platform/registry/registry.h"
 
 #include <QDir>
@@ -63,9 +63,26 @@ QString Registry::NormalisePath(const QString& path)
     return parts.join(QLatin1Char('/'));
 }
 
+Registry::WriteBatch::WriteBatch(Registry& registry) : owner(registry)
+{
+    ++owner.batchDepth;
+}
+
+Registry::WriteBatch::~WriteBatch()
+{
+    if (--owner.batchDepth == 0)
+        owner.user->sync();
+}
+
+void Registry::Refresh(QSettings& settings) const
+{
+    if (batchDepth == 0)
+        settings.sync();
+}
+
 bool Registry::KeyIn(QSettings& settings, const QString& path) const
 {
-    settings.sync();
+    Refresh(settings);
     settings.beginGroup(path);
     const bool found = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
     settings.endGroup();
@@ -90,7 +107,7 @@ std::optional<Key> Registry::CreateKey(const QString& path)
     if (normal.isEmpty())
         return std::nullopt;
     user->setValue(normal + QLatin1Char('/') + KeyMarker, QStringLiteral("1"));
-    user->sync();
+    Refresh(*user);
     if (user->status() != QSettings::NoError)
         return std::nullopt;
     return Key{normal};
@@ -101,7 +118,7 @@ std::optional<QString> Registry::QueryValue(const Key& key, const QString& name)
     if (name.isEmpty() || name == KeyMarker)
         return std::nullopt;
     const QString full = key.path + QLatin1Char('/') + name;
-    user->sync();
+    Refresh(*user);
     if (user->contains(full))
         return ValueText(user->value(full));
     if (machine && machine->contains(full))
@@ -116,7 +133,7 @@ Result Registry::SetValue(const Key& key, const QString& name, const QString& va
     if (!OpenKey(key.path))
         return Result::KeyMissing;
     user->setValue(key.path + QLatin1Char('/') + name, value);
-    user->sync();
+    Refresh(*user);
     return user->status() == QSettings::NoError ? Result::Success : Result::AccessDenied;
 }
 

@@ -47,8 +47,24 @@ public:
 
     static QString NormalisePath(const QString& path);
 
+    // Holds the writes made during its life in memory and writes the file once at
+    // its end, for callers that store many values together.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(Registry& registry);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+
+    private:
+        Registry& owner;
+    };
+
 private:
     bool KeyIn(QSettings& settings, const QString& path) const;
+    // Writes pending changes and picks up the other program's, unless a batch is open.
+    void Refresh(QSettings& settings) const;
+    int batchDepth = 0;
     std::unique_ptr<QSettings> user;
     std::unique_ptr<QSettings> machine;
 };
