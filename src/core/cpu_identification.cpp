@@ -2,9 +2,8 @@
 #include "core/cpu_identification.h"
 
 #include "core/key_value.h"
+#include "core/rounding.h"
 #include "core/text_helpers.h"
-
-#include <cmath>
 
 namespace core {
 
@@ -19,8 +18,7 @@ constexpr int64_t Mebibyte = 1024 * 1024;
 
 QString RoundedMebibytes(int64_t bytes)
 {
-    // nearbyint keeps the default rounding mode: halves to even.
-    return QString::number(int64_t(std::nearbyint(double(bytes) / double(Mebibyte))));
+    return QString::number(RoundHalfEven(double(bytes) / double(Mebibyte)));
 }
 
 void EnsureShape(TextTable& table, int columns, int rows)

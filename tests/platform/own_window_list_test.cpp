@@ -88,6 +88,18 @@ TEST_F(OwnWindowListTest, ListsTitledWindowsExceptTheMainWindow)
     EXPECT_EQ(Rows(), QStringList{"|"});
 }
 
+TEST_F(OwnWindowListTest, NonX11PlatformOpensTheOwnWindows)
+{
+    const QByteArray saved = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":0"); // a display in the environment does not matter off X11
+    const auto opened = platform::windows::OpenWindowSystem();
+    if (saved.isNull())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", saved);
+    EXPECT_NE(dynamic_cast<OwnWindowSystem*>(opened.get()), nullptr);
+}
+
 TEST_F(OwnWindowListTest, SwitchRestoresAndShows)
 {
     editor->showMinimized();

@@ -184,6 +184,22 @@ TEST_F(X11WindowListTest, ListsTitledRootChildrenTopmostFirst)
     EXPECT_EQ(Row(0), "|");
 }
 
+TEST_F(X11WindowListTest, ConsoleProgramWithDisplayOpensTheXServer)
+{
+    // This test runs without a GUI application, as a console tool does.
+    const QByteArray saved = qgetenv("DISPLAY");
+    qputenv("DISPLAY", server->DisplayName());
+    const auto opened = platform::windows::OpenWindowSystem();
+    if (saved.isNull())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", saved);
+    const uint32_t alpha = client->MakeWindow("Alpha Editor", true);
+    ASSERT_NE(dynamic_cast<X11WindowSystem*>(opened.get()), nullptr);
+    CollectTopWindows(list.taskTable, *opened, 0, 0);
+    EXPECT_EQ(Row(0), Expect("Alpha Editor", alpha));
+}
+
 TEST_F(X11WindowListTest, SwitchCloseAndRepaintReachTheWindows)
 {
     const uint32_t alpha = client->MakeWindow("Alpha Editor", true);

@@ -16,6 +16,12 @@ namespace platform::windows {
 
 namespace {
 
+// qGuiApp is a plain cast and is not null in a console program.
+bool HasGuiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 uint32_t StyleOf(const QWindow* window)
 {
     uint32_t style = 0;
@@ -42,7 +48,7 @@ QWidget* WidgetOf(const QWindow* window)
 
 QWindow* OwnWindowSystem::Find(WindowHandle window)
 {
-    if (!qGuiApp)
+    if (!HasGuiApplication())
         return nullptr;
     for (QWindow* top : QGuiApplication::topLevelWindows())
         if (top->handle() && WindowHandle(top->winId()) == window)
@@ -53,7 +59,7 @@ QWindow* OwnWindowSystem::Find(WindowHandle window)
 QList<TopWindow> OwnWindowSystem::TopLevelWindows()
 {
     QList<TopWindow> result;
-    if (!qGuiApp)
+    if (!HasGuiApplication())
         return result;
     // Only windows that exist on the platform have a handle; asking for one of
     // the others would create it.
@@ -126,7 +132,7 @@ void OwnWindowSystem::Repaint(WindowHandle window)
 
 std::unique_ptr<WindowSystem> OpenWindowSystem()
 {
-    const bool onX11 = qGuiApp ? QGuiApplication::platformName() == QLatin1String("xcb")
+    const bool onX11 = HasGuiApplication() ? QGuiApplication::platformName() == QLatin1String("xcb")
                                : !qEnvironmentVariableIsEmpty("DISPLAY");
     if (onX11)
         if (auto x11 = X11WindowSystem::Connect())
