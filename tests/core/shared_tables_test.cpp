@@ -47,6 +47,19 @@ SharedTables FilledTables()
     return t;
 }
 
+// What both kinds of reset do.
+void ExpectSessionValuesReset(const SharedTables& t)
+{
+    EXPECT_EQ(t.userList, TextTable(2, 1));
+    EXPECT_EQ(t.platformList, TextTable(6, 1));
+    EXPECT_EQ(t.linkList, TextTable(2, 1));
+    EXPECT_EQ(t.scratchTable, TextTable(2, 1));
+    EXPECT_EQ(t.resultRow, TextList(6));
+    EXPECT_FALSE(t.hostBenchmarking);
+    EXPECT_TRUE(t.documentPassword.isEmpty());
+    EXPECT_TRUE(t.documentFileName.isEmpty());
+}
+
 TEST(SharedTablesReset, FullResetGivesStartSizesAndEmptiesEverything)
 {
     SharedTables t = FilledTables();
@@ -62,14 +75,7 @@ TEST(SharedTablesReset, FullResetGivesStartSizesAndEmptiesEverything)
     EXPECT_EQ(t.publicServers, TextTable(6, 1));
     EXPECT_EQ(t.badWordList, TextList(1));
     EXPECT_TRUE(t.banList.isEmpty());
-    EXPECT_EQ(t.userList, TextTable(2, 1));
-    EXPECT_EQ(t.platformList, TextTable(6, 1));
-    EXPECT_EQ(t.linkList, TextTable(2, 1));
-    EXPECT_EQ(t.scratchTable, TextTable(2, 1));
-    EXPECT_EQ(t.resultRow, TextList(6));
-    EXPECT_FALSE(t.hostBenchmarking);
-    EXPECT_TRUE(t.documentPassword.isEmpty());
-    EXPECT_TRUE(t.documentFileName.isEmpty());
+    ExpectSessionValuesReset(t);
 }
 
 TEST(SharedTablesReset, SessionResetKeepsUsersScoresChatWordsAndBans)
@@ -89,14 +95,7 @@ TEST(SharedTablesReset, SessionResetKeepsUsersScoresChatWordsAndBans)
     EXPECT_EQ(t.voteTally, before.voteTally);
     EXPECT_EQ(t.foundServers, before.foundServers);
 
-    EXPECT_EQ(t.userList, TextTable(2, 1));
-    EXPECT_EQ(t.platformList, TextTable(6, 1));
-    EXPECT_EQ(t.linkList, TextTable(2, 1));
-    EXPECT_EQ(t.scratchTable, TextTable(2, 1));
-    EXPECT_EQ(t.resultRow, TextList(6));
-    EXPECT_FALSE(t.hostBenchmarking);
-    EXPECT_TRUE(t.documentPassword.isEmpty());
-    EXPECT_TRUE(t.documentFileName.isEmpty());
+    ExpectSessionValuesReset(t);
 }
 
 struct ResizeCase {
