@@ -5,23 +5,13 @@
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
 namespace core {
 
 namespace {
-
-QString TrimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QChar(' '))
-        ++start;
-    while (end > start && text[end - 1] == QChar(' '))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // Lower-cases character by character so that positions stay where they were.
 QString LowerInPlace(const QString& text)
@@ -227,8 +217,19 @@ QString FilterBadWords(QString& text, const TextList& badWordList, bool filterOn
         if (allMasked)
             continue;
         // Every replacement turns at least one unmasked character into ø, so this ends.
-        for (qsizetype p = LowerInPlace(text).indexOf(word); p >= 0; p = LowerInPlace(text).indexOf(word))
-            text = text.left(p + 1) + QString(word.size() - 1, mask) + text.mid(p + word.size());
+        // Masking keeps lengths, so the lower-cased copy is masked alongside. A new
+        // occurrence can only start where it overlaps the masked characters, so the
+        // next search starts there rather than at the front (long lines stay linear).
+        QString lower = LowerInPlace(text);
+        const qsizetype length = word.size();
+        qsizetype p = lower.indexOf(word);
+        while (p >= 0) {
+            for (qsizetype i = p + 1; i < p + length; ++i) {
+                text[i] = mask;
+                lower[i] = mask;
+            }
+            p = lower.indexOf(word, std::max<qsizetype>(0, p - length + 2));
+        }
     }
     return text;
 }

@@ -49,10 +49,21 @@ QString DigitsOnly(const QString& text)
     return result;
 }
 
+QString TrimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == QChar(' '))
+        ++start;
+    while (end > start && text[end - 1] == QChar(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
 QString ProperCase(const QString& text)
 {
     QString result = LineMarkToSpace(text);
-    if (result.trimmed().isEmpty())
+    if (TrimBlanks(result).isEmpty())
         return QString();
     result = result.toLower();
     for (qsizetype i = 0; i < result.size(); ++i) {
@@ -64,14 +75,7 @@ QString ProperCase(const QString& text)
         if (before == QChar(' ') || before == QChar('-') || before == QChar(13))
             result[i] = result[i].toUpper();
     }
-    // Only blanks are trimmed, as the names are built with blanks.
-    qsizetype start = 0;
-    qsizetype end = result.size();
-    while (start < end && result[start] == QChar(' '))
-        ++start;
-    while (end > start && result[end - 1] == QChar(' '))
-        --end;
-    return result.mid(start, end - start);
+    return TrimBlanks(result);
 }
 
 QString CutAtNul(const QString& text)
@@ -162,10 +166,15 @@ double LeadingNumber(const QString& text)
             return 0;
         double value = 0;
         for (i = 2; i < s.size(); ++i) {
-            const int digit = QString(s[i]).toInt(nullptr, base);
-            const bool valid = base == 16 ? s[i].isDigit() || QStringLiteral("abcdefABCDEF").contains(s[i])
-                                          : s[i] >= QChar('0') && s[i] <= QChar('7');
-            if (!valid)
+            const char16_t u = s[i].unicode();
+            int digit = base;
+            if (u >= '0' && u <= '9')
+                digit = u - '0';
+            else if (u >= 'a' && u <= 'f')
+                digit = u - 'a' + 10;
+            else if (u >= 'A' && u <= 'F')
+                digit = u - 'A' + 10;
+            if (digit >= base)
                 break;
             value = value * base + digit;
         }

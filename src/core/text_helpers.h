@@ -23,6 +23,8 @@ QString& LineMarkToCr(QString& text);
 QString UnescapeAmpersand(const QString& text);
 QString DigitsOnly(const QString& text);
 QString ProperCase(const QString& text);
+// Removes leading and trailing blanks (" " only: a tab or line break is kept).
+QString TrimBlanks(const QString& text);
 // The text up to its first character of code 0.
 QString CutAtNul(const QString& text);
 

@@ -182,8 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
                    QString::fromUtf8("xøø")},
         FilterCase{"list_order", {"abc", "bc"}, "abcbc", QString::fromUtf8("aøøbø")},
         FilterCase{"other_scripts", {QString::fromUtf8("плохо")}, QString::fromUtf8("Плохо!"),
-                   QString::fromUtf8("Пøøøø!")}),
+                   QString::fromUtf8("Пøøøø!")},
+        // Masking at 1 makes "aaø" appear at 0, which is masked in turn.
+        FilterCase{"masking_reveals_an_earlier_occurrence", {QString::fromUtf8("aaø")}, QString::fromUtf8("aaaø"),
+                   QString::fromUtf8("aøøø")},
+        FilterCase{"overlapping_occurrences", {"aa"}, "AAAAA", QString::fromUtf8("AøAøA")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Chat lines also come from opened results files, up to the reader's 2 MiB limit.
+TEST(BadWords, LongLinesAreMaskedWhole)
+{
+    const int pairs = 1 << 20;
+    QString text;
+    text.reserve(2 * pairs);
+    for (int i = 0; i < pairs; ++i)
+        text += i % 2 ? QStringLiteral("Ab") : QStringLiteral("ab");
+    FilterBadWords(text, TextList{"ab"}, true);
+    ASSERT_EQ(text.size(), 2 * pairs);
+    EXPECT_EQ(text.count(QChar(0x00F8)), pairs);
+    EXPECT_EQ(text.left(6), QString::fromUtf8("aøAøaø"));
+}
 
 TEST(BadWords, FilterOffLeavesTextUnchanged)
 {

@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProperCaseTest,
                                            TextCase{"empty", "", ""},
                                            TextCase{"line_mark_becomes_blank", "ann</b>lee", "Ann Lee"},
                                            TextCase{"after_cr", QString("ann\rlee"), QString("Ann\rLee")},
-                                           TextCase{"outer_blanks_trimmed", "  kim  ", "Kim"}),
+                                           TextCase{"outer_blanks_trimmed", "  kim  ", "Kim"},
+                                           // Only blanks count as blank: other white space stays.
+                                           TextCase{"cr_only_is_not_blank", QString("\r"), QString("\r")},
+                                           TextCase{"tab_kept", QString("\tann "), QString("\tann")}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class DigitsOnlyTest : public ::testing::TestWithParam<TextCase> { };
@@ -154,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeadingNumberTest,
                                            NumberCase{"exponent", "1.5E3 units", 1500},
                                            NumberCase{"second_point_stops", "1.2.3", 1.2},
                                            NumberCase{"hex", "&HFF", 255}, NumberCase{"octal", "&O17", 15},
+                                           NumberCase{"octal_stops_at_8", "&O178", 15},
+                                           // Digits of other scripts end a hexadecimal number.
+                                           NumberCase{"hex_stops_at_other_digits", QString::fromUtf8("&H1٢"), 1},
                                            NumberCase{"text", "abc 12", 0}, NumberCase{"empty", "", 0},
                                            NumberCase{"sign_only", "-", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
