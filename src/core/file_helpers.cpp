@@ -69,30 +69,35 @@ bool WriteTextFile(const QString& path, const QString& text)
 
 bool RemoveFile(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile() && QFile::remove(path);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    // A file that nobody may write to was made read-only on purpose: keep it.
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isFile() && info.permissions().testAnyFlags(anyWrite) && QFile::remove(path);
 }
 
-namespace {
-
-QString KiBText(int64_t bytes)
+QString KiBText(int64_t bytes, const QLocale& locale)
 {
     if (bytes < 0)
         return QString();
-    return QLocale::system().toString(qlonglong(bytes / 1024));
+    QLocale format = locale;
+    // The C locale has no digit grouping of its own; Qt would still group with ",".
+    if (format.language() == QLocale::C)
+        format.setNumberOptions(format.numberOptions() | QLocale::OmitGroupSeparator);
+    return format.toString(qlonglong(bytes / 1024));
 }
-
-} // namespace
 
 QString DriveFreeKB(const QString& path)
 {
     const auto drive = platform::drives::DriveOfPath(path);
-    return drive && drive->ready ? KiBText(drive->bytesFree) : QString();
+    return drive && drive->ready ? KiBText(drive->bytesFree, QLocale::system()) : QString();
 }
 
 QString DriveTotalKB(const QString& path)
 {
     const auto drive = platform::drives::DriveOfPath(path);
-    return drive && drive->ready ? KiBText(drive->bytesTotal) : QString();
+    return drive && drive->ready ? KiBText(drive->bytesTotal, QLocale::system()) : QString();
 }
 
 int DriveTypeCode(const QString& path)

@@ -5,6 +5,7 @@
 #include "core/string_tables.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 namespace core {
@@ -18,12 +19,15 @@ QString ReadAllText(const QString& path);
 bool SaveBytes(const QString& path, const QByteArray& bytes);
 // The text followed by CR LF as the whole file.
 bool WriteTextFile(const QString& path, const QString& text);
+// False for a missing file, a folder, or a read-only file (no write permission bits).
 bool RemoveFile(const QString& path);
 
 // Drive facts for the drive that holds path. The KiB texts are grouped per the
 // user's locale; every failure gives the empty text (kind: 0 unknown).
 QString DriveFreeKB(const QString& path);
 QString DriveTotalKB(const QString& path);
+// Bytes as whole KiB (fraction dropped) in the locale's digit grouping; empty for a negative count.
+QString KiBText(int64_t bytes, const QLocale& locale);
 int DriveTypeCode(const QString& path);
 // Language text 0 for code 0, texts 244-248 for codes 1-5.
 QString DriveTypeName(const QString& path, const TextList& languageTexts);

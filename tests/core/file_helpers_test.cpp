@@ -83,6 +83,12 @@ TEST_F(FileHelpers, WriteTextFileAndRemoveFile)
     EXPECT_TRUE(RemoveFile(Path("t")));
     EXPECT_FALSE(RemoveFile(Path("t")));
     EXPECT_FALSE(RemoveFile(dir.path()));
+
+    // A read-only file stays, whatever rights the program runs with.
+    Write(Path("kept.bnt"), "results");
+    ASSERT_TRUE(QFile::setPermissions(Path("kept.bnt"), QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_FALSE(RemoveFile(Path("kept.bnt")));
+    EXPECT_TRUE(QFile::exists(Path("kept.bnt")));
 }
 
 TEST_F(FileHelpers, ListFilesRecursiveBreadthFirst)
@@ -138,6 +144,41 @@ TEST_F(FileHelpers, DriveFacts)
     EXPECT_EQ(DriveTypeName(QString(), texts), "lang0");
     EXPECT_EQ(DriveTypeName(dir.path(), TextList{""}), "");
 }
+
+// QLocale::system() under LANG=C comes without OmitGroupSeparator.
+QLocale SystemStyleCLocale()
+{
+    QLocale locale(QLocale::C);
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    return locale;
+}
+
+struct KiBCase {
+    const char* name;
+    int64_t bytes;
+    QLocale locale;
+    QString expected;
+};
+
+void PrintTo(const KiBCase& c, std::ostream* os) { *os << c.name; }
+
+class KiBTextTest : public ::testing::TestWithParam<KiBCase> { };
+
+TEST_P(KiBTextTest, WholeKiBInTheLocalesGrouping)
+{
+    EXPECT_EQ(KiBText(GetParam().bytes, GetParam().locale), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KiBTextTest,
+    ::testing::Values(KiBCase{"fraction_dropped_no_grouping", 1048575, QLocale::c(), "1023"},
+                      KiBCase{"c_locale_as_system_locale_does_not_group", 1048575, SystemStyleCLocale(), "1023"},
+                      KiBCase{"english_groups", 1048575, QLocale(QLocale::English, QLocale::UnitedStates), "1,023"},
+                      KiBCase{"german_groups", 1048575, QLocale(QLocale::German, QLocale::Germany), "1.023"},
+                      KiBCase{"beyond_32_bits", int64_t(8) << 40, QLocale::c(), "8589934592"},
+                      KiBCase{"under_one_kib", 1023, QLocale::c(), "0"},
+                      KiBCase{"unknown_size", -1, QLocale::c(), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Drives, ClassifiesByFileSystemAndDevice)
 {
