@@ -1,5 +1,6 @@
 // Fuzz target: the key-value reader and the per-source dispatcher on arbitrary
-// text (site file, theme and language files, bad-word list).
+// text (site file, theme and language files, bad-word list), and the bad-word
+// filter checked against its rule read literally.
 #include "core/key_value.h"
 
 #include <QByteArray>
@@ -13,6 +14,25 @@ public:
     void AddNewVersionEntry() override { }
     void AddCountryEntry(const QString&, const QString&) override { }
 };
+
+// The filter's rule read literally: mask the first occurrence in the lower-cased
+// text until none is left. The filter itself resumes near the last mask instead.
+QString MaskLiterally(QString text, const core::TextList& words)
+{
+    const QChar mask(0x00F8);
+    const auto lowered = [](QString t) {
+        for (QChar& ch : t)
+            ch = ch.toLower();
+        return t;
+    };
+    for (const QString& word : words) {
+        if (word.size() < 2 || word.mid(1) == QString(word.size() - 1, mask))
+            continue;
+        for (qsizetype p = lowered(text).indexOf(word); p >= 0; p = lowered(text).indexOf(word))
+            text = text.left(p + 1) + QString(word.size() - 1, mask) + text.mid(p + word.size());
+    }
+    return text;
+}
 
 } // namespace
 
@@ -32,7 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!copy.isEmpty())
             std::abort();
     }
+    // Short words from the input itself make masking happen often.
+    core::TextList words = badWords;
+    for (qsizetype i = 0; i + 1 < text.size() && words.size() < 8; i += 7)
+        words.append(text.mid(i, 2 + i % 3).toLower());
     QString chat = text.left(200);
-    core::FilterBadWords(chat, badWords, true);
+    const QString expected = MaskLiterally(chat, words);
+    if (core::FilterBadWords(chat, words, true) != expected || chat != expected)
+        std::abort();
     return 0;
 }
