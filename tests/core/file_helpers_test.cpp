@@ -113,6 +113,27 @@ TEST_F(FileHelpers, ListFilesRecursiveBreadthFirst)
     EXPECT_TRUE(listing.Cell(0, 3).isEmpty() && listing.Cell(1, 3).isEmpty());
 }
 
+TEST_F(FileHelpers, ListFilesRecursiveGoesLevelByLevel)
+{
+    // Two sibling folders, the first with a deeper one: a depth-first walk would
+    // list x/deep before y.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("x/deep"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("y"));
+    Write(Path("x/1"), "1");
+    Write(Path("x/deep/3"), "3");
+    Write(Path("y/2"), "2");
+    Write(Path("top"), "0");
+    TextTable listing;
+    QString folder = dir.path();
+    ListFilesRecursive(listing, folder);
+    ASSERT_EQ(listing.Rows(), 5);
+    QStringList depths;
+    for (int r = 0; r < 4; ++r)
+        depths << QString::number(listing.Cell(0, r).count('/') - folder.count('/'));
+    EXPECT_EQ(depths, (QStringList{"0", "1", "1", "2"}));
+    EXPECT_EQ(listing.Cell(0, 3) + listing.Cell(1, 3), folder + "x/deep/3");
+}
+
 TEST_F(FileHelpers, ListFilesRecursiveNeverFollowsLinksOrLoops)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath("loop"));

@@ -127,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Four passes; the two rows with 12 exchange places in every pass.
         SortCase{"numeric_descending_equal_values_swap", {"5", "12", "12", "3"}, {"C", "B", "A", "D"}},
         SortCase{"textual_ignores_case", {"beta", "Alpha", "gamma"}, {"B", "A", "C"}},
+        SortCase{"textual_equal_keys_keep_their_order", {"b", "B", "a", "b"}, {"C", "A", "B", "D"}},
         SortCase{"empty_first_key_sorts_as_text", {"", "b", "a"}, {"A", "C", "B"}},
         SortCase{"scores_with_units", {"1200 ops", "35 ops", "9800 ops"}, {"C", "A", "B"}},
         SortCase{"long_label_sorts_as_text", {"Machine 10", "Alpha 2"}, {"B", "A"}},
