@@ -93,7 +93,7 @@ int CharacterCode(const QKeyEvent& event)
     default: break;
     }
     const QString text = event.text();
-    if (text.isEmpty() || !text.at(0).isPrint())
+    if (text.isEmpty())
         return 0;
     return int(text.at(0).unicode());
 }
