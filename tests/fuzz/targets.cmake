@@ -1,1 +1,4 @@
 # One line per fuzz target: name and the libraries its parser lives in.
+brontal_fuzz_target(table_text LIBS core)
+brontal_fuzz_target(key_value LIBS core)
+brontal_fuzz_target(decompress LIBS core)

@@ -1,0 +1,236 @@
+// Key-value text: line splitting, the two readers, the per-source key
+// dispatcher and the bad-word list.
+#include "core/key_value.h"
+
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
+
+#include <limits>
+#include <optional>
+
+namespace core {
+
+namespace {
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == QChar(' '))
+        ++start;
+    while (end > start && text[end - 1] == QChar(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// Lower-cases character by character so that positions stay where they were.
+QString LowerInPlace(const QString& text)
+{
+    QString lower = text;
+    for (QChar& ch : lower)
+        ch = ch.toLower();
+    return lower;
+}
+
+std::optional<KeyValuePair> ParseLine(const QString& line)
+{
+    if (line.startsWith(QChar('\'')))
+        return std::nullopt;
+    if (TrimBlanks(line).size() < 2)
+        return std::nullopt;
+    const qsizetype eq = line.indexOf(QChar('='));
+    if (eq < 0)
+        return std::nullopt;
+    KeyValuePair pair{TrimBlanks(line.left(eq)), TrimBlanks(line.mid(eq + 1))};
+    LineMarkToCr(pair.value);
+    return pair;
+}
+
+// A decimal whole number, optionally signed, or &H followed by hexadecimal digits.
+std::optional<int64_t> ParseWholeNumber(const QString& value)
+{
+    const QString text = value.trimmed();
+    bool ok = false;
+    int64_t number = 0;
+    if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        const uint64_t bits = text.mid(2).toULongLong(&ok, 16);
+        if (!ok || bits > 0xFFFFFFFFull)
+            return std::nullopt;
+        number = int32_t(uint32_t(bits));
+    } else {
+        number = text.toLongLong(&ok, 10);
+        if (!ok)
+            return std::nullopt;
+    }
+    return number;
+}
+
+template <typename Field>
+void SetNumber(Field& field, const QString& value)
+{
+    const auto number = ParseWholeNumber(value);
+    if (number && *number >= std::numeric_limits<Field>::min() && *number <= std::numeric_limits<Field>::max())
+        field = Field(*number);
+}
+
+bool ApplyThemeKey(appearance::ThemeSettings& theme, const QString& key, const QString& value)
+{
+    if (key == QLatin1String("theme_text")) {
+        theme.theme_text = value;
+        return true;
+    }
+    if (key == QLatin1String("theme_font")) {
+        theme.theme_font = value;
+        return true;
+    }
+    const struct {
+        const char* key;
+        int32_t appearance::ThemeSettings::*field;
+    } colours[] = {
+        {"theme_icon", &appearance::ThemeSettings::theme_icon},
+        {"theme_invert", &appearance::ThemeSettings::theme_invert},
+        {"theme_invertlight", &appearance::ThemeSettings::theme_invertlight},
+        {"theme_high", &appearance::ThemeSettings::theme_high},
+        {"theme_highlight", &appearance::ThemeSettings::theme_highlight},
+        {"theme_light", &appearance::ThemeSettings::theme_light},
+        {"theme_shade", &appearance::ThemeSettings::theme_shade},
+        {"theme_vague", &appearance::ThemeSettings::theme_vague},
+        {"theme_color", &appearance::ThemeSettings::theme_color},
+        {"theme_shadow", &appearance::ThemeSettings::theme_shadow},
+        {"theme_dark", &appearance::ThemeSettings::theme_dark},
+        {"theme_pitch", &appearance::ThemeSettings::theme_pitch},
+    };
+    for (const auto& colour : colours) {
+        if (key == QLatin1String(colour.key)) {
+            SetNumber(theme.*colour.field, value);
+            return true;
+        }
+    }
+    const struct {
+        const char* key;
+        int16_t appearance::ThemeSettings::*field;
+    } parts[] = {
+        {"theme_vague_r", &appearance::ThemeSettings::theme_vague_r},
+        {"theme_vague_g", &appearance::ThemeSettings::theme_vague_g},
+        {"theme_vague_b", &appearance::ThemeSettings::theme_vague_b},
+    };
+    for (const auto& part : parts) {
+        if (key == QLatin1String(part.key)) {
+            SetNumber(theme.*part.field, value);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddBadWord(TextList& list, const QString& word)
+{
+    AddSlot(list);
+    list.last() = LowerInPlace(word);
+}
+
+} // namespace
+
+QList<KeyValuePair> ParseKeyValueLines(const QString& text)
+{
+    QList<KeyValuePair> pairs;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != QChar('\r') && text[end] != QChar('\n'))
+            ++end;
+        if (const auto pair = ParseLine(text.mid(pos, end - pos)))
+            pairs.append(*pair);
+        pos = end;
+        if (pos < text.size() && text[pos] == QChar('\r'))
+            ++pos;
+        if (pos < text.size() && text[pos] == QChar('\n'))
+            ++pos;
+    }
+    return pairs;
+}
+
+bool ReadKeyValueFile(const QString& path, TextTable& table)
+{
+    if (!FileHasData(path))
+        return false;
+    table.Reset(2, 1);
+    for (const KeyValuePair& pair : ParseKeyValueLines(ReadAllText(path))) {
+        AddRow(table);
+        table.Cell(0, table.LastRow()) = pair.key;
+        table.Cell(1, table.LastRow()) = pair.value;
+    }
+    return true;
+}
+
+void ParseKeyValueText(QString& text, const std::function<void(const QString& key, const QString& value)>& apply)
+{
+    const QList<KeyValuePair> pairs = ParseKeyValueLines(text);
+    text.clear();
+    for (const KeyValuePair& pair : pairs)
+        apply(pair.key.toLower(), pair.value);
+}
+
+void ApplyConfigKey(ConfigSource source, const QString& key, const QString& value, ConfigTargets& targets)
+{
+    if (source == ConfigSource::ThemeFile) {
+        if (targets.themeSettings)
+            ApplyThemeKey(*targets.themeSettings, key, value);
+        return;
+    }
+    if (key == QLatin1String("bwf")) {
+        if (targets.badWordList)
+            AddBadWord(*targets.badWordList, value);
+        return;
+    }
+    if (source != ConfigSource::SiteFile)
+        return;
+    if (key == QLatin1String("new_bwf")) {
+        if (targets.updateRecord)
+            targets.updateRecord->badWordListSize = value;
+    } else if (key == QLatin1String("new_cpu")) {
+        if (targets.updateRecord)
+            targets.updateRecord->cpuDatabaseSize = value;
+    } else if (key == QLatin1String("new_ver")) {
+        if (targets.updateRecord)
+            targets.updateRecord->programVersion = value;
+        if (targets.countrySelectors)
+            targets.countrySelectors->AddNewVersionEntry();
+    } else if (key == QLatin1String("add_www")) {
+        const qsizetype semicolon = value.indexOf(QChar(';'));
+        if (semicolon >= 0 && targets.countrySelectors)
+            targets.countrySelectors->AddCountryEntry(value.left(semicolon), value.mid(semicolon + 1));
+    }
+}
+
+void LoadBadWords(const QString& path, TextList& badWordList)
+{
+    QString text = ReadAllText(path);
+    ConfigTargets targets;
+    targets.badWordList = &badWordList;
+    ParseKeyValueText(text, [&](const QString& key, const QString& value) {
+        ApplyConfigKey(ConfigSource::BadWordFile, key, value, targets);
+    });
+}
+
+QString FilterBadWords(QString& text, const TextList& badWordList, bool filterOn)
+{
+    if (!filterOn)
+        return text;
+    const QChar mask(0x00F8); // ø
+    for (const QString& word : badWordList) {
+        if (word.size() < 2)
+            continue;
+        bool allMasked = true;
+        for (qsizetype i = 1; i < word.size(); ++i)
+            allMasked = allMasked && word[i] == mask;
+        if (allMasked)
+            continue;
+        // Every replacement turns at least one unmasked character into ø, so this ends.
+        for (qsizetype p = LowerInPlace(text).indexOf(word); p >= 0; p = LowerInPlace(text).indexOf(word))
+            text = text.left(p + 1) + QString(word.size() - 1, mask) + text.mid(p + word.size());
+    }
+    return text;
+}
+
+} // namespace core

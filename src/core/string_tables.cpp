@@ -1,0 +1,288 @@
+// String tables, their grow/shift/sort operations and TableText.
+#include "core/string_tables.h"
+
+#include "core/text_helpers.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+const QChar Nul = QChar(0);
+}
+
+QString TextTable::CellOr(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= columnCount || row >= Rows())
+        return QString();
+    return Cell(column, row);
+}
+
+void TextTable::Reset(int columns, int rows)
+{
+    columnCount = std::max(columns, 0);
+    cells.assign(size_t(columnCount) * size_t(std::max(rows, 0)), QString());
+}
+
+void TextTable::ResizeRows(int rows)
+{
+    cells.resize(size_t(columnCount) * size_t(std::max(rows, 0)));
+}
+
+void TextTable::SwapRows(int a, int b)
+{
+    for (int c = 0; c < columnCount; ++c)
+        std::swap(Cell(c, a), Cell(c, b));
+}
+
+void TextTable3D::Reset(int groups, int columns, int rows)
+{
+    groupCount = std::max(groups, 0);
+    columnCount = std::max(columns, 0);
+    rowCount = std::max(rows, 0);
+    cells.assign(size_t(groupCount) * size_t(columnCount) * size_t(rowCount), QString());
+}
+
+void TextTable3D::ResizeRows(int rows)
+{
+    TextTable3D resized(groupCount, columnCount, rows);
+    const int keep = std::min(rowCount, resized.rowCount);
+    for (int g = 0; g < groupCount; ++g)
+        for (int c = 0; c < columnCount; ++c)
+            for (int r = 0; r < keep; ++r)
+                resized.Cell(g, c, r) = std::move(Cell(g, c, r));
+    *this = std::move(resized);
+}
+
+void TextTable3D::SwapRows(int group, int a, int b)
+{
+    for (int c = 0; c < columnCount; ++c)
+        std::swap(Cell(group, c, a), Cell(group, c, b));
+}
+
+void AddRow(TextTable& table)
+{
+    if (!table.IsSized()) {
+        table.Reset(std::max(table.Columns(), 1), 1);
+        return;
+    }
+    if (!table.Cell(0, table.LastRow()).isEmpty())
+        table.ResizeRows(table.Rows() + 1);
+}
+
+void AddSlot(TextList& list)
+{
+    if (list.isEmpty()) {
+        list.append(QString());
+        return;
+    }
+    if (!list.first().isEmpty())
+        list.append(QString());
+}
+
+void DeleteRow(TextTable& table, int row)
+{
+    if (!table.IsSized() || row < 0 || row > table.LastRow())
+        return;
+    if (table.Rows() == 1) {
+        for (int c = 0; c < table.Columns(); ++c)
+            table.Cell(c, 0).clear();
+        return;
+    }
+    for (int r = row; r < table.LastRow(); ++r)
+        table.SwapRows(r, r + 1);
+    table.ResizeRows(table.Rows() - 1);
+}
+
+void ShiftHistory(TextTable3D& table, int group)
+{
+    if (!table.IsSized() || group < 0 || group >= table.Groups())
+        return;
+    for (int r = table.LastRow(); r >= 1; --r)
+        for (int c = 0; c < table.Columns(); ++c)
+            table.Cell(group, c, r) = table.Cell(group, c, r - 1);
+}
+
+bool IsFirstSlotEmpty(const TextList& list)
+{
+    return list.isEmpty() || list.first().isEmpty();
+}
+
+bool IsFirstSlotEmpty(const TextTable& table)
+{
+    return !table.IsSized() || table.Cell(0, 0).isEmpty();
+}
+
+bool IsFirstSlotEmpty(const TextTable3D& table)
+{
+    return !table.IsSized() || table.Cell(0, 0, 0).isEmpty();
+}
+
+namespace {
+
+// Bubble sort as the result lists expect it: as many passes as rows, no early
+// exit; numbers descending (equal values swap on every comparison), text
+// ascending ignoring case (stable). A pair whose lower key is empty stays.
+template <typename KeyOf, typename Swap>
+void BubbleSort(int rows, KeyOf keyOf, Swap swapRows)
+{
+    if (rows < 2)
+        return;
+    const QString first = keyOf(0);
+    const bool numeric = first.size() < 3 * DigitsOnly(first).size();
+    for (int pass = 0; pass < rows; ++pass) {
+        for (int j = 0; j < rows - 1; ++j) {
+            const QString lower = keyOf(j + 1);
+            if (lower.isEmpty())
+                continue;
+            const QString upper = keyOf(j);
+            bool exchange;
+            if (numeric)
+                exchange = LeadingNumber(upper) <= LeadingNumber(lower);
+            else
+                exchange = QString::localeAwareCompare(upper.toLower(), lower.toLower()) > 0;
+            if (exchange)
+                swapRows(j, j + 1);
+        }
+    }
+}
+
+} // namespace
+
+void SortTable(TextTable& table, int column)
+{
+    if (!table.IsSized() || column < 0 || column >= table.Columns())
+        return;
+    BubbleSort(
+        table.Rows(), [&](int r) { return table.Cell(column, r); },
+        [&](int a, int b) { table.SwapRows(a, b); });
+}
+
+void SortTable(TextTable3D& table, int group, int column)
+{
+    if (!table.IsSized() || group < 0 || group >= table.Groups() || column < 0 || column >= table.Columns())
+        return;
+    BubbleSort(
+        table.Rows(), [&](int r) { return table.Cell(group, column, r); },
+        [&](int a, int b) { table.SwapRows(group, a, b); });
+}
+
+QString JoinList(const TextList& list)
+{
+    QString text;
+    for (const QString& element : list) {
+        text += element;
+        text += Nul;
+    }
+    if (list.isEmpty())
+        text += Nul;
+    return text;
+}
+
+namespace {
+
+QString JoinRows(const TextTable& table, int rows)
+{
+    QString text = QString::number(std::max(table.Columns() - 1, 0));
+    text += Nul;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < table.Columns(); ++c) {
+            text += table.Cell(c, r);
+            text += Nul;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+QString JoinTable(const TextTable& table)
+{
+    return JoinRows(table, table.Rows());
+}
+
+QString JoinTableCapped(const TextTable& table)
+{
+    return JoinRows(table, std::min(table.Rows(), 50));
+}
+
+QString JoinTable3D(const TextTable3D& table, int group)
+{
+    QString text = QString::number(std::max(table.Columns() - 1, 0));
+    text += Nul;
+    if (group < 0 || group >= table.Groups())
+        return text;
+    for (int r = 0; r < table.Rows(); ++r) {
+        for (int c = 0; c < table.Columns(); ++c) {
+            text += table.Cell(group, c, r);
+            text += Nul;
+        }
+    }
+    return text;
+}
+
+bool SplitList(QString& text, TextList& list, int maxRows)
+{
+    list = TextList{QString()};
+    qsizetype pos = 0;
+    bool ok = true;
+    while (pos < text.size()) {
+        const qsizetype end = text.indexOf(Nul, pos);
+        if (end < 0) {
+            ok = false; // a last element without its NUL
+            break;
+        }
+        if (list.size() >= maxRows && !list.first().isEmpty()) {
+            ok = false;
+            break;
+        }
+        AddSlot(list);
+        list.last() = text.mid(pos, end - pos);
+        pos = end + 1;
+    }
+    text.clear();
+    return ok;
+}
+
+bool SplitTable(QString& text, TextTable& table, int maxRows)
+{
+    if (text.isEmpty() || !text.at(0).isDigit() || text.at(0).unicode() > '9') {
+        table.Reset(1, 1);
+        text.clear();
+        return false;
+    }
+    const int columns = text.at(0).unicode() - '0' + 1;
+    table.Reset(columns, 1);
+    qsizetype pos = text.indexOf(Nul);
+    if (pos < 0) {
+        text.clear();
+        return false;
+    }
+    ++pos;
+    bool ok = true;
+    while (pos < text.size()) {
+        if (table.Rows() >= maxRows && !table.Cell(0, table.LastRow()).isEmpty()) {
+            ok = false;
+            break;
+        }
+        AddRow(table);
+        const int row = table.LastRow();
+        for (int c = 0; c < columns; ++c) {
+            const qsizetype end = text.indexOf(Nul, pos);
+            if (end < 0) {
+                // A row cut short: drop what was read of it.
+                for (int k = 0; k < columns; ++k)
+                    table.Cell(k, row).clear();
+                ok = false;
+                pos = text.size();
+                break;
+            }
+            table.Cell(c, row) = text.mid(pos, end - pos);
+            pos = end + 1;
+        }
+    }
+    text.clear();
+    return ok;
+}
+
+} // namespace core
