@@ -18,6 +18,9 @@ struct ControlContext {
     core::TextMeasurer& measurer;
     const appearance::ThemeMeasures& measures;
     const bool& startingUp;
+    // Busy flag shared by the part handlers of every scroll bar: a move that arrives
+    // while another is being handled (a SliderDrag handler may yield) is ignored.
+    bool& scrollBarBusy;
 };
 
 } // namespace controls

@@ -102,6 +102,7 @@ struct ControlWorld {
     core::TextMeasurer measurer { 15.0 };
     appearance::ThemeMeasures measures;
     bool startingUp = false;
+    bool scrollBarBusy = false;
 
     ControlWorld()
     {
@@ -113,7 +114,7 @@ struct ControlWorld {
 
     controls::ControlContext Context()
     {
-        return controls::ControlContext { theme, pictures, pixels, measurer, measures, startingUp };
+        return controls::ControlContext { theme, pictures, pixels, measurer, measures, startingUp, scrollBarBusy };
     }
 };
 

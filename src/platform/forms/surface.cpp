@@ -5,6 +5,7 @@
 #include "platform/forms/units.h"
 
 #include <QKeyEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,14 +25,27 @@ int Surface::ToPixels(double twips) const { return TwipsToPixels(twips, Tpp()); 
 
 void Surface::MoveTwips(double left, double top, double width, double height)
 {
-    setGeometry(ToPixels(left), ToPixels(top), std::max(0, ToPixels(width)), std::max(0, ToPixels(height)));
+    ApplyGeometry(QRect(ToPixels(left), ToPixels(top), std::max(0, ToPixels(width)), std::max(0, ToPixels(height))));
 }
 
 void Surface::MoveTwips(double left, double top) { move(ToPixels(left), ToPixels(top)); }
 
 void Surface::ResizeTwips(double width, double height)
 {
-    resize(std::max(0, ToPixels(width)), std::max(0, ToPixels(height)));
+    ApplyGeometry(QRect(pos(), QSize(std::max(0, ToPixels(width)), std::max(0, ToPixels(height)))));
+}
+
+void Surface::ApplyGeometry(const QRect& geometry)
+{
+    const QSize oldSize = size();
+    setGeometry(geometry);
+    // A hidden widget would learn of its new size only when shown; the control's
+    // layout runs now, as it does for a visible one.
+    if (!isVisible() && testAttribute(Qt::WA_PendingResizeEvent)) {
+        setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(size(), oldSize);
+        QCoreApplication::sendEvent(this, &event);
+    }
 }
 
 void Surface::SetBackColor(const QColor& color)

@@ -93,6 +93,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void ApplyGeometry(const QRect& geometry);
     Primitive* Target(QPoint point);
     MouseArgs ArgsFor(Primitive* target, const QMouseEvent& event) const;
     void EndCapture();
