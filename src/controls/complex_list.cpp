@@ -16,6 +16,8 @@ namespace {
     constexpr double MinWeight = 100;
     constexpr double MaxWeight = 1000;
     const QChar Cr = QChar(13);
+    // Differs from every width, so the next layout runs in full (unlike -1, which forces a partial one).
+    constexpr double StaleLayout = -2;
 
     // The leading number of a text, as a weight is read; 0 when there is none.
     double LeadingNumber(const QString& text)
@@ -195,6 +197,8 @@ void ComplexList::Setup_Cols_Headers(const ColumnSpec& ColArray)
             CxLColLine[size_t(i)]->SetVisible(false);
         }
     }
+    // New captions and weights need a layout even when the width has not changed.
+    laidOut = StaleLayout;
     Align_Columns();
 }
 

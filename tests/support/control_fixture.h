@@ -28,7 +28,7 @@ inline appearance::ThemeSettings SampleTheme()
     theme.theme_invert = Bgr(240, 160, 48);
     theme.theme_invertlight = Bgr(248, 200, 128);
     theme.theme_high = Bgr(224, 112, 16);
-    theme.theme_highlight = Bgr(255, 208, 144);
+    theme.theme_highlight = Bgr(72, 120, 184);
     theme.theme_light = Bgr(244, 247, 251);
     theme.theme_shade = Bgr(200, 212, 228);
     theme.theme_vague = Bgr(232, 238, 246);
@@ -56,7 +56,7 @@ inline appearance::ThemeSettings OtherTheme()
 
 inline QPixmap DrawnGlyph(int number)
 {
-    QImage image(number == 9 ? 16 : 9, number == 6 ? 11 : 8, QImage::Format_ARGB32);
+    QImage image(number == 9 ? 12 : 9, number == 6 ? 11 : number == 9 ? 12 : 8, QImage::Format_ARGB32);
     if (number == 1) // header strip
         image = QImage(41, 16, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -84,8 +84,8 @@ inline QPixmap DrawnGlyph(int number)
     case 9:
         painter.setBrush(QColor(255, 255, 255));
         painter.setPen(ink);
-        painter.drawEllipse(0, 0, 7, 7);
-        painter.fillRect(3, 2, 2, 4, ink);
+        painter.drawEllipse(0, 0, 11, 11);
+        painter.fillRect(5, 3, 2, 6, ink);
         break;
     default:
         painter.fillRect(image.rect(), ink);

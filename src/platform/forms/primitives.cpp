@@ -28,9 +28,10 @@ namespace {
         QChar symbolChar;
         QChar unicodeChar;
         const char* family;
+        double scale; // the replacement glyph is larger than the symbol it stands for
     };
     const SymbolGlyph SymbolGlyphs[] = {
-        { "Wingdings 2", QChar('P'), QChar(0x2714), "DejaVu Sans" },
+        { "Wingdings 2", QChar('P'), QChar(0x2714), "DejaVu Sans", 0.75 },
     };
 
     const SymbolGlyph* SymbolFor(const QString& fontName)
@@ -248,7 +249,7 @@ void Label::SetUseMnemonic(bool value)
 QFont Label::DrawFont() const
 {
     if (const SymbolGlyph* symbol = SymbolFor(fontName))
-        return owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize, bold);
+        return owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize * symbol->scale, bold);
     return owner.Measurer().LabelFont(fontName, pointSize, bold);
 }
 
