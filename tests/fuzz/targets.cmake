@@ -2,3 +2,5 @@
 brontal_fuzz_target(table_text LIBS core)
 brontal_fuzz_target(key_value LIBS core)
 brontal_fuzz_target(decompress LIBS core)
+brontal_fuzz_target(results_file LIBS bench core)
+brontal_fuzz_target(media_open LIBS platform_media)

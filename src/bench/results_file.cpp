@@ -1,0 +1,325 @@
+// Saving and opening results files: the record text, its compression, the
+// password record and the handling of damaged and oversized files.
+#include "bench/results_file.h"
+
+#include "bench/document_password.h"
+#include "bench/result_rows.h"
+#include "core/compressed_buffers.h"
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
+
+#include <algorithm>
+#include <bzlib.h>
+#include <limits>
+
+namespace bench {
+
+namespace {
+
+const QString VersionTag = QStringLiteral("verz");
+const QString PasswordTag = QStringLiteral("pass");
+const QString ChatTag = QStringLiteral("chat");
+const QString ScoreTagStart = QStringLiteral("sc");
+
+bool CellNeedsEscape(const QString& cell)
+{
+    for (const QChar c : cell) {
+        if (c.unicode() == 0 || c == core::RecordSeparator)
+            return true;
+    }
+    return false;
+}
+
+void EscapeCell(QString& cell)
+{
+    cell.remove(QChar(0));
+    core::EscapeRecordSeparator(cell);
+}
+
+void UnescapeCell(QString& cell)
+{
+    if (cell.contains(QChar(30)))
+        core::UnescapeRecordSeparator(cell);
+}
+
+QString TwoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString ChatRecordPayload(const core::TextTable& chat)
+{
+    bool escape = false;
+    for (int row = 0; row < chat.Rows() && !escape; ++row) {
+        for (int column = 0; column < chat.Columns() && !escape; ++column)
+            escape = CellNeedsEscape(chat.Cell(column, row));
+    }
+    if (!escape)
+        return core::JoinTable(chat);
+    core::TextTable copy = chat;
+    for (int row = 0; row < copy.Rows(); ++row) {
+        for (int column = 0; column < copy.Columns(); ++column)
+            EscapeCell(copy.Cell(column, row));
+    }
+    return core::JoinTable(copy);
+}
+
+QString ScoreRecordPayload(const core::TextTable3D& scores, int test)
+{
+    bool escape = false;
+    for (int row = 0; row < scores.Rows() && !escape; ++row) {
+        for (int field = 0; field < scores.Columns() && !escape; ++field)
+            escape = CellNeedsEscape(scores.Cell(test, field, row));
+    }
+    if (!escape)
+        return core::JoinTable3D(scores, test);
+    core::TextTable section(scores.Columns(), scores.Rows());
+    for (int row = 0; row < scores.Rows(); ++row) {
+        for (int field = 0; field < scores.Columns(); ++field) {
+            QString& cell = section.Cell(field, row);
+            cell = scores.Cell(test, field, row);
+            EscapeCell(cell);
+        }
+    }
+    return core::JoinTable(section);
+}
+
+void AppendRecord(QString& text, const QString& tag, const QString& payload)
+{
+    text += tag;
+    text += payload;
+    text += core::RecordSeparator;
+}
+
+void UnescapeTable(core::TextTable& table)
+{
+    for (int row = 0; row < table.Rows(); ++row) {
+        for (int column = 0; column < table.Columns(); ++column)
+            UnescapeCell(table.Cell(column, row));
+    }
+}
+
+void LoadChatRecord(QString payload, ResultsFileContext& context)
+{
+    core::TextTable read;
+    core::SplitTable(payload, read);
+    if (read.Columns() < 2)
+        return;
+    core::TextTable rows(2, read.Rows());
+    for (int row = 0; row < read.Rows(); ++row) {
+        rows.Cell(0, row) = read.Cell(0, row);
+        rows.Cell(1, row) = read.Cell(1, row);
+    }
+    UnescapeTable(rows);
+    context.ui.AddChatLines(rows);
+}
+
+void LoadScoreRecord(QStringView tag, QString payload, ResultsFileContext& context)
+{
+    auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1; };
+    const int tens = digit(tag[2]);
+    const int ones = digit(tag[3]);
+    if (tens < 0 || ones < 0)
+        return;
+    const int test = tens * 10 + ones;
+    core::TextTable3D& scores = context.scoreTable;
+    if (test < 0 || test >= appearance::TestCount || test >= scores.Groups() || !scores.IsSized())
+        return;
+
+    core::TextTable read;
+    core::SplitTable(payload, read);
+    if (read.Columns() < ResultFieldCount)
+        return;
+    UnescapeTable(read);
+    const int rows = std::min(read.Rows(), scores.Rows());
+    const int fields = std::min(ResultFieldCount, scores.Columns());
+    for (int row = 0; row < rows; ++row) {
+        for (int field = 0; field < fields; ++field)
+            scores.Cell(test, field, row) = read.Cell(field, row);
+    }
+    context.ui.RefreshTestViews(test);
+}
+
+// Asks until the answer matches; false when the user cancels.
+bool CheckPassword(const QString& payload, ResultsFileContext& context)
+{
+    QString answer;
+    while (!PasswordMatches(payload, answer)) {
+        const std::optional<QString> typed = context.ui.PromptForText();
+        if (!typed)
+            return false;
+        answer = *typed;
+    }
+    context.documentPassword = answer.toLower();
+    return true;
+}
+
+} // namespace
+
+int64_t VersionNumber(const QString& text)
+{
+    int64_t value = 0;
+    constexpr int64_t limit = std::numeric_limits<int64_t>::max();
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            continue;
+        const int digit = c.unicode() - '0';
+        if (value > (limit - digit) / 10)
+            return limit;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+QString BuildResultsText(const ResultsFileContext& context)
+{
+    QString text;
+    AppendRecord(text, VersionTag, core::DigitsOnly(context.versionText));
+    if (!context.documentPassword.isEmpty())
+        AppendRecord(text, PasswordTag, StoredPasswordForm(context.documentPassword));
+    AppendRecord(text, ChatTag, ChatRecordPayload(context.chatTable));
+    const core::TextTable3D& scores = context.scoreTable;
+    if (scores.IsSized()) {
+        for (int test = 0; test < std::min(scores.Groups(), int(appearance::TestCount)); ++test) {
+            if (scores.Cell(test, 0, 0).isEmpty())
+                continue;
+            AppendRecord(text, ScoreTagStart + TwoDigits(test), ScoreRecordPayload(scores, test));
+        }
+    }
+    return text;
+}
+
+ResultsFileText DecodeResultsBytes(QByteArray bytes)
+{
+    ResultsFileText result;
+    if (bytes.isEmpty()) {
+        result.status = ResultsFileText::Status::Unreadable;
+        return result;
+    }
+    int length = core::ResultsFileMaxLength;
+    const int code = core::DecompressBuffer(bytes, length);
+    if (code == BZ_OK) {
+        result.status = ResultsFileText::Status::Whole;
+    } else if (code == BZ_OUTBUFF_FULL) {
+        result.status = ResultsFileText::Status::Cut;
+    } else {
+        result.status = ResultsFileText::Status::NotResultsFile;
+        return result;
+    }
+    core::BytesToText(bytes, result.text);
+    return result;
+}
+
+ResultsFileText ReadResultsFile(const QString& path)
+{
+    QByteArray bytes;
+    if (!core::LoadBytes(path, bytes))
+        return ResultsFileText{ResultsFileText::Status::Unreadable, QString()};
+    return DecodeResultsBytes(std::move(bytes));
+}
+
+bool SaveResultsFile(const QString& path, ResultsFileContext& context)
+{
+    DocumentUi& ui = context.ui;
+    ui.EnableMainWindow(false, -1, 0);
+    ui.SetStatusText(1, path);
+
+    QByteArray bytes;
+    core::TextToBytes(BuildResultsText(context), bytes);
+    QString failure;
+    if (bytes.size() > core::ResultsFileMaxLength)
+        failure = TooLargeText;
+    else if (core::CompressBuffer(bytes, context.blockSize) != BZ_OK || !core::SaveBytes(path, bytes))
+        failure = SaveFailedText;
+
+    if (failure.isEmpty()) {
+        context.lastSavePath = core::FolderOfPath(path);
+        context.documentFileName = path;
+        ui.SetStatusText(2, QString());
+    }
+    ui.EnableMainWindow(true, -1, 0);
+    if (!failure.isEmpty())
+        ui.ShowMessage(failure, SaveFailedTitle, ErrorIcon);
+    return failure.isEmpty();
+}
+
+OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion)
+{
+    fileVersion = 0;
+    QList<QStringView> records;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(core::RecordSeparator, start);
+        if (end < 0)
+            break;
+        const QStringView record = QStringView(text).mid(start, end - start);
+        start = end + 1;
+        if (record.size() >= 4)
+            records.append(record);
+    }
+
+    // The password guards the whole document, wherever its record stands: nothing is
+    // loaded before it has been given.
+    for (const QStringView record : records) {
+        if (record.left(4) == PasswordTag) {
+            if (!CheckPassword(record.mid(4).toString(), context))
+                return OpenOutcome::Cancelled;
+            break;
+        }
+    }
+
+    for (const QStringView record : records) {
+        const QStringView tag = record.left(4);
+        const QStringView payload = record.mid(4);
+        if (tag == VersionTag)
+            fileVersion = VersionNumber(payload.toString());
+        else if (tag == ChatTag)
+            LoadChatRecord(payload.toString(), context);
+        else if (tag.startsWith(ScoreTagStart))
+            LoadScoreRecord(tag, payload.toString(), context);
+    }
+    return OpenOutcome::Opened;
+}
+
+OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context)
+{
+    DocumentUi& ui = context.ui;
+    ui.EnableMainWindow(false, -1, 1);
+    ui.SetStatusText(3, path);
+
+    const ResultsFileText read = ReadResultsFile(path);
+    if (read.status == ResultsFileText::Status::Unreadable || read.status == ResultsFileText::Status::NotResultsFile) {
+        ui.EnableMainWindow(true, -1, 0);
+        ui.ShowMessage(OpenFailedText, OpenFailedTitle, ErrorIcon);
+        return OpenOutcome::Failed;
+    }
+
+    int64_t fileVersion = 0;
+    if (LoadResultsText(read.text, context, fileVersion) == OpenOutcome::Cancelled) {
+        ui.EnableMainWindow(true, -1, 0);
+        return OpenOutcome::Cancelled;
+    }
+
+    const bool cut = read.status == ResultsFileText::Status::Cut;
+    context.lastSavePath = core::FolderOfPath(path);
+    if (!cut)
+        context.documentFileName = path;
+    ui.SetStatusText(2, QString());
+    ui.EnableMainWindow(true, -1, 0);
+    ui.LayoutCurrentPage();
+
+    const bool newer = VersionNumber(context.versionText) < fileVersion;
+    // The message box shows one message at a time, so a cut newer file gets both in one.
+    if (cut) {
+        QString text = CutText;
+        if (newer)
+            text += QStringLiteral("\n\n") + context.texts.LanguageText(237);
+        ui.ShowMessage(text, CutTitle, ErrorIcon);
+        return OpenOutcome::Cut;
+    }
+    if (newer)
+        ui.ShowMessage(context.texts.LanguageText(237), context.texts.LanguageText(238), InformationIcon);
+    return OpenOutcome::Opened;
+}
+
+} // namespace bench

@@ -1,0 +1,78 @@
+// The results document: the chat log and every test's result rows, optionally
+// guarded by a password, saved as one bzip2-compressed file of tagged records
+// and opened again.
+#pragma once
+
+#include "appearance/text_tables.h"
+#include "bench/document_ui.h"
+#include "core/string_tables.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace bench {
+
+// The program values that saving and opening read and write.
+struct ResultsFileContext {
+    core::TextTable3D& scoreTable; // (test, field, row)
+    const core::TextTable& chatTable; // saved whole; opening appends through the chat log
+    QString& documentFileName;
+    QString& documentPassword; // lower case; empty = none
+    QString& lastSavePath;
+    const appearance::TextTables& texts;
+    const QString& versionText;
+    int blockSize = 9; // the compression setting's tag: 9, 7, 4 or 1
+    DocumentUi& ui;
+};
+
+// Messages of failures that the results file reports itself.
+inline const QString SaveFailedTitle = QStringLiteral("Results not saved");
+inline const QString SaveFailedText =
+    QStringLiteral("The results file could not be written. Any file that was there before is unchanged.");
+inline const QString TooLargeText = QStringLiteral(
+    "The results are too large for one results file (more than 2 MiB of text). Keep fewer score rows or chat "
+    "lines and save again.");
+inline const QString OpenFailedTitle = QStringLiteral("Results not opened");
+inline const QString OpenFailedText =
+    QStringLiteral("The file cannot be read or is not a results file. Nothing was loaded.");
+inline const QString CutTitle = QStringLiteral("Results file cut short");
+inline const QString CutText = QStringLiteral(
+    "The results file holds more than 2 MiB of text; only the records within that size were loaded. Save under a "
+    "new name to keep the original file whole.");
+
+// The decompressed text of a results file.
+struct ResultsFileText {
+    enum class Status { Whole, Cut, Unreadable, NotResultsFile };
+    Status status = Status::Unreadable;
+    QString text;
+};
+
+enum class OpenOutcome { Opened, Cut, Failed, Cancelled };
+
+// The whole document as its record text. Cells are written so that a record or
+// cell separator inside them cannot split a record: a record separator becomes
+// the separator escape and a NUL, which a cell never holds, is dropped.
+QString BuildResultsText(const ResultsFileContext& context);
+// Decompresses a file's bytes within the reader's 2 MiB limit.
+ResultsFileText DecodeResultsBytes(QByteArray bytes);
+ResultsFileText ReadResultsFile(const QString& path);
+
+// Writes the document. False, with a message and the document state unchanged,
+// when the text is too large for the reader or the file cannot be written.
+bool SaveResultsFile(const QString& path, ResultsFileContext& context);
+
+// Hands the records of a results text to the score table, the chat log and the
+// password check. A "pass" record is checked before any record is loaded, wherever
+// it stands; Cancelled, with nothing loaded, when the prompt was cancelled. The file's version number is returned.
+OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion);
+
+// Reads the document at path into the tables. A file that cannot be read or is
+// no results file is reported and changes nothing; a file cut at the size limit
+// is loaded as far as it goes and reported, and does not become the document's
+// file name, so that a plain save cannot overwrite the whole file with the part.
+OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context);
+
+// The digits of a text read as one whole number; 0 without digits, saturating.
+int64_t VersionNumber(const QString& text);
+
+} // namespace bench

@@ -1,0 +1,30 @@
+// The five registry operations every settings read and write goes through, and
+// the two keys the settings live under.
+#pragma once
+
+#include "platform/registry/registry.h"
+
+#include <QString>
+#include <optional>
+
+namespace core {
+
+using platform::registry::Registry;
+
+inline const QString SettingsKey = QStringLiteral("SOFTWARE/Velmori Software/Brontal");
+inline const QString SharedSettingsKey = QStringLiteral("SOFTWARE/Velmori Software");
+
+// Writes into an existing key; a missing key is not created and the write is lost.
+void WriteSetting(Registry& registry, const QString& keyPath, const QString& valueName, const QString& value);
+// The value cut at its first NUL; empty when the key or value is missing.
+QString ReadSetting(Registry& registry, const QString& keyPath, const QString& valueName);
+// Creates the key when it does not exist.
+void CreateSettingsKey(Registry& registry, const QString& keyPath);
+// Stores the text in an open key; 0 on success, else the registry's result code.
+int SetStringValue(Registry& registry, const platform::registry::Key& key, const QString& valueName,
+    const QString& value);
+// The stored text, or nothing when it cannot be read.
+std::optional<QString> QueryStringValue(Registry& registry, const platform::registry::Key& key,
+    const QString& valueName);
+
+} // namespace core

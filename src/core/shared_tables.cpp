@@ -1,0 +1,90 @@
+// Resets of the shared tables, the score-history size and PeerId generation.
+#include "core/shared_tables.h"
+
+#include "core/settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+TextList BlankList(int size)
+{
+    TextList list;
+    for (int i = 0; i < size; ++i)
+        list.append(QString());
+    return list;
+}
+
+} // namespace
+
+void ResetSharedTables(SharedTables& tables, int kind, int socketCount)
+{
+    socketCount = std::max(socketCount, 1);
+    if (kind == FullReset) {
+        tables.userTable.Reset(2, SessionSlots);
+        tables.pendingKicks = BlankList(SessionSlots);
+        tables.scoreTable.Reset(ScoreTests, ScoreFields, StartScoreRows);
+        tables.hardwareTable.Reset(6, SessionSlots);
+        tables.chatTable.Reset(2, 1);
+        tables.peerBusy.assign(size_t(socketCount), false);
+        tables.voteTally.assign(SessionSlots, 0);
+        tables.foundServers.Reset(4, 1);
+        tables.publicServers.Reset(6, 1);
+        tables.badWordList = BlankList(1);
+        tables.banList.clear();
+    }
+    tables.userList.Reset(2, 1);
+    tables.platformList.Reset(6, 1);
+    tables.linkList.Reset(2, 1);
+    tables.scratchTable.Reset(2, 1);
+    tables.resultRow = BlankList(ScoreFields);
+    tables.hostBenchmarking = false;
+    tables.documentPassword.clear();
+    tables.documentFileName.clear();
+}
+
+void ResizeScoreTable(SharedTables& tables, int keep, const QString& maxScoreLinesText)
+{
+    const int rows = ScoreRowsFromText(maxScoreLinesText);
+    if (keep == -1 && tables.scoreTable.IsSized())
+        tables.scoreTable.ResizeRows(rows);
+    else
+        tables.scoreTable.Reset(ScoreTests, ScoreFields, rows);
+}
+
+QString NewPeerId(RandomSource& random)
+{
+    QString id;
+    id.reserve(PeerIdLength);
+    for (int i = 0; i < PeerIdLength; ++i) {
+        const bool digit = random.NextUnit() >= 0.5;
+        // A source that strays to 1.0 or beyond must still give a character in range.
+        const double pick = std::clamp(random.NextUnit(), 0.0, std::nextafter(1.0, 0.0));
+        if (digit)
+            id.append(QChar('0' + int(9 * pick) + 1));
+        else
+            id.append(QChar('A' + int(25 * pick)));
+    }
+    return id;
+}
+
+bool IsPeerIdShaped(const QString& id)
+{
+    return id.size() == PeerIdLength && std::all_of(id.begin(), id.end(), [](QChar c) {
+        return (c >= QChar('1') && c <= QChar('9')) || (c >= QChar('A') && c <= QChar('Y'));
+    });
+}
+
+void EnsurePeerId(SharedTables& tables, RandomSource& random)
+{
+    if (!tables.userTable.IsSized())
+        return;
+    QString& id = tables.userTable.Cell(1, 0);
+    if (id.size() != PeerIdLength)
+        id = NewPeerId(random);
+}
+
+} // namespace core

@@ -1,0 +1,140 @@
+// The INI-backed key store. Every write outside a batch is flushed at once, so a
+// second program (the help program) reading the same file sees it.
+#include "platform/registry/registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace platform::registry {
+
+namespace {
+
+// Marks a key created without values; a name no caller uses.
+const QString KeyMarker = QStringLiteral(".key");
+
+QString ValueText(const QVariant& value)
+{
+    // A hand-edited line such as "a, b" reads back as a list; keep it as the text it was.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+} // namespace
+
+Registry::Registry(const QString& userFile, const QString& machineFile)
+    : user(std::make_unique<QSettings>(userFile, QSettings::IniFormat))
+{
+    if (!machineFile.isEmpty() && QFileInfo::exists(machineFile))
+        machine = std::make_unique<QSettings>(machineFile, QSettings::IniFormat);
+}
+
+Registry::~Registry() = default;
+
+QString Registry::DefaultUserFile()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/Velmori Software/registry.ini");
+}
+
+QString Registry::MachineFileIn(const QString& shareFolder)
+{
+    QString folder = shareFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("velmori/registry.ini");
+}
+
+QString Registry::UserFile() const
+{
+    return user->fileName();
+}
+
+QString Registry::NormalisePath(const QString& path)
+{
+    QString normal = path;
+    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = normal.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return parts.join(QLatin1Char('/'));
+}
+
+Registry::WriteBatch::WriteBatch(Registry& registry) : owner(registry)
+{
+    ++owner.batchDepth;
+}
+
+Registry::WriteBatch::~WriteBatch()
+{
+    if (--owner.batchDepth == 0)
+        owner.user->sync();
+}
+
+void Registry::Refresh(QSettings& settings) const
+{
+    if (batchDepth == 0)
+        settings.sync();
+}
+
+bool Registry::KeyIn(QSettings& settings, const QString& path) const
+{
+    Refresh(settings);
+    settings.beginGroup(path);
+    const bool found = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
+    settings.endGroup();
+    return found;
+}
+
+std::optional<Key> Registry::OpenKey(const QString& path) const
+{
+    const QString normal = NormalisePath(path);
+    if (normal.isEmpty())
+        return std::nullopt;
+    if (KeyIn(*user, normal) || (machine && KeyIn(*machine, normal)))
+        return Key{normal};
+    return std::nullopt;
+}
+
+std::optional<Key> Registry::CreateKey(const QString& path)
+{
+    if (auto key = OpenKey(path))
+        return key;
+    const QString normal = NormalisePath(path);
+    if (normal.isEmpty())
+        return std::nullopt;
+    user->setValue(normal + QLatin1Char('/') + KeyMarker, QStringLiteral("1"));
+    Refresh(*user);
+    if (user->status() != QSettings::NoError)
+        return std::nullopt;
+    return Key{normal};
+}
+
+std::optional<QString> Registry::QueryValue(const Key& key, const QString& name) const
+{
+    if (name.isEmpty() || name == KeyMarker)
+        return std::nullopt;
+    const QString full = key.path + QLatin1Char('/') + name;
+    Refresh(*user);
+    if (user->contains(full))
+        return ValueText(user->value(full));
+    if (machine && machine->contains(full))
+        return ValueText(machine->value(full));
+    return std::nullopt;
+}
+
+Result Registry::SetValue(const Key& key, const QString& name, const QString& value)
+{
+    if (name.isEmpty() || name == KeyMarker || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return Result::AccessDenied;
+    if (!OpenKey(key.path))
+        return Result::KeyMissing;
+    user->setValue(key.path + QLatin1Char('/') + name, value);
+    Refresh(*user);
+    return user->status() == QSettings::NoError ? Result::Success : Result::AccessDenied;
+}
+
+} // namespace platform::registry

@@ -1,0 +1,72 @@
+// Keys and string values kept in one INI file per user, with read-only machine
+// defaults from a file beside the installation. Key paths are separated by "/"
+// (a "\" is taken as "/"); names are compared as written.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace platform::registry {
+
+enum class Result { Success = 0, KeyMissing = 2, AccessDenied = 5 };
+
+// An open key; valid only while its Registry lives.
+struct Key {
+    QString path; // normalised: "/" separators, none at either end
+};
+
+class Registry {
+public:
+    // userFile is read and written; machineFile (may be empty or missing) is only read,
+    // and its values show wherever the user file has none.
+    explicit Registry(const QString& userFile, const QString& machineFile = {});
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // $XDG_CONFIG_HOME/Velmori Software/registry.ini (~/.config when unset).
+    static QString DefaultUserFile();
+    // The machine defaults beside an installation: <share>/velmori/registry.ini.
+    static QString MachineFileIn(const QString& shareFolder);
+
+    QString UserFile() const;
+
+    // The key when it exists in either file; a key exists when it was created or
+    // holds values or sub-keys.
+    std::optional<Key> OpenKey(const QString& path) const;
+    // Creates the key (and its parents) when missing; the key on success.
+    std::optional<Key> CreateKey(const QString& path);
+
+    // The value as stored, or nothing when the value or the key is missing.
+    std::optional<QString> QueryValue(const Key& key, const QString& name) const;
+    // Stores the value in the user file at once; the key must exist.
+    Result SetValue(const Key& key, const QString& name, const QString& value);
+
+    static QString NormalisePath(const QString& path);
+
+    // Holds the writes made during its life in memory and writes the file once at
+    // its end, for callers that store many values together.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(Registry& registry);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+
+    private:
+        Registry& owner;
+    };
+
+private:
+    bool KeyIn(QSettings& settings, const QString& path) const;
+    // Writes pending changes and picks up the other program's, unless a batch is open.
+    void Refresh(QSettings& settings) const;
+    int batchDepth = 0;
+    std::unique_ptr<QSettings> user;
+    std::unique_ptr<QSettings> machine;
+};
+
+} // namespace platform::registry

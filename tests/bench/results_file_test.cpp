@@ -1,0 +1,527 @@
+// Saving and opening results files: round trips, passwords, damaged and
+// oversized files, and cells that hold the record or cell separator.
+#include "bench/results_file.h"
+
+#include "bench/document_password.h"
+#include "bench/fake_document_ui.h"
+#include "core/compressed_buffers.h"
+#include "core/text_helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <bzlib.h>
+#include <gtest/gtest.h>
+
+using namespace bench;
+using benchtest::FakeDocumentUi;
+
+namespace {
+
+const QChar Nul(0);
+const QChar Sep(31);
+
+QByteArray Compressed(const QString& text, int blockSize = 9)
+{
+    QByteArray bytes;
+    core::TextToBytes(text, bytes);
+    EXPECT_EQ(core::CompressBuffer(bytes, blockSize), BZ_OK);
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The decompressed text of a file on disk.
+QString FileText(const QString& path)
+{
+    return DecodeResultsBytes(ReadFile(path)).text;
+}
+
+QStringList RecordTags(const QString& text)
+{
+    QStringList tags;
+    for (const QString& record : text.split(Sep, Qt::SkipEmptyParts))
+        tags << record.left(4);
+    return tags;
+}
+
+// A row of a score section as its six text cells.
+QString RowText(const QStringList& fields)
+{
+    QString text;
+    for (const QString& field : fields)
+        text += field + Nul;
+    return text;
+}
+
+class ResultsFile : public ::testing::Test {
+protected:
+    ResultsFileContext Context(int blockSize = 9)
+    {
+        return ResultsFileContext{scores, chat, fileName, password, lastSavePath, texts, version, blockSize, ui};
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    void FillRows(int test, int count)
+    {
+        for (int row = 0; row < count; ++row) {
+            const QString n = QString::number(row);
+            const QStringList fields{"User " + n, "12" + n + " U", "9" + n + ".50% (normal)", "40% of 16384MiB",
+                                     "3 (12 windows)", test >= 7 && test <= 12 ? "/mnt/data (DATA)" : ""};
+            for (int field = 0; field < 6; ++field)
+                scores.Cell(test, field, row) = fields[field];
+        }
+    }
+    void AddChat(const QString& speaker, const QString& line)
+    {
+        core::AddRow(chat);
+        chat.Cell(0, chat.LastRow()) = speaker;
+        chat.Cell(1, chat.LastRow()) = line;
+    }
+    // The state a caller leaves before opening: an empty score table, no name.
+    void ResetForOpen()
+    {
+        scores = core::TextTable3D(24, 6, 50);
+        fileName.clear();
+        password.clear();
+        lastSavePath = "/start/";
+        ui = FakeDocumentUi();
+    }
+
+    QTemporaryDir dir;
+    core::TextTable3D scores{24, 6, 50};
+    core::TextTable chat{2, 1};
+    QString fileName = "/before/name.bnt";
+    QString password;
+    QString lastSavePath = "/before/";
+    appearance::TextTables texts = benchtest::NumberedTexts();
+    QString version = "1.0.0";
+    FakeDocumentUi ui;
+};
+
+class RoundTrip : public ResultsFile, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoundTrip, ChatAndThreeFilledRowsOfFiftyComeBackAsTheyWere)
+{
+    const int blockSize = GetParam();
+    AddChat(" ", "Banner line");
+    AddChat("Alice", "Hello </b> Grüße, 你好");
+    AddChat("Bob", "");
+    AddChat("Carol", "last");
+    for (int test : {0, 7, 23})
+        FillRows(test, 3);
+    const core::TextTable3D saved = scores;
+    const QString path = Path("run.bnt");
+
+    auto context = Context(blockSize);
+    ASSERT_TRUE(SaveResultsFile(path, context));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.statusKinds, (QList<int>{1, 2}));
+    EXPECT_TRUE(ui.windowEnabled);
+    EXPECT_EQ(fileName, path);
+    EXPECT_EQ(lastSavePath, dir.path() + "/");
+    const QByteArray bytes = ReadFile(path);
+    EXPECT_TRUE(bytes.startsWith("BZh" + QByteArray::number(blockSize)));
+    EXPECT_EQ(RecordTags(FileText(path)), (QStringList{"verz", "chat", "sc00", "sc07", "sc23"}));
+
+    ResetForOpen();
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Opened);
+    EXPECT_EQ(scores, saved); // the 3 rows in their order, then empty rows
+    EXPECT_EQ(ui.refreshed, (QList<int>{0, 7, 23}));
+    ASSERT_EQ(ui.chat.Rows(), 3); // the banner row stays with the chat log
+    EXPECT_EQ(ui.chat.Cell(1, 0), "Hello </b> Grüße, 你好");
+    EXPECT_EQ(ui.chat.Cell(0, 1), "Bob");
+    EXPECT_EQ(ui.chat.Cell(1, 2), "last");
+    EXPECT_EQ(fileName, path);
+    EXPECT_EQ(lastSavePath, dir.path() + "/");
+    EXPECT_EQ(password, "");
+    EXPECT_EQ(ui.statusKinds, (QList<int>{3, 2}));
+    EXPECT_EQ(ui.layouts, 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.windowEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsFile, RoundTrip, ::testing::Values(1, 9),
+                         [](const auto& info) { return "BlockSize" + std::to_string(info.param); });
+
+TEST_F(ResultsFile, DocumentWithoutResultsHoldsVersionAndChatOnly)
+{
+    AddChat("Alice", "hi");
+    const QString text = BuildResultsText(Context());
+    EXPECT_EQ(text, QString("verz100") + Sep + "chat1" + Nul + "Alice" + Nul + "hi" + Nul + Sep);
+
+    const QString path = Path("empty.bnt");
+    auto context = Context();
+    ASSERT_TRUE(SaveResultsFile(path, context));
+    ResetForOpen();
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Opened);
+    EXPECT_EQ(ui.chat.Cell(1, 0), "hi");
+    EXPECT_TRUE(ui.refreshed.isEmpty());
+    EXPECT_EQ(scores, core::TextTable3D(24, 6, 50));
+}
+
+TEST_F(ResultsFile, PasswordIsStoredAsSaltedDigestAndAskedInAnyCase)
+{
+    FillRows(3, 2);
+    const core::TextTable3D saved = scores;
+    password = "secret pass";
+    const QString path = Path("guarded.bnt");
+    auto context = Context();
+    ASSERT_TRUE(SaveResultsFile(path, context));
+    const QString text = FileText(path);
+    EXPECT_EQ(RecordTags(text), (QStringList{"verz", "pass", "chat", "sc03"}));
+    EXPECT_FALSE(text.contains("secret"));
+    EXPECT_TRUE(text.contains("pass" + PasswordDigestMark));
+
+    // Two saves of one password differ: each gets its own salt.
+    const QString again = BuildResultsText(Context());
+    EXPECT_NE(again.section(Sep, 1, 1), text.section(Sep, 1, 1));
+
+    ResetForOpen();
+    ui.answers = {QString("wrong"), QString("SeCrEt PaSs")};
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Opened);
+    EXPECT_EQ(ui.prompts, 2);
+    EXPECT_EQ(password, "secret pass");
+    EXPECT_EQ(scores, saved);
+    EXPECT_EQ(fileName, path);
+}
+
+TEST_F(ResultsFile, CancelledPasswordLoadsNothingAndKeepsTheDocumentState)
+{
+    FillRows(3, 2);
+    AddChat("Alice", "private");
+    password = "secret";
+    const QString path = Path("guarded.bnt");
+    auto context = Context();
+    ASSERT_TRUE(SaveResultsFile(path, context));
+
+    ResetForOpen();
+    fileName = "/caller/left.bnt";
+    ui.answers = {QString("wrong"), std::nullopt};
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Cancelled);
+    EXPECT_EQ(ui.prompts, 2);
+    EXPECT_EQ(scores, core::TextTable3D(24, 6, 50));
+    EXPECT_TRUE(core::IsFirstSlotEmpty(ui.chat));
+    EXPECT_TRUE(ui.refreshed.isEmpty());
+    EXPECT_EQ(fileName, "/caller/left.bnt");
+    EXPECT_EQ(password, "");
+    EXPECT_EQ(lastSavePath, "/start/");
+    EXPECT_TRUE(ui.windowEnabled);
+}
+
+// A crafted file that puts scores before its password record gets none of them in.
+TEST_F(ResultsFile, RecordsBeforeThePasswordRecordWaitForIt)
+{
+    const QString text = QString("verz100") + Sep + "sc05" + "5" + Nul + RowText({"Eve", "1 U", "1.00%", "m", "w", ""})
+        + Sep + "chat1" + Nul + "Eve" + Nul + "hello" + Nul + Sep + "passsecret" + Sep;
+    const QString path = Path("front-loaded.bnt");
+    WriteFile(path, Compressed(text));
+
+    ResetForOpen();
+    ui.answers = {std::nullopt};
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Cancelled);
+    EXPECT_EQ(scores, core::TextTable3D(24, 6, 50));
+    EXPECT_TRUE(core::IsFirstSlotEmpty(ui.chat));
+
+    ui.answers = {QString("SECRET")};
+    auto again = Context();
+    EXPECT_EQ(OpenResultsFile(path, again), OpenOutcome::Opened);
+    EXPECT_EQ(scores.Cell(5, 0, 0), "Eve");
+}
+
+// A cancel is told apart from any typed text, the old cancel marker included.
+TEST_F(ResultsFile, OldCancelMarkerIsAnOrdinaryPassword)
+{
+    password = QString::fromUtf8("¡");
+    const QString path = Path("marker.bnt");
+    auto context = Context();
+    ASSERT_TRUE(SaveResultsFile(path, context));
+    ResetForOpen();
+    ui.answers = {QString::fromUtf8("¡")};
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Opened);
+    EXPECT_EQ(password, QString::fromUtf8("¡"));
+}
+
+TEST_F(ResultsFile, OlderClearPasswordOpensAndIsSavedAgainAsDigest)
+{
+    const QString text = QString("verz100") + Sep + "passold secret" + Sep + "chat1" + Nul + Nul + Nul + Sep + "sc05"
+        + "5" + Nul + RowText({"Dora", "77 U", "99.00%", "m", "w", ""}) + Sep;
+    const QString path = Path("old.bnt");
+    WriteFile(path, Compressed(text));
+
+    ResetForOpen();
+    ui.answers = {QString("OLD Secret")};
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Opened);
+    EXPECT_EQ(password, "old secret");
+    EXPECT_EQ(scores.Cell(5, 0, 0), "Dora");
+
+    ASSERT_TRUE(SaveResultsFile(path, openContext));
+    const QString saved = FileText(path);
+    EXPECT_FALSE(saved.contains("old secret"));
+    const QString payload = saved.section(Sep, 1, 1).mid(4);
+    EXPECT_TRUE(IsDigestPasswordForm(payload));
+    EXPECT_TRUE(PasswordMatches(payload, "Old Secret"));
+    EXPECT_FALSE(PasswordMatches(payload, "old secret!"));
+}
+
+TEST_F(ResultsFile, EmptyClearPasswordAsksNothing)
+{
+    const QString path = Path("open.bnt");
+    WriteFile(path, Compressed(QString("verz100") + Sep + "pass" + Sep));
+    auto context = Context();
+    EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Opened);
+    EXPECT_EQ(ui.prompts, 0);
+}
+
+TEST_F(ResultsFile, DigestPayloadsThatWeNeverWroteMatchNothing)
+{
+    const QString good = StoredPasswordForm("pw", QByteArray(16, 's'), 1000);
+    EXPECT_TRUE(PasswordMatches(good, "PW"));
+    const QStringList bad{
+        PasswordDigestMark + "1000$c2FsdA==", // a part missing
+        PasswordDigestMark + "0$" + good.section('$', 2),
+        PasswordDigestMark + "99999999$" + good.section('$', 2), // more work than we ever ask
+        PasswordDigestMark + "1000$!!$" + good.section('$', 3),
+        PasswordDigestMark + "1000$" + good.section('$', 2, 2) + "$c2hvcnQ=",
+    };
+    for (const QString& payload : bad)
+        EXPECT_FALSE(PasswordMatches(payload, "pw")) << payload.toStdString();
+}
+
+struct BadFile {
+    const char* name;
+    std::function<QByteArray(const QByteArray& good)> bytes; // empty = no file at all
+    OpenOutcome outcome;
+};
+
+class BadFiles : public ResultsFile, public ::testing::WithParamInterface<BadFile> {};
+
+// A file that is not a readable results file is reported and changes nothing:
+// not the scores, not the document's name, so the next save cannot overwrite it.
+TEST_P(BadFiles, AreReportedAndLoseNothing)
+{
+    FillRows(0, 2);
+    FillRows(1, 1);
+    const QString goodPath = Path("good.bnt");
+    auto context = Context();
+    ASSERT_TRUE(SaveResultsFile(goodPath, context));
+    const QByteArray good = ReadFile(goodPath);
+
+    const QString path = Path("bad.bnt");
+    const QByteArray bad = GetParam().bytes(good);
+    if (!bad.isNull())
+        WriteFile(path, bad);
+    FillRows(2, 1); // the tables as they stand before the open
+    const core::TextTable3D before = scores;
+    fileName = "/before/name.bnt";
+    lastSavePath = "/before/";
+    ui = FakeDocumentUi();
+
+    EXPECT_EQ(OpenResultsFile(path, context), GetParam().outcome);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].iconKind, ErrorIcon);
+    EXPECT_EQ(fileName, "/before/name.bnt");
+    EXPECT_TRUE(ui.windowEnabled);
+    if (GetParam().outcome == OpenOutcome::Failed) {
+        EXPECT_EQ(ui.messages[0].text, OpenFailedText);
+        EXPECT_EQ(scores, before);
+        EXPECT_EQ(lastSavePath, "/before/");
+        EXPECT_TRUE(ui.refreshed.isEmpty());
+    }
+    EXPECT_EQ(ReadFile(path), bad); // the file itself is left alone
+}
+
+QByteArray FlipMiddleByte(const QByteArray& good)
+{
+    QByteArray bytes = good;
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsFile, BadFiles,
+    ::testing::Values(
+        BadFile{"Missing", [](const QByteArray&) { return QByteArray(); }, OpenOutcome::Failed},
+        BadFile{"Empty", [](const QByteArray&) { return QByteArray(""); }, OpenOutcome::Failed},
+        BadFile{"NotBzip2", [](const QByteArray&) { return QByteArray("verz100\x1f" "chat1\0\0\0\x1f", 17); },
+                OpenOutcome::Failed},
+        BadFile{"Truncated", [](const QByteArray& good) { return good.left(good.size() - 10); },
+                OpenOutcome::Failed},
+        BadFile{"CrcError", FlipMiddleByte, OpenOutcome::Failed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A text over the reader's limit loads the records within it and says so; the
+// document keeps no name, so a plain save cannot replace the whole file by the part.
+TEST_F(ResultsFile, TextOverTwoMiBIsLoadedToTheLimitAndReported)
+{
+    const QString sc00 = "sc00" + QString("5") + Nul + RowText({"Eve", "5 U", "100.00%", "m", "w", ""}) + Sep;
+    const QString filler = "zzzz" + QString(3 * 1024 * 1024, QChar('x')) + Sep;
+    const QString sc01 = "sc01" + QString("5") + Nul + RowText({"Late", "6 U", "100.00%", "m", "w", ""}) + Sep;
+    const QString path = Path("bomb.bnt");
+    WriteFile(path, Compressed(QString("verz999") + Sep + sc00 + filler + sc01));
+    EXPECT_LT(ReadFile(path).size(), 4096);
+
+    ResetForOpen();
+    auto context = Context();
+    EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Cut);
+    EXPECT_EQ(scores.Cell(0, 0, 0), "Eve");
+    EXPECT_EQ(scores.Cell(1, 0, 0), "");
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, CutTitle);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(CutText));
+    EXPECT_TRUE(ui.messages[0].text.endsWith("L237")); // the newer-file note rides along
+    EXPECT_EQ(fileName, "");
+    EXPECT_EQ(lastSavePath, dir.path() + "/");
+}
+
+// The writer never makes a file that the reader would have to cut.
+TEST_F(ResultsFile, WriterRefusesTextTheReaderCannotRead)
+{
+    const QString path = Path("big.bnt");
+    WriteFile(path, "previous contents");
+    AddChat("Alice", QString(core::ResultsFileMaxLength, QChar('y')));
+    auto context = Context();
+    EXPECT_FALSE(SaveResultsFile(path, context));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, TooLargeText);
+    EXPECT_EQ(ReadFile(path), "previous contents");
+    EXPECT_EQ(fileName, "/before/name.bnt");
+    EXPECT_EQ(lastSavePath, "/before/");
+    EXPECT_TRUE(ui.windowEnabled);
+
+    // Exactly at the limit is fine, and reads back whole.
+    chat.Cell(1, chat.LastRow()).clear();
+    QByteArray bytes;
+    core::TextToBytes(BuildResultsText(Context()), bytes);
+    chat.Cell(1, chat.LastRow()) = QString(core::ResultsFileMaxLength - bytes.size(), QChar('y'));
+    ui = FakeDocumentUi();
+    ASSERT_TRUE(SaveResultsFile(path, context));
+    ResetForOpen();
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Opened);
+    EXPECT_EQ(ui.chat.Cell(1, 0).size(), chat.Cell(1, chat.LastRow()).size());
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(ResultsFile, FailedSaveIsReportedAndChangesNoState)
+{
+    WriteFile(Path("plainfile"), "x");
+    const QString path = Path("plainfile/inside.bnt"); // a folder that is a file
+    auto context = Context();
+    EXPECT_FALSE(SaveResultsFile(path, context));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, SaveFailedText);
+    EXPECT_EQ(ui.statusKinds, QList<int>{1}); // no "done"
+    EXPECT_EQ(fileName, "/before/name.bnt");
+    EXPECT_EQ(lastSavePath, "/before/");
+    EXPECT_TRUE(ui.windowEnabled);
+}
+
+// A peer's chat line or result field holding the record or cell separator
+// must not add records or cells to the user's file.
+TEST_F(ResultsFile, InjectedSeparatorsStayInsideTheirCells)
+{
+    const QString injection = "hi" + QString(Sep) + "sc00" + "5" + Nul + RowText({"Mallory", "999999 U", "", "", "", ""})
+        + Sep + "pass" + "x";
+    AddChat("Mallory", injection);
+    AddChat("Bob" + QString(Sep), "fine");
+    FillRows(4, 2);
+    scores.Cell(4, 0, 1) = "Trudy" + QString(Sep) + "sc09";
+    scores.Cell(4, 1, 1) = "1" + QString(Nul) + "2 U";
+    const QString path = Path("peer.bnt");
+    auto context = Context();
+    ASSERT_TRUE(SaveResultsFile(path, context));
+    EXPECT_EQ(RecordTags(FileText(path)), (QStringList{"verz", "chat", "sc04"}));
+
+    ResetForOpen();
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Opened);
+    EXPECT_EQ(ui.prompts, 0);
+    EXPECT_EQ(ui.refreshed, QList<int>{4});
+    EXPECT_EQ(scores.Cell(0, 0, 0), "");
+    EXPECT_EQ(scores.Cell(9, 0, 0), "");
+    EXPECT_EQ(ui.chat.Cell(1, 0), QString(injection).remove(Nul)); // the NUL a cell cannot hold is dropped
+    EXPECT_EQ(ui.chat.Cell(0, 1), "Bob" + QString(Sep));
+    EXPECT_EQ(scores.Cell(4, 0, 1), "Trudy" + QString(Sep) + "sc09");
+    EXPECT_EQ(scores.Cell(4, 1, 1), "12 U");
+    EXPECT_EQ(scores.Cell(4, 2, 1), "91.50% (normal)"); // the next field did not move
+}
+
+TEST_F(ResultsFile, OddRecordsAreSkipped)
+{
+    const QString row = RowText({"Zed", "1 U", "1.00%", "m", "w", ""});
+    const QString text = QString("verz1.0.0") + Sep + "ab" + Sep + "sc24" + "5" + Nul + row + Sep + "scx1" + "5" + Nul
+        + row + Sep + "sc" + Sep + "sc03" + "4" + Nul + "a" + Nul + "b" + Nul + "c" + Nul + "d" + Nul + "e" + Nul + Sep
+        + "zzzzwhatever" + Sep + QString::fromUtf8("sc٠٢") + "5" + Nul + row + Sep + "sc02" + "5" + Nul + row + Sep + "sc06" + "5" + Nul + row;
+    int64_t fileVersion = -1;
+    auto context = Context();
+    EXPECT_EQ(LoadResultsText(text, context, fileVersion), OpenOutcome::Opened);
+    EXPECT_EQ(fileVersion, 100);
+    EXPECT_EQ(ui.refreshed, QList<int>{2}); // sc06 lacks its separator
+    core::TextTable3D expected(24, 6, 50);
+    for (int field = 0; field < 6; ++field)
+        expected.Cell(2, field, 0) = row.section(Nul, field, field);
+    EXPECT_EQ(scores, expected);
+}
+
+TEST_F(ResultsFile, RowsBeyondTheScoreTableAreNotLoaded)
+{
+    FillRows(8, 50);
+    const QString text = BuildResultsText(Context());
+    scores = core::TextTable3D(24, 6, 10);
+    int64_t fileVersion = 0;
+    auto context = Context();
+    LoadResultsText(text, context, fileVersion);
+    EXPECT_EQ(scores.Cell(8, 0, 9), "User 9");
+}
+
+struct VersionCase {
+    const char* name;
+    const char* fileVersion;
+    bool message;
+};
+
+class NewerFiles : public ResultsFile, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(NewerFiles, OnlyANewerFileIsMentionedAfterLoadingIt)
+{
+    const QString path = Path("v.bnt");
+    const QString row = RowText({"Ann", "1 U", "1.00%", "m", "w", ""});
+    WriteFile(path, Compressed("verz" + QString(GetParam().fileVersion) + Sep + "sc00" + "5" + Nul + row + Sep));
+    auto context = Context();
+    EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Opened);
+    EXPECT_EQ(scores.Cell(0, 0, 0), "Ann");
+    if (GetParam().message) {
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].text, "L237");
+        EXPECT_EQ(ui.messages[0].title, "L238");
+        EXPECT_EQ(ui.messages[0].iconKind, InformationIcon);
+    } else {
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsFile, NewerFiles,
+    ::testing::Values(VersionCase{"Newer", "101", true}, VersionCase{"Same", "100", false},
+                      VersionCase{"Older", "99", false}, VersionCase{"NoDigits", "abc", false},
+                      VersionCase{"Huge", "99999999999999999999999", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

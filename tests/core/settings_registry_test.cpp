@@ -1,0 +1,254 @@
+// The settings catalogue and its registry round trip: both stored forms of
+// truth values, numbers, first runs, the shared theme value and the caps on
+// the history sizes.
+#include "core/settings.h"
+#include "support/scoped_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+class SettingsRegistry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        registry = std::make_unique<Registry>(Registry::DefaultUserFile(), machineFile());
+        CreateSettingsKey(*registry, SettingsKey);
+    }
+    QString machineFile() const { return home.filePath("share/velmori/registry.ini"); }
+    void Write(const QString& name, const QString& value) { WriteSetting(*registry, SettingsKey, name, value); }
+    QString Read(const QString& name) { return ReadSetting(*registry, SettingsKey, name); }
+
+    QTemporaryDir home;
+    ScopedEnv config{"XDG_CONFIG_HOME", home.filePath("config").toUtf8()};
+    std::unique_ptr<Registry> registry;
+};
+
+Settings FilledSettings()
+{
+    Settings s;
+    s.versionNumber = "1.0.0";
+    s.exePath = "/opt/Bench/share/brontal/";
+    s.windowsState = 2;
+    s.selectedPort = "27960";
+    s.serverName = "Zoë's server";
+    s.listPublicly = true;
+    s.chatCatchup = false;
+    s.showTips = true;
+    s.netWorkSpeed = 1;
+    s.compression = 3;
+    s.connectionType = 2;
+    s.proxyAddress = "proxy.example.invalid";
+    s.proxyPort = "8080";
+    s.badWordFilter = true;
+    s.alwaysConnect = false;
+    s.checkForUpdates = true;
+    s.maxChatLines = "150";
+    s.maxScoreLines = "40";
+    s.maxGraphUsers = 9;
+    s.userName = "Ann Lee";
+    s.userComment = "water cooled, 二つ";
+    s.quickHelp = true;
+    s.threeDeeGraphs = true;
+    s.lineGraphs = false;
+    s.showLegend = true;
+    s.lastSavePath = "/home/ann/Results/";
+    s.printChat = true;
+    s.printScores = false;
+    s.printGraphs = true;
+    s.printHWInfo = false;
+    s.currentTheme = "Blue Steel";
+    s.currentLang = "English";
+    s.guid = "A1B2C3D4E5";
+    s.explorerShow = {true, false, true, true, false, true, false, false, true};
+    s.ourSiteCounter = 3;
+    s.closeSuccess = true;
+    return s;
+}
+
+TEST_F(SettingsRegistry, RoundTripReadsBackEveryValueItStores)
+{
+    const Settings saved = FilledSettings();
+    SaveSettingsValues(*registry, saved);
+
+    Registry fresh(Registry::DefaultUserFile());
+    Settings loaded;
+    ASSERT_TRUE(LoadSettingsValues(fresh, loaded));
+    for (const CatalogueEntry& entry : SettingsCatalogue()) {
+        if (entry.readBack) {
+            EXPECT_EQ(StoredText(entry, loaded), StoredText(entry, saved)) << entry.name.toStdString();
+        }
+    }
+    // Values the start-up reads itself, or that only record facts, are not read back.
+    EXPECT_TRUE(loaded.currentTheme.isEmpty());
+    EXPECT_TRUE(loaded.versionNumber.isEmpty());
+    EXPECT_EQ(Read("FirstTimeRun"), "0");
+    EXPECT_EQ(Read("ListPublicly"), "True");
+    EXPECT_EQ(Read("ChatCatchup"), "False");
+    EXPECT_EQ(Read("ExplorerShow8"), "True");
+    EXPECT_EQ(ReadSetting(fresh, SharedSettingsKey, "CurrentTheme"), "Blue Steel");
+    EXPECT_EQ(Read("CurrentTheme"), "Blue Steel");
+}
+
+TEST_F(SettingsRegistry, CatalogueOrderAndNames)
+{
+    QStringList names;
+    for (const CatalogueEntry& entry : SettingsCatalogue())
+        names << entry.name;
+    EXPECT_EQ(names.first(), "VersionNumber");
+    EXPECT_EQ(names.indexOf("GUID") + 1, names.indexOf("ExplorerShow0"));
+    EXPECT_EQ(names.indexOf("ExplorerShow8") + 1, names.indexOf("FirstTimeRun"));
+    EXPECT_EQ(names.mid(names.size() - 3), (QStringList{"FirstTimeRun", "OurSiteCounter", "CloseSuccess"}));
+    EXPECT_EQ(names.size(), 33 + ExplorerFrameCount + 3);
+    EXPECT_EQ(names.removeDuplicates(), 0);
+}
+
+struct TruthCase {
+    const char* name;
+    QString stored;
+    std::optional<bool> expected; // nothing: the field keeps its value
+};
+
+class SettingsTruthForms : public SettingsRegistry, public ::testing::WithParamInterface<TruthCase> {};
+
+TEST_P(SettingsTruthForms, ReadIntoACheckBoxValue)
+{
+    SaveSettingsValues(*registry, Settings{});
+    Write("ShowTips", GetParam().stored);
+    Write("ExplorerShow4", GetParam().stored);
+    for (const bool before : {false, true}) {
+        Settings s;
+        s.showTips = before;
+        s.explorerShow[4] = before;
+        ASSERT_TRUE(LoadSettingsValues(*registry, s));
+        EXPECT_EQ(s.showTips, GetParam().expected.value_or(before));
+        EXPECT_EQ(s.explorerShow[4], GetParam().expected.value_or(before));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsTruthForms,
+    ::testing::Values(TruthCase{"True", "True", true}, TruthCase{"False", "False", false},
+        TruthCase{"One", "1", true}, TruthCase{"Zero", "0", false}, TruthCase{"MinusOne", "-1", true},
+        TruthCase{"LowerCase", "true", true}, TruthCase{"Empty", "", std::nullopt},
+        TruthCase{"Word", "yes", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StoredCase {
+    const char* name;
+    const char* valueName;
+    QString stored;
+    QString loadedText; // StoredText of the entry after loading over FilledSettings
+};
+
+class SettingsStoredForms : public SettingsRegistry, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(SettingsStoredForms, Load)
+{
+    SaveSettingsValues(*registry, FilledSettings());
+    Write(GetParam().valueName, GetParam().stored);
+    Settings s = FilledSettings();
+    ASSERT_TRUE(LoadSettingsValues(*registry, s));
+    for (const CatalogueEntry& entry : SettingsCatalogue()) {
+        if (entry.name == GetParam().valueName) {
+            EXPECT_EQ(StoredText(entry, s), GetParam().loadedText);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoredForms,
+    ::testing::Values(StoredCase{"PortWithBlank", "SelectedPort", "27960 ", "27960"},
+        StoredCase{"PortNoNumber", "SelectedPort", "abc", "0"},
+        StoredCase{"IntegerText", "Compression", "2", "2"},
+        StoredCase{"IntegerBadTextKeepsValue", "Compression", "two", "3"},
+        StoredCase{"IntegerOutOfRangeKeepsValue", "MaxGraphUsers", "16", "9"},
+        StoredCase{"NegativeWindowStateKeepsValue", "WindowsState", "-1", "2"},
+        StoredCase{"SiteCounterNumericValue", "OurSiteCounter", "2.6", "3"},
+        StoredCase{"SiteCounterNoNumber", "OurSiteCounter", "x", "0"},
+        StoredCase{"TextAsItStands", "UserName", "  spaced  ", "  spaced  "},
+        StoredCase{"MissingTextReadsEmpty", "ProxyAddress", "", ""},
+        StoredCase{"HugeScoreLinesCapped", "MaxScoreLines", "99999999999", "1000"},
+        StoredCase{"HugeChatLinesCapped", "MaxChatLines", "4294967296", "5000"},
+        StoredCase{"ScoreLinesInRangeKept", "MaxScoreLines", "75 rows", "75 rows"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsRegistry, SavedPortIsItsNumericValue)
+{
+    Settings s = FilledSettings();
+    s.selectedPort = "27960 ";
+    SaveSettingsValues(*registry, s);
+    EXPECT_EQ(Read("SelectedPort"), "27960");
+    s.selectedPort = "none";
+    SaveSettingsValues(*registry, s);
+    EXPECT_EQ(Read("SelectedPort"), "0");
+}
+
+TEST_F(SettingsRegistry, FirstRunReadsOnlyTheHelpProgramPath)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(machineFile()).path()));
+    QFile machine(machineFile());
+    ASSERT_TRUE(machine.open(QIODevice::WriteOnly));
+    machine.write("[SOFTWARE]\nVelmori%20Software\\QRVPath=/opt/velmori/bin/quorva\n");
+    machine.close();
+    Registry withMachine(Registry::DefaultUserFile(), machineFile());
+
+    for (const QString& firstTimeRun : {QString(), QStringLiteral("1")}) {
+        Write("FirstTimeRun", firstTimeRun);
+        Write("UserName", "Stored Name");
+        Settings s;
+        s.userName = "Control";
+        EXPECT_FALSE(LoadSettingsValues(withMachine, s));
+        EXPECT_EQ(s.userName, "Control");
+        EXPECT_EQ(s.helpProgramPath, "/opt/velmori/bin/quorva");
+    }
+}
+
+TEST_F(SettingsRegistry, ValuesCutAtNul)
+{
+    const auto key = registry->OpenKey(SettingsKey);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(SetStringValue(*registry, *key, "UserName", QString::fromLatin1("Ann\0junk", 8)), 0);
+    EXPECT_EQ(Read("UserName"), "Ann");
+    EXPECT_EQ(QueryStringValue(*registry, *key, "UserName")->size(), 8);
+}
+
+TEST_F(SettingsRegistry, MissingKeysReadEmptyAndLoseWrites)
+{
+    WriteSetting(*registry, "SOFTWARE/Velmori Software/Nobody", "A", "1");
+    EXPECT_EQ(ReadSetting(*registry, "SOFTWARE/Velmori Software/Nobody", "A"), "");
+    CreateSettingsKey(*registry, "SOFTWARE/Velmori Software/Nobody");
+    WriteSetting(*registry, "SOFTWARE/Velmori Software/Nobody", "A", "1");
+    EXPECT_EQ(ReadSetting(*registry, "SOFTWARE/Velmori Software/Nobody", "A"), "1");
+    // The parent of the settings key exists without being created.
+    WriteSetting(*registry, SharedSettingsKey, "QRVCPUInfo", "x");
+    EXPECT_EQ(ReadSetting(*registry, SharedSettingsKey, "QRVCPUInfo"), "x");
+}
+
+struct LineCase {
+    const char* name;
+    QString text;
+    int scoreRows;
+    int chatLines;
+};
+
+class SettingsLineCounts : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(SettingsLineCounts, Clamped)
+{
+    EXPECT_EQ(ScoreRowsFromText(GetParam().text), GetParam().scoreRows);
+    EXPECT_EQ(ChatLinesFromText(GetParam().text), GetParam().chatLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsLineCounts,
+    ::testing::Values(LineCase{"Default", "50", 50, 50}, LineCase{"LeadingDigits", "120abc", 120, 120},
+        LineCase{"NoNumber", "abc", 1, 0}, LineCase{"Zero", "0", 1, 0},
+        LineCase{"AtCeilings", "1000", 1000, 1000}, LineCase{"AboveScoreCeiling", "3000", 1000, 3000},
+        LineCase{"Huge", "99999999999999999999", 1000, 5000}, LineCase{"Negative", "-5", 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

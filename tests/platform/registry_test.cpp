@@ -1,0 +1,118 @@
+// Tests of the INI-backed key store: where the user's file lives, keys that
+// must exist before values are written, and the read-only machine defaults.
+#include "platform/registry/registry.h"
+#include "support/scoped_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::registry::Registry;
+using platform::registry::Result;
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QString userFile() const { return home.filePath("config/Velmori Software/registry.ini"); }
+    QByteArray FileText() const
+    {
+        QFile file(userFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(RegistryTest, UserFileFollowsXdgConfigHome)
+{
+    ScopedEnv config("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    EXPECT_EQ(Registry::DefaultUserFile(), userFile());
+    EXPECT_EQ(Registry::MachineFileIn("/opt/b/share"), "/opt/b/share/velmori/registry.ini");
+    EXPECT_EQ(Registry::MachineFileIn("/opt/b/share/"), "/opt/b/share/velmori/registry.ini");
+}
+
+TEST_F(RegistryTest, ValuesSurviveANewInstanceAndLandInTheUserFile)
+{
+    {
+        Registry registry(userFile());
+        const auto key = registry.CreateKey("SOFTWARE\\Velmori Software\\Brontal");
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->path, "SOFTWARE/Velmori Software/Brontal");
+        EXPECT_EQ(registry.SetValue(*key, "UserName", "Zoë, \"the\" tester; 1/2"), Result::Success);
+        EXPECT_EQ(registry.SetValue(*key, "Empty", ""), Result::Success);
+    }
+    ASSERT_TRUE(QFile::exists(userFile()));
+    Registry again(userFile());
+    const auto key = again.OpenKey("SOFTWARE/Velmori Software/Brontal");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(again.QueryValue(*key, "UserName"), QString("Zoë, \"the\" tester; 1/2"));
+    EXPECT_EQ(again.QueryValue(*key, "Empty"), QString(""));
+    EXPECT_FALSE(again.QueryValue(*key, "Missing"));
+    // The parent exists because its child does; an unrelated key does not.
+    EXPECT_TRUE(again.OpenKey("SOFTWARE/Velmori Software"));
+    EXPECT_FALSE(again.OpenKey("SOFTWARE/Other"));
+}
+
+TEST_F(RegistryTest, WritesToAMissingKeyAreRefused)
+{
+    Registry registry(userFile());
+    EXPECT_EQ(registry.SetValue({"SOFTWARE/Nowhere"}, "A", "1"), Result::KeyMissing);
+    EXPECT_FALSE(registry.OpenKey("SOFTWARE/Nowhere"));
+    const auto key = registry.CreateKey("SOFTWARE/Here");
+    ASSERT_TRUE(key);
+    // Names that would reach into other keys are refused.
+    EXPECT_EQ(registry.SetValue(*key, "a/b", "1"), Result::AccessDenied);
+    EXPECT_EQ(registry.SetValue(*key, "", "1"), Result::AccessDenied);
+}
+
+TEST_F(RegistryTest, MachineDefaultsShowThroughButAreNeverWritten)
+{
+    const QString machineFile = home.filePath("share/velmori/registry.ini");
+    ASSERT_TRUE(QDir().mkpath(home.filePath("share/velmori")));
+    QFile file(machineFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[SOFTWARE]\nVelmori%20Software\\QRVPath=/opt/velmori/bin/quorva\n"
+               "Velmori%20Software\\Listed=a, b\n");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray machineBefore = file.readAll();
+    file.close();
+
+    Registry registry(userFile(), machineFile);
+    const auto shared = registry.OpenKey("SOFTWARE/Velmori Software");
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(registry.QueryValue(*shared, "QRVPath"), QString("/opt/velmori/bin/quorva"));
+    // A hand-written list-like line stays one text.
+    EXPECT_EQ(registry.QueryValue(*shared, "Listed"), QString("a, b"));
+
+    EXPECT_EQ(registry.SetValue(*shared, "QRVPath", "/home/me/quorva"), Result::Success);
+    EXPECT_EQ(registry.QueryValue(*shared, "QRVPath"), QString("/home/me/quorva"));
+    QFile after(machineFile);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), machineBefore);
+}
+
+TEST_F(RegistryTest, ABatchReachesTheFileOnceItEnds)
+{
+    Registry registry(userFile());
+    const auto key = registry.CreateKey("SOFTWARE/B");
+    ASSERT_TRUE(key);
+    {
+        const Registry::WriteBatch batch(registry);
+        EXPECT_EQ(registry.SetValue(*key, "A", "1"), Result::Success);
+        EXPECT_EQ(registry.QueryValue(*key, "A"), QString("1"));
+        EXPECT_FALSE(FileText().contains("A=1"));
+    }
+    EXPECT_TRUE(FileText().contains("A=1"));
+}
+
+TEST_F(RegistryTest, AnUnwritableUserFileReportsTheFailure)
+{
+    // A folder where the file should be makes every write fail.
+    ASSERT_TRUE(QDir().mkpath(userFile()));
+    Registry registry(userFile());
+    EXPECT_FALSE(registry.CreateKey("SOFTWARE/X"));
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// Saving and opening a full results document (24 tests of 1000 rows, 1000 chat
+// lines, block size 9), next to the bzip2 program on the same text.
+#include "bench/results_file.h"
+
+#include "core/compressed_buffers.h"
+#include "core/text_helpers.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class SilentUi : public bench::DocumentUi {
+public:
+    void ShowMessage(const QString& text, const QString&, int) override { lastMessage = text; }
+    std::optional<QString> PromptForText() override { return std::nullopt; }
+    void EnableMainWindow(bool, int, int) override {}
+    void SetStatusText(int, const QString&) override {}
+    void LayoutCurrentPage() override {}
+    void AddChatLines(const core::TextTable& rows) override { chatRows += rows.Rows(); }
+    void RefreshTestViews(int) override {}
+    QString lastMessage;
+    int chatRows = 0;
+};
+
+constexpr int Rows = 1000;
+constexpr int ChatLines = 1000;
+
+struct FullDocument {
+    FullDocument()
+        : scores(24, 6, Rows)
+        , chat(2, 1)
+    {
+        const QStringList users{"Alice", "Bob", "Carol", "Dmitri", "Eve", "Frank"};
+        for (int test = 0; test < 24; ++test) {
+            for (int row = 0; row < Rows; ++row) {
+                scores.Cell(test, 0, row) = users[(row + test) % users.size()];
+                scores.Cell(test, 1, row) = QString::number(1000 + (row * 37 + test) % 9000) + " it/s";
+                scores.Cell(test, 2, row) = QString::number(80 + row % 20) + ".25% (normal)";
+                scores.Cell(test, 3, row) = QString::number(row % 100) + "% of 16384MiB";
+                scores.Cell(test, 4, row) = QString::number(row % 30) + " (" + QString::number(row % 90) + ")";
+                scores.Cell(test, 5, row) = test >= 7 && test <= 12 ? "/ (root)" : "";
+            }
+        }
+        for (int line = 0; line < ChatLines; ++line) {
+            core::AddRow(chat);
+            chat.Cell(0, chat.LastRow()) = users[line % users.size()];
+            chat.Cell(1, chat.LastRow()) = "line " + QString::number(line) + " of the evening's chat, all fine";
+        }
+    }
+    bench::ResultsFileContext Context(SilentUi& ui)
+    {
+        return bench::ResultsFileContext{scores, chat, fileName, password, lastSavePath, texts, version, 9, ui};
+    }
+
+    core::TextTable3D scores;
+    core::TextTable chat;
+    QString fileName, password, lastSavePath;
+    appearance::TextTables texts;
+    QString version = "1.0.0";
+};
+
+FullDocument& Document()
+{
+    static FullDocument document;
+    return document;
+}
+
+QByteArray DocumentBytes()
+{
+    SilentUi ui;
+    QByteArray bytes;
+    core::TextToBytes(bench::BuildResultsText(Document().Context(ui)), bytes);
+    return bytes;
+}
+
+void SaveFullDocument(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("full.bnt");
+    SilentUi ui;
+    auto context = Document().Context(ui);
+    for (auto _ : state) {
+        if (!bench::SaveResultsFile(path, context)) {
+            state.SkipWithError(qPrintable(ui.lastMessage));
+            break;
+        }
+    }
+    state.counters["text_bytes"] = double(DocumentBytes().size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * DocumentBytes().size());
+}
+BENCHMARK(SaveFullDocument)->Unit(benchmark::kMillisecond);
+
+void OpenFullDocument(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("full.bnt");
+    SilentUi ui;
+    auto saveContext = Document().Context(ui);
+    if (!bench::SaveResultsFile(path, saveContext)) {
+        state.SkipWithError(qPrintable(ui.lastMessage));
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        core::TextTable3D scores(24, 6, Rows);
+        const core::TextTable chat(2, 1);
+        QString fileName, password, lastSavePath;
+        SilentUi openUi;
+        bench::ResultsFileContext context{scores,       chat, fileName, password, lastSavePath, Document().texts,
+                                          Document().version, 9, openUi};
+        state.ResumeTiming();
+        if (bench::OpenResultsFile(path, context) != bench::OpenOutcome::Opened) {
+            state.SkipWithError("the saved document did not open whole");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * DocumentBytes().size());
+}
+BENCHMARK(OpenFullDocument)->Unit(benchmark::kMillisecond);
+
+// Our compression alone, for a like-for-like look at the bzip2 program below.
+void CompressBlock9(benchmark::State& state)
+{
+    const QByteArray text = DocumentBytes();
+    for (auto _ : state) {
+        QByteArray bytes = text;
+        core::CompressBuffer(bytes, 9);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(CompressBlock9)->Unit(benchmark::kMillisecond);
+
+// Wall-clock time is the fair comparison for the bzip2 program: its work is done
+// in another process, which this process's CPU time does not see.
+
+QByteArray RunBzip2(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput();
+}
+
+// The bzip2 program's path; the comparison is skipped where it is not installed.
+QString Bzip2Program(benchmark::State& state)
+{
+    const QString program = QStandardPaths::findExecutable("bzip2");
+    if (program.isEmpty())
+        state.SkipWithError("bzip2 not found");
+    return program;
+}
+
+// The bzip2 program, -9, with the same text on its standard input (process start included).
+void Bzip2ProgramCompress(benchmark::State& state)
+{
+    const QString program = Bzip2Program(state);
+    if (program.isEmpty())
+        return;
+    const QByteArray text = DocumentBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunBzip2(program, {"-9", "-c"}, text).size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(Bzip2ProgramCompress)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Bzip2ProgramDecompress(benchmark::State& state)
+{
+    const QString program = Bzip2Program(state);
+    if (program.isEmpty())
+        return;
+    const QByteArray text = DocumentBytes();
+    const QByteArray compressed = RunBzip2(program, {"-9", "-c"}, text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunBzip2(program, {"-d", "-c"}, compressed).size());
+    state.counters["compressed_bytes"] = double(compressed.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(Bzip2ProgramDecompress)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
