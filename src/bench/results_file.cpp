@@ -8,6 +8,8 @@
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <bzlib.h>
 #include <limits>
@@ -20,6 +22,11 @@ const QString VersionTag = QStringLiteral("verz");
 const QString PasswordTag = QStringLiteral("pass");
 const QString ChatTag = QStringLiteral("chat");
 const QString ScoreTagStart = QStringLiteral("sc");
+
+// The first 2 MiB of text of any stream a writer makes come from far fewer
+// compressed bytes than this (bzip2 grows incompressible data by about 1%).
+// Reading no further keeps a wrongly chosen huge file from exhausting memory.
+constexpr qint64 ResultsFileReadLimit = qint64(16) * core::ResultsFileMaxLength;
 
 bool CellNeedsEscape(const QString& cell)
 {
@@ -212,8 +219,11 @@ ResultsFileText DecodeResultsBytes(QByteArray bytes)
 
 ResultsFileText ReadResultsFile(const QString& path)
 {
-    QByteArray bytes;
-    if (!core::LoadBytes(path, bytes))
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return ResultsFileText{ResultsFileText::Status::Unreadable, QString()};
+    QByteArray bytes = file.read(std::min(file.size(), ResultsFileReadLimit));
+    if (file.error() != QFileDevice::NoError)
         return ResultsFileText{ResultsFileText::Status::Unreadable, QString()};
     return DecodeResultsBytes(std::move(bytes));
 }
