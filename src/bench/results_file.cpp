@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <bzlib.h>
 #include <limits>
 
@@ -162,6 +163,14 @@ bool CheckPassword(const QString& payload, ResultsFileContext& context)
 }
 
 } // namespace
+
+int CompressionBlockSize(int chosenEntry)
+{
+    constexpr std::array<int, 4> blockSizes{9, 7, 4, 1};
+    if (chosenEntry < 0 || chosenEntry >= int(blockSizes.size()))
+        chosenEntry = 0;
+    return blockSizes[size_t(chosenEntry)];
+}
 
 int64_t VersionNumber(const QString& text)
 {

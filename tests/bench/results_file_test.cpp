@@ -156,6 +156,14 @@ TEST_P(RoundTrip, ChatAndThreeFilledRowsOfFiftyComeBackAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(ResultsFile, RoundTrip, ::testing::Values(1, 9),
                          [](const auto& info) { return "BlockSize" + std::to_string(info.param); });
 
+// The setting keeps the chosen entry of the box; the file gets that entry's block size.
+TEST(ResultsFileCompression, SettingEntryGivesItsBlockSize)
+{
+    const std::vector<std::pair<int, int>> entries{{0, 9}, {1, 7}, {2, 4}, {3, 1}, {-1, 9}, {4, 9}};
+    for (const auto& [entry, blockSize] : entries)
+        EXPECT_EQ(CompressionBlockSize(entry), blockSize) << "entry " << entry;
+}
+
 TEST_F(ResultsFile, DocumentWithoutResultsHoldsVersionAndChatOnly)
 {
     AddChat("Alice", "hi");
