@@ -52,7 +52,11 @@ int32_t CpuModel(int32_t extendedId)
 
 int32_t CpuSignatureOf(int32_t family, int32_t extendedId)
 {
-    return CpuModel(extendedId) + 16 * family + 256 * CpuTypeField(extendedId);
+    // Worked out in 64 bits: a family read from a system file can be any number, and
+    // 16 x family must not overflow. The result keeps the low 32 bits.
+    const int64_t signature
+        = int64_t(CpuModel(extendedId)) + 16 * int64_t(family) + 256 * int64_t(CpuTypeField(extendedId));
+    return int32_t(uint32_t(uint64_t(signature)));
 }
 
 QString LookUpCpuName(const QString& databasePath, int32_t signature)

@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CpuSignatureTest,
         // Extended model and family sit above bit 15 and are not looked at.
         SignatureCase{"upper_half_ignored", 26, int32_t(0xFFB00F21), 0, 2, 418},
         SignatureCase{"stepping_ignored", 6, 0x06EF, 0, 14, 110},
-        SignatureCase{"all_zero", 0, 0, 0, 0, 0}),
+        SignatureCase{"all_zero", 0, 0, 0, 0, 0},
+        // A family read from a damaged system file: the sum keeps its low 32 bits.
+        SignatureCase{"huge_family_wraps_to_32_bits", INT32_MAX, 0x0050, 0, 5, -11},
+        SignatureCase{"negative_family", -1, 0x1050, 1, 5, 245}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CpuIdentification, BitIsSetOnlyForBitsZeroToThirtyOne)
