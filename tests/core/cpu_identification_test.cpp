@@ -183,7 +183,9 @@ TEST_P(CpuNameTest, AddsMmxAndProcessorWords)
     cpu.features = c.mmx ? (1 << 23) | 1 : 1;
     cpu.processors = c.processors;
     OwnSystem own;
-    IdentifyCpu(own, cpu, dir.path(), LanguageTexts()); // folder without "/": one is added
+    CoreValues values;
+    values.programFolder = dir.path(); // folder without "/": one is added
+    IdentifyCpu(own, cpu, values, LanguageTexts());
     EXPECT_EQ(own.cpuSignature, 110);
     EXPECT_EQ(own.cpuName, QString::fromUtf8(c.expected));
 }
@@ -195,6 +197,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, CpuNameTest,
         NameCase{"three_processors", true, false, 3, "Test Core Multi"},
         NameCase{"no_count_adds_nothing", true, false, 0, "Test Core"},
         NameCase{"unknown_mmx_two", false, true, 2, "Unknown processor MMX Dual"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DatabaseCase {
+    const char* name;
+    const char* updatedCopy; // nullptr: none in the user's data folder
+    const char* expectedName;
+};
+
+void PrintTo(const DatabaseCase& c, std::ostream* os) { *os << c.name; }
+
+class CpuDatabaseChoiceTest : public ::testing::TestWithParam<DatabaseCase> { };
+
+TEST_P(CpuDatabaseChoiceTest, UpdatedCopyFirst)
+{
+    QTemporaryDir program;
+    QTemporaryDir user;
+    WriteFile(program, CpuDatabaseFileName, "110=Installed Core\r\n");
+    if (GetParam().updatedCopy)
+        WriteFile(user, CpuDatabaseFileName, GetParam().updatedCopy);
+    CoreValues values;
+    values.programFolder = program.path() + "/";
+    values.userDataFolder = user.path() + "/";
+    FakeCpu cpu;
+    cpu.extendedId = 0x06E3;
+    OwnSystem own;
+    IdentifyCpu(own, cpu, values, LanguageTexts());
+    EXPECT_EQ(own.cpuName, GetParam().expectedName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CpuDatabaseChoiceTest,
+    ::testing::Values(DatabaseCase{"update_replaces_installed", "110=Updated Core\r\n", "Updated Core"},
+        DatabaseCase{"update_without_the_processor", "111=Other\r\n", "Unknown processor"},
+        DatabaseCase{"empty_update_falls_back", "", "Installed Core"},
+        DatabaseCase{"no_update", nullptr, "Installed Core"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CpuIdentification, UnknownProcessorQuestion)
