@@ -1,4 +1,4 @@
-// The settings catalogue and the registry round trip of the settings values.
+// The settings catalogue, the registry round trip of the settings values and their defaults.
 #include "core/settings.h"
 
 #include "core/text_helpers.h"

@@ -1,6 +1,6 @@
 // The settings: their values, the catalogue that names each registry value with
-// its stored form and owning field, and moving the whole set to and from the
-// registry.
+// its stored form and owning field, moving the whole set to and from the
+// registry, and the defaults a first run and the dialogs' defaults buttons give.
 #pragma once
 
 #include "core/registry_access.h"
