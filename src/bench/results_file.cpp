@@ -8,7 +8,10 @@
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <bzlib.h>
 #include <limits>
 
@@ -20,6 +23,11 @@ const QString VersionTag = QStringLiteral("verz");
 const QString PasswordTag = QStringLiteral("pass");
 const QString ChatTag = QStringLiteral("chat");
 const QString ScoreTagStart = QStringLiteral("sc");
+
+// The first 2 MiB of text of any stream a writer makes come from far fewer
+// compressed bytes than this (bzip2 grows incompressible data by about 1%).
+// Reading no further keeps a wrongly chosen huge file from exhausting memory.
+constexpr qint64 ResultsFileReadLimit = qint64(16) * core::ResultsFileMaxLength;
 
 bool CellNeedsEscape(const QString& cell)
 {
@@ -156,6 +164,14 @@ bool CheckPassword(const QString& payload, ResultsFileContext& context)
 
 } // namespace
 
+int CompressionBlockSize(int chosenEntry)
+{
+    constexpr std::array<int, 4> blockSizes{9, 7, 4, 1};
+    if (chosenEntry < 0 || chosenEntry >= int(blockSizes.size()))
+        chosenEntry = 0;
+    return blockSizes[size_t(chosenEntry)];
+}
+
 int64_t VersionNumber(const QString& text)
 {
     int64_t value = 0;
@@ -212,8 +228,11 @@ ResultsFileText DecodeResultsBytes(QByteArray bytes)
 
 ResultsFileText ReadResultsFile(const QString& path)
 {
-    QByteArray bytes;
-    if (!core::LoadBytes(path, bytes))
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return ResultsFileText{ResultsFileText::Status::Unreadable, QString()};
+    QByteArray bytes = file.read(std::min(file.size(), ResultsFileReadLimit));
+    if (file.error() != QFileDevice::NoError)
         return ResultsFileText{ResultsFileText::Status::Unreadable, QString()};
     return DecodeResultsBytes(std::move(bytes));
 }

@@ -21,7 +21,7 @@ struct ResultsFileContext {
     QString& lastSavePath;
     const appearance::TextTables& texts;
     const QString& versionText;
-    int blockSize = 9; // the compression setting's tag: 9, 7, 4 or 1
+    int blockSize = 9; // CompressionBlockSize of the Compression setting
     DocumentUi& ui;
 };
 
@@ -39,6 +39,10 @@ inline const QString CutTitle = QStringLiteral("Results file cut short");
 inline const QString CutText = QStringLiteral(
     "The results file holds more than 2 MiB of text; only the records within that size were loaded. Save under a "
     "new name to keep the original file whole.");
+
+// The block size of the Compression setting's chosen entry: entries 0 to 3 of the
+// settings box are 9, 7, 4 and 1; an entry outside the box gives the first.
+int CompressionBlockSize(int chosenEntry);
 
 // The decompressed text of a results file.
 struct ResultsFileText {

@@ -3,17 +3,24 @@
 
 #include "core/file_helpers.h"
 
+#include <QFileInfo>
+
 namespace bench {
 
 namespace {
 
 bool NeedsSessionMembership(int test) { return test >= 17 && test <= 19; }
 
-QString WithoutLineEnd(QString text)
+// A file this large cannot hold 24 characters and a line end; it is refused
+// unread, so that a wrongly chosen huge file cannot exhaust memory.
+constexpr qint64 SelectionFileByteLimit = 4096;
+
+// The last two characters are the line end, whatever they are. A file saved
+// with a bare LF is one character short of that and is accepted too.
+QString WithoutLineEnd(QString text, qsizetype selectionLength)
 {
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
-    else if (text.endsWith(QLatin1Char('\n')))
+    const bool bareLf = text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1String("\r\n"));
+    if (bareLf && text.size() == selectionLength + 1)
         text.chop(1);
     else
         text.chop(2);
@@ -45,8 +52,11 @@ bool SaveTestSelection(const QString& path, const TestSelection& selection, cons
 bool LoadTestSelection(const QString& path, TestSelection& selection, bool connectedAsClient,
                        const appearance::TextTables& texts, DocumentUi& ui)
 {
-    const QString text = WithoutLineEnd(core::ReadAllText(path));
-    if (text.size() != qsizetype(selection.size())) {
+    const qsizetype length = qsizetype(selection.size());
+    const QString text = QFileInfo(path).size() > SelectionFileByteLimit
+        ? QString()
+        : WithoutLineEnd(core::ReadAllText(path), length);
+    if (text.size() != length) {
         ui.ShowMessage(texts.LanguageText(232), texts.LanguageText(233), InformationIcon);
         return false;
     }

@@ -20,10 +20,10 @@ QString SelectionText(const TestSelection& selection);
 bool SaveTestSelection(const QString& path, const TestSelection& selection, const appearance::TextTables& texts,
                        DocumentUi& ui);
 
-// Replaces the selection from the file and reports in a message. The line end
-// may be CR LF or LF; without either the last two characters are dropped. A
-// text that is not 24 characters then changes nothing. Tests 17 to 19 are set
-// only while connectedAsClient (they need this machine to be a session member).
+// Replaces the selection from the file and reports in a message. The last two
+// characters are dropped as the line end (one, when they are 24 characters and a
+// bare LF); a text that is not 24 characters then changes nothing. Tests 17 to 19
+// are set only while connectedAsClient (they need this machine to be a session member).
 bool LoadTestSelection(const QString& path, TestSelection& selection, bool connectedAsClient,
                        const appearance::TextTables& texts, DocumentUi& ui);
 

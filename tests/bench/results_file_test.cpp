@@ -156,6 +156,14 @@ TEST_P(RoundTrip, ChatAndThreeFilledRowsOfFiftyComeBackAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(ResultsFile, RoundTrip, ::testing::Values(1, 9),
                          [](const auto& info) { return "BlockSize" + std::to_string(info.param); });
 
+// The setting keeps the chosen entry of the box; the file gets that entry's block size.
+TEST(ResultsFileCompression, SettingEntryGivesItsBlockSize)
+{
+    const std::vector<std::pair<int, int>> entries{{0, 9}, {1, 7}, {2, 4}, {3, 1}, {-1, 9}, {4, 9}};
+    for (const auto& [entry, blockSize] : entries)
+        EXPECT_EQ(CompressionBlockSize(entry), blockSize) << "entry " << entry;
+}
+
 TEST_F(ResultsFile, DocumentWithoutResultsHoldsVersionAndChatOnly)
 {
     AddChat("Alice", "hi");
@@ -366,6 +374,25 @@ INSTANTIATE_TEST_SUITE_P(ResultsFile, BadFiles,
                 OpenOutcome::Failed},
         BadFile{"CrcError", FlipMiddleByte, OpenOutcome::Failed}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A huge file picked by mistake is read only as far as a results stream can
+// need, so opening it reports a failure instead of exhausting memory.
+TEST_F(ResultsFile, HugeFileIsReportedWithoutReadingItWhole)
+{
+    const QString path = Path("disk-image.bnt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(64) << 30)); // sparse: no disk space used
+    file.close();
+
+    const core::TextTable3D before = scores;
+    auto context = Context();
+    EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Failed);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, OpenFailedText);
+    EXPECT_EQ(scores, before);
+    EXPECT_EQ(fileName, "/before/name.bnt");
+}
 
 // A text over the reader's limit loads the records within it and says so; the
 // document keeps no name, so a plain save cannot replace the whole file by the part.

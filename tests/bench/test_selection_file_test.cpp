@@ -102,6 +102,9 @@ std::vector<LoadCase> LoadCases()
         {"CrLf", AllX + "\r\n", true, true, all},
         {"Lf", AllX + "\n", true, true, all},
         {"AnyTwoLastCharacters", AllX + "ab", true, true, all},
+        {"AnyCharacterThenLf", AllX + "a\n", true, true, all},
+        {"TwoLfs", AllX + "\n\n", true, true, all},
+        {"TwentyThreeThenLf", QByteArray(23, 'x') + "\n", true, false, Before},
         {"SessionTestsKeptWhenNotAClient", AllX + "\r\n", false, true, allButSession},
         {"ZeroClearsSessionTestsEvenWhenNotAClient", QByteArray(24, '0') + "\r\n", false, true, TestSelection{}},
         {"SessionTestsFromFileWhenNotAClient", session + "\r\n", false, true, Selected({16, 17})},
@@ -115,5 +118,19 @@ std::vector<LoadCase> LoadCases()
 
 INSTANTIATE_TEST_SUITE_P(SelectionFile, SelectionLoads, ::testing::ValuesIn(LoadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A huge file chosen by mistake is refused without being read into memory.
+TEST_F(SelectionFile, HugeFileIsRefusedUnread)
+{
+    QFile file(Path("huge.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(64) << 30)); // sparse: no disk space used
+    file.close();
+    TestSelection selection = Before;
+    EXPECT_FALSE(LoadTestSelection(Path("huge.txt"), selection, true, texts, ui));
+    EXPECT_EQ(selection, Before);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, "L232");
+}
 
 } // namespace

@@ -1,0 +1,508 @@
+// ComplexList layout, table display, selection, weight drag and looks.
+#include "controls/complex_list.h"
+
+#include "core/rounding.h"
+#include "core/text_fitting.h"
+#include "platform/forms/key_codes.h"
+
+#include <cmath>
+
+namespace controls {
+
+using namespace platform::forms;
+
+namespace {
+    constexpr int WeightStepInterval = 5;
+    constexpr double MinWeight = 100;
+    constexpr double MaxWeight = 1000;
+    const QChar Cr = QChar(13);
+    // Differs from every width, so the next layout runs in full (unlike -1, which forces a partial one).
+    constexpr double StaleLayout = -2;
+
+    // The leading number of a text, as a weight is read; 0 when there is none.
+    double LeadingNumber(const QString& text)
+    {
+        const QString trimmed = text.trimmed();
+        qsizetype end = 0;
+        while (end < trimmed.size()
+            && (trimmed.at(end).isDigit() || trimmed.at(end) == QChar('.')
+                || (end == 0 && (trimmed.at(0) == QChar('-') || trimmed.at(0) == QChar('+')))))
+            ++end;
+        bool ok = false;
+        const double value = trimmed.left(end).toDouble(&ok);
+        return ok ? value : 0.0;
+    }
+}
+
+int DisplayRowToTableRow(const core::TextTable& table, int listIndex)
+{
+    if (listIndex < 0 || table.Columns() < 1)
+        return -1;
+    int display = 0;
+    for (int row = 0; row < table.Rows(); ++row) {
+        if (table.Cell(0, row).isEmpty())
+            continue;
+        if (display == listIndex)
+            return row;
+        ++display;
+    }
+    return -1;
+}
+
+int DisplayRowToTableRow(const core::TextTable3D& table, int section, int listIndex)
+{
+    if (listIndex < 0 || section < 0 || section >= table.Groups() || table.Columns() < 1)
+        return -1;
+    int display = 0;
+    for (int row = 0; row < table.Rows(); ++row) {
+        if (table.Cell(section, 0, row).isEmpty())
+            continue;
+        if (display == listIndex)
+            return row;
+        ++display;
+    }
+    return -1;
+}
+
+ComplexList::ComplexList(const ControlContext& context, QWidget* parent)
+    : ComplexList(context, Options {}, parent)
+{
+}
+
+ComplexList::ComplexList(const ControlContext& context, Options options, QWidget* parent,
+    std::unique_ptr<Timer> timer)
+    : SkinnedControl(context, parent)
+    , ScrollBar(*new VScrollButton(context, this))
+    , CxLHeader(AddFrame(QStringLiteral("CxLHeader")))
+    , options(options)
+    , dragTimer(timer ? std::move(timer) : std::make_unique<Timer>())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    SetBackColor(design::Back);
+    ScrollBar.MoveTwips(4185, 15, 255, 5270);
+
+    CxLHeader.Move(30, 30, 4155, 240);
+    CxLHeader.SetBackColor(design::Face);
+    for (int i = 0; i < MaxColumns; ++i) {
+        Label& hot = CxLHeader.AddLabel(QStringLiteral("CxLColHotSpot%1").arg(i));
+        hot.Move(0, 0, 1245, 255);
+        CxLColHotSpot[size_t(i)] = &hot;
+    }
+    for (int i = 0; i < MaxColumns; ++i) {
+        Label& head = CxLHeader.AddLabel(QStringLiteral("CxLColHead%1").arg(i));
+        head.Move(30, 15, 45, 195);
+        head.SetAlignment(TextAlign::Center);
+        head.SetTakesMouse(false);
+        head.SetForeColor(design::Text);
+        CxLColHead[size_t(i)] = &head;
+    }
+    for (int i = 0; i < MaxColumns; ++i) {
+        Shape& shape = CxLHeader.AddShape(QStringLiteral("CxLColShape%1").arg(i));
+        shape.Move(0, 0, 735, 255);
+        shape.SetBorderStyle(BorderStyle::None);
+        shape.SetFillColor(design::Face);
+        shape.SetVisible(false);
+        CxLColShape[size_t(i)] = &shape;
+    }
+    CxLHeadImage = &CxLHeader.AddImage(QStringLiteral("CxLHeadImage"));
+    CxLHeadImage->SetStretch(true);
+    CxLHeadImage->Move(0, 0, 615, 240);
+
+    CxLEffect0 = &AddShape(QStringLiteral("CxLEffect0"));
+    CxLEffect0->Move(0, 0, 4455, 5295);
+    CxLEffect1 = &AddShape(QStringLiteral("CxLEffect1"));
+    CxLEffect1->Move(15, 15, 4425, 5265);
+    CxLSelector = &AddShape(QStringLiteral("CxLSelector"));
+    CxLSelector->Move(45, 285, 4095, 240);
+    CxLSelector->SetBorderStyle(BorderStyle::InsideSolid);
+    CxLSelector->SetFillColor(design::Dark);
+    CxLSelector->SetRasterMode(RasterMode::NotXorPen);
+    CxLSelector->SetVisible(false);
+    for (int i = 0; i < MaxColumns; ++i) {
+        Label& text = AddLabel(QStringLiteral("CxLColText%1").arg(i));
+        text.SetAutoSize(true);
+        text.Move(120, 360);
+        text.SetForeColor(design::Text);
+        CxLColText[size_t(i)] = &text;
+    }
+    CxLHotSpot = &AddLabel(QStringLiteral("CxLHotSpot"));
+    CxLHotSpot->Move(0, 275, 3405, 5055);
+    for (int i = 0; i < MaxColumns; ++i) {
+        Line& line = AddLine(QStringLiteral("CxLColLine%1").arg(i));
+        line.SetVisible(false);
+        CxLColLine[size_t(i)] = &line;
+    }
+
+    connect(&ScrollBar, &VScrollButton::SliderDrag, this, &ComplexList::ScrollTo);
+    connect(&ScrollBar, &VScrollButton::MouseMove, this, [this] {
+        Clear_Col_Selection(-2);
+        imHigh = false;
+    });
+    dragTimer->SetInterval(0);
+    connect(dragTimer.get(), &Timer::Tick, this, &ComplexList::WeightStep);
+    ResizeTwips(4455, 5295);
+}
+
+void ComplexList::ResetControl()
+{
+    ScrollBar.ResetControl();
+    const auto& theme = Theme();
+    CxLEffect0->SetBorderColor(Color(theme.theme_color));
+    CxLEffect1->SetBorderColor(Color(theme.theme_shade));
+    SetBackColor(Color(theme.theme_vague));
+    CxLHeader.SetBackColor(Color(theme.theme_shade));
+    for (int i = 0; i < MaxColumns; ++i) {
+        CxLColHead[size_t(i)]->SetForeColor(Color(theme.theme_pitch));
+        CxLColHead[size_t(i)]->SetFont(theme.theme_text);
+        CxLColShape[size_t(i)]->SetFillColor(Color(theme.theme_shade));
+        CxLColLine[size_t(i)]->SetColor(Color(theme.theme_color));
+        CxLColText[size_t(i)]->SetTop(19 * Px().px1);
+        CxLColText[size_t(i)]->SetFont(theme.theme_text);
+    }
+    rowHeight = core::MeasureLineHeight(context.measurer, theme.theme_text, false);
+    CxLHeadImage->SetPicture(context.pictures.Picture(appearance::NormalThemePictures, 1));
+    CxLSelector->SetHeight(rowHeight + Px().px1);
+}
+
+void ComplexList::Clear_Col_Selection(int Exeption)
+{
+    for (int i = 0; i < MaxColumns; ++i) {
+        if (i == Exeption)
+            continue;
+        CxLColShape[size_t(i)]->SetVisible(false);
+        CxLColHead[size_t(i)]->SetForeColor(Color(Theme().theme_pitch));
+    }
+    if (Exeption != -2)
+        ScrollBar.ForceLooseFocus();
+    imHigh = false;
+}
+
+void ComplexList::Setup_Cols_Headers(const ColumnSpec& ColArray)
+{
+    const int last = std::min(ColArray.Columns(), MaxColumns) - 1;
+    for (int i = 0; i <= last; ++i) {
+        const QString caption = ColArray.Rows() > 0 ? ColArray.Cell(i, 0) : QString();
+        const QString weightText = ColArray.Rows() > 1 ? ColArray.Cell(i, 1) : QString();
+        if (!caption.isEmpty()) {
+            CxLColHead[size_t(i)]->SetCaption(caption);
+            const double weight = LeadingNumber(weightText);
+            weights[size_t(i)] = options.helpProgram ? weight : weight * 100;
+            shown[size_t(i)] = true;
+            CxLColHead[size_t(i)]->SetVisible(true);
+            if (i > 0)
+                CxLColLine[size_t(i - 1)]->SetVisible(true);
+        } else {
+            CxLColHead[size_t(i)]->SetVisible(false);
+            shown[size_t(i)] = false;
+            CxLColLine[size_t(i)]->SetVisible(false);
+        }
+    }
+    // New captions and weights need a layout even when the width has not changed.
+    laidOut = StaleLayout;
+    Align_Columns();
+}
+
+void ComplexList::Align_Columns()
+{
+    const auto& px = Px();
+    const bool forced = laidOut == -1;
+    const bool barShown = !(ScaleHeight() - CxLHeader.Height() - px.px4 >= CxLColText[0]->Height());
+    usable = barShown ? ScaleWidth() - ScrollBar.ScaleWidth() - px.px5 : ScaleWidth() - px.px5;
+    ScrollBar.setVisible(barShown);
+    if (usable != laidOut) {
+        if (!forced)
+            CxLSelector->SetWidth(usable - px.px1);
+        double total = 0;
+        int shownCount = 0;
+        for (int i = 0; i < MaxColumns; ++i) {
+            CxLColHead[size_t(i)]->SetVisible(shown[size_t(i)]);
+            CxLColHotSpot[size_t(i)]->SetVisible(shown[size_t(i)]);
+            if (shown[size_t(i)]) {
+                total += weights[size_t(i)];
+                ++shownCount;
+            }
+        }
+        double x = 0;
+        for (int e = 0; e < MaxColumns; ++e) {
+            if (!shown[size_t(e)])
+                continue;
+            // Weights that add up to nothing share the width evenly.
+            const double w = std::max(0.0,
+                total > 0 ? weights[size_t(e)] * usable / total : usable / std::max(1, shownCount));
+            textWidths[size_t(e)] = std::max(0.0, w - px.px2);
+            CxLColHotSpot[size_t(e)]->Move(x, CxLColHotSpot[size_t(e)]->Top(), w + px.px1,
+                CxLColHotSpot[size_t(e)]->Height());
+            CxLColShape[size_t(e)]->Move(x, CxLColShape[size_t(e)]->Top(), w + px.px1, CxLColShape[size_t(e)]->Height());
+            CxLColHead[size_t(e)]->Move(x + px.px2, CxLColHead[size_t(e)]->Top(), w, CxLColHead[size_t(e)]->Height());
+            CxLColText[size_t(e)]->SetLeft(x + px.px5);
+            x = double(core::RoundHalfEven(x + w + px.px1));
+            Line& line = *CxLColLine[size_t(e)];
+            line.SetEnds(x + px.px2, line.Start().y(), x + px.px2, line.End().y());
+        }
+        if (!forced) {
+            if (barShown) {
+                ScrollBar.SetPlay(int32_t(CxLColText[0]->Height()));
+                ScrollBar.SetGap(int32_t(ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + px.px4)));
+                ScrollBar.Process_CoOrdinates(0);
+            } else {
+                for (Label* text : CxLColText)
+                    text->SetTop(CxLHeader.Height() + px.px3);
+            }
+        }
+        laidOut = usable;
+        PlaceSelector();
+    }
+}
+
+void ComplexList::PlaceSelector()
+{
+    CxLSelector->Move(Px().px3, listIndex * rowHeight + CxLColText[0]->Top());
+}
+
+void ComplexList::ShowRows(
+    const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols)
+{
+    const auto& theme = Theme();
+    const int lastColumn = std::min({ visibleCols, columns - 1, MaxColumns - 1 });
+    for (int c = 0; c <= lastColumn; ++c) {
+        QString joined;
+        const int limit = int(core::RoundHalfEven(textWidths[size_t(c)]));
+        for (int row = 0; row < rows; ++row) {
+            if (cell(0, row).isEmpty())
+                continue;
+            joined += core::FitWithEllipsis(context.measurer, cell(c, row), limit, theme.theme_text, false,
+                          context.measures.EllipsisWidth)
+                + Cr;
+        }
+        if (!joined.isEmpty())
+            joined.chop(1);
+        CxLColText[size_t(c)]->SetCaption(joined);
+    }
+}
+
+void ComplexList::Submit_Data_Array(const core::TextTable& DatArray, int, int VisibleCols)
+{
+    Align_Columns();
+    ShowRows([&DatArray](int c, int r) { return DatArray.Cell(c, r); }, DatArray.Rows(), DatArray.Columns(),
+        VisibleCols);
+    PlaceSelector();
+}
+
+void ComplexList::Submit_Data_Array(const core::TextTable3D& DatArray, int SectionNum, int VisibleCols)
+{
+    Align_Columns();
+    if (SectionNum >= 0 && SectionNum < DatArray.Groups()) {
+        ShowRows([&DatArray, SectionNum](int c, int r) { return DatArray.Cell(SectionNum, c, r); }, DatArray.Rows(),
+            DatArray.Columns(), VisibleCols);
+    }
+    PlaceSelector();
+}
+
+void ComplexList::Empty_Data()
+{
+    for (Label* text : CxLColText)
+        text->SetCaption(QString());
+}
+
+void ComplexList::SetListIndex(int IndexValue)
+{
+    listIndex = IndexValue;
+    PlaceSelector();
+}
+
+void ComplexList::SetKeepFocus(bool FocusValue)
+{
+    keepFocus = FocusValue;
+    PlaceSelector();
+    CxLSelector->SetVisible(true);
+}
+
+void ComplexList::SetImHigh(bool ImHighValue)
+{
+    imHigh = ImHighValue;
+    if (!ImHighValue)
+        Clear_Col_Selection(-1);
+}
+
+bool ComplexList::ImHigh() const { return ScrollBar.ImHigh() || imHigh; }
+
+void ComplexList::ScrollTo(int32_t nowValue)
+{
+    for (Label* text : CxLColText)
+        text->SetTop(CxLHeader.Height() + Px().px3 - nowValue);
+    PlaceSelector();
+}
+
+void ComplexList::OnResize()
+{
+    const auto& px = Px();
+    if (ScrollBar.ScaleWidth() > ScaleWidth()) {
+        ResizeTwips(ScrollBar.ScaleWidth(), ScaleHeight());
+        return;
+    }
+    const double w = ScaleWidth();
+    const double h = ScaleHeight();
+    // A size smaller than the margins skips the rest of the layout and the event.
+    if (w - px.px4 < 0 || h - px.px2 < 0)
+        return;
+    CxLEffect0->Move(0, 0, w, h);
+    CxLEffect1->Move(px.px1, px.px1, w - px.px2, h - px.px2);
+    CxLHeader.Move(px.px2, px.px2, w - px.px4, CxLHeader.Height());
+    CxLSelector->SetLeft(px.px3);
+    const double rowsTop = px.px2 + CxLHeader.Height();
+    if (h - rowsTop < 0)
+        return;
+    CxLHotSpot->Move(0, rowsTop, w, h - rowsTop);
+    CxLHeadImage->SetWidth(CxLHeader.Width());
+    const double barTop = CxLHeader.Top() + CxLHeader.Height() + px.px1;
+    const double barHeight = h - px.px3 - barTop;
+    if (barHeight < 0)
+        return;
+    ScrollBar.MoveTwips(w - ScrollBar.ScaleWidth() - px.px2, barTop, ScrollBar.ScaleWidth(), barHeight);
+    for (Line* line : CxLColLine)
+        line->SetEnds(line->Start().x(), px.px2, line->End().x(), h - px.px2);
+    if (!context.startingUp)
+        Align_Columns();
+    emit Resized();
+}
+
+int ComplexList::IndexIn(const std::array<Label*, MaxColumns>& labels, const Primitive* target) const
+{
+    for (int i = 0; i < MaxColumns; ++i)
+        if (labels[size_t(i)] == target)
+            return i;
+    return -1;
+}
+
+void ComplexList::OnMouseDown(Primitive* target, const MouseArgs& args)
+{
+    const int text = IndexIn(CxLColText, target);
+    if (text >= 0) {
+        if (rowHeight > 0)
+            listIndex = int(std::floor(args.y / rowHeight));
+        PlaceSelector();
+        emit MouseDown(args.button, args.shift, float(args.x), float(args.y));
+        return;
+    }
+    const int caption = IndexIn(CxLColHotSpot, target);
+    if (caption >= 0) {
+        emit MouseDown(args.button, args.shift, float(args.x), float(args.y));
+        if (options.helpProgram)
+            return;
+        weightDrag = true;
+        dragColumn = caption;
+        dragDirection = args.button == LeftButton ? 1 : -1;
+        // Every press changes the weight by at least one step.
+        WeightStep();
+        if (weightDrag)
+            dragTimer->SetInterval(WeightStepInterval);
+        return;
+    }
+    if (target == nullptr)
+        emit MouseDown(args.button, args.shift, float(args.x), float(args.y));
+}
+
+void ComplexList::WeightStep()
+{
+    if (!weightDrag || dragColumn < 0)
+        return;
+    double& weight = weights[size_t(dragColumn)];
+    weight = std::clamp(weight + dragDirection, MinWeight, MaxWeight);
+    laidOut = -1;
+    Align_Columns();
+}
+
+void ComplexList::EndWeightDrag()
+{
+    dragTimer->SetInterval(0);
+    weightDrag = false;
+    dragColumn = -1;
+}
+
+void ComplexList::OnMouseUp(Primitive* target, const MouseArgs&)
+{
+    if (IndexIn(CxLColHotSpot, target) < 0 || options.helpProgram)
+        return;
+    EndWeightDrag();
+    emit Resized();
+}
+
+void ComplexList::OnCaptureLost()
+{
+    if (weightDrag)
+        EndWeightDrag();
+}
+
+void ComplexList::OnMouseMove(Primitive* target, const MouseArgs& args)
+{
+    if (IndexIn(CxLColText, target) >= 0 || target == CxLHotSpot) {
+        Clear_Col_Selection(-1);
+        emit MouseMove(args.button, args.shift, float(args.x), float(args.y));
+        return;
+    }
+    if (target == &CxLHeader) {
+        emit MouseMove(args.button, args.shift, float(args.x), float(args.y));
+        return;
+    }
+    const int caption = IndexIn(CxLColHotSpot, target);
+    if (caption < 0)
+        return;
+    if (!CxLColShape[size_t(caption)]->Visible()) {
+        Clear_Col_Selection(caption);
+        CxLColShape[size_t(caption)]->SetVisible(true);
+        CxLColHead[size_t(caption)]->SetForeColor(Color(Theme().theme_high));
+        ScrollBar.ForceLooseFocus();
+    }
+    imHigh = true;
+}
+
+void ComplexList::OnClick(Primitive* target)
+{
+    const int caption = IndexIn(CxLColHotSpot, target);
+    if (caption >= 0) {
+        emit HeaderClick(caption);
+        return;
+    }
+    if (IndexIn(CxLColText, target) >= 0 || target == CxLHotSpot)
+        emit Click();
+}
+
+void ComplexList::OnDblClick(Primitive* target)
+{
+    if (IndexIn(CxLColText, target) >= 0)
+        emit DoubleClick(listIndex);
+}
+
+void ComplexList::OnKeyUp(int keyCode, int)
+{
+    if (keyCode == KeyUp) {
+        listIndex = std::max(0, listIndex - 1);
+        PlaceSelector();
+    } else if (keyCode == KeyDown) {
+        const int lastRow = rowHeight > 0 ? int(std::floor(CxLColText[0]->Height() / rowHeight - 1)) : 0;
+        listIndex = std::min(listIndex + 1, std::max(0, lastRow));
+        PlaceSelector();
+    }
+}
+
+void ComplexList::OnGotFocus()
+{
+    Align_Columns();
+    CxLSelector->SetBorderColor(Color(Theme().theme_high));
+    CxLSelector->SetFillColor(Color(Theme().theme_highlight));
+    CxLSelector->SetVisible(true);
+}
+
+void ComplexList::OnLostFocus()
+{
+    if (weightDrag)
+        EndWeightDrag();
+    if (!keepFocus) {
+        CxLSelector->SetVisible(false);
+        return;
+    }
+    CxLSelector->SetBorderColor(Color(Theme().theme_dark));
+    CxLSelector->SetFillColor(Color(Theme().theme_color));
+}
+
+} // namespace controls

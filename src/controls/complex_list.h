@@ -1,0 +1,124 @@
+// ComplexList: the read-only multi-column list of both programs: up to six
+// column captions with width weights, the rows of a text table cut to their
+// columns with "...", a selection bar and an embedded VScrollButton. Each column
+// is one auto-sized label holding all its shown cells, one per line.
+#pragma once
+
+#include "controls/skinned_control.h"
+#include "controls/vscroll_button.h"
+#include "core/string_tables.h"
+#include "platform/forms/timer.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace controls {
+
+// Column captions and weights: Cell(i, 0) the caption of column i, Cell(i, 1) its
+// width weight as decimal text. Columns beyond the sixth are ignored.
+using ColumnSpec = core::TextTable;
+
+// The table row shown as display row listIndex: the listIndex-th row whose
+// column-0 cell is not empty. -1 when there is no such row (or the section is
+// outside the table), so a selection is never used unchecked as a table index.
+int DisplayRowToTableRow(const core::TextTable& table, int listIndex);
+int DisplayRowToTableRow(const core::TextTable3D& table, int section, int listIndex);
+
+class ComplexList : public SkinnedControl {
+    Q_OBJECT
+public:
+    static constexpr int MaxColumns = 6;
+
+    struct Options {
+        // The help program's list: no weight drag, no reaction to a release on a
+        // caption, and weights kept as given instead of multiplied by 100.
+        bool helpProgram = false;
+    };
+
+    explicit ComplexList(const ControlContext& context, QWidget* parent = nullptr);
+    // dragTimer paces the weight drag; a real timer when null.
+    ComplexList(const ControlContext& context, Options options, QWidget* parent = nullptr,
+        std::unique_ptr<platform::forms::Timer> dragTimer = nullptr);
+
+    void ResetControl();
+    void Clear_Col_Selection(int Exeption);
+    void Setup_Cols_Headers(const ColumnSpec& ColArray);
+    void Submit_Data_Array(const core::TextTable& DatArray, int SectionNum, int VisibleCols);
+    void Submit_Data_Array(const core::TextTable3D& DatArray, int SectionNum, int VisibleCols);
+    void Empty_Data();
+    void Align_Columns();
+    void SetListIndex(int IndexValue);
+    int ListIndex() const { return listIndex; }
+    void SetKeepFocus(bool FocusValue);
+    bool KeepFocus() const { return keepFocus; }
+    void SetImHigh(bool ImHighValue);
+    bool ImHigh() const;
+
+    // State tests and owners read.
+    double UsableWidth() const { return usable; }
+    double RowHeight() const { return rowHeight; }
+    double Weight(int column) const { return weights[size_t(column)]; }
+    bool ColumnShown(int column) const { return shown[size_t(column)]; }
+    bool WeightDragging() const { return weightDrag; }
+    platform::forms::Timer& DragTimer() { return *dragTimer; }
+
+    VScrollButton& ScrollBar;
+    platform::forms::Frame& CxLHeader;
+    std::array<platform::forms::Label*, MaxColumns> CxLColHotSpot {};
+    std::array<platform::forms::Label*, MaxColumns> CxLColHead {};
+    std::array<platform::forms::Shape*, MaxColumns> CxLColShape {};
+    platform::forms::Image* CxLHeadImage = nullptr;
+    platform::forms::Shape* CxLEffect0 = nullptr;
+    platform::forms::Shape* CxLEffect1 = nullptr;
+    platform::forms::Shape* CxLSelector = nullptr;
+    std::array<platform::forms::Label*, MaxColumns> CxLColText {};
+    platform::forms::Label* CxLHotSpot = nullptr;
+    std::array<platform::forms::Line*, MaxColumns> CxLColLine {};
+
+signals:
+    void MouseDown(int Button, int Shift, float X, float Y);
+    void MouseMove(int Button, int Shift, float X, float Y);
+    void DoubleClick(int Selection);
+    void HeaderClick(int HeaderIndex);
+    void Resized();
+    void Click();
+
+protected:
+    void OnMouseDown(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
+    void OnMouseUp(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
+    void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
+    void OnClick(platform::forms::Primitive* target) override;
+    void OnDblClick(platform::forms::Primitive* target) override;
+    void OnKeyUp(int keyCode, int shift) override;
+    void OnGotFocus() override;
+    void OnLostFocus() override;
+    void OnCaptureLost() override;
+    void OnResize() override;
+
+private:
+    int IndexIn(const std::array<platform::forms::Label*, MaxColumns>& labels,
+        const platform::forms::Primitive* target) const;
+    void PlaceSelector();
+    void ShowRows(const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols);
+    void WeightStep();
+    void EndWeightDrag();
+    void ScrollTo(int32_t nowValue);
+
+    Options options;
+    std::unique_ptr<platform::forms::Timer> dragTimer;
+    double usable = 0;
+    double laidOut = -1;
+    double rowHeight = 0;
+    int listIndex = 0;
+    bool keepFocus = false;
+    bool imHigh = false;
+    bool weightDrag = false;
+    int dragColumn = -1;
+    int dragDirection = 0;
+    std::array<double, MaxColumns> weights {};
+    std::array<bool, MaxColumns> shown {};
+    std::array<double, MaxColumns> textWidths {};
+};
+
+} // namespace controls

@@ -1,0 +1,25 @@
+// Fitting texts to widths in twips: word wrapping, shortening with "...", and the
+// height of one line. All three measure with the shared TextMeasurer.
+#pragma once
+
+#include "core/text_measurer.h"
+
+#include <QString>
+
+namespace core {
+
+struct WrappedText {
+    QString text; // lines separated by CR
+    int lineCount = 0;
+};
+
+WrappedText WrapText(TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
+    bool bold);
+
+// ellipsisWidth is the theme's EllipsisWidth: "..." in the body font, not bold.
+QString FitWithEllipsis(TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
+    bool bold, int ellipsisWidth);
+
+int MeasureLineHeight(TextMeasurer& measurer, const QString& fontName, bool bold);
+
+} // namespace core

@@ -1,0 +1,64 @@
+// Label text sizes in twips.
+#include "core/text_measurer.h"
+
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace core {
+
+QStringList LabelLines(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineBreak);
+}
+
+TextMeasurer::TextMeasurer(double twipsPerPixel)
+    : tpp(twipsPerPixel > 0 ? twipsPerPixel : 15.0)
+    , measuringFont(LabelFont(QString(), LabelPointSize, false))
+{
+}
+
+QFont TextMeasurer::LabelFont(const QString& fontName, double pointSize, bool bold) const
+{
+    QFont font;
+    if (!fontName.isEmpty())
+        font.setFamily(fontName);
+    font.setPixelSize(std::max(1, int(std::lround(pointSize * 20.0 / tpp))));
+    font.setBold(bold);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QSize TextMeasurer::LabelSize(const QString& text, const QFont& font) const
+{
+    const QFontMetrics metrics(font);
+    const QStringList lines = LabelLines(text);
+    int widest = 0;
+    if (!text.trimmed().isEmpty()) { // a caption of blanks only measures 0
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const int lineCount = std::max<int>(1, int(lines.size()));
+    return QSize(int(std::lround(widest * tpp)), int(std::lround(lineCount * metrics.height() * tpp)));
+}
+
+int TextMeasurer::LineHeight(const QFont& font) const
+{
+    return int(std::lround(QFontMetrics(font).height() * tpp));
+}
+
+void TextMeasurer::SetFont(const QString& fontName, bool bold)
+{
+    measuringFont = LabelFont(fontName, LabelPointSize, bold);
+}
+
+int TextMeasurer::CaptionWidth(const QString& caption) const
+{
+    return LabelSize(caption, measuringFont).width();
+}
+
+int TextMeasurer::CaptionLineHeight() const { return LineHeight(measuringFont); }
+
+} // namespace core

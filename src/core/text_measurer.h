@@ -1,0 +1,45 @@
+// The one text measurer of the program: sizes of single-line label texts in
+// twips, shared by the text-fitting operations and by the forms layer's labels so
+// that what is measured is what is drawn.
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+namespace core {
+
+// The point size of every measuring and of most control labels.
+inline constexpr double LabelPointSize = 8.25;
+
+class TextMeasurer {
+public:
+    explicit TextMeasurer(double twipsPerPixel = 15.0);
+
+    double TwipsPerPixel() const { return tpp; }
+
+    // The font a label of that name, size and weight draws with. The size is set in
+    // pixels from the twips factor (20 twips a point) so that drawing and measuring
+    // agree on every screen and image.
+    QFont LabelFont(const QString& fontName, double pointSize, bool bold) const;
+
+    // Size in twips of an auto-sized label holding text: the widest line by the
+    // number of lines (lines break at CR, LF or CR LF). A text that is empty or all
+    // blanks is 0 wide; the height is never less than one line.
+    QSize LabelSize(const QString& text, const QFont& font) const;
+    int LineHeight(const QFont& font) const;
+
+    // The measuring label: font name and bold flag stay until changed; size 8.25 pt.
+    void SetFont(const QString& fontName, bool bold);
+    int CaptionWidth(const QString& caption) const;
+    int CaptionLineHeight() const;
+
+private:
+    double tpp;
+    QFont measuringFont;
+};
+
+// Splits a label text into its lines at CR LF, CR or LF.
+QStringList LabelLines(const QString& text);
+
+} // namespace core

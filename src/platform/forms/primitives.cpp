@@ -1,0 +1,490 @@
+// Painting, placing and hit-testing the windowless primitives.
+#include "platform/forms/primitives.h"
+
+#include "platform/forms/surface.h"
+#include "platform/forms/units.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace platform::forms {
+
+namespace {
+
+    QPainter::CompositionMode ModeOf(RasterMode mode)
+    {
+        switch (mode) {
+        case RasterMode::MaskPen: return QPainter::RasterOp_SourceAndDestination;
+        case RasterMode::NotXorPen: return QPainter::RasterOp_NotSourceXorDestination;
+        case RasterMode::CopyPen: break;
+        }
+        return QPainter::CompositionMode_SourceOver;
+    }
+
+    // Fonts that only exist as symbol sets elsewhere are drawn with the Unicode
+    // character that shows the same glyph.
+    struct SymbolGlyph {
+        const char* fontName;
+        QChar symbolChar;
+        QChar unicodeChar;
+        const char* family;
+        double scale; // the replacement glyph is larger than the symbol it stands for
+    };
+    const SymbolGlyph SymbolGlyphs[] = {
+        { "Wingdings 2", QChar('P'), QChar(0x2714), "DejaVu Sans", 0.75 },
+    };
+
+    const SymbolGlyph* SymbolFor(const QString& fontName)
+    {
+        for (const SymbolGlyph& glyph : SymbolGlyphs)
+            if (fontName.compare(QLatin1String(glyph.fontName), Qt::CaseInsensitive) == 0)
+                return &glyph;
+        return nullptr;
+    }
+
+    QString WithoutMnemonics(const QString& text)
+    {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QChar('&')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QChar('&')) {
+                    out += QChar('&');
+                    ++i;
+                }
+                continue;
+            }
+            out += text.at(i);
+        }
+        return out;
+    }
+
+} // namespace
+
+// ---- Primitive ----
+
+Primitive::Primitive(Surface& owner, QString name)
+    : owner(owner)
+    , name(std::move(name))
+{
+}
+
+void Primitive::Changed() { owner.update(); }
+
+double Primitive::Tpp() const { return owner.Tpp(); }
+
+void Primitive::Move(double left, double top)
+{
+    if (left == place.left() && top == place.top())
+        return;
+    place.moveTo(left, top);
+    Changed();
+}
+
+void Primitive::Move(double left, double top, double width, double height)
+{
+    const QRectF next(left, top, std::max(0.0, width), std::max(0.0, height));
+    if (next == place)
+        return;
+    place = next;
+    Changed();
+}
+
+void Primitive::SetWidth(double width) { Move(place.left(), place.top(), width, place.height()); }
+
+void Primitive::SetHeight(double height) { Move(place.left(), place.top(), place.width(), height); }
+
+void Primitive::SetVisible(bool value)
+{
+    if (visible == value)
+        return;
+    visible = value;
+    Changed();
+}
+
+QRect Primitive::PixelRect() const { return TwipsRectToPixels(place, Tpp()); }
+
+Primitive* Primitive::HitTest(QPoint point)
+{
+    if (!visible || !takesMouse)
+        return nullptr;
+    return PixelRect().contains(point) ? this : nullptr;
+}
+
+QPoint Primitive::SurfaceOffset() const
+{
+    QPoint offset = PixelRect().topLeft();
+    for (const Frame* frame = parent; frame; frame = frame->Parent())
+        offset += frame->PixelRect().topLeft();
+    return offset;
+}
+
+// ---- PrimitiveContainer ----
+
+PrimitiveContainer::PrimitiveContainer(Surface& owner, Frame* self)
+    : containerOwner(owner)
+    , self(self)
+{
+}
+
+template <class P> P& PrimitiveContainer::Append(std::unique_ptr<P> item)
+{
+    P& ref = *item;
+    ref.parent = self;
+    items.push_back(std::move(item));
+    containerOwner.update();
+    return ref;
+}
+
+Label& PrimitiveContainer::AddLabel(const QString& name)
+{
+    return Append(std::make_unique<Label>(containerOwner, name));
+}
+
+Shape& PrimitiveContainer::AddShape(const QString& name)
+{
+    return Append(std::make_unique<Shape>(containerOwner, name));
+}
+
+Image& PrimitiveContainer::AddImage(const QString& name)
+{
+    return Append(std::make_unique<Image>(containerOwner, name));
+}
+
+Line& PrimitiveContainer::AddLine(const QString& name) { return Append(std::make_unique<Line>(containerOwner, name)); }
+
+Frame& PrimitiveContainer::AddFrame(const QString& name)
+{
+    return Append(std::make_unique<Frame>(containerOwner, name));
+}
+
+void PrimitiveContainer::PaintItems(QPainter& painter) const
+{
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!(*it)->Visible())
+            continue;
+        painter.save();
+        (*it)->Paint(painter);
+        painter.restore();
+    }
+}
+
+Primitive* PrimitiveContainer::HitTestItems(QPoint point)
+{
+    for (const auto& item : items)
+        if (Primitive* hit = item->HitTest(point))
+            return hit;
+    return nullptr;
+}
+
+// ---- Label ----
+
+Label::Label(Surface& owner, QString name)
+    : Primitive(owner, std::move(name))
+{
+    takesMouse = true;
+}
+
+void Label::SetCaption(const QString& text)
+{
+    if (text == caption)
+        return;
+    caption = text;
+    FitToText();
+    Changed();
+}
+
+void Label::SetFont(const QString& name, bool isBold, double size)
+{
+    if (name == fontName && isBold == bold && size == pointSize)
+        return;
+    fontName = name;
+    bold = isBold;
+    pointSize = size;
+    FitToText();
+    Changed();
+}
+
+void Label::SetForeColor(const QColor& color)
+{
+    if (color == foreColor)
+        return;
+    foreColor = color;
+    Changed();
+}
+
+void Label::SetBackColor(const QColor& color)
+{
+    backColor = color;
+    transparent = false;
+    Changed();
+}
+
+void Label::SetTransparent(bool value)
+{
+    transparent = value;
+    Changed();
+}
+
+void Label::SetAutoSize(bool value)
+{
+    autoSize = value;
+    FitToText();
+    Changed();
+}
+
+void Label::SetAlignment(TextAlign value)
+{
+    align = value;
+    Changed();
+}
+
+void Label::SetUseMnemonic(bool value)
+{
+    useMnemonic = value;
+    FitToText();
+    Changed();
+}
+
+QFont Label::DrawFont() const
+{
+    if (const SymbolGlyph* symbol = SymbolFor(fontName))
+        return owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize * symbol->scale, bold);
+    return owner.Measurer().LabelFont(fontName, pointSize, bold);
+}
+
+QString Label::DrawnText() const
+{
+    QString text = useMnemonic ? WithoutMnemonics(caption) : caption;
+    if (const SymbolGlyph* symbol = SymbolFor(fontName))
+        text.replace(symbol->symbolChar, symbol->unicodeChar);
+    return text;
+}
+
+QSizeF Label::TextSize() const { return owner.Measurer().LabelSize(DrawnText(), DrawFont()); }
+
+void Label::FitToText()
+{
+    if (!autoSize)
+        return;
+    const QSizeF size = TextSize();
+    place.setSize(size);
+}
+
+void Label::Paint(QPainter& painter) const
+{
+    const QRect box = PixelRect();
+    if (box.isEmpty())
+        return;
+    if (!transparent)
+        painter.fillRect(box, backColor);
+    const QFont font = DrawFont();
+    painter.setFont(font);
+    painter.setPen(foreColor);
+    const int lineHeight = QFontMetrics(font).height();
+    const QStringList lines = core::LabelLines(DrawnText());
+    int flags = Qt::TextSingleLine | Qt::AlignTop;
+    flags |= align == TextAlign::Center ? Qt::AlignHCenter : align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
+    painter.setClipRect(box, Qt::IntersectClip);
+    int y = box.top();
+    for (const QString& line : lines) {
+        if (y >= box.bottom() + 1)
+            break;
+        painter.drawText(QRect(box.left(), y, box.width(), lineHeight), flags, line);
+        y += lineHeight;
+    }
+}
+
+// ---- Shape ----
+
+Shape::Shape(Surface& owner, QString name)
+    : Primitive(owner, std::move(name))
+{
+}
+
+void Shape::SetKind(ShapeKind value)
+{
+    kind = value;
+    Changed();
+}
+
+void Shape::SetBorderStyle(BorderStyle value)
+{
+    if (border == value)
+        return;
+    border = value;
+    Changed();
+}
+
+void Shape::SetBorderColor(const QColor& color)
+{
+    if (borderColor == color)
+        return;
+    borderColor = color;
+    Changed();
+}
+
+void Shape::SetFillColor(const QColor& color)
+{
+    if (fillColor == color && !fillTransparent)
+        return;
+    fillColor = color;
+    fillTransparent = false;
+    Changed();
+}
+
+void Shape::SetFillTransparent(bool value)
+{
+    fillTransparent = value;
+    Changed();
+}
+
+void Shape::SetRasterMode(RasterMode value)
+{
+    rasterMode = value;
+    Changed();
+}
+
+void Shape::Paint(QPainter& painter) const
+{
+    QRect box = PixelRect();
+    if (kind == ShapeKind::RoundedSquare) {
+        const int side = std::min(box.width(), box.height());
+        box = QRect(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2, side, side);
+    }
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(ModeOf(rasterMode));
+    // Corners are rounded by an eighth of the shorter side, as the skin's panels are.
+    const double radius = kind == ShapeKind::Rectangle ? 0.0 : std::min(box.width(), box.height()) / 8.0;
+    const QRectF outline(box.left(), box.top(), box.width() - 1, box.height() - 1);
+    if (!fillTransparent) {
+        if (radius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(box), radius, radius);
+            painter.fillPath(path, fillColor);
+        } else {
+            painter.fillRect(box, fillColor);
+        }
+    }
+    if (border == BorderStyle::None)
+        return;
+    QPen pen(borderColor);
+    pen.setWidth(0);
+    if (border == BorderStyle::Dotted) {
+        pen.setDashPattern({ 1.0, 1.0 });
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (radius > 0)
+        painter.drawRoundedRect(outline, radius, radius);
+    else
+        painter.drawRect(outline);
+}
+
+// ---- Image ----
+
+Image::Image(Surface& owner, QString name)
+    : Primitive(owner, std::move(name))
+{
+}
+
+void Image::SetPicture(const QPixmap& value)
+{
+    picture = value;
+    if (!stretch && !picture.isNull())
+        place.setSize(QSizeF(picture.width() * Tpp(), picture.height() * Tpp()));
+    Changed();
+}
+
+void Image::SetStretch(bool value)
+{
+    stretch = value;
+    Changed();
+}
+
+void Image::Paint(QPainter& painter) const
+{
+    if (picture.isNull())
+        return;
+    const QRect box = PixelRect();
+    if (stretch) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawPixmap(box, picture);
+    } else {
+        painter.drawPixmap(box.topLeft(), picture);
+    }
+}
+
+// ---- Line ----
+
+Line::Line(Surface& owner, QString name)
+    : Primitive(owner, std::move(name))
+{
+}
+
+void Line::SetEnds(double x1, double y1, double x2, double y2)
+{
+    start = QPointF(x1, y1);
+    end = QPointF(x2, y2);
+    place = QRectF(start, end).normalized();
+    Changed();
+}
+
+void Line::SetColor(const QColor& value)
+{
+    color = value;
+    Changed();
+}
+
+void Line::Paint(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(color);
+    pen.setWidth(0);
+    painter.setPen(pen);
+    painter.drawLine(QPoint(TwipsToPixels(start.x(), Tpp()), TwipsToPixels(start.y(), Tpp())),
+        QPoint(TwipsToPixels(end.x(), Tpp()), TwipsToPixels(end.y(), Tpp())));
+}
+
+// ---- Frame ----
+
+Frame::Frame(Surface& owner, QString name)
+    : Primitive(owner, std::move(name))
+    , PrimitiveContainer(owner, this)
+{
+    takesMouse = true;
+}
+
+void Frame::SetBackColor(const QColor& color)
+{
+    backColor = color;
+    Changed();
+}
+
+void Frame::Paint(QPainter& painter) const
+{
+    const QRect box = PixelRect();
+    if (box.isEmpty())
+        return;
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.fillRect(box, backColor);
+    painter.translate(box.topLeft());
+    PaintItems(painter);
+}
+
+Primitive* Frame::HitTest(QPoint point)
+{
+    if (!visible)
+        return nullptr;
+    const QRect box = PixelRect();
+    if (!box.contains(point))
+        return nullptr;
+    if (Primitive* hit = HitTestItems(point - box.topLeft()))
+        return hit;
+    return takesMouse ? this : nullptr;
+}
+
+} // namespace platform::forms

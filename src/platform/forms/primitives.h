@@ -1,0 +1,242 @@
+// The windowless drawing primitives a skinned control is made of: labels, shapes,
+// images, lines and frames (nested containers). Places are in twips relative to
+// the holding container; a container lists its primitives front to back, paints
+// them back to front and hit-tests them front to back.
+#pragma once
+
+#include "core/text_measurer.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace platform::forms {
+
+class Surface;
+class Label;
+class Shape;
+class Image;
+class Line;
+class Frame;
+
+// How a primitive's colours meet what lies under it.
+enum class RasterMode {
+    CopyPen,
+    MaskPen, // pen AND background
+    NotXorPen, // NOT (pen XOR background)
+};
+
+class Primitive {
+public:
+    explicit Primitive(Surface& owner, QString name);
+    virtual ~Primitive() = default;
+    Primitive(const Primitive&) = delete;
+    Primitive& operator=(const Primitive&) = delete;
+
+    const QString& Name() const { return name; }
+
+    double Left() const { return place.left(); }
+    double Top() const { return place.top(); }
+    double Width() const { return place.width(); }
+    double Height() const { return place.height(); }
+    QRectF Place() const { return place; }
+    void Move(double left, double top);
+    void Move(double left, double top, double width, double height);
+    void SetLeft(double left) { Move(left, place.top()); }
+    void SetTop(double top) { Move(place.left(), top); }
+    void SetWidth(double width);
+    void SetHeight(double height);
+
+    bool Visible() const { return visible; }
+    void SetVisible(bool value);
+
+    // Labels and frames take the mouse unless told otherwise; shapes, images and
+    // lines never do.
+    bool TakesMouse() const { return takesMouse; }
+    void SetTakesMouse(bool value) { takesMouse = value; }
+
+    // Pixel rectangle relative to the holding container.
+    QRect PixelRect() const;
+
+    virtual void Paint(QPainter& painter) const = 0;
+    // Front-most primitive at a pixel point relative to the holding container that
+    // takes the mouse; nullptr when none does.
+    virtual Primitive* HitTest(QPoint point);
+
+    Frame* Parent() const { return parent; }
+    // Offset in pixels of this primitive's top-left corner from the surface's.
+    QPoint SurfaceOffset() const;
+
+protected:
+    void Changed();
+    double Tpp() const;
+
+    Surface& owner;
+    QRectF place;
+    bool visible = true;
+    bool takesMouse = false;
+
+private:
+    friend class PrimitiveContainer;
+    QString name;
+    Frame* parent = nullptr;
+};
+
+// A list of primitives, front to back.
+class PrimitiveContainer {
+public:
+    explicit PrimitiveContainer(Surface& owner, Frame* self = nullptr);
+
+    // Each call places the new primitive behind those added before it, so adding
+    // in the listed order (front first) gives the listed stacking.
+    Label& AddLabel(const QString& name);
+    Shape& AddShape(const QString& name);
+    Image& AddImage(const QString& name);
+    Line& AddLine(const QString& name);
+    Frame& AddFrame(const QString& name);
+
+    const std::vector<std::unique_ptr<Primitive>>& Items() const { return items; }
+    void PaintItems(QPainter& painter) const;
+    Primitive* HitTestItems(QPoint point);
+
+private:
+    template <class P> P& Append(std::unique_ptr<P> item);
+    Surface& containerOwner;
+    Frame* self;
+    std::vector<std::unique_ptr<Primitive>> items;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Label : public Primitive {
+public:
+    Label(Surface& owner, QString name);
+
+    const QString& Caption() const { return caption; }
+    void SetCaption(const QString& text);
+    void SetFont(const QString& fontName, bool bold = false, double pointSize = core::LabelPointSize);
+    const QString& FontName() const { return fontName; }
+    bool Bold() const { return bold; }
+    void SetForeColor(const QColor& color);
+    QColor ForeColor() const { return foreColor; }
+    // A label is transparent unless given a back colour.
+    void SetBackColor(const QColor& color);
+    void SetTransparent(bool value);
+    // An auto-sized label takes the size of its text (one line per line break).
+    void SetAutoSize(bool value);
+    bool AutoSize() const { return autoSize; }
+    void SetAlignment(TextAlign value);
+    // With mnemonics on, "&" marks the access-key character and is not drawn ("&&" draws "&").
+    void SetUseMnemonic(bool value);
+
+    // The size that auto-sizing gives, in twips.
+    QSizeF TextSize() const;
+
+    void Paint(QPainter& painter) const override;
+
+private:
+    void FitToText();
+    QString DrawnText() const;
+    QFont DrawFont() const;
+
+    QString caption;
+    QString fontName;
+    bool bold = false;
+    double pointSize = core::LabelPointSize;
+    QColor foreColor = QColor(0, 0, 0);
+    QColor backColor = QColor(255, 255, 255);
+    bool transparent = true;
+    bool autoSize = false;
+    bool useMnemonic = false;
+    TextAlign align = TextAlign::Left;
+};
+
+enum class ShapeKind { Rectangle, RoundedRectangle, RoundedSquare };
+enum class BorderStyle { None, Solid, Dotted, InsideSolid };
+
+class Shape : public Primitive {
+public:
+    Shape(Surface& owner, QString name);
+
+    void SetKind(ShapeKind value);
+    void SetBorderStyle(BorderStyle value);
+    BorderStyle GetBorderStyle() const { return border; }
+    void SetBorderColor(const QColor& color);
+    QColor BorderColor() const { return borderColor; }
+    // A solid fill; FillTransparent removes it.
+    void SetFillColor(const QColor& color);
+    void SetFillTransparent(bool value);
+    bool FillTransparent() const { return fillTransparent; }
+    QColor FillColor() const { return fillColor; }
+    void SetRasterMode(RasterMode value);
+
+    void Paint(QPainter& painter) const override;
+
+private:
+    ShapeKind kind = ShapeKind::Rectangle;
+    BorderStyle border = BorderStyle::Solid;
+    QColor borderColor = QColor(0, 0, 0);
+    QColor fillColor = QColor(255, 255, 255);
+    bool fillTransparent = true;
+    RasterMode rasterMode = RasterMode::CopyPen;
+};
+
+class Image : public Primitive {
+public:
+    Image(Surface& owner, QString name);
+
+    // Without stretching the image takes the picture's size.
+    void SetPicture(const QPixmap& picture);
+    const QPixmap& Picture() const { return picture; }
+    void SetStretch(bool value);
+
+    void Paint(QPainter& painter) const override;
+
+private:
+    QPixmap picture;
+    bool stretch = false;
+};
+
+class Line : public Primitive {
+public:
+    Line(Surface& owner, QString name);
+
+    // End points in twips relative to the holding container.
+    void SetEnds(double x1, double y1, double x2, double y2);
+    QPointF Start() const { return start; }
+    QPointF End() const { return end; }
+    void SetColor(const QColor& color);
+    QColor Color() const { return color; }
+
+    void Paint(QPainter& painter) const override;
+
+private:
+    QPointF start;
+    QPointF end;
+    QColor color = QColor(0, 0, 0);
+};
+
+// A nested container: its primitives are placed relative to its top-left corner
+// and clipped to its box. Its bare area takes the mouse.
+class Frame : public Primitive, public PrimitiveContainer {
+public:
+    Frame(Surface& owner, QString name);
+
+    void SetBackColor(const QColor& color);
+    QColor BackColor() const { return backColor; }
+
+    void Paint(QPainter& painter) const override;
+    Primitive* HitTest(QPoint point) override;
+
+private:
+    QColor backColor = QColor(255, 255, 255);
+};
+
+} // namespace platform::forms

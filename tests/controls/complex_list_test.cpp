@@ -1,0 +1,276 @@
+// ComplexList: column weights and layout, rows and selection, keys, the weight
+// drag (with an injected timer) and its end on a lost capture or focus, the
+// scroll bar decision and the range-checked mapping of a selection to a row.
+#include "controls/complex_list.h"
+#include "core/rounding.h"
+#include "support/control_fixture.h"
+#include "support/qt_printers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testing_support::ControlWorld;
+
+namespace {
+
+core::TextTable Spec(std::initializer_list<std::pair<const char*, const char*>> columns)
+{
+    core::TextTable spec(int(columns.size()), 2);
+    int i = 0;
+    for (const auto& [caption, weight] : columns) {
+        spec.Cell(i, 0) = QString::fromUtf8(caption);
+        spec.Cell(i, 1) = QString::fromUtf8(weight);
+        ++i;
+    }
+    return spec;
+}
+
+core::TextTable Rows(int count, int emptyEvery = 0)
+{
+    core::TextTable table(2, count);
+    for (int r = 0; r < count; ++r) {
+        const bool empty = emptyEvery > 0 && r % emptyEvery == 0;
+        table.Cell(0, r) = empty ? QString() : QStringLiteral("Row %1").arg(r);
+        table.Cell(1, r) = QStringLiteral("value of row %1").arg(r);
+    }
+    return table;
+}
+
+class ComplexListTest : public ::testing::Test {
+protected:
+    ControlWorld world;
+    platform::forms::ManualTimer* timer = new platform::forms::ManualTimer;
+    controls::ComplexList list { world.Context(), controls::ComplexList::Options {}, nullptr,
+        std::unique_ptr<platform::forms::Timer>(timer) };
+
+    void SetUp() override
+    {
+        list.MoveTwips(0, 0, 4500, 3000); // 300 x 200 px
+        list.ResetControl();
+        list.Setup_Cols_Headers(Spec({ { "Name", "4" }, { "Value", "1" } }));
+        list.Submit_Data_Array(Rows(5), -1, 1);
+        list.show();
+    }
+    QPoint CaptionPoint(int column)
+    {
+        const QRect hot = list.CxLColHotSpot[size_t(column)]->PixelRect();
+        return hot.center() + list.CxLHeader.PixelRect().topLeft();
+    }
+};
+
+TEST_F(ComplexListTest, WeightsShareTheUsableWidth)
+{
+    const double u = 4500 - 75;
+    EXPECT_DOUBLE_EQ(list.UsableWidth(), u);
+    EXPECT_DOUBLE_EQ(list.Weight(0), 400);
+    EXPECT_DOUBLE_EQ(list.Weight(1), 100);
+    EXPECT_DOUBLE_EQ(list.CxLColHead[0]->Width(), u * 4 / 5);
+    EXPECT_DOUBLE_EQ(list.CxLColHead[1]->Width(), u / 5);
+    EXPECT_DOUBLE_EQ(list.CxLColHead[0]->Left(), 30);
+    EXPECT_DOUBLE_EQ(list.CxLColText[0]->Left(), 75);
+    const double second = double(core::RoundHalfEven(u * 4 / 5 + 15));
+    EXPECT_DOUBLE_EQ(list.CxLColHotSpot[1]->Left(), second);
+    EXPECT_DOUBLE_EQ(list.CxLColText[1]->Left(), second + 75);
+    EXPECT_TRUE(list.CxLColLine[0]->Visible());
+    EXPECT_DOUBLE_EQ(list.CxLColLine[0]->Start().x(), second + 30);
+    for (int c = 2; c < 6; ++c)
+        EXPECT_FALSE(list.ColumnShown(c));
+    EXPECT_FALSE(list.ScrollBar.isVisible());
+}
+
+TEST_F(ComplexListTest, RowsWithEmptyFirstCellsAreSkippedAndCellsAreCut)
+{
+    list.Submit_Data_Array(Rows(6, 3), -1, 1);
+    EXPECT_EQ(list.CxLColText[0]->Caption(), QStringLiteral("Row 1\rRow 2\rRow 4\rRow 5"));
+    for (const QString& cell : list.CxLColText[1]->Caption().split(QChar(13)))
+        EXPECT_TRUE(cell.endsWith(QStringLiteral("..."))) << cell.toStdString();
+    core::TextTable allEmpty = Rows(3, 1);
+    list.Submit_Data_Array(allEmpty, -1, 1);
+    EXPECT_EQ(list.CxLColText[0]->Caption(), QString());
+    EXPECT_EQ(controls::DisplayRowToTableRow(Rows(6, 3), 2), 4);
+}
+
+struct MapCase {
+    const char* name;
+    int section;
+    int listIndex;
+    int row;
+};
+
+class SelectionToRow : public ::testing::TestWithParam<MapCase> { };
+
+TEST_P(SelectionToRow, IsRangeChecked)
+{
+    core::TextTable3D table(2, 2, 4);
+    table.Cell(1, 0, 1) = QStringLiteral("a");
+    table.Cell(1, 0, 3) = QStringLiteral("b");
+    EXPECT_EQ(controls::DisplayRowToTableRow(table, GetParam().section, GetParam().listIndex), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, SelectionToRow,
+    ::testing::Values(MapCase { "first", 1, 0, 1 }, MapCase { "second", 1, 1, 3 },
+        MapCase { "beyond_rows", 1, 2, -1 }, MapCase { "negative", 1, -1, -1 },
+        MapCase { "empty_section", 0, 0, -1 }, MapCase { "section_outside", 5, 0, -1 },
+        MapCase { "negative_section", -1, 0, -1 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComplexListTest, ClickSelectsTheRowUnderThePointerAndKeysMoveWithinTheRows)
+{
+    QSignalSpy downs(&list, &controls::ComplexList::MouseDown);
+    QSignalSpy clicks(&list, &controls::ComplexList::Click);
+    const QRect text = list.CxLColText[0]->PixelRect();
+    const int row = list.RowHeight() / 15;
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(text.left() + 2, text.top() + 2 * row + row / 2));
+    EXPECT_EQ(list.ListIndex(), 2);
+    EXPECT_EQ(downs.count(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_DOUBLE_EQ(list.CxLSelector->Top(), 2 * list.RowHeight() + list.CxLColText[0]->Top());
+    // A click below the texts reaches the row hot spot: Click, no move.
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(text.left() + 2, 190));
+    EXPECT_EQ(list.ListIndex(), 2);
+    EXPECT_EQ(clicks.count(), 2);
+
+    struct KeyStep {
+        Qt::Key key;
+        int index;
+    };
+    for (const KeyStep& step : { KeyStep { Qt::Key_Down, 3 }, KeyStep { Qt::Key_Down, 4 }, KeyStep { Qt::Key_Down, 4 },
+             KeyStep { Qt::Key_Return, 4 }, KeyStep { Qt::Key_Up, 3 } }) {
+        QTest::keyClick(&list, step.key);
+        EXPECT_EQ(list.ListIndex(), step.index);
+    }
+    list.SetListIndex(0);
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.ListIndex(), 0);
+    list.SetListIndex(40); // no check: the bar goes below the rows
+    EXPECT_DOUBLE_EQ(list.CxLSelector->Top(), 40 * list.RowHeight() + list.CxLColText[0]->Top());
+}
+
+TEST_F(ComplexListTest, DoubleClickReportsTheSelection)
+{
+    QSignalSpy doubles(&list, &controls::ComplexList::DoubleClick);
+    const QRect text = list.CxLColText[0]->PixelRect();
+    testing_support::DoubleClick(&list, QPoint(text.left() + 2, text.top() + 2));
+    ASSERT_EQ(doubles.count(), 1);
+    EXPECT_EQ(doubles[0][0].toInt(), 0);
+}
+
+TEST_F(ComplexListTest, CaptionPressWidensItsColumnAndRaisesInOrder)
+{
+    QStringList events;
+    QObject::connect(&list, &controls::ComplexList::MouseDown, [&] { events << "MouseDown"; });
+    QObject::connect(&list, &controls::ComplexList::Resized, [&] { events << "Resized"; });
+    QObject::connect(&list, &controls::ComplexList::HeaderClick, [&](int i) { events << QStringLiteral("HeaderClick%1").arg(i); });
+    const double before = list.CxLColHead[0]->Width();
+    QTest::mouseClick(&list, Qt::LeftButton, {}, CaptionPoint(0));
+    EXPECT_EQ(list.Weight(0), 401);
+    EXPECT_GT(list.CxLColHead[0]->Width(), before);
+    EXPECT_EQ(events, QStringList({ "MouseDown", "Resized", "HeaderClick0" }));
+    EXPECT_FALSE(list.WeightDragging());
+    EXPECT_EQ(timer->Interval(), 0);
+}
+
+TEST_F(ComplexListTest, HoldingGrowsUpToTheLimitAndTheRightButtonShrinks)
+{
+    QTest::mousePress(&list, Qt::LeftButton, {}, CaptionPoint(1));
+    for (int i = 0; i < 1000; ++i)
+        timer->Fire();
+    EXPECT_EQ(list.Weight(1), 1000);
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, CaptionPoint(1));
+    QTest::mousePress(&list, Qt::RightButton, {}, CaptionPoint(0));
+    for (int i = 0; i < 1000; ++i)
+        timer->Fire();
+    EXPECT_EQ(list.Weight(0), 100);
+    QTest::mouseRelease(&list, Qt::RightButton, {}, CaptionPoint(0));
+}
+
+TEST_F(ComplexListTest, WeightDragEndsWhenTheFocusOrTheCaptureIsLost)
+{
+    QTest::mousePress(&list, Qt::LeftButton, {}, CaptionPoint(0));
+    EXPECT_TRUE(list.WeightDragging());
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&list, &out);
+    EXPECT_FALSE(list.WeightDragging());
+    EXPECT_EQ(timer->Interval(), 0);
+    const double weight = list.Weight(0);
+    timer->Fire();
+    EXPECT_EQ(list.Weight(0), weight);
+
+    QTest::mousePress(&list, Qt::LeftButton, {}, CaptionPoint(0));
+    EXPECT_TRUE(list.WeightDragging());
+    list.hide(); // the window goes away under the pressed button
+    EXPECT_FALSE(list.WeightDragging());
+}
+
+TEST(ComplexListHelpProgram, KeepsWeightsAsGivenAndWidthsFixed)
+{
+    ControlWorld world;
+    controls::ComplexList list(world.Context(), controls::ComplexList::Options { true });
+    list.MoveTwips(0, 0, 4500, 3000);
+    list.ResetControl();
+    list.Setup_Cols_Headers(Spec({ { "Page", "3" }, { "Hits", "1" } }));
+    list.show();
+    QStringList events;
+    QObject::connect(&list, &controls::ComplexList::MouseDown, [&] { events << "MouseDown"; });
+    QObject::connect(&list, &controls::ComplexList::Resized, [&] { events << "Resized"; });
+    QObject::connect(&list, &controls::ComplexList::HeaderClick, [&](int) { events << "HeaderClick"; });
+    EXPECT_EQ(list.Weight(0), 3);
+    const QRect hot = list.CxLColHotSpot[0]->PixelRect().translated(list.CxLHeader.PixelRect().topLeft());
+    QTest::mouseClick(&list, Qt::LeftButton, {}, hot.center());
+    EXPECT_EQ(list.Weight(0), 3);
+    EXPECT_EQ(events, QStringList({ "MouseDown", "HeaderClick" }));
+}
+
+TEST_F(ComplexListTest, TallRowsShowTheScrollBarAndNarrowTheColumns)
+{
+    const double wide = list.UsableWidth();
+    list.Submit_Data_Array(Rows(40), -1, 1);
+    list.Align_Columns();
+    EXPECT_TRUE(list.ScrollBar.isVisible());
+    EXPECT_DOUBLE_EQ(list.UsableWidth(), wide - 255);
+    EXPECT_EQ(list.ScrollBar.Play(), int32_t(list.CxLColText[0]->Height()));
+    // Scrolling moves the texts up by the reported offset.
+    list.ScrollBar.Submit_New_Coord(300);
+    EXPECT_NEAR(list.CxLColText[0]->Top(), 240 + 45 - 300, 30);
+}
+
+TEST_F(ComplexListTest, CaptionHoverHighlightsAndClears)
+{
+    QMouseEvent over(QEvent::MouseMove, QPointF(CaptionPoint(1)), list.mapToGlobal(QPointF(CaptionPoint(1))),
+        Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(&list, &over);
+    EXPECT_TRUE(list.CxLColShape[1]->Visible());
+    EXPECT_EQ(list.CxLColHead[1]->ForeColor(), appearance::ThemeColor(world.theme.theme_high));
+    EXPECT_TRUE(list.ImHigh());
+    list.SetImHigh(false);
+    EXPECT_FALSE(list.CxLColShape[1]->Visible());
+    EXPECT_EQ(list.CxLColHead[1]->ForeColor(), appearance::ThemeColor(world.theme.theme_pitch));
+}
+
+TEST_F(ComplexListTest, SelectorLooksWithAndWithoutFocus)
+{
+    const auto& t = world.theme;
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&list, &in);
+    EXPECT_TRUE(list.CxLSelector->Visible());
+    EXPECT_EQ(list.CxLSelector->BorderColor(), appearance::ThemeColor(t.theme_high));
+    EXPECT_EQ(list.CxLSelector->FillColor(), appearance::ThemeColor(t.theme_highlight));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&list, &out);
+    EXPECT_FALSE(list.CxLSelector->Visible());
+    list.SetKeepFocus(true);
+    QApplication::sendEvent(&list, &in);
+    QApplication::sendEvent(&list, &out);
+    EXPECT_TRUE(list.CxLSelector->Visible());
+    EXPECT_EQ(list.CxLSelector->FillColor(), appearance::ThemeColor(t.theme_color));
+    // Drawn as NOT (fill XOR background) over the list's back colour, away from any text.
+    const QRect bar = list.CxLSelector->PixelRect();
+    const QColor fill = appearance::ThemeColor(t.theme_color);
+    const QColor back = appearance::ThemeColor(t.theme_vague);
+    const QColor expected(0xFF & ~(fill.red() ^ back.red()), 0xFF & ~(fill.green() ^ back.green()),
+        0xFF & ~(fill.blue() ^ back.blue()));
+    EXPECT_EQ(list.grab().toImage().pixelColor(bar.right() - 3, bar.center().y()), expected);
+}
+
+} // namespace

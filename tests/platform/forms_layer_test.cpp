@@ -1,0 +1,374 @@
+// Forms layer: twips rounding, pixel sizes, primitive painting and raster modes,
+// mouse routing with capture, key codes, timers, control arrays and the modal wait.
+#include "core/pixel_twips.h"
+#include "core/text_measurer.h"
+#include "platform/forms/clock.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/key_codes.h"
+#include "platform/forms/modal_wait.h"
+#include "platform/forms/surface.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/units.h"
+#include "support/qt_printers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform::forms;
+
+namespace {
+
+struct RoundingCase {
+    const char* name;
+    double twips;
+    double tpp;
+    int pixels;
+};
+
+class TwipsRounding : public ::testing::TestWithParam<RoundingCase> { };
+
+TEST_P(TwipsRounding, GivesNearestPixel)
+{
+    EXPECT_EQ(TwipsToPixels(GetParam().twips, GetParam().tpp), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TwipsRounding,
+    ::testing::Values(RoundingCase { "whole", 300, 15, 20 }, RoundingCase { "below_half", 307, 15, 20 },
+        RoundingCase { "half_goes_up", 307.5, 15, 21 }, RoundingCase { "one_twip_less_than_pixel", 89, 15, 6 },
+        RoundingCase { "beyond_16_bits", 3000 * 15, 15, 3000 }, RoundingCase { "negative", -15, 15, -1 },
+        RoundingCase { "large_dpi", 120, 7.5, 16 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PixelTwipsCase {
+    const char* name;
+    double tpp;
+    std::array<int, 8> sizes;
+};
+
+class PixelTwipsTable : public ::testing::TestWithParam<PixelTwipsCase> { };
+
+TEST_P(PixelTwipsTable, SizesOfPixels)
+{
+    const core::PixelTwips px = core::ComputePixelTwips(GetParam().tpp);
+    const std::array<int, 8> got { px.px1, px.px2, px.px3, px.px4, px.px5, px.px6, px.px8, px.px16 };
+    EXPECT_EQ(got, GetParam().sizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PixelTwipsTable,
+    ::testing::Values(PixelTwipsCase { "dpi96", 15, { 15, 30, 45, 60, 75, 90, 120, 240 } },
+        PixelTwipsCase { "dpi192_halves_to_even", 7.5, { 8, 15, 22, 30, 38, 45, 60, 120 } },
+        PixelTwipsCase { "dpi120", 12, { 12, 24, 36, 48, 60, 72, 96, 192 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A surface that records what the layer hands it.
+class Recorder : public Surface {
+public:
+    using Surface::Surface;
+    QStringList log;
+
+protected:
+    static QString NameOf(Primitive* p) { return p ? p->Name() : QStringLiteral("surface"); }
+    void OnMouseDown(Primitive* t, const MouseArgs& a) override
+    {
+        log << QStringLiteral("down:%1:%2:%3,%4").arg(NameOf(t)).arg(a.button).arg(a.x).arg(a.y);
+    }
+    void OnMouseUp(Primitive* t, const MouseArgs& a) override
+    {
+        log << QStringLiteral("up:%1:%2:%3,%4").arg(NameOf(t)).arg(a.button).arg(a.x).arg(a.y);
+    }
+    void OnMouseMove(Primitive* t, const MouseArgs& a) override
+    {
+        log << QStringLiteral("move:%1:%2").arg(NameOf(t)).arg(a.button);
+    }
+    void OnClick(Primitive* t) override { log << QStringLiteral("click:%1").arg(NameOf(t)); }
+    void OnDblClick(Primitive* t) override { log << QStringLiteral("dbl:%1").arg(NameOf(t)); }
+    void OnKeyDown(int code, int shift) override { log << QStringLiteral("keydown:%1:%2").arg(code).arg(shift); }
+    void OnKeyUp(int code, int) override { log << QStringLiteral("keyup:%1").arg(code); }
+    void OnKeyPress(int code) override { log << QStringLiteral("keypress:%1").arg(code); }
+    void OnCaptureLost() override { log << QStringLiteral("capturelost"); }
+};
+
+class FormsLayer : public ::testing::Test {
+protected:
+    core::TextMeasurer measurer { 15.0 };
+    Recorder surface { measurer };
+
+    void SetUp() override
+    {
+        surface.resize(100, 60);
+        surface.SetBackColor(QColor(255, 255, 255));
+    }
+    QColor Pixel(int x, int y) { return surface.grab().toImage().pixelColor(x, y); }
+};
+
+TEST_F(FormsLayer, PaintsBackToFrontInListedOrder)
+{
+    Shape& front = surface.AddShape("front");
+    Shape& back = surface.AddShape("back");
+    front.Move(0, 0, 300, 300);
+    front.SetBorderStyle(BorderStyle::None);
+    front.SetFillColor(Qt::red);
+    back.Move(0, 0, 600, 600);
+    back.SetBorderStyle(BorderStyle::None);
+    back.SetFillColor(Qt::blue);
+    EXPECT_EQ(Pixel(5, 5), QColor(Qt::red));
+    EXPECT_EQ(Pixel(30, 30), QColor(Qt::blue));
+    front.SetVisible(false);
+    EXPECT_EQ(Pixel(5, 5), QColor(Qt::blue));
+}
+
+struct ShapeLookCase {
+    const char* name;
+    ShapeKind kind;
+    BorderStyle border;
+    bool filled;
+    QPoint probe;
+    QColor expected;
+};
+
+class ShapeLooks : public FormsLayer, public ::testing::WithParamInterface<ShapeLookCase> { };
+
+TEST_P(ShapeLooks, DrawsBorderAndFillInWholePixels)
+{
+    Shape& shape = surface.AddShape("shape");
+    shape.SetKind(GetParam().kind);
+    shape.SetBorderStyle(GetParam().border);
+    shape.SetBorderColor(Qt::black);
+    if (GetParam().filled)
+        shape.SetFillColor(Qt::green);
+    shape.Move(150, 150, 40 * 15, 20 * 15); // 10,10 40x20 pixels
+    EXPECT_EQ(Pixel(GetParam().probe.x(), GetParam().probe.y()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ShapeLooks,
+    ::testing::Values(
+        ShapeLookCase { "solid_top_edge", ShapeKind::Rectangle, BorderStyle::Solid, false, { 20, 10 }, Qt::black },
+        ShapeLookCase { "solid_last_column", ShapeKind::Rectangle, BorderStyle::Solid, false, { 49, 20 }, Qt::black },
+        ShapeLookCase { "nothing_past_width", ShapeKind::Rectangle, BorderStyle::Solid, false, { 50, 20 }, Qt::white },
+        ShapeLookCase { "transparent_inside", ShapeKind::Rectangle, BorderStyle::Solid, false, { 20, 20 }, Qt::white },
+        ShapeLookCase { "solid_fill", ShapeKind::Rectangle, BorderStyle::Solid, true, { 20, 20 }, Qt::green },
+        ShapeLookCase { "no_border_fills_edge", ShapeKind::Rectangle, BorderStyle::None, true, { 20, 10 }, Qt::green },
+        ShapeLookCase { "inside_solid", ShapeKind::Rectangle, BorderStyle::InsideSolid, false, { 10, 20 }, Qt::black },
+        ShapeLookCase { "rounded_corner_cut", ShapeKind::RoundedRectangle, BorderStyle::Solid, true, { 10, 10 },
+            Qt::white },
+        ShapeLookCase { "rounded_square_centred_left_of_square", ShapeKind::RoundedSquare, BorderStyle::Solid, true,
+            { 15, 20 }, Qt::white },
+        ShapeLookCase { "rounded_square_left_edge", ShapeKind::RoundedSquare, BorderStyle::Solid, true, { 20, 20 },
+            Qt::black }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormsLayer, DottedBorderAlternatesPixels)
+{
+    Shape& shape = surface.AddShape("shape");
+    shape.SetBorderStyle(BorderStyle::Dotted);
+    shape.SetBorderColor(Qt::black);
+    shape.Move(150, 150, 600, 300);
+    const QImage image = surface.grab().toImage();
+    for (int x = 12; x < 40; ++x)
+        EXPECT_NE(image.pixelColor(x, 10), image.pixelColor(x + 1, 10)) << x;
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white));
+}
+
+TEST_F(FormsLayer, RasterModesCombineWithBackground)
+{
+    Shape& top = surface.AddShape("top");
+    Shape& under = surface.AddShape("under");
+    under.Move(0, 0, 1500, 900);
+    under.SetBorderStyle(BorderStyle::None);
+    under.SetFillColor(QColor(0xF0, 0x0F, 0xCC));
+    top.Move(0, 0, 300, 300);
+    top.SetBorderStyle(BorderStyle::None);
+    top.SetFillColor(QColor(0x3C, 0xFF, 0x0F));
+    top.SetRasterMode(RasterMode::MaskPen);
+    EXPECT_EQ(Pixel(5, 5), QColor(0x30, 0x0F, 0x0C));
+    top.SetRasterMode(RasterMode::NotXorPen);
+    EXPECT_EQ(Pixel(5, 5), QColor(0x33, 0x0F, 0x3C));
+}
+
+TEST_F(FormsLayer, LabelDrawsMarkupAsPlainText)
+{
+    core::TextMeasurer& m = measurer;
+    const QFont font = m.LabelFont(QStringLiteral("DejaVu Sans"), 8.25, false);
+    EXPECT_GT(m.LabelSize(QStringLiteral("<b>x</b>"), font).width(), m.LabelSize(QStringLiteral("x"), font).width());
+    Label& label = surface.AddLabel("label");
+    label.SetAutoSize(true);
+    label.SetFont(QStringLiteral("DejaVu Sans"));
+    label.SetCaption(QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(label.Width(), m.LabelSize(QStringLiteral("<b>x</b>"), font).width());
+    label.SetCaption(QStringLiteral("one\rtwo"));
+    EXPECT_EQ(label.Height(), 2 * m.LineHeight(font));
+}
+
+TEST_F(FormsLayer, HotSpotsAreHitFrontToBackAndShapesNeverTakeTheMouse)
+{
+    Label& hot = surface.AddLabel("hot");
+    Shape& shape = surface.AddShape("shape");
+    Label& under = surface.AddLabel("under");
+    hot.Move(0, 0, 300, 300);
+    shape.Move(300, 0, 300, 300);
+    under.Move(0, 0, 900, 900);
+    QTest::mousePress(&surface, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&surface, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(&surface, Qt::LeftButton, {}, QPoint(25, 5));
+    QTest::mouseRelease(&surface, Qt::LeftButton, {}, QPoint(25, 5));
+    QTest::mousePress(&surface, Qt::RightButton, Qt::ShiftModifier, QPoint(80, 50));
+    QTest::mouseRelease(&surface, Qt::RightButton, Qt::ShiftModifier, QPoint(80, 50));
+    EXPECT_EQ(surface.log,
+        QStringList({ "down:hot:1:75,75", "up:hot:1:75,75", "click:hot", "down:under:1:375,75", "up:under:1:375,75",
+            "click:under", "down:surface:2:1200,750", "up:surface:2:1200,750" }));
+}
+
+TEST_F(FormsLayer, PressCapturesMovesAndReleaseAndClicksOnlyOverThePressedPrimitive)
+{
+    Label& a = surface.AddLabel("a");
+    Label& b = surface.AddLabel("b");
+    a.Move(0, 0, 300, 300);
+    b.Move(600, 0, 300, 300);
+    QTest::mousePress(&surface, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(45, 5), surface.mapToGlobal(QPointF(45, 5)), Qt::NoButton,
+        Qt::LeftButton, {});
+    QApplication::sendEvent(&surface, &move);
+    QTest::mouseRelease(&surface, Qt::LeftButton, {}, QPoint(45, 5));
+    EXPECT_EQ(surface.log, QStringList({ "down:a:1:75,75", "move:a:1", "up:a:1:675,75" }));
+}
+
+TEST_F(FormsLayer, DoubleClickReplacesTheSecondPressAndItsClick)
+{
+    Label& a = surface.AddLabel("a");
+    a.Move(0, 0, 300, 300);
+    testing_support::DoubleClick(&surface, QPoint(5, 5));
+    EXPECT_EQ(surface.log,
+        QStringList({ "down:a:1:75,75", "up:a:1:75,75", "click:a", "dbl:a", "up:a:1:75,75" }));
+}
+
+TEST_F(FormsLayer, FocusLossEndsAPressWithoutItsRelease)
+{
+    surface.setFocusPolicy(Qt::StrongFocus);
+    surface.show();
+    QTest::mousePress(&surface, Qt::LeftButton, {}, QPoint(5, 5));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&surface, &out);
+    EXPECT_EQ(surface.log.last(), QStringLiteral("capturelost"));
+    EXPECT_FALSE(surface.MouseHeld());
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    QStringList expected;
+};
+
+class KeyCodes : public FormsLayer, public ::testing::WithParamInterface<KeyCase> { };
+
+TEST_P(KeyCodes, CarryWindowsCodesAndCharacters)
+{
+    QKeyEvent press(QEvent::KeyPress, GetParam().key, GetParam().modifiers, GetParam().text);
+    QKeyEvent release(QEvent::KeyRelease, GetParam().key, GetParam().modifiers, GetParam().text);
+    QApplication::sendEvent(&surface, &press);
+    QApplication::sendEvent(&surface, &release);
+    EXPECT_EQ(surface.log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, KeyCodes,
+    ::testing::Values(KeyCase { "enter", Qt::Key_Return, {}, "\r", { "keydown:13:0", "keypress:13", "keyup:13" } },
+        KeyCase { "space", Qt::Key_Space, {}, " ", { "keydown:32:0", "keypress:32", "keyup:32" } },
+        KeyCase { "up_arrow", Qt::Key_Up, {}, "", { "keydown:38:0", "keyup:38" } },
+        KeyCase { "down_arrow", Qt::Key_Down, {}, "", { "keydown:40:0", "keyup:40" } },
+        KeyCase { "shifted_letter", Qt::Key_A, Qt::ShiftModifier, "A", { "keydown:65:1", "keypress:65", "keyup:65" } },
+        KeyCase { "ctrl_letter", Qt::Key_C, Qt::ControlModifier, "\x03", { "keydown:67:2", "keypress:3", "keyup:67" } },
+        KeyCase { "f1", Qt::Key_F1, {}, "", { "keydown:112:0", "keyup:112" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormsTimer, IntervalZeroMeansStoppedAndTicksOnlyWhileRunning)
+{
+    ManualTimer timer;
+    QSignalSpy ticks(&timer, &Timer::Tick);
+    timer.Fire();
+    EXPECT_EQ(ticks.count(), 0);
+    timer.SetInterval(10);
+    EXPECT_TRUE(timer.Running());
+    timer.Fire();
+    timer.Fire();
+    EXPECT_EQ(ticks.count(), 2);
+    timer.SetInterval(0);
+    timer.Fire();
+    EXPECT_EQ(ticks.count(), 2);
+    EXPECT_FALSE(timer.Running());
+}
+
+TEST(FormsTimer, RealTimerWithIntervalZeroNeverFires)
+{
+    Timer timer;
+    QSignalSpy ticks(&timer, &Timer::Tick);
+    timer.SetInterval(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks.count(), 0);
+}
+
+class Element : public QObject {
+    Q_OBJECT
+public:
+signals:
+    void Clicked(int button, QString what);
+};
+
+TEST(FormsControlArray, EveryElementReachesOneHandlerWithItsIndexFirst)
+{
+    ControlArray<Element> array;
+    for (int i = 0; i < 3; ++i)
+        array.Add(std::make_unique<Element>());
+    QStringList seen;
+    array.Connect(&Element::Clicked, [&seen](int index, int button, const QString& what) {
+        seen << QStringLiteral("%1:%2:%3").arg(index).arg(button).arg(what);
+    });
+    emit array[2].Clicked(1, "x");
+    emit array[0].Clicked(2, "y");
+    EXPECT_EQ(seen, QStringList({ "2:1:x", "0:2:y" }));
+    EXPECT_FALSE(array.Has(3));
+}
+
+TEST(FormsModalWait, YieldsUntilAnsweredAndRefusesANestedWait)
+{
+    ModalWait wait;
+    bool answered = false;
+    ModalWait::Outcome nested = ModalWait::Outcome::Answered;
+    QTimer::singleShot(0, [&] {
+        nested = wait.Run([] { return false; });
+        answered = true;
+    });
+    EXPECT_EQ(wait.Run([&] { return answered; }, 5000), ModalWait::Outcome::Answered);
+    EXPECT_EQ(nested, ModalWait::Outcome::Refused);
+    EXPECT_FALSE(wait.Busy());
+}
+
+TEST(FormsModalWait, EndsOnCancelAndOnTimeOut)
+{
+    ModalWait wait;
+    QTimer::singleShot(0, [&] { wait.Cancel(); });
+    EXPECT_EQ(wait.Run([] { return false; }, 5000), ModalWait::Outcome::Cancelled);
+    EXPECT_EQ(wait.Run([] { return false; }, 1), ModalWait::Outcome::TimedOut);
+}
+
+TEST(FormsClock, InjectedClockAndRandomAreWhatTheCodeSees)
+{
+    ManualClock clock(100.5);
+    clock.Advance(2);
+    const Clock& seen = clock;
+    EXPECT_DOUBLE_EQ(seen.SecondsSinceMidnight(), 102.5);
+    SequenceRandom random({ 0.25, 0.75 });
+    EXPECT_DOUBLE_EQ(random.Next(), 0.25);
+    EXPECT_DOUBLE_EQ(random.Next(), 0.75);
+    EXPECT_DOUBLE_EQ(random.Next(), 0.25);
+    SystemRandom system;
+    const double value = system.Next();
+    EXPECT_GE(value, 0.0);
+    EXPECT_LT(value, 1.0);
+}
+
+} // namespace
+
+#include "forms_layer_test.moc"

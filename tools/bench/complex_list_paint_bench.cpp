@@ -1,0 +1,78 @@
+// Cost of a 50-row ComplexList: painting it as the window system asks, and
+// submitting the table (every cell cut to its column).
+#include "controls/complex_list.h"
+#include "support/control_fixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void PaintInto(QWidget& widget, QImage& image)
+{
+    image.fill(Qt::white);
+    widget.render(&image);
+}
+
+void BM_PaintComplexList50Rows(benchmark::State& state)
+{
+    testing_support::ControlWorld world;
+    controls::ComplexList list(world.Context());
+    list.MoveTwips(0, 0, 6000, 4500);
+    list.ResetControl();
+    core::TextTable spec(3, 2);
+    spec.Cell(0, 0) = QStringLiteral("User");
+    spec.Cell(0, 1) = QStringLiteral("3");
+    spec.Cell(1, 0) = QStringLiteral("Score");
+    spec.Cell(1, 1) = QStringLiteral("2");
+    spec.Cell(2, 0) = QStringLiteral("Consistency");
+    spec.Cell(2, 1) = QStringLiteral("3");
+    list.Setup_Cols_Headers(spec);
+    core::TextTable rows(3, 50);
+    for (int r = 0; r < 50; ++r) {
+        rows.Cell(0, r) = QStringLiteral("Workstation %1").arg(r + 1);
+        rows.Cell(1, r) = QStringLiteral("%1 MB/s").arg(1000 + 17 * r);
+        rows.Cell(2, r) = QStringLiteral("98.%1 % (normal priority run)").arg(r % 10);
+    }
+    list.Submit_Data_Array(rows, -1, 2);
+    QImage image(list.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        PaintInto(list, image);
+}
+BENCHMARK(BM_PaintComplexList50Rows);
+
+void BM_SubmitComplexList50Rows(benchmark::State& state)
+{
+    testing_support::ControlWorld world;
+    controls::ComplexList list(world.Context());
+    list.MoveTwips(0, 0, 6000, 4500);
+    list.ResetControl();
+    core::TextTable spec(2, 2);
+    spec.Cell(0, 0) = QStringLiteral("User");
+    spec.Cell(0, 1) = QStringLiteral("1");
+    spec.Cell(1, 0) = QStringLiteral("Score");
+    spec.Cell(1, 1) = QStringLiteral("1");
+    list.Setup_Cols_Headers(spec);
+    core::TextTable rows(2, 50);
+    for (int r = 0; r < 50; ++r) {
+        rows.Cell(0, r) = QStringLiteral("Workstation number %1 of the session").arg(r + 1);
+        rows.Cell(1, r) = QStringLiteral("%1 MB/s with a long unit text").arg(1000 + 17 * r);
+    }
+    for (auto _ : state)
+        list.Submit_Data_Array(rows, -1, 1);
+}
+BENCHMARK(BM_SubmitComplexList50Rows);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,294 @@
+// Control gallery: draws each skinned control in each of its looks in a test
+// theme and writes one PNG per control, so the looks can be checked by eye.
+#include "controls/command_button.h"
+#include "controls/complex_list.h"
+#include "controls/option_box.h"
+#include "controls/progress_box.h"
+#include "controls/tooltip_box.h"
+#include "controls/vscroll_button.h"
+#include "support/control_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using testing_support::ControlWorld;
+
+struct Look {
+    QString name;
+    QWidget* widget;
+};
+
+// One sheet: each look's name above the control as drawn, on the page colour.
+class Sheet {
+public:
+    Sheet(ControlWorld& world, QString title) : world(world), title(std::move(title)) { }
+
+    QWidget& Page()
+    {
+        pages.push_back(std::make_unique<QWidget>());
+        QWidget& page = *pages.back();
+        page.setAutoFillBackground(true);
+        QPalette shades = page.palette();
+        shades.setColor(QPalette::Window, appearance::ThemeColor(world.theme.theme_light));
+        page.setPalette(shades);
+        page.resize(400, 400);
+        return page;
+    }
+
+    void Add(const QString& name, QWidget& control) { shots.push_back({ name, control.grab() }); }
+
+    bool Save(const QString& folder) const
+    {
+        const int margin = 12;
+        int width = 280;
+        int height = margin + 24;
+        for (const auto& shot : shots) {
+            width = std::max(width, shot.image.width());
+            height += 18 + shot.image.height() + margin;
+        }
+        QImage sheet(width + 2 * margin + 8, height, QImage::Format_RGB32);
+        sheet.fill(appearance::ThemeColor(world.theme.theme_light));
+        QPainter painter(&sheet);
+        QFont heading(world.theme.theme_font);
+        heading.setPixelSize(14);
+        heading.setBold(true);
+        painter.setFont(heading);
+        painter.setPen(appearance::ThemeColor(world.theme.theme_pitch));
+        painter.drawText(margin, margin + 14, title);
+        QFont note(world.theme.theme_text);
+        note.setPixelSize(11);
+        int y = margin + 24;
+        for (const auto& shot : shots) {
+            painter.setFont(note);
+            painter.setPen(QColor(90, 90, 90));
+            painter.drawText(margin, y + 12, shot.name);
+            y += 18;
+            painter.drawPixmap(margin, y, shot.image);
+            y += shot.image.height() + margin;
+        }
+        painter.end();
+        return sheet.save(QDir(folder).filePath(title + QStringLiteral(".png")));
+    }
+
+private:
+    struct Shot {
+        QString name;
+        QPixmap image;
+    };
+    ControlWorld& world;
+    QString title;
+    std::vector<std::unique_ptr<QWidget>> pages;
+    std::vector<Shot> shots;
+};
+
+void Send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::NoButton)
+{
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)),
+        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, {});
+    QApplication::sendEvent(&widget, &event);
+}
+
+void Focus(QWidget& widget, bool in)
+{
+    QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&widget, &event);
+}
+
+bool CommandButtons(ControlWorld& world, const QString& folder)
+{
+    Sheet sheet(world, QStringLiteral("CommandButton"));
+    auto make = [&](const QString& caption) -> controls::CommandButton& {
+        auto* button = new controls::CommandButton(world.Context(), &sheet.Page());
+        button->MoveTwips(150, 150, 1500, 375);
+        button->ResetControl();
+        button->SetCaption(caption);
+        return *button;
+    };
+    sheet.Add(QStringLiteral("resting"), make(QStringLiteral("Run tests")));
+    controls::CommandButton& high = make(QStringLiteral("Run tests"));
+    high.SetImHigh(true);
+    sheet.Add(QStringLiteral("highlighted (ImHigh)"), high);
+    controls::CommandButton& pressed = make(QStringLiteral("Run tests"));
+    pressed.SetImHigh(true);
+    Send(pressed, QEvent::MouseButtonPress, QPoint(20, 10), Qt::LeftButton);
+    sheet.Add(QStringLiteral("pressed (highlighted, button held)"), pressed);
+    controls::CommandButton& focused = make(QStringLiteral("Run tests"));
+    Focus(focused, true);
+    sheet.Add(QStringLiteral("focused"), focused);
+    controls::CommandButton& disabled = make(QStringLiteral("Run tests"));
+    disabled.SetEnabled(false);
+    sheet.Add(QStringLiteral("disabled"), disabled);
+    controls::CommandButton& wide = make(QStringLiteral("A caption much wider than its button"));
+    sheet.Add(QStringLiteral("long caption, centred and overhanging"), wide);
+    return sheet.Save(folder);
+}
+
+bool OptionBoxes(ControlWorld& world, const QString& folder)
+{
+    Sheet sheet(world, QStringLiteral("OptionBox"));
+    auto make = [&](bool value) -> controls::OptionBox& {
+        auto* box = new controls::OptionBox(world.Context(), &sheet.Page());
+        box->MoveTwips(150, 150, 2400, 240);
+        box->ResetControl();
+        box->SetCaption(QStringLiteral("Memory bandwidth"));
+        box->SetValueDesc(value);
+        return *box;
+    };
+    sheet.Add(QStringLiteral("resting, unchecked"), make(false));
+    sheet.Add(QStringLiteral("resting, checked"), make(true));
+    controls::OptionBox& high = make(true);
+    high.SetImHigh(true);
+    sheet.Add(QStringLiteral("highlighted (ImHigh)"), high);
+    controls::OptionBox& pressed = make(false);
+    Send(pressed, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    sheet.Add(QStringLiteral("pressed (button held on the box)"), pressed);
+    controls::OptionBox& focused = make(true);
+    Focus(focused, true);
+    sheet.Add(QStringLiteral("focused"), focused);
+    controls::OptionBox& disabled = make(true);
+    disabled.SetEnabled(false);
+    sheet.Add(QStringLiteral("disabled, checked"), disabled);
+    return sheet.Save(folder);
+}
+
+bool ToolTips(ControlWorld& world, const QString& folder)
+{
+    Sheet sheet(world, QStringLiteral("ToolTipBox"));
+    for (const QString& text : { QStringLiteral("Save the results"),
+             QStringLiteral("Runs every selected test five times and shows the scores of runs two to five in "
+                            "the result lists and charts."),
+             QStringLiteral("Averyveryverylongsinglewordthatcannotbebrokenanywhereatall fits") }) {
+        auto* tip = new controls::ToolTipBox(world.Context(), &sheet.Page());
+        tip->ResetControl();
+        tip->SetCaption(text);
+        sheet.Add(QStringLiteral("caption: %1 line(s)").arg(tip->Caption().count(QChar(13)) + 1), *tip);
+    }
+    return sheet.Save(folder);
+}
+
+bool ProgressBars(ControlWorld& world, const QString& folder)
+{
+    Sheet sheet(world, QStringLiteral("ProgressBox"));
+    for (int value : { 0, 1, 24, 60, 120, 150 }) {
+        auto* bar = new controls::ProgressBox(world.Context(), &sheet.Page());
+        bar->MoveTwips(150, 150, 4500, 300);
+        bar->ResetControl();
+        bar->SetMax(120);
+        bar->SetValue(value);
+        sheet.Add(QStringLiteral("Max 120, Value %1").arg(value), *bar);
+    }
+    return sheet.Save(folder);
+}
+
+bool ScrollBars(ControlWorld& world, const QString& folder)
+{
+    Sheet sheet(world, QStringLiteral("VScrollButton"));
+    auto make = [&](int32_t value) -> controls::VScrollButton& {
+        auto* bar = new controls::VScrollButton(world.Context(), &sheet.Page());
+        bar->MoveTwips(150, 150, 255, 3000);
+        bar->ResetControl();
+        bar->SetPlay(6000);
+        bar->SetGap(2400);
+        bar->SetValue(value);
+        bar->Process_CoOrdinates(1);
+        return *bar;
+    };
+    sheet.Add(QStringLiteral("resting, thumb at the top"), make(0));
+    controls::VScrollButton& up = make(300);
+    Send(up, QEvent::MouseMove, QPoint(8, 8));
+    sheet.Add(QStringLiteral("pointer over the up button"), up);
+    controls::VScrollButton& thumb = make(300);
+    Send(thumb, QEvent::MouseMove, QPoint(8, 40));
+    sheet.Add(QStringLiteral("pointer over the thumb"), thumb);
+    controls::VScrollButton& down = make(100000);
+    Send(down, QEvent::MouseMove, QPoint(8, 195));
+    sheet.Add(QStringLiteral("at the end, pointer over the down button"), down);
+    return sheet.Save(folder);
+}
+
+core::TextTable SampleRows(int rows)
+{
+    core::TextTable table(3, rows);
+    for (int r = 0; r < rows; ++r) {
+        table.Cell(0, r) = QStringLiteral("Workstation %1").arg(r + 1);
+        table.Cell(1, r) = QStringLiteral("%1 MB/s").arg(1200 + 37 * r);
+        table.Cell(2, r) = QStringLiteral("98.%1 % (normal priority run)").arg(r % 10);
+    }
+    return table;
+}
+
+bool Lists(ControlWorld& world, const QString& folder)
+{
+    Sheet sheet(world, QStringLiteral("ComplexList"));
+    core::TextTable spec(3, 2);
+    spec.Cell(0, 0) = QStringLiteral("User");
+    spec.Cell(0, 1) = QStringLiteral("3");
+    spec.Cell(1, 0) = QStringLiteral("Score");
+    spec.Cell(1, 1) = QStringLiteral("2");
+    spec.Cell(2, 0) = QStringLiteral("Consistency");
+    spec.Cell(2, 1) = QStringLiteral("3");
+    auto make = [&](int rows) -> controls::ComplexList& {
+        auto* list = new controls::ComplexList(world.Context(), &sheet.Page());
+        list->MoveTwips(150, 150, 5400, 2400);
+        list->ResetControl();
+        list->Setup_Cols_Headers(spec);
+        list->Submit_Data_Array(SampleRows(rows), -1, 2);
+        return *list;
+    };
+    sheet.Add(QStringLiteral("resting, 4 rows"), make(4));
+    controls::ComplexList& focused = make(4);
+    focused.SetListIndex(1);
+    Focus(focused, true);
+    sheet.Add(QStringLiteral("focused, row 1 selected"), focused);
+    controls::ComplexList& kept = make(4);
+    kept.SetListIndex(2);
+    kept.SetKeepFocus(true);
+    Focus(kept, true);
+    Focus(kept, false);
+    sheet.Add(QStringLiteral("focus lost with KeepFocus, row 2 selected"), kept);
+    controls::ComplexList& hovered = make(4);
+    Send(hovered, QEvent::MouseMove, QPoint(150, 8));
+    sheet.Add(QStringLiteral("pointer over the second caption"), hovered);
+    controls::ComplexList& scrolled = make(30);
+    sheet.Add(QStringLiteral("30 rows: scroll bar shown"), scrolled);
+    return sheet.Save(folder);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("control-gallery");
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "control-gallery: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    ControlWorld world;
+    const std::vector<std::pair<const char*, std::function<bool(ControlWorld&, const QString&)>>> sheets {
+        { "CommandButton", CommandButtons },
+        { "OptionBox", OptionBoxes },
+        { "ToolTipBox", ToolTips },
+        { "ProgressBox", ProgressBars },
+        { "VScrollButton", ScrollBars },
+        { "ComplexList", Lists },
+    };
+    int failures = 0;
+    for (const auto& [name, draw] : sheets) {
+        if (!draw(world, folder)) {
+            std::fprintf(stderr, "control-gallery: could not write %s.png\n", name);
+            ++failures;
+        }
+    }
+    std::printf("control-gallery: wrote %d sheets to %s\n", int(sheets.size()) - failures, qPrintable(folder));
+    return failures == 0 ? 0 : 1;
+}
