@@ -1,6 +1,7 @@
 // Processor naming from the CPU database and the own-system row.
 #include "core/cpu_identification.h"
 
+#include "core/file_helpers.h"
 #include "core/key_value.h"
 #include "core/rounding.h"
 #include "core/text_helpers.h"
@@ -52,7 +53,11 @@ int32_t CpuModel(int32_t extendedId)
 
 int32_t CpuSignatureOf(int32_t family, int32_t extendedId)
 {
-    return CpuModel(extendedId) + 16 * family + 256 * CpuTypeField(extendedId);
+    // Worked out in 64 bits: a family read from a system file can be any number, and
+    // 16 x family must not overflow. The result keeps the low 32 bits.
+    const int64_t signature
+        = int64_t(CpuModel(extendedId)) + 16 * int64_t(family) + 256 * int64_t(CpuTypeField(extendedId));
+    return int32_t(uint32_t(uint64_t(signature)));
 }
 
 QString LookUpCpuName(const QString& databasePath, int32_t signature)
@@ -67,12 +72,23 @@ QString LookUpCpuName(const QString& databasePath, int32_t signature)
     return name;
 }
 
-void IdentifyCpu(OwnSystem& own, platform::cpuid::CpuSource& cpu, const QString& programFolder,
+QString CpuDatabasePath(const CoreValues& values)
+{
+    if (!values.userDataFolder.isEmpty()) {
+        QString userFolder = values.userDataFolder;
+        const QString updated = AddBackslash(userFolder) + CpuDatabaseFileName;
+        if (FileHasData(updated))
+            return updated;
+    }
+    QString programFolder = values.programFolder;
+    return AddBackslash(programFolder) + CpuDatabaseFileName;
+}
+
+void IdentifyCpu(OwnSystem& own, platform::cpuid::CpuSource& cpu, const CoreValues& values,
     const TextList& languageTexts)
 {
     own.cpuSignature = CpuSignatureOf(cpu.Family(), cpu.ExtendedId());
-    QString folder = programFolder;
-    own.cpuName = LookUpCpuName(AddBackslash(folder) + CpuDatabaseFileName, own.cpuSignature);
+    own.cpuName = LookUpCpuName(CpuDatabasePath(values), own.cpuSignature);
     if (own.cpuName.isEmpty())
         own.cpuName = Text(languageTexts, CpuUnknownText);
     if (HasMmx(cpu.Features()))

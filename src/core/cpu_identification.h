@@ -44,9 +44,13 @@ int32_t CpuSignatureOf(int32_t family, int32_t extendedId);
 // when the file is missing, empty or holds no such line.
 QString LookUpCpuName(const QString& databasePath, int32_t signature);
 
-// Sets cpuSignature and cpuName: the database name (or language text 8) and the
-// words for MMX and for two or more processors.
-void IdentifyCpu(OwnSystem& own, platform::cpuid::CpuSource& cpu, const QString& programFolder,
+// The CPU database in use: the copy an online update left in the user's data
+// folder when it holds data, else the installation's copy in the program folder.
+QString CpuDatabasePath(const CoreValues& values);
+
+// Sets cpuSignature and cpuName: the name from the database at CpuDatabasePath (or
+// language text 8) and the words for MMX and for two or more processors.
+void IdentifyCpu(OwnSystem& own, platform::cpuid::CpuSource& cpu, const CoreValues& values,
     const TextList& languageTexts);
 
 // Whether the name is the unknown-processor text. An empty language text 8

@@ -1,11 +1,13 @@
-// The settings catalogue and the registry round trip of the settings values.
+// The settings catalogue, the registry round trip of the settings values and their defaults.
 #include "core/settings.h"
 
 #include "core/text_helpers.h"
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace core {
@@ -85,10 +87,27 @@ int RoundClamped(double value, int low, int high)
     return int(rounded);
 }
 
-// A line-count text above its ceiling is replaced by the ceiling, so the field never shows more.
-QString CappedLineText(const QString& text, int ceiling)
+// The chat's reading of a line count: the leading digits of the trimmed text, 0 when
+// there are none; a run of digits too long to matter reads as one above any ceiling.
+int64_t LeadingDigitsValue(const QString& text)
 {
-    return LeadingNumber(text) > ceiling ? QString::number(ceiling) : text;
+    const QString t = text.trimmed();
+    qsizetype digits = 0;
+    while (digits < t.size() && t[digits].isDigit() && t[digits].unicode() < 128)
+        ++digits;
+    if (digits == 0)
+        return 0;
+    // Counting digits first keeps a long run of them from overflowing.
+    if (digits > 9)
+        return int64_t(1000000000);
+    return t.left(digits).toLongLong();
+}
+
+// A line-count text whose value, read the way its user reads it, is above the ceiling
+// is replaced by the ceiling, so the field never shows more.
+QString CappedLineText(const QString& text, double value, int ceiling)
+{
+    return value > ceiling ? QString::number(ceiling) : text;
 }
 
 } // namespace
@@ -216,11 +235,59 @@ bool LoadSettingsValues(Registry& registry, Settings& settings)
             // Texts are taken as they stand, so a missing text value reads as empty.
             ApplyStoredText(entry, ReadSetting(registry, SettingsKey, entry.name), settings);
         }
-        settings.maxScoreLines = CappedLineText(settings.maxScoreLines, ScoreLinesCeiling);
-        settings.maxChatLines = CappedLineText(settings.maxChatLines, ChatLinesCeiling);
+        settings.maxScoreLines = CappedLineText(
+            settings.maxScoreLines, LeadingNumber(settings.maxScoreLines), ScoreLinesCeiling);
+        settings.maxChatLines = CappedLineText(
+            settings.maxChatLines, double(LeadingDigitsValue(settings.maxChatLines)), ChatLinesCeiling);
     }
     settings.helpProgramPath = ReadSetting(registry, SharedSettingsKey, QrvPathName);
     return !firstRun;
+}
+
+void ApplyPageDefaults(
+    Settings& settings, int panel, const QString& loginName, const QString& serverNameSuffix)
+{
+    switch (panel) {
+    case 0: // the explorer bar: frames 4 and 7 keep their state
+        for (const int frame : {0, 1, 2, 3, 5, 6, 8})
+            settings.explorerShow[size_t(frame)] = true;
+        break;
+    case 1: // tip of the day
+        settings.showTips = true;
+        break;
+    case 3: // host
+        settings.selectedPort = DefaultServerPort;
+        settings.serverName = ProperCase(loginName) + serverNameSuffix;
+        settings.listPublicly = true;
+        settings.chatCatchup = true;
+        break;
+    case 5: // print
+        settings.printChat = true;
+        settings.printScores = true;
+        settings.printGraphs = true;
+        settings.printHWInfo = true;
+        break;
+    case 9: // run progress
+        settings.closeSuccess = true;
+        break;
+    case 14: // settings
+        settings.badWordFilter = true;
+        settings.checkForUpdates = true;
+        break;
+    case 16: // results settings
+        settings.maxChatLines = QStringLiteral("100");
+        settings.maxScoreLines = QStringLiteral("50");
+        settings.maxGraphUsers = 9; // ten users per chart
+        break;
+    default:
+        break;
+    }
+}
+
+void ApplyFirstRunDefaults(Settings& settings, const QString& loginName, const QString& serverNameSuffix)
+{
+    for (int panel = 0; panel <= LastDialogPanel; ++panel)
+        ApplyPageDefaults(settings, panel, loginName, serverNameSuffix);
 }
 
 int ScoreRowsFromText(const QString& text)
@@ -230,16 +297,7 @@ int ScoreRowsFromText(const QString& text)
 
 int ChatLinesFromText(const QString& text)
 {
-    const QString t = text.trimmed();
-    qsizetype digits = 0;
-    while (digits < t.size() && t[digits].isDigit() && t[digits].unicode() < 128)
-        ++digits;
-    // Counting digits first keeps a long run of them from overflowing.
-    if (digits == 0)
-        return 0;
-    if (digits > 9)
-        return ChatLinesCeiling;
-    return std::min(t.left(digits).toInt(), ChatLinesCeiling);
+    return int(std::min(LeadingDigitsValue(text), int64_t(ChatLinesCeiling)));
 }
 
 } // namespace core

@@ -1,6 +1,6 @@
 // The settings: their values, the catalogue that names each registry value with
-// its stored form and owning field, and moving the whole set to and from the
-// registry.
+// its stored form and owning field, moving the whole set to and from the
+// registry, and the defaults a first run and the dialogs' defaults buttons give.
 #pragma once
 
 #include "core/registry_access.h"
@@ -120,6 +120,20 @@ void SaveSettingsValues(Registry& registry, const Settings& settings);
 // Reads the catalogue back. False on a first run (FirstTimeRun missing, empty or
 // "1"): nothing but helpProgramPath is read, and the caller applies the defaults.
 bool LoadSettingsValues(Registry& registry, Settings& settings);
+
+// The server port the host and join dialogs start with.
+inline const QString DefaultServerPort = QStringLiteral("27960");
+inline constexpr int LastDialogPanel = 23;
+
+// Puts the defaults of the settings shown on one dialog panel (0 to 23; 0 is the
+// explorer bar) into settings; a panel without defaults changes nothing. The host
+// panel's server name is the login name in proper case followed directly by
+// serverNameSuffix (language text 236). Fields that are no setting (the host's
+// password, the join port) are set by the window that shows them.
+void ApplyPageDefaults(
+    Settings& settings, int panel, const QString& loginName, const QString& serverNameSuffix);
+// Every panel's defaults, from 0 to the last: what a first run starts with.
+void ApplyFirstRunDefaults(Settings& settings, const QString& loginName, const QString& serverNameSuffix);
 
 // Rows per test of ScoreTable for a MaxScoreLines text: its numeric value, at least 1
 // and at most ScoreLinesCeiling.

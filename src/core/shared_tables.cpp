@@ -61,8 +61,9 @@ QString NewPeerId(RandomSource& random)
     id.reserve(PeerIdLength);
     for (int i = 0; i < PeerIdLength; ++i) {
         const bool digit = random.NextUnit() >= 0.5;
-        // A source that strays to 1.0 or beyond must still give a character in range.
-        const double pick = std::clamp(random.NextUnit(), 0.0, std::nextafter(1.0, 0.0));
+        // A source that strays to 1.0 or beyond (or gives NaN) must still give a character in range.
+        const double draw = random.NextUnit();
+        const double pick = std::isnan(draw) ? 0.0 : std::clamp(draw, 0.0, std::nextafter(1.0, 0.0));
         if (digit)
             id.append(QChar('0' + int(9 * pick) + 1));
         else

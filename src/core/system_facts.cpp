@@ -92,6 +92,12 @@ QString SystemFolderIn(const QString& prefix)
     return WithSlash(QDir::cleanPath(prefix + QStringLiteral("/share")));
 }
 
+QString UserDataFolder()
+{
+    return WithSlash(QDir::cleanPath(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/brontal")));
+}
+
 QString FormatVersionText(int major, int minor, int revision)
 {
     return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision);
@@ -167,8 +173,7 @@ void InitAppGlobals(CoreValues& values, const ScreenFacts& screen, const std::fu
     const QString prefix = RunningPrefix();
     values.programFolder = ProgramFolderIn(prefix);
     values.systemFolder = SystemFolderIn(prefix);
-    values.userDataFolder = WithSlash(
-        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/brontal")));
+    values.userDataFolder = UserDataFolder();
     if (measureFrame)
         values.frameMetrics = measureFrame();
     values.versionText = ProgramVersionText();

@@ -36,6 +36,9 @@ QString FindInstallPrefix(const QString& executableFolder, const QString& stageO
 QString ProgramFolderIn(const QString& prefix);
 QString SystemFolderIn(const QString& prefix);
 
+// $XDG_DATA_HOME/brontal/: where the program writes what the installation cannot hold.
+QString UserDataFolder();
+
 // major.minor.revision, each in plain decimal.
 QString FormatVersionText(int major, int minor, int revision);
 // This build's version, from the project version.

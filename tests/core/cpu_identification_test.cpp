@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CpuSignatureTest,
         // Extended model and family sit above bit 15 and are not looked at.
         SignatureCase{"upper_half_ignored", 26, int32_t(0xFFB00F21), 0, 2, 418},
         SignatureCase{"stepping_ignored", 6, 0x06EF, 0, 14, 110},
-        SignatureCase{"all_zero", 0, 0, 0, 0, 0}),
+        SignatureCase{"all_zero", 0, 0, 0, 0, 0},
+        // A family read from a damaged system file: the sum keeps its low 32 bits.
+        SignatureCase{"huge_family_wraps_to_32_bits", INT32_MAX, 0x0050, 0, 5, -11},
+        SignatureCase{"negative_family", -1, 0x1050, 1, 5, 245}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CpuIdentification, BitIsSetOnlyForBitsZeroToThirtyOne)
@@ -180,7 +183,9 @@ TEST_P(CpuNameTest, AddsMmxAndProcessorWords)
     cpu.features = c.mmx ? (1 << 23) | 1 : 1;
     cpu.processors = c.processors;
     OwnSystem own;
-    IdentifyCpu(own, cpu, dir.path(), LanguageTexts()); // folder without "/": one is added
+    CoreValues values;
+    values.programFolder = dir.path(); // folder without "/": one is added
+    IdentifyCpu(own, cpu, values, LanguageTexts());
     EXPECT_EQ(own.cpuSignature, 110);
     EXPECT_EQ(own.cpuName, QString::fromUtf8(c.expected));
 }
@@ -192,6 +197,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, CpuNameTest,
         NameCase{"three_processors", true, false, 3, "Test Core Multi"},
         NameCase{"no_count_adds_nothing", true, false, 0, "Test Core"},
         NameCase{"unknown_mmx_two", false, true, 2, "Unknown processor MMX Dual"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DatabaseCase {
+    const char* name;
+    const char* updatedCopy; // nullptr: none in the user's data folder
+    const char* expectedName;
+};
+
+void PrintTo(const DatabaseCase& c, std::ostream* os) { *os << c.name; }
+
+class CpuDatabaseChoiceTest : public ::testing::TestWithParam<DatabaseCase> { };
+
+TEST_P(CpuDatabaseChoiceTest, UpdatedCopyFirst)
+{
+    QTemporaryDir program;
+    QTemporaryDir user;
+    WriteFile(program, CpuDatabaseFileName, "110=Installed Core\r\n");
+    if (GetParam().updatedCopy)
+        WriteFile(user, CpuDatabaseFileName, GetParam().updatedCopy);
+    CoreValues values;
+    values.programFolder = program.path() + "/";
+    values.userDataFolder = user.path() + "/";
+    FakeCpu cpu;
+    cpu.extendedId = 0x06E3;
+    OwnSystem own;
+    IdentifyCpu(own, cpu, values, LanguageTexts());
+    EXPECT_EQ(own.cpuName, GetParam().expectedName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CpuDatabaseChoiceTest,
+    ::testing::Values(DatabaseCase{"update_replaces_installed", "110=Updated Core\r\n", "Updated Core"},
+        DatabaseCase{"update_without_the_processor", "111=Other\r\n", "Unknown processor"},
+        DatabaseCase{"empty_update_falls_back", "", "Installed Core"},
+        DatabaseCase{"no_update", nullptr, "Installed Core"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CpuIdentification, UnknownProcessorQuestion)

@@ -174,7 +174,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoredForms,
         StoredCase{"MissingTextReadsEmpty", "ProxyAddress", "", ""},
         StoredCase{"HugeScoreLinesCapped", "MaxScoreLines", "99999999999", "1000"},
         StoredCase{"HugeChatLinesCapped", "MaxChatLines", "4294967296", "5000"},
-        StoredCase{"ScoreLinesInRangeKept", "MaxScoreLines", "75 rows", "75 rows"}),
+        StoredCase{"ScoreLinesInRangeKept", "MaxScoreLines", "75 rows", "75 rows"},
+        // Each cap reads the text as its user does: score rows by numeric value, chat lines
+        // by leading digits, so a text the chat reads as 12 lines is not raised to the cap.
+        StoredCase{"ScoreLinesExponentCapped", "MaxScoreLines", "1e9", "1000"},
+        StoredCase{"ChatLinesBlankAfterDigitsKept", "MaxChatLines", "12 345", "12 345"},
+        StoredCase{"ChatLinesExponentKept", "MaxChatLines", "1e9", "1e9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsRegistry, SavedPortIsItsNumericValue)
@@ -227,6 +232,77 @@ TEST_F(SettingsRegistry, MissingKeysReadEmptyAndLoseWrites)
     // The parent of the settings key exists without being created.
     WriteSetting(*registry, SharedSettingsKey, "QRVCPUInfo", "x");
     EXPECT_EQ(ReadSetting(*registry, SharedSettingsKey, "QRVCPUInfo"), "x");
+}
+
+// Every truth value the opposite of its default and every text a marker, so each
+// default shows as a change.
+Settings ContrarySettings()
+{
+    Settings s = FilledSettings();
+    s.showTips = s.listPublicly = s.chatCatchup = s.badWordFilter = s.checkForUpdates = false;
+    s.printChat = s.printScores = s.printGraphs = s.printHWInfo = s.closeSuccess = false;
+    s.explorerShow.fill(false);
+    s.selectedPort = "1";
+    s.serverName = "kept";
+    s.maxChatLines = "7";
+    s.maxScoreLines = "8";
+    s.maxGraphUsers = 2;
+    return s;
+}
+
+struct DefaultsCase {
+    const char* name;
+    std::vector<int> panels;
+    QStringList changed; // "Name=stored text" of every value the panels change
+};
+
+class SettingsPageDefaults : public ::testing::TestWithParam<DefaultsCase> {};
+
+TEST_P(SettingsPageDefaults, ChangeOnlyThePanelsSettings)
+{
+    const Settings before = ContrarySettings();
+    Settings after = before;
+    for (const int panel : GetParam().panels)
+        ApplyPageDefaults(after, panel, "ANN LEE", "'s server");
+    QStringList changed;
+    for (const CatalogueEntry& entry : SettingsCatalogue())
+        if (StoredText(entry, after) != StoredText(entry, before))
+            changed << entry.name + "=" + StoredText(entry, after);
+    EXPECT_EQ(changed, GetParam().changed);
+}
+
+const QStringList ExplorerDefaults{"ExplorerShow0=True", "ExplorerShow1=True", "ExplorerShow2=True",
+    "ExplorerShow3=True", "ExplorerShow5=True", "ExplorerShow6=True", "ExplorerShow8=True"};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsPageDefaults,
+    ::testing::Values(DefaultsCase{"ExplorerBarKeepsFramesFourAndSeven", {0}, ExplorerDefaults},
+        DefaultsCase{"Tips", {1}, {"ShowTips=True"}},
+        DefaultsCase{"HostNameIsProperCaseLoginWithSuffix", {3},
+            {"SelectedPort=27960", "ServerName=Ann Lee's server", "ListPublicly=True", "ChatCatchup=True"}},
+        DefaultsCase{
+            "Print", {5}, {"PrintChat=True", "PrintScores=True", "PrintGraphs=True", "PrintHWInfo=True"}},
+        DefaultsCase{"RunProgress", {9}, {"CloseSuccess=True"}},
+        DefaultsCase{
+            "SettingsDialogLeavesAlwaysConnect", {14}, {"BadWordFilter=True", "CheckForUpdates=True"}},
+        DefaultsCase{"ResultsSettings", {16}, {"MaxChatLines=100", "MaxScoreLines=50", "MaxGraphUsers=9"}},
+        DefaultsCase{"PanelsWithoutSettingsDefaults", {2, 7, 23, -1, 24}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFirstRunDefaults, EveryPanelsDefaultsAndNothingElse)
+{
+    const Settings before = ContrarySettings();
+    Settings firstRun = before;
+    ApplyFirstRunDefaults(firstRun, "ann", " server");
+    QStringList changed;
+    for (const CatalogueEntry& entry : SettingsCatalogue())
+        if (StoredText(entry, firstRun) != StoredText(entry, before))
+            changed << entry.name;
+    EXPECT_EQ(changed,
+        (QStringList{"SelectedPort", "ServerName", "ListPublicly", "ChatCatchup", "ShowTips", "BadWordFilter",
+            "CheckForUpdates", "MaxChatLines", "MaxScoreLines", "MaxGraphUsers", "PrintChat", "PrintScores",
+            "PrintGraphs", "PrintHWInfo", "ExplorerShow0", "ExplorerShow1", "ExplorerShow2", "ExplorerShow3",
+            "ExplorerShow5", "ExplorerShow6", "ExplorerShow8", "CloseSuccess"}));
+    EXPECT_EQ(firstRun.serverName, "Ann server");
 }
 
 struct LineCase {

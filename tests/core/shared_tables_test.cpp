@@ -5,6 +5,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace core;
 
 namespace {
@@ -147,7 +149,7 @@ TEST(SharedTablesPeerId, KindAndCharacterFollowTheDraws)
 
 TEST(SharedTablesPeerId, OutOfRangeDrawsStayInTheAlphabet)
 {
-    for (const double v : {0.0, 1.0, 1.5, -0.5}) {
+    for (const double v : {0.0, 1.0, 1.5, -0.5, std::numeric_limits<double>::quiet_NaN()}) {
         ScriptedRandom random({v});
         const QString id = NewPeerId(random);
         EXPECT_TRUE(IsPeerIdShaped(id)) << id.toStdString();

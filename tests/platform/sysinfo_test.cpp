@@ -48,6 +48,18 @@ TEST(SysinfoMemory, DamagedTextGivesZerosNotGarbage)
     EXPECT_EQ(status.memoryLoad, 0);
 }
 
+TEST(SysinfoMemory, HugeSizesSaturateInsteadOfOverflowing)
+{
+    // Each size fits in 64 bits on its own; their sum does not.
+    const MemoryStatus status = ParseMemInfo(
+        "MemTotal: 9007199254740990 kB\nMemAvailable: 9007199254740990 kB\n"
+        "SwapTotal: 9007199254740990 kB\nSwapFree: 9007199254740990 kB\n");
+    EXPECT_EQ(status.totalPhysical, 9007199254740990 * KiB);
+    EXPECT_EQ(status.totalPageFile, INT64_MAX);
+    EXPECT_EQ(status.availablePageFile, INT64_MAX);
+    EXPECT_EQ(status.memoryLoad, 0);
+}
+
 TEST(SysinfoMemory, LiveStatusIsPlausible)
 {
     const MemoryStatus status = ReadMemoryStatus();

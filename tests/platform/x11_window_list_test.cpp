@@ -282,4 +282,28 @@ TEST_F(X11WindowListTest, UsesTheWindowManagersClientList)
     client->Sync();
 }
 
+TEST_F(X11WindowListTest, LeftoversOfAGoneWindowManagerAreIgnored)
+{
+    const uint32_t alpha = client->MakeWindow("Alpha Editor", true);
+    // A window manager that died leaves its check property and client list behind,
+    // naming a check window that no longer exists.
+    const uint32_t gone = client->MakeWindow(QByteArray(), false);
+    const uint32_t root = client->screen->root;
+    const uint32_t checkAtom = client->Atom("_NET_SUPPORTING_WM_CHECK");
+    const uint32_t stackingAtom = client->Atom("_NET_CLIENT_LIST_STACKING");
+    client->SetProperty(root, checkAtom, XCB_ATOM_WINDOW, 32, 1, &gone);
+    client->SetProperty(root, stackingAtom, XCB_ATOM_WINDOW, 32, 1, &gone);
+    xcb_destroy_window(client->connection, gone);
+    client->Sync();
+    EXPECT_FALSE(windows->HasWindowManager());
+
+    CollectTopWindows(list.taskTable, *windows, WindowStyleVisible, 0);
+    ASSERT_EQ(list.taskTable.Rows(), 1);
+    EXPECT_EQ(Row(0), Expect("Alpha Editor", alpha));
+
+    xcb_delete_property(client->connection, root, checkAtom);
+    xcb_delete_property(client->connection, root, stackingAtom);
+    client->Sync();
+}
+
 } // namespace

@@ -60,10 +60,11 @@ int main(int argc, char** argv)
     const QString prefix = core::FindInstallPrefix(
         platform::sysinfo::ExecutableFolder(), qEnvironmentVariable("BRONTAL_STAGE_DIR"));
     values.programFolder = core::ProgramFolderIn(prefix);
+    values.userDataFolder = core::UserDataFolder();
 
     platform::cpuid::SystemCpu cpu;
     core::OwnSystem own;
-    core::IdentifyCpu(own, cpu, values.programFolder, texts);
+    core::IdentifyCpu(own, cpu, values, texts);
     core::SharedTables tables;
     core::ResetSharedTables(tables, core::FullReset);
     core::DescribeOwnSystem(own, tables, values, core::UserFields{values.loginName, QString()}, cpu,
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
         << core::CpuModel(cpu.ExtendedId()) << ", type " << core::CpuTypeField(cpu.ExtendedId()) << ", "
         << cpu.ProcessorCount() << " processors)\n";
     out << "  reports itself:  " << core::UnknownCpuDescription(cpu) << "\n";
-    out << "  database:        " << values.programFolder + core::CpuDatabaseFileName << "\n";
+    out << "  database:        " << core::CpuDatabasePath(values) << "\n";
     out << "Speed:             " << tables.hardwareTable.Cell(3, 0) << "\n";
     out << "Memory:            " << tables.hardwareTable.Cell(4, 0) << "  (physical MiB, and in brackets physical + swap)\n";
     out << "  memory load:     " << own.memoryInfo.memoryLoad << "%\n";

@@ -29,11 +29,27 @@ int LoadPercent(int64_t total, int64_t available)
     return int(std::lround(100.0 * double(total - available) / double(total)));
 }
 
+// Sums and products of sizes stop at the largest 64-bit value: a damaged or
+// hostile memory file must not overflow them.
+int64_t SaturatedSum(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
+
+int64_t SaturatedBytes(uint64_t count, uint64_t unit)
+{
+    uint64_t bytes = 0;
+    if (__builtin_mul_overflow(count, unit, &bytes) || bytes > uint64_t(INT64_MAX))
+        return INT64_MAX;
+    return int64_t(bytes);
+}
+
 void CompleteStatus(MemoryStatus& status)
 {
     status.memoryLoad = LoadPercent(status.totalPhysical, status.availablePhysical);
-    status.totalPageFile = status.totalPhysical + status.totalSwap;
-    status.availablePageFile = status.availablePhysical + status.availableSwap;
+    status.totalPageFile = SaturatedSum(status.totalPhysical, status.totalSwap);
+    status.availablePageFile = SaturatedSum(status.availablePhysical, status.availableSwap);
 }
 
 QByteArray ReadSmallFile(const QString& path)
@@ -93,11 +109,11 @@ MemoryStatus ReadMemoryStatus()
     struct sysinfo info {};
     if (::sysinfo(&info) != 0)
         return {};
-    const auto unit = int64_t(info.mem_unit ? info.mem_unit : 1);
-    status.totalPhysical = int64_t(info.totalram) * unit;
-    status.availablePhysical = int64_t(info.freeram + info.bufferram) * unit;
-    status.totalSwap = int64_t(info.totalswap) * unit;
-    status.availableSwap = int64_t(info.freeswap) * unit;
+    const uint64_t unit = info.mem_unit ? info.mem_unit : 1;
+    status.totalPhysical = SaturatedBytes(info.totalram, unit);
+    status.availablePhysical = SaturatedBytes(uint64_t(info.freeram) + uint64_t(info.bufferram), unit);
+    status.totalSwap = SaturatedBytes(info.totalswap, unit);
+    status.availableSwap = SaturatedBytes(info.freeswap, unit);
     CompleteStatus(status);
     return status;
 }
