@@ -178,7 +178,7 @@ double LeadingNumber(const QString& text)
                 break;
             value = value * base + digit;
         }
-        return value;
+        return std::isfinite(value) ? value : 0;
     }
 
     QString number;

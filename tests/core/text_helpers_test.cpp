@@ -13,7 +13,10 @@ struct TextCase {
     QString expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProperCaseTest : public ::testing::TestWithParam<TextCase> { };
 
@@ -23,18 +26,16 @@ TEST_P(ProperCaseTest, Capitalises)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProperCaseTest,
-                         ::testing::Values(TextCase{"capitals", "JOHN SMITH-JONES", "John Smith-Jones"},
-                                           TextCase{"one_letter", "a", "A"},
-                                           TextCase{"last_letter_too", "a b", "A B"},
-                                           TextCase{"blanks_only", "   ", ""},
-                                           TextCase{"empty", "", ""},
-                                           TextCase{"line_mark_becomes_blank", "ann</b>lee", "Ann Lee"},
-                                           TextCase{"after_cr", QString("ann\rlee"), QString("Ann\rLee")},
-                                           TextCase{"outer_blanks_trimmed", "  kim  ", "Kim"},
-                                           // Only blanks count as blank: other white space stays.
-                                           TextCase{"cr_only_is_not_blank", QString("\r"), QString("\r")},
-                                           TextCase{"tab_kept", QString("\tann "), QString("\tann")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(TextCase { "capitals", "JOHN SMITH-JONES", "John Smith-Jones" },
+        TextCase { "one_letter", "a", "A" }, TextCase { "last_letter_too", "a b", "A B" },
+        TextCase { "blanks_only", "   ", "" }, TextCase { "empty", "", "" },
+        TextCase { "line_mark_becomes_blank", "ann</b>lee", "Ann Lee" },
+        TextCase { "after_cr", QString("ann\rlee"), QString("Ann\rLee") },
+        TextCase { "outer_blanks_trimmed", "  kim  ", "Kim" },
+        // Only blanks count as blank: other white space stays.
+        TextCase { "cr_only_is_not_blank", QString("\r"), QString("\r") },
+        TextCase { "tab_kept", QString("\tann "), QString("\tann") }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class DigitsOnlyTest : public ::testing::TestWithParam<TextCase> { };
 
@@ -44,11 +45,10 @@ TEST_P(DigitsOnlyTest, KeepsDigitsAndControlCharacters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DigitsOnlyTest,
-                         ::testing::Values(TextCase{"score", "12.5 %", "125"}, TextCase{"negative", "-3.5", "35"},
-                                           TextCase{"empty", "", ""},
-                                           TextCase{"control_kept", QString("1\t2"), QString("1\t2")},
-                                           TextCase{"letters_and_wide", QString::fromUtf8("7 ops Ω"), "7"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(TextCase { "score", "12.5 %", "125" }, TextCase { "negative", "-3.5", "35" },
+        TextCase { "empty", "", "" }, TextCase { "control_kept", QString("1\t2"), QString("1\t2") },
+        TextCase { "letters_and_wide", QString::fromUtf8("7 ops Ω"), "7" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextHelpers, RecordSeparatorRoundTrip)
 {
@@ -140,7 +140,10 @@ struct NumberCase {
     double value;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LeadingNumberTest : public ::testing::TestWithParam<NumberCase> { };
 
@@ -150,18 +153,16 @@ TEST_P(LeadingNumberTest, Reads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeadingNumberTest,
-                         ::testing::Values(NumberCase{"plain", "1234 ops", 1234}, NumberCase{"decimal", "12.5%", 12.5},
-                                           NumberCase{"leading_blanks", "   7", 7},
-                                           NumberCase{"blanks_inside", "1 000", 1000},
-                                           NumberCase{"negative", "-3.5x", -3.5},
-                                           NumberCase{"exponent", "1.5E3 units", 1500},
-                                           NumberCase{"second_point_stops", "1.2.3", 1.2},
-                                           NumberCase{"hex", "&HFF", 255}, NumberCase{"octal", "&O17", 15},
-                                           NumberCase{"octal_stops_at_8", "&O178", 15},
-                                           // Digits of other scripts end a hexadecimal number.
-                                           NumberCase{"hex_stops_at_other_digits", QString::fromUtf8("&H1٢"), 1},
-                                           NumberCase{"text", "abc 12", 0}, NumberCase{"empty", "", 0},
-                                           NumberCase{"sign_only", "-", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(NumberCase { "plain", "1234 ops", 1234 }, NumberCase { "decimal", "12.5%", 12.5 },
+        NumberCase { "leading_blanks", "   7", 7 }, NumberCase { "blanks_inside", "1 000", 1000 },
+        NumberCase { "negative", "-3.5x", -3.5 }, NumberCase { "exponent", "1.5E3 units", 1500 },
+        NumberCase { "second_point_stops", "1.2.3", 1.2 }, NumberCase { "hex", "&HFF", 255 },
+        NumberCase { "hex_too_long_for_a_number", "&H" + QString(300, QChar('F')), 0 },
+        NumberCase { "octal", "&O17", 15 }, NumberCase { "octal_stops_at_8", "&O178", 15 },
+        // Digits of other scripts end a hexadecimal number.
+        NumberCase { "hex_stops_at_other_digits", QString::fromUtf8("&H1٢"), 1 },
+        NumberCase { "text", "abc 12", 0 }, NumberCase { "empty", "", 0 },
+        NumberCase { "sign_only", "-", 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
