@@ -239,19 +239,21 @@ void ComplexList::Align_Columns()
             Line& line = *CxLColLine[size_t(e)];
             line.SetEnds(x + px.px2, line.Start().y(), x + px.px2, line.End().y());
         }
-        if (!forced) {
-            if (barShown) {
-                ScrollBar.SetPlay(int32_t(CxLColText[0]->Height()));
-                ScrollBar.SetGap(int32_t(ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + px.px4)));
-                ScrollBar.Process_CoOrdinates(0);
-            } else {
-                for (Label* text : CxLColText)
-                    text->SetTop(CxLHeader.Height() + px.px3);
-            }
-        }
-        laidOut = usable;
-        PlaceSelector();
     }
+    // The bar follows the rows on every alignment, not only when the width changed,
+    // so rows submitted to a list that already scrolls resize its thumb.
+    if (!forced) {
+        if (barShown) {
+            ScrollBar.SetPlay(int32_t(CxLColText[0]->Height()));
+            ScrollBar.SetGap(int32_t(ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + px.px4)));
+            ScrollBar.Process_CoOrdinates(0);
+        } else {
+            for (Label* text : CxLColText)
+                text->SetTop(CxLHeader.Height() + px.px3);
+        }
+    }
+    laidOut = usable;
+    PlaceSelector();
 }
 
 void ComplexList::PlaceSelector()

@@ -235,6 +235,20 @@ TEST_F(ComplexListTest, TallRowsShowTheScrollBarAndNarrowTheColumns)
     EXPECT_NEAR(list.CxLColText[0]->Top(), 240 + 45 - 300, 30);
 }
 
+TEST_F(ComplexListTest, ScrollBarFollowsRowsSubmittedWhileItIsShown)
+{
+    list.Submit_Data_Array(Rows(40), -1, 1);
+    list.Align_Columns();
+    ASSERT_TRUE(list.ScrollBar.isVisible());
+    const double usable = list.UsableWidth();
+    // More rows at the same width: the next alignment sizes the bar for them.
+    list.Submit_Data_Array(Rows(80), -1, 1);
+    list.Align_Columns();
+    EXPECT_DOUBLE_EQ(list.UsableWidth(), usable);
+    EXPECT_EQ(list.ScrollBar.Play(), int32_t(list.CxLColText[0]->Height()));
+    EXPECT_EQ(list.ScrollBar.Gap(), int32_t(list.ScaleHeight() - (30 + 240 + 60)));
+}
+
 TEST_F(ComplexListTest, CaptionHoverHighlightsAndClears)
 {
     QMouseEvent over(QEvent::MouseMove, QPointF(CaptionPoint(1)), list.mapToGlobal(QPointF(CaptionPoint(1))),

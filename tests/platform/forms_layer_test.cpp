@@ -159,6 +159,54 @@ INSTANTIATE_TEST_SUITE_P(Forms, ShapeLooks,
             Qt::black }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SymmetryCase {
+    const char* name;
+    ShapeKind kind;
+    int width; // pixels
+    int height;
+    bool filled;
+};
+
+class RoundedCorners : public FormsLayer, public ::testing::WithParamInterface<SymmetryCase> { };
+
+// Each corner is cut alike, so the drawn shape reads the same mirrored left to
+// right and top to bottom, and the fill stays inside the border.
+TEST_P(RoundedCorners, AreCutAlikeOnEverySide)
+{
+    const SymmetryCase& c = GetParam();
+    surface.resize(c.width + 20, c.height + 20);
+    Shape& shape = surface.AddShape("shape");
+    shape.SetKind(c.kind);
+    shape.SetBorderColor(Qt::black);
+    if (c.filled)
+        shape.SetFillColor(Qt::green);
+    shape.Move(150, 150, c.width * 15, c.height * 15);
+    const QImage image = surface.grab().toImage();
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const QColor here = image.pixelColor(10 + x, 10 + y);
+            ASSERT_EQ(here, image.pixelColor(10 + c.width - 1 - x, 10 + y)) << x << "," << y;
+            ASSERT_EQ(here, image.pixelColor(10 + x, 10 + c.height - 1 - y)) << x << "," << y;
+        }
+    // Along the shape's top row, the first pixel drawn is the border, never the fill.
+    int top = 0;
+    while (top < c.height && image.pixelColor(10 + c.width / 2, 10 + top) == QColor(Qt::white))
+        ++top;
+    int x = 0;
+    while (x < c.width && image.pixelColor(10 + x, 10 + top) == QColor(Qt::white))
+        ++x;
+    EXPECT_EQ(image.pixelColor(10 + x, 10 + top), QColor(Qt::black));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RoundedCorners,
+    ::testing::Values(SymmetryCase { "check_box_ring", ShapeKind::RoundedSquare, 14, 14, true },
+        SymmetryCase { "inner_ring_in_taller_box", ShapeKind::RoundedSquare, 10, 12, false },
+        SymmetryCase { "button_outline", ShapeKind::RoundedRectangle, 99, 24, false },
+        SymmetryCase { "button_face", ShapeKind::RoundedRectangle, 100, 25, true },
+        SymmetryCase { "tooltip_panel", ShapeKind::RoundedRectangle, 230, 70, true },
+        SymmetryCase { "progress_frame", ShapeKind::RoundedRectangle, 300, 19, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FormsLayer, DottedBorderAlternatesPixels)
 {
     Shape& shape = surface.AddShape("shape");

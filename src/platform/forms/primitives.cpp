@@ -5,7 +5,8 @@
 #include "platform/forms/units.h"
 
 #include <QPainter>
-#include <QPainterPath>
+
+#include <cmath>
 
 namespace platform::forms {
 
@@ -41,6 +42,116 @@ namespace {
                 return &glyph;
         return nullptr;
     }
+
+    // A box with rounded corners laid out in whole pixels. Every corner is cut by
+    // the same profile, so the shape is the same from each side, and the border is
+    // the outermost pixel of the fill, so border and fill meet without gaps. Each
+    // pixel is painted once per stage, as raster operations need.
+    class BoxOutline {
+    public:
+        BoxOutline(const QRect& box, double radius)
+            : box(box)
+        {
+            for (int row = 0; row < int(std::ceil(radius)); ++row) {
+                const double dy = radius - (row + 0.5);
+                const double dx = radius - std::sqrt(std::max(0.0, radius * radius - dy * dy));
+                const int inset = int(std::floor(dx + 0.5));
+                if (inset <= 0)
+                    break;
+                insets.push_back(inset);
+            }
+            cornerRows = std::min(int(insets.size()), (box.height() + 1) / 2);
+        }
+
+        void Fill(QPainter& painter, const QColor& color) const
+        {
+            const int h = box.height();
+            for (int y = 0; y < cornerRows; ++y)
+                Run(painter, color, Inset(y), box.width() - 1 - Inset(y), y, false);
+            if (h - 2 * cornerRows > 0) {
+                const QRect straight(box.left(), box.top() + cornerRows, box.width(), h - 2 * cornerRows);
+                painter.fillRect(straight, color);
+            }
+            for (int y = std::max(cornerRows, h - cornerRows); y < h; ++y)
+                Run(painter, color, Inset(y), box.width() - 1 - Inset(y), y, false);
+        }
+
+        void Stroke(QPainter& painter, const QColor& color, bool dotted) const
+        {
+            const int w = box.width();
+            const int h = box.height();
+            // Rows near the top and bottom follow the corners; the rows between are
+            // straight and need only their two end pixels.
+            const int straightFrom = cornerRows + 1;
+            const int straightTo = h - 2 - cornerRows;
+            for (int y = 0; y < h; ++y) {
+                if (y == straightFrom && straightTo >= straightFrom) {
+                    Column(painter, color, 0, straightFrom, straightTo, dotted);
+                    if (w > 1)
+                        Column(painter, color, w - 1, straightFrom, straightTo, dotted);
+                    y = straightTo;
+                    continue;
+                }
+                const int a = Inset(y);
+                const int b = w - 1 - a;
+                if (y == 0 || y == h - 1) {
+                    Run(painter, color, a, b, y, dotted);
+                    continue;
+                }
+                // The pixels of this row that the rows above and below do not cover.
+                const int outer = std::max(Inset(y - 1), Inset(y + 1));
+                const int leftEnd = std::max(a, outer - 1);
+                const int rightStart = std::min(b, w - outer);
+                if (leftEnd + 1 >= rightStart) {
+                    Run(painter, color, a, b, y, dotted);
+                } else {
+                    Run(painter, color, a, leftEnd, y, dotted);
+                    Run(painter, color, rightStart, b, y, dotted);
+                }
+            }
+        }
+
+    private:
+        int Inset(int row) const
+        {
+            int inset = 0;
+            if (row < int(insets.size()))
+                inset = insets[size_t(row)];
+            const int fromBottom = box.height() - 1 - row;
+            if (fromBottom < int(insets.size()))
+                inset = std::max(inset, insets[size_t(fromBottom)]);
+            return inset;
+        }
+
+        // Dotted borders draw every other pixel, counted from the box's corner.
+        void Run(QPainter& painter, const QColor& color, int x0, int x1, int y, bool dotted) const
+        {
+            if (x1 < x0)
+                return;
+            if (!dotted) {
+                painter.fillRect(QRect(box.left() + x0, box.top() + y, x1 - x0 + 1, 1), color);
+                return;
+            }
+            for (int x = x0; x <= x1; ++x)
+                if ((x + y) % 2 == 0)
+                    painter.fillRect(QRect(box.left() + x, box.top() + y, 1, 1), color);
+        }
+
+        void Column(QPainter& painter, const QColor& color, int x, int y0, int y1, bool dotted) const
+        {
+            if (!dotted) {
+                painter.fillRect(QRect(box.left() + x, box.top() + y0, 1, y1 - y0 + 1), color);
+                return;
+            }
+            for (int y = y0; y <= y1; ++y)
+                if ((x + y) % 2 == 0)
+                    painter.fillRect(QRect(box.left() + x, box.top() + y, 1, 1), color);
+        }
+
+        QRect box;
+        std::vector<int> insets;
+        int cornerRows = 0;
+    };
 
     QString WithoutMnemonics(const QString& text)
     {
@@ -358,30 +469,11 @@ void Shape::Paint(QPainter& painter) const
     painter.setCompositionMode(ModeOf(rasterMode));
     // Corners are rounded by an eighth of the shorter side, as the skin's panels are.
     const double radius = kind == ShapeKind::Rectangle ? 0.0 : std::min(box.width(), box.height()) / 8.0;
-    const QRectF outline(box.left(), box.top(), box.width() - 1, box.height() - 1);
-    if (!fillTransparent) {
-        if (radius > 0) {
-            QPainterPath path;
-            path.addRoundedRect(QRectF(box), radius, radius);
-            painter.fillPath(path, fillColor);
-        } else {
-            painter.fillRect(box, fillColor);
-        }
-    }
-    if (border == BorderStyle::None)
-        return;
-    QPen pen(borderColor);
-    pen.setWidth(0);
-    if (border == BorderStyle::Dotted) {
-        pen.setDashPattern({ 1.0, 1.0 });
-        pen.setCapStyle(Qt::FlatCap);
-    }
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    if (radius > 0)
-        painter.drawRoundedRect(outline, radius, radius);
-    else
-        painter.drawRect(outline);
+    const BoxOutline outline(box, radius);
+    if (!fillTransparent)
+        outline.Fill(painter, fillColor);
+    if (border != BorderStyle::None)
+        outline.Stroke(painter, borderColor, border == BorderStyle::Dotted);
 }
 
 // ---- Image ----
