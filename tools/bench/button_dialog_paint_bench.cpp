@@ -1,18 +1,12 @@
 // Cost of painting a dialog of 20 CommandButtons.
 #include "controls/command_button.h"
 #include "support/control_fixture.h"
+#include "widget_paint.h"
 
-#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void PaintInto(QWidget& widget, QImage& image)
-{
-    image.fill(Qt::white);
-    widget.render(&image);
-}
 
 void BM_PaintDialogOf20Buttons(benchmark::State& state)
 {
@@ -33,14 +27,3 @@ void BM_PaintDialogOf20Buttons(benchmark::State& state)
 BENCHMARK(BM_PaintDialogOf20Buttons);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,18 +2,12 @@
 // submitting the table (every cell cut to its column).
 #include "controls/complex_list.h"
 #include "support/control_fixture.h"
+#include "widget_paint.h"
 
-#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void PaintInto(QWidget& widget, QImage& image)
-{
-    image.fill(Qt::white);
-    widget.render(&image);
-}
 
 void BM_PaintComplexList50Rows(benchmark::State& state)
 {
@@ -65,14 +59,3 @@ void BM_SubmitComplexList50Rows(benchmark::State& state)
 BENCHMARK(BM_SubmitComplexList50Rows);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "core/compressed_buffers.h"
 #include "core/text_helpers.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -185,14 +184,3 @@ void Bzip2ProgramDecompress(benchmark::State& state)
 BENCHMARK(Bzip2ProgramDecompress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
