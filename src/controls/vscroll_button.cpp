@@ -185,36 +185,33 @@ int VScrollButton::PartOf(const Primitive* target) const
     return -1;
 }
 
-void VScrollButton::OnMouseDown(Primitive* target, const MouseArgs& args)
+// A press on a button repeats its step, on the track repeats a page towards the
+// pointer; only a mouse-down on the thumb starts a drag.
+int VScrollButton::Press(Primitive* target, double y)
 {
     const int part = PartOf(target);
     if (part < 0) {
         if (target == nullptr)
-            ArmTrack(args.y);
-        return;
+            ArmTrack(y);
+        return part;
     }
     imHigh = false;
     if (part == 0)
         Arm(step);
     else if (part == 1)
         Arm(-step);
-    else
+    return part;
+}
+
+void VScrollButton::OnMouseDown(Primitive* target, const MouseArgs& args)
+{
+    if (Press(target, args.y) == 2)
         dragAnchor = int32_t(core::RoundHalfEven(args.y));
 }
 
 void VScrollButton::OnDblClick(Primitive* target)
 {
-    const int part = PartOf(target);
-    if (part < 0) {
-        if (target == nullptr)
-            ArmTrack(lastY);
-        return;
-    }
-    imHigh = false;
-    if (part == 0)
-        Arm(step);
-    else if (part == 1)
-        Arm(-step);
+    Press(target, lastY);
 }
 
 void VScrollButton::OnMouseUp(Primitive* target, const MouseArgs&)

@@ -65,6 +65,7 @@ private:
     void StopRepeat();
     void RepeatTick();
     void ArmTrack(double y);
+    int Press(platform::forms::Primitive* target, double y);
     void HoverLook(int part);
     void RecomputeStep();
 

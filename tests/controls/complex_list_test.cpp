@@ -10,21 +10,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using testing_support::ColumnSpec;
 using testing_support::ControlWorld;
 
 namespace {
-
-core::TextTable Spec(std::initializer_list<std::pair<const char*, const char*>> columns)
-{
-    core::TextTable spec(int(columns.size()), 2);
-    int i = 0;
-    for (const auto& [caption, weight] : columns) {
-        spec.Cell(i, 0) = QString::fromUtf8(caption);
-        spec.Cell(i, 1) = QString::fromUtf8(weight);
-        ++i;
-    }
-    return spec;
-}
 
 core::TextTable Rows(int count, int emptyEvery = 0)
 {
@@ -48,7 +37,7 @@ protected:
     {
         list.MoveTwips(0, 0, 4500, 3000); // 300 x 200 px
         list.ResetControl();
-        list.Setup_Cols_Headers(Spec({ { "Name", "4" }, { "Value", "1" } }));
+        list.Setup_Cols_Headers(ColumnSpec({ { "Name", "4" }, { "Value", "1" } }));
         list.Submit_Data_Array(Rows(5), -1, 1);
         list.show();
     }
@@ -209,7 +198,7 @@ TEST(ComplexListHelpProgram, KeepsWeightsAsGivenAndWidthsFixed)
     controls::ComplexList list(world.Context(), controls::ComplexList::Options { true });
     list.MoveTwips(0, 0, 4500, 3000);
     list.ResetControl();
-    list.Setup_Cols_Headers(Spec({ { "Page", "3" }, { "Hits", "1" } }));
+    list.Setup_Cols_Headers(ColumnSpec({ { "Page", "3" }, { "Hits", "1" } }));
     list.show();
     QStringList events;
     QObject::connect(&list, &controls::ComplexList::MouseDown, [&] { events << "MouseDown"; });

@@ -8,12 +8,15 @@
 #include "appearance/theme_settings.h"
 #include "controls/control_context.h"
 #include "core/pixel_twips.h"
+#include "core/string_tables.h"
 #include "core/text_measurer.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
 #include <QWidget>
+#include <initializer_list>
+#include <utility>
 
 namespace testing_support {
 
@@ -120,5 +123,18 @@ struct ControlWorld {
 
 // The colour of one pixel of a widget as drawn.
 inline QColor PixelAt(QWidget& widget, int x, int y) { return widget.grab().toImage().pixelColor(x, y); }
+
+// A ColumnSpec for ComplexList: row 0 the captions, row 1 the width weights.
+inline core::TextTable ColumnSpec(std::initializer_list<std::pair<const char*, const char*>> columns)
+{
+    core::TextTable spec(int(columns.size()), 2);
+    int i = 0;
+    for (const auto& [caption, weight] : columns) {
+        spec.Cell(i, 0) = QString::fromUtf8(caption);
+        spec.Cell(i, 1) = QString::fromUtf8(weight);
+        ++i;
+    }
+    return spec;
+}
 
 } // namespace testing_support

@@ -15,14 +15,7 @@ void BM_PaintComplexList50Rows(benchmark::State& state)
     controls::ComplexList list(world.Context());
     list.MoveTwips(0, 0, 6000, 4500);
     list.ResetControl();
-    core::TextTable spec(3, 2);
-    spec.Cell(0, 0) = QStringLiteral("User");
-    spec.Cell(0, 1) = QStringLiteral("3");
-    spec.Cell(1, 0) = QStringLiteral("Score");
-    spec.Cell(1, 1) = QStringLiteral("2");
-    spec.Cell(2, 0) = QStringLiteral("Consistency");
-    spec.Cell(2, 1) = QStringLiteral("3");
-    list.Setup_Cols_Headers(spec);
+    list.Setup_Cols_Headers(testing_support::ColumnSpec({{"User", "3"}, {"Score", "2"}, {"Consistency", "3"}}));
     core::TextTable rows(3, 50);
     for (int r = 0; r < 50; ++r) {
         rows.Cell(0, r) = QStringLiteral("Workstation %1").arg(r + 1);
@@ -42,12 +35,7 @@ void BM_SubmitComplexList50Rows(benchmark::State& state)
     controls::ComplexList list(world.Context());
     list.MoveTwips(0, 0, 6000, 4500);
     list.ResetControl();
-    core::TextTable spec(2, 2);
-    spec.Cell(0, 0) = QStringLiteral("User");
-    spec.Cell(0, 1) = QStringLiteral("1");
-    spec.Cell(1, 0) = QStringLiteral("Score");
-    spec.Cell(1, 1) = QStringLiteral("1");
-    list.Setup_Cols_Headers(spec);
+    list.Setup_Cols_Headers(testing_support::ColumnSpec({{"User", "1"}, {"Score", "1"}}));
     core::TextTable rows(2, 50);
     for (int r = 0; r < 50; ++r) {
         rows.Cell(0, r) = QStringLiteral("Workstation number %1 of the session").arg(r + 1);

@@ -227,13 +227,7 @@ core::TextTable SampleRows(int rows)
 bool Lists(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ComplexList"));
-    core::TextTable spec(3, 2);
-    spec.Cell(0, 0) = QStringLiteral("User");
-    spec.Cell(0, 1) = QStringLiteral("3");
-    spec.Cell(1, 0) = QStringLiteral("Score");
-    spec.Cell(1, 1) = QStringLiteral("2");
-    spec.Cell(2, 0) = QStringLiteral("Consistency");
-    spec.Cell(2, 1) = QStringLiteral("3");
+    const core::TextTable spec = testing_support::ColumnSpec({{"User", "3"}, {"Score", "2"}, {"Consistency", "3"}});
     auto make = [&](int rows) -> controls::ComplexList& {
         auto* list = new controls::ComplexList(world.Context(), &sheet.Page());
         list->MoveTwips(150, 150, 5400, 2400);
