@@ -5,7 +5,7 @@
 
 namespace appearance {
 
-void MeasureTheme(const ThemeSettings& theme, const core::PixelTwips& pixels, core::TextMeasurer& measurer,
+void MeasureTheme(const ThemeSettings& theme, const core::PixelTwips& pixels, platform::text::TextMeasurer& measurer,
     ThemeMeasures& measures)
 {
     measurer.SetFont(theme.theme_text, false);

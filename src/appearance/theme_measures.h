@@ -5,7 +5,7 @@
 
 #include "appearance/theme_settings.h"
 #include "core/pixel_twips.h"
-#include "core/text_measurer.h"
+#include "platform/text/text_measurer.h"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ struct ThemeMeasures {
     int32_t ExplorerScrollTop = 0;
 };
 
-void MeasureTheme(const ThemeSettings& theme, const core::PixelTwips& pixels, core::TextMeasurer& measurer,
+void MeasureTheme(const ThemeSettings& theme, const core::PixelTwips& pixels, platform::text::TextMeasurer& measurer,
     ThemeMeasures& measures);
 
 } // namespace appearance

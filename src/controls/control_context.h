@@ -7,7 +7,7 @@
 #include "appearance/theme_measures.h"
 #include "appearance/theme_settings.h"
 #include "core/pixel_twips.h"
-#include "core/text_measurer.h"
+#include "platform/text/text_measurer.h"
 
 namespace controls {
 
@@ -15,7 +15,7 @@ struct ControlContext {
     const appearance::ThemeSettings& theme;
     const appearance::PictureLoader& pictures;
     const core::PixelTwips& pixels;
-    core::TextMeasurer& measurer;
+    platform::text::TextMeasurer& measurer;
     const appearance::ThemeMeasures& measures;
     const bool& startingUp;
     // Busy flag shared by the part handlers of every scroll bar: a move that arrives

@@ -36,7 +36,14 @@ std::optional<KeyValuePair> ParseLine(const QString& line)
     return pair;
 }
 
-// A decimal whole number, optionally signed, or &H followed by hexadecimal digits.
+void AddBadWord(TextList& list, const QString& word)
+{
+    AddSlot(list);
+    list.last() = LowerInPlace(word);
+}
+
+} // namespace
+
 std::optional<int64_t> ParseWholeNumber(const QString& value)
 {
     const QString text = value.trimmed();
@@ -54,72 +61,6 @@ std::optional<int64_t> ParseWholeNumber(const QString& value)
     }
     return number;
 }
-
-template <typename Field>
-void SetNumber(Field& field, const QString& value)
-{
-    const auto number = ParseWholeNumber(value);
-    if (number && *number >= std::numeric_limits<Field>::min() && *number <= std::numeric_limits<Field>::max())
-        field = Field(*number);
-}
-
-bool ApplyThemeKey(appearance::ThemeSettings& theme, const QString& key, const QString& value)
-{
-    if (key == QLatin1String("theme_text")) {
-        theme.theme_text = value;
-        return true;
-    }
-    if (key == QLatin1String("theme_font")) {
-        theme.theme_font = value;
-        return true;
-    }
-    const struct {
-        const char* key;
-        int32_t appearance::ThemeSettings::*field;
-    } colours[] = {
-        {"theme_icon", &appearance::ThemeSettings::theme_icon},
-        {"theme_invert", &appearance::ThemeSettings::theme_invert},
-        {"theme_invertlight", &appearance::ThemeSettings::theme_invertlight},
-        {"theme_high", &appearance::ThemeSettings::theme_high},
-        {"theme_highlight", &appearance::ThemeSettings::theme_highlight},
-        {"theme_light", &appearance::ThemeSettings::theme_light},
-        {"theme_shade", &appearance::ThemeSettings::theme_shade},
-        {"theme_vague", &appearance::ThemeSettings::theme_vague},
-        {"theme_color", &appearance::ThemeSettings::theme_color},
-        {"theme_shadow", &appearance::ThemeSettings::theme_shadow},
-        {"theme_dark", &appearance::ThemeSettings::theme_dark},
-        {"theme_pitch", &appearance::ThemeSettings::theme_pitch},
-    };
-    for (const auto& colour : colours) {
-        if (key == QLatin1String(colour.key)) {
-            SetNumber(theme.*colour.field, value);
-            return true;
-        }
-    }
-    const struct {
-        const char* key;
-        int16_t appearance::ThemeSettings::*field;
-    } parts[] = {
-        {"theme_vague_r", &appearance::ThemeSettings::theme_vague_r},
-        {"theme_vague_g", &appearance::ThemeSettings::theme_vague_g},
-        {"theme_vague_b", &appearance::ThemeSettings::theme_vague_b},
-    };
-    for (const auto& part : parts) {
-        if (key == QLatin1String(part.key)) {
-            SetNumber(theme.*part.field, value);
-            return true;
-        }
-    }
-    return false;
-}
-
-void AddBadWord(TextList& list, const QString& word)
-{
-    AddSlot(list);
-    list.last() = LowerInPlace(word);
-}
-
-} // namespace
 
 QList<KeyValuePair> ParseKeyValueLines(const QString& text)
 {
@@ -164,8 +105,8 @@ void ParseKeyValueText(QString& text, const std::function<void(const QString& ke
 void ApplyConfigKey(ConfigSource source, const QString& key, const QString& value, ConfigTargets& targets)
 {
     if (source == ConfigSource::ThemeFile) {
-        if (targets.themeSettings)
-            ApplyThemeKey(*targets.themeSettings, key, value);
+        if (targets.themeKeys && key.startsWith(QLatin1String("theme_")))
+            targets.themeKeys->ApplyThemeKey(key, value);
         return;
     }
     if (key == QLatin1String("bwf")) {

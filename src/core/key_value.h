@@ -3,11 +3,11 @@
 // keys each source may set, and the bad-word list with its chat filter.
 #pragma once
 
-#include "appearance/theme_settings.h"
 #include "core/string_tables.h"
-#include "network/update_record.h"
+#include "core/update_record.h"
 
 #include <QString>
+#include <optional>
 #include <functional>
 
 namespace core {
@@ -48,11 +48,22 @@ public:
     virtual void AddCountryEntry(const QString& shownText, const QString& tag) = 0;
 };
 
+// Takes the theme_* keys of a theme file; the appearance layer owns what they set.
+class ThemeKeySink {
+public:
+    virtual ~ThemeKeySink() = default;
+    virtual void ApplyThemeKey(const QString& key, const QString& value) = 0;
+};
+
+// A decimal whole number, optionally signed, or &H followed by up to eight
+// hexadecimal digits (read as a 32-bit pattern); nothing for anything else.
+std::optional<int64_t> ParseWholeNumber(const QString& value);
+
 // What the keys change; a target left null is not changed.
 struct ConfigTargets {
     TextList* badWordList = nullptr;
-    network::UpdateRecord* updateRecord = nullptr;
-    appearance::ThemeSettings* themeSettings = nullptr;
+    UpdateRecord* updateRecord = nullptr;
+    ThemeKeySink* themeKeys = nullptr;
     CountrySelectors* countrySelectors = nullptr;
 };
 

@@ -28,7 +28,7 @@ namespace {
 
 } // namespace
 
-WrappedText WrapText(TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
+WrappedText WrapText(platform::text::TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
     bool bold)
 {
     WrappedText result;
@@ -87,7 +87,7 @@ WrappedText WrapText(TextMeasurer& measurer, const QString& text, int widthLimit
     return result;
 }
 
-QString FitWithEllipsis(TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
+QString FitWithEllipsis(platform::text::TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
     bool bold, int ellipsisWidth)
 {
     if (widthLimit == 0)
@@ -106,7 +106,7 @@ QString FitWithEllipsis(TextMeasurer& measurer, const QString& text, int widthLi
     return QString();
 }
 
-int MeasureLineHeight(TextMeasurer& measurer, const QString& fontName, bool bold)
+int MeasureLineHeight(platform::text::TextMeasurer& measurer, const QString& fontName, bool bold)
 {
     measurer.SetFont(fontName, bold);
     return measurer.CaptionLineHeight();

@@ -2,7 +2,7 @@
 // height of one line. All three measure with the shared TextMeasurer.
 #pragma once
 
-#include "core/text_measurer.h"
+#include "platform/text/text_measurer.h"
 
 #include <QString>
 
@@ -13,13 +13,13 @@ struct WrappedText {
     int lineCount = 0;
 };
 
-WrappedText WrapText(TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
+WrappedText WrapText(platform::text::TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
     bool bold);
 
 // ellipsisWidth is the theme's EllipsisWidth: "..." in the body font, not bold.
-QString FitWithEllipsis(TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
+QString FitWithEllipsis(platform::text::TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
     bool bold, int ellipsisWidth);
 
-int MeasureLineHeight(TextMeasurer& measurer, const QString& fontName, bool bold);
+int MeasureLineHeight(platform::text::TextMeasurer& measurer, const QString& fontName, bool bold);
 
 } // namespace core

@@ -76,12 +76,18 @@ public:
     QStringList entries;
 };
 
+class RecordingThemeKeys : public ThemeKeySink {
+public:
+    void ApplyThemeKey(const QString& key, const QString& value) override { keys << key + "=" + value; }
+    QStringList keys;
+};
+
 struct Targets {
     TextList badWords{""};
-    network::UpdateRecord update;
-    appearance::ThemeSettings theme;
+    UpdateRecord update;
+    RecordingThemeKeys themeKeys;
     RecordingSelectors selectors;
-    ConfigTargets all{&badWords, &update, &theme, &selectors};
+    ConfigTargets all{&badWords, &update, &themeKeys, &selectors};
 
     void Parse(ConfigSource source, QString text)
     {
@@ -103,8 +109,7 @@ TEST(ConfigKeys, SiteFileSetsOnlyItsOwnKeys)
     EXPECT_EQ(t.selectors.entries, (QStringList{"Norway|no", "A|b;c"}));
     EXPECT_EQ(t.badWords, TextList{"word"});
     // A downloaded file cannot restyle the program.
-    EXPECT_EQ(t.theme.theme_light, 0);
-    EXPECT_TRUE(t.theme.theme_font.isEmpty());
+    EXPECT_TRUE(t.themeKeys.keys.isEmpty());
 }
 
 TEST(ConfigKeys, BadWordFileAddsWordsOnly)
@@ -113,31 +118,27 @@ TEST(ConfigKeys, BadWordFileAddsWordsOnly)
     t.Parse(ConfigSource::BadWordFile, "bwf=First\r\nbwf=second\r\nnew_ver=9.9.9\r\ntheme_dark=1\r\n");
     EXPECT_EQ(t.badWords, (TextList{"first", "second"}));
     EXPECT_TRUE(t.update.programVersion.isEmpty());
-    EXPECT_EQ(t.theme.theme_dark, 0);
+    EXPECT_TRUE(t.themeKeys.keys.isEmpty());
 }
 
-TEST(ConfigKeys, ThemeFileSetsThemeValuesOnly)
+TEST(ConfigKeys, ThemeFileHandsOnlyThemeKeysToItsSink)
 {
     Targets t;
-    t.theme.theme_icon = 77;
-    t.Parse(ConfigSource::ThemeFile, "theme_text=Verdana\r\ntheme_font=Arial\r\n"
-                                     "theme_light=16777215\r\ntheme_dark=&H404040\r\ntheme_color=-1\r\n"
-                                     "theme_pitch=12abc\r\ntheme_high=99999999999\r\n"
-                                     "theme_vague_r=200\r\ntheme_vague_g=70000\r\ntheme_vague_b=&H10\r\n"
-                                     "bwf=nope\r\n");
-    EXPECT_EQ(t.theme.theme_text, "Verdana");
-    EXPECT_EQ(t.theme.theme_font, "Arial");
-    EXPECT_EQ(t.theme.theme_light, 16777215);
-    EXPECT_EQ(t.theme.theme_dark, 0x404040);
-    EXPECT_EQ(t.theme.theme_color, -1);
-    EXPECT_EQ(t.theme.theme_icon, 77); // a key the file lacks keeps its value
-    EXPECT_EQ(t.theme.theme_pitch, 0); // not a number: ignored
-    EXPECT_EQ(t.theme.theme_high, 0);  // does not fit: ignored
-    EXPECT_EQ(t.theme.theme_vague_r, 200);
-    EXPECT_EQ(t.theme.theme_vague_g, 0);
-    EXPECT_EQ(t.theme.theme_vague_b, 16);
+    t.Parse(ConfigSource::ThemeFile, "Theme_Text=Verdana\r\ntheme_light=&H10\r\nbwf=nope\r\nnew_ver=2\r\n");
+    EXPECT_EQ(t.themeKeys.keys, (QStringList{"theme_text=Verdana", "theme_light=&H10"}));
     EXPECT_EQ(t.badWords, TextList{""});
-    EXPECT_EQ(appearance::ThemeColor(0x00FF8040), QColor(0x40, 0x80, 0xFF));
+    EXPECT_TRUE(t.update.programVersion.isEmpty());
+}
+
+TEST(ConfigKeys, WholeNumbers)
+{
+    EXPECT_EQ(ParseWholeNumber(" 42 "), 42);
+    EXPECT_EQ(ParseWholeNumber("-1"), -1);
+    EXPECT_EQ(ParseWholeNumber("&HFFFFFFFF"), -1);
+    EXPECT_EQ(ParseWholeNumber("&h10"), 16);
+    EXPECT_FALSE(ParseWholeNumber("&H100000000"));
+    EXPECT_FALSE(ParseWholeNumber("12abc"));
+    EXPECT_FALSE(ParseWholeNumber(""));
 }
 
 TEST(BadWords, LoadBadWordsFromFile)

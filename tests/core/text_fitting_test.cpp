@@ -12,7 +12,7 @@ const QChar Cr = QChar(13);
 
 class TextFitting : public ::testing::Test {
 protected:
-    core::TextMeasurer measurer { 15.0 };
+    platform::text::TextMeasurer measurer { 15.0 };
     int Width(const QString& text)
     {
         measurer.SetFont(Font, false);

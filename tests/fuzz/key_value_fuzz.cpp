@@ -1,6 +1,7 @@
 // Fuzz target: the key-value reader and the per-source dispatcher on arbitrary
 // text (site file, theme and language files, bad-word list), and the bad-word
 // filter checked against its rule read literally.
+#include "appearance/theme_keys.h"
 #include "core/key_value.h"
 
 #include <QByteArray>
@@ -40,10 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     core::TextList badWords{QString()};
-    network::UpdateRecord update;
+    core::UpdateRecord update;
     appearance::ThemeSettings theme;
+    appearance::ThemeSettingsSink themeSink{theme};
     NullSelectors selectors;
-    core::ConfigTargets targets{&badWords, &update, &theme, &selectors};
+    core::ConfigTargets targets{&badWords, &update, &themeSink, &selectors};
     for (auto source : {core::ConfigSource::SiteFile, core::ConfigSource::BadWordFile, core::ConfigSource::ThemeFile}) {
         QString copy = text;
         core::ParseKeyValueText(copy, [&](const QString& key, const QString& value) {

@@ -1,7 +1,7 @@
 // Forms layer: twips rounding, pixel sizes, primitive painting and raster modes,
 // mouse routing with capture, key codes, timers, control arrays and the modal wait.
 #include "core/pixel_twips.h"
-#include "core/text_measurer.h"
+#include "platform/text/text_measurer.h"
 #include "platform/forms/clock.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/key_codes.h"
@@ -92,7 +92,7 @@ protected:
 
 class FormsLayer : public ::testing::Test {
 protected:
-    core::TextMeasurer measurer { 15.0 };
+    platform::text::TextMeasurer measurer { 15.0 };
     Recorder surface { measurer };
 
     void SetUp() override
@@ -237,7 +237,7 @@ TEST_F(FormsLayer, RasterModesCombineWithBackground)
 
 TEST_F(FormsLayer, LabelDrawsMarkupAsPlainText)
 {
-    core::TextMeasurer& m = measurer;
+    platform::text::TextMeasurer& m = measurer;
     const QFont font = m.LabelFont(QStringLiteral("DejaVu Sans"), 8.25, false);
     EXPECT_GT(m.LabelSize(QStringLiteral("<b>x</b>"), font).width(), m.LabelSize(QStringLiteral("x"), font).width());
     Label& label = surface.AddLabel("label");

@@ -9,7 +9,7 @@
 #include "controls/control_context.h"
 #include "core/pixel_twips.h"
 #include "core/string_tables.h"
-#include "core/text_measurer.h"
+#include "platform/text/text_measurer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -102,7 +102,7 @@ struct ControlWorld {
     appearance::ThemeSettings theme = SampleTheme();
     appearance::PictureLoader pictures;
     core::PixelTwips pixels = core::ComputePixelTwips(15.0);
-    core::TextMeasurer measurer { 15.0 };
+    platform::text::TextMeasurer measurer { 15.0 };
     appearance::ThemeMeasures measures;
     bool startingUp = false;
     bool scrollBarBusy = false;

@@ -7,7 +7,7 @@
 
 namespace platform::forms {
 
-Form::Form(const core::TextMeasurer& measurer, bool frameless, QWidget* parent)
+Form::Form(const platform::text::TextMeasurer& measurer, bool frameless, QWidget* parent)
     : QWidget(parent, frameless ? Qt::Window | Qt::FramelessWindowHint : Qt::Window)
     , measurer(measurer)
 {

@@ -2,7 +2,7 @@
 // drawn without a system title bar are frameless and move through their own chrome.
 #pragma once
 
-#include "core/text_measurer.h"
+#include "platform/text/text_measurer.h"
 
 #include <QWidget>
 
@@ -11,7 +11,7 @@ namespace platform::forms {
 class Form : public QWidget {
     Q_OBJECT
 public:
-    explicit Form(const core::TextMeasurer& measurer, bool frameless = false, QWidget* parent = nullptr);
+    explicit Form(const platform::text::TextMeasurer& measurer, bool frameless = false, QWidget* parent = nullptr);
 
     double Tpp() const { return measurer.TwipsPerPixel(); }
     double ScaleWidth() const { return width() * Tpp(); }
@@ -23,7 +23,7 @@ public:
     void StartMove();
 
 private:
-    const core::TextMeasurer& measurer;
+    const platform::text::TextMeasurer& measurer;
 };
 
 } // namespace platform::forms

@@ -393,7 +393,7 @@ void Label::Paint(QPainter& painter) const
     painter.setFont(font);
     painter.setPen(foreColor);
     const int lineHeight = QFontMetrics(font).height();
-    const QStringList lines = core::LabelLines(DrawnText());
+    const QStringList lines = platform::text::LabelLines(DrawnText());
     int flags = Qt::TextSingleLine | Qt::AlignTop;
     flags |= align == TextAlign::Center ? Qt::AlignHCenter : align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
     painter.setClipRect(box, Qt::IntersectClip);

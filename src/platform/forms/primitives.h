@@ -4,7 +4,7 @@
 // them back to front and hit-tests them front to back.
 #pragma once
 
-#include "core/text_measurer.h"
+#include "platform/text/text_measurer.h"
 
 #include <QColor>
 #include <QFont>
@@ -121,7 +121,7 @@ public:
 
     const QString& Caption() const { return caption; }
     void SetCaption(const QString& text);
-    void SetFont(const QString& fontName, bool bold = false, double pointSize = core::LabelPointSize);
+    void SetFont(const QString& fontName, bool bold = false, double pointSize = platform::text::LabelPointSize);
     const QString& FontName() const { return fontName; }
     bool Bold() const { return bold; }
     void SetForeColor(const QColor& color);
@@ -149,7 +149,7 @@ private:
     QString caption;
     QString fontName;
     bool bold = false;
-    double pointSize = core::LabelPointSize;
+    double pointSize = platform::text::LabelPointSize;
     QColor foreColor = QColor(0, 0, 0);
     QColor backColor = QColor(255, 255, 255);
     bool transparent = true;

@@ -11,7 +11,7 @@
 
 namespace platform::forms {
 
-Surface::Surface(core::TextMeasurer& measurer, QWidget* parent)
+Surface::Surface(platform::text::TextMeasurer& measurer, QWidget* parent)
     : QWidget(parent)
     , measurer(measurer)
     , primitives(*this)

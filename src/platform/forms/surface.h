@@ -5,7 +5,7 @@
 // the controls are written against. Windowed parts are real child widgets.
 #pragma once
 
-#include "core/text_measurer.h"
+#include "platform/text/text_measurer.h"
 #include "platform/forms/primitives.h"
 
 #include <QWidget>
@@ -24,9 +24,9 @@ struct MouseArgs {
 class Surface : public QWidget {
     Q_OBJECT
 public:
-    explicit Surface(core::TextMeasurer& measurer, QWidget* parent = nullptr);
+    explicit Surface(platform::text::TextMeasurer& measurer, QWidget* parent = nullptr);
 
-    core::TextMeasurer& Measurer() const { return measurer; }
+    platform::text::TextMeasurer& Measurer() const { return measurer; }
     double Tpp() const { return measurer.TwipsPerPixel(); }
     int ToPixels(double twips) const;
 
@@ -98,7 +98,7 @@ private:
     MouseArgs ArgsFor(Primitive* target, const QMouseEvent& event) const;
     void EndCapture();
 
-    core::TextMeasurer& measurer;
+    platform::text::TextMeasurer& measurer;
     PrimitiveContainer primitives;
     QColor backColor = QColor(255, 255, 255);
     Primitive* captured = nullptr;

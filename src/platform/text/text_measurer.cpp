@@ -1,11 +1,11 @@
 // Label text sizes in twips.
-#include "core/text_measurer.h"
+#include "platform/text/text_measurer.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <cmath>
 
-namespace core {
+namespace platform::text {
 
 QStringList LabelLines(const QString& text)
 {
@@ -61,4 +61,4 @@ int TextMeasurer::CaptionWidth(const QString& caption) const
 
 int TextMeasurer::CaptionLineHeight() const { return LineHeight(measuringFont); }
 
-} // namespace core
+} // namespace platform::text

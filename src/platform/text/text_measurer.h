@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QString>
 
-namespace core {
+namespace platform::text {
 
 // The point size of every measuring and of most control labels.
 inline constexpr double LabelPointSize = 8.25;
@@ -42,4 +42,4 @@ private:
 // Splits a label text into its lines at CR LF, CR or LF.
 QStringList LabelLines(const QString& text);
 
-} // namespace core
+} // namespace platform::text

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace network {
+namespace core {
 
 struct UpdateRecord {
     QString programVersion; // new_ver
@@ -12,4 +12,4 @@ struct UpdateRecord {
     QString badWordListSize; // new_bwf
 };
 
-} // namespace network
+} // namespace core
