@@ -1,0 +1,125 @@
+// The control gallery's shared pieces: a sheet of looks, event helpers and the
+// registry through which each sheet file adds its drawing function.
+#pragma once
+
+#include "support/control_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace gallery {
+
+using testing_support::ControlWorld;
+
+
+using testing_support::ControlWorld;
+
+struct Look {
+    QString name;
+    QWidget* widget;
+};
+
+// One sheet: each look's name above the control as drawn, on the page colour.
+class Sheet {
+public:
+    Sheet(ControlWorld& world, QString title) : world(world), title(std::move(title)) { }
+
+    QWidget& Page()
+    {
+        pages.push_back(std::make_unique<QWidget>());
+        QWidget& page = *pages.back();
+        page.setAutoFillBackground(true);
+        QPalette shades = page.palette();
+        shades.setColor(QPalette::Window, appearance::ThemeColor(world.theme.theme_light));
+        page.setPalette(shades);
+        page.resize(400, 400);
+        return page;
+    }
+
+    void Add(const QString& name, QWidget& control) { shots.push_back({ name, control.grab() }); }
+
+    bool Save(const QString& folder) const
+    {
+        const int margin = 12;
+        int width = 280;
+        int height = margin + 24;
+        for (const auto& shot : shots) {
+            width = std::max(width, shot.image.width());
+            height += 18 + shot.image.height() + margin;
+        }
+        QImage sheet(width + 2 * margin + 8, height, QImage::Format_RGB32);
+        sheet.fill(appearance::ThemeColor(world.theme.theme_light));
+        QPainter painter(&sheet);
+        QFont heading(world.theme.theme_font);
+        heading.setPixelSize(14);
+        heading.setBold(true);
+        painter.setFont(heading);
+        painter.setPen(appearance::ThemeColor(world.theme.theme_pitch));
+        painter.drawText(margin, margin + 14, title);
+        QFont note(world.theme.theme_text);
+        note.setPixelSize(11);
+        int y = margin + 24;
+        for (const auto& shot : shots) {
+            painter.setFont(note);
+            painter.setPen(QColor(90, 90, 90));
+            painter.drawText(margin, y + 12, shot.name);
+            y += 18;
+            painter.drawPixmap(margin, y, shot.image);
+            y += shot.image.height() + margin;
+        }
+        painter.end();
+        return sheet.save(QDir(folder).filePath(title + QStringLiteral(".png")));
+    }
+
+private:
+    struct Shot {
+        QString name;
+        QPixmap image;
+    };
+    ControlWorld& world;
+    QString title;
+    std::vector<std::unique_ptr<QWidget>> pages;
+    std::vector<Shot> shots;
+};
+
+inline void Send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::NoButton)
+{
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)),
+        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, {});
+    QApplication::sendEvent(&widget, &event);
+}
+
+inline void Focus(QWidget& widget, bool in)
+{
+    QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&widget, &event);
+}
+
+using SheetFunction = std::function<bool(ControlWorld&, const QString&)>;
+
+struct SheetEntry {
+    int order; // sheets are drawn in this order
+    const char* name;
+    SheetFunction draw;
+};
+
+// Every sheet file registers its sheets with a static RegisterSheet call.
+inline std::vector<SheetEntry>& Sheets()
+{
+    static std::vector<SheetEntry> sheets;
+    return sheets;
+}
+
+inline bool RegisterSheet(int order, const char* name, SheetFunction draw)
+{
+    Sheets().push_back({ order, name, std::move(draw) });
+    return true;
+}
+
+} // namespace gallery
