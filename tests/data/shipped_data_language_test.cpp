@@ -409,6 +409,20 @@ TEST_F(ShippedLanguage, DropDownEntriesHoldNoSingleAmpersand)
         EXPECT_FALSE(QString(entry).remove(QStringLiteral("&&")).contains(QChar('&'))) << entry.toStdString();
 }
 
+// A dialog button shows "&" + its caption, so its first character is the access key;
+// an "&" of its own would show as typed.
+TEST_F(ShippedLanguage, DialogButtonCaptionsHoldNoAccessKeyMark)
+{
+    for (const RequiredFamily& family : RequiredNumbers()) {
+        if (QLatin1String(family.family) != QLatin1String("cmdbt"))
+            continue;
+        for (const int n : family.numbers)
+            EXPECT_FALSE(Text("cmdbt", n).contains(QChar('&'))) << "cmdbt" << n;
+    }
+    for (const int n : {9, 10, 35, 36, 226})
+        EXPECT_FALSE(Lang(n).contains(QChar('&'))) << "lang" << n;
+}
+
 // Explorer-frame tags are page digits 0 to 5; a frame tagged with none never shows.
 TEST_F(ShippedLanguage, ExplorerFrameTagsArePageDigits)
 {
