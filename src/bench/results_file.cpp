@@ -237,6 +237,12 @@ ResultsFileText ReadResultsFile(const QString& path)
     return DecodeResultsBytes(std::move(bytes));
 }
 
+QString ResultsMessageText(const appearance::TextTables& texts, int number, const QString& fallback)
+{
+    const QString text = texts.LanguageText(number);
+    return text.isEmpty() ? fallback : text;
+}
+
 bool SaveResultsFile(const QString& path, ResultsFileContext& context)
 {
     DocumentUi& ui = context.ui;
@@ -247,9 +253,9 @@ bool SaveResultsFile(const QString& path, ResultsFileContext& context)
     core::TextToBytes(BuildResultsText(context), bytes);
     QString failure;
     if (bytes.size() > core::ResultsFileMaxLength)
-        failure = TooLargeText;
+        failure = ResultsMessageText(context.texts, TooLargeTextNumber, TooLargeText);
     else if (core::CompressBuffer(bytes, context.blockSize) != BZ_OK || !core::SaveBytes(path, bytes))
-        failure = SaveFailedText;
+        failure = ResultsMessageText(context.texts, SaveFailedTextNumber, SaveFailedText);
 
     if (failure.isEmpty()) {
         context.lastSavePath = core::FolderOfPath(path);
@@ -258,7 +264,7 @@ bool SaveResultsFile(const QString& path, ResultsFileContext& context)
     }
     ui.EnableMainWindow(true, -1, 0);
     if (!failure.isEmpty())
-        ui.ShowMessage(failure, SaveFailedTitle, ErrorIcon);
+        ui.ShowMessage(failure, ResultsMessageText(context.texts, SaveFailedTitleNumber, SaveFailedTitle), ErrorIcon);
     return failure.isEmpty();
 }
 
@@ -309,7 +315,8 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context)
     const ResultsFileText read = ReadResultsFile(path);
     if (read.status == ResultsFileText::Status::Unreadable || read.status == ResultsFileText::Status::NotResultsFile) {
         ui.EnableMainWindow(true, -1, 0);
-        ui.ShowMessage(OpenFailedText, OpenFailedTitle, ErrorIcon);
+        ui.ShowMessage(ResultsMessageText(context.texts, OpenFailedTextNumber, OpenFailedText),
+                       ResultsMessageText(context.texts, OpenFailedTitleNumber, OpenFailedTitle), ErrorIcon);
         return OpenOutcome::Failed;
     }
 
@@ -330,10 +337,10 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context)
     const bool newer = VersionNumber(context.versionText) < fileVersion;
     // The message box shows one message at a time, so a cut newer file gets both in one.
     if (cut) {
-        QString text = CutText;
+        QString text = ResultsMessageText(context.texts, CutTextNumber, CutText);
         if (newer)
             text += QStringLiteral("\n\n") + context.texts.LanguageText(237);
-        ui.ShowMessage(text, CutTitle, ErrorIcon);
+        ui.ShowMessage(text, ResultsMessageText(context.texts, CutTitleNumber, CutTitle), ErrorIcon);
         return OpenOutcome::Cut;
     }
     if (newer)

@@ -25,7 +25,16 @@ struct ResultsFileContext {
     DocumentUi& ui;
 };
 
-// Messages of failures that the results file reports itself.
+// Language texts of the failures that the results file reports itself. The
+// English texts below stand in when the current language lacks a number.
+inline constexpr int SaveFailedTitleNumber = 300;
+inline constexpr int SaveFailedTextNumber = 301;
+inline constexpr int TooLargeTextNumber = 302;
+inline constexpr int OpenFailedTitleNumber = 303;
+inline constexpr int OpenFailedTextNumber = 304;
+inline constexpr int CutTitleNumber = 305;
+inline constexpr int CutTextNumber = 306;
+
 inline const QString SaveFailedTitle = QStringLiteral("Results not saved");
 inline const QString SaveFailedText =
     QStringLiteral("The results file could not be written. Any file that was there before is unchanged.");
@@ -39,6 +48,9 @@ inline const QString CutTitle = QStringLiteral("Results file cut short");
 inline const QString CutText = QStringLiteral(
     "The results file holds more than 2 MiB of text; only the records within that size were loaded. Save under a "
     "new name to keep the original file whole.");
+
+// Language text n, or the English fallback when the language lacks it.
+QString ResultsMessageText(const appearance::TextTables& texts, int number, const QString& fallback);
 
 // The block size of the Compression setting's chosen entry: entries 0 to 3 of the
 // settings box are 9, 7, 4 and 1; an entry outside the box gives the first.

@@ -73,7 +73,7 @@ public:
 inline appearance::TextTables NumberedTexts()
 {
     appearance::TextTables texts;
-    for (int n = 0; n <= 300; ++n)
+    for (int n = 0; n <= 306; ++n)
         texts.SetLanguageText(n, QStringLiteral("L%1").arg(n));
     for (int t = 0; t < appearance::TestCount; ++t)
         texts.testTexts[size_t(72 + t)] = QStringLiteral("U");

@@ -48,6 +48,12 @@ QString FileText(const QString& path)
     return DecodeResultsBytes(ReadFile(path)).text;
 }
 
+// The stand-in text of language text n in the test's tables.
+QString Numbered(int n)
+{
+    return QStringLiteral("L%1").arg(n);
+}
+
 QStringList RecordTags(const QString& text)
 {
     QStringList tags;
@@ -349,7 +355,7 @@ TEST_P(BadFiles, AreReportedAndLoseNothing)
     EXPECT_EQ(fileName, "/before/name.bnt");
     EXPECT_TRUE(ui.windowEnabled);
     if (GetParam().outcome == OpenOutcome::Failed) {
-        EXPECT_EQ(ui.messages[0].text, OpenFailedText);
+        EXPECT_EQ(ui.messages[0].text, Numbered(OpenFailedTextNumber));
         EXPECT_EQ(scores, before);
         EXPECT_EQ(lastSavePath, "/before/");
         EXPECT_TRUE(ui.refreshed.isEmpty());
@@ -389,7 +395,7 @@ TEST_F(ResultsFile, HugeFileIsReportedWithoutReadingItWhole)
     auto context = Context();
     EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].text, OpenFailedText);
+    EXPECT_EQ(ui.messages[0].text, Numbered(OpenFailedTextNumber));
     EXPECT_EQ(scores, before);
     EXPECT_EQ(fileName, "/before/name.bnt");
 }
@@ -411,8 +417,8 @@ TEST_F(ResultsFile, TextOverTwoMiBIsLoadedToTheLimitAndReported)
     EXPECT_EQ(scores.Cell(0, 0, 0), "Eve");
     EXPECT_EQ(scores.Cell(1, 0, 0), "");
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].title, CutTitle);
-    EXPECT_TRUE(ui.messages[0].text.startsWith(CutText));
+    EXPECT_EQ(ui.messages[0].title, Numbered(CutTitleNumber));
+    EXPECT_TRUE(ui.messages[0].text.startsWith(Numbered(CutTextNumber)));
     EXPECT_TRUE(ui.messages[0].text.endsWith("L237")); // the newer-file note rides along
     EXPECT_EQ(fileName, "");
     EXPECT_EQ(lastSavePath, dir.path() + "/");
@@ -427,7 +433,7 @@ TEST_F(ResultsFile, WriterRefusesTextTheReaderCannotRead)
     auto context = Context();
     EXPECT_FALSE(SaveResultsFile(path, context));
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].text, TooLargeText);
+    EXPECT_EQ(ui.messages[0].text, Numbered(TooLargeTextNumber));
     EXPECT_EQ(ReadFile(path), "previous contents");
     EXPECT_EQ(fileName, "/before/name.bnt");
     EXPECT_EQ(lastSavePath, "/before/");
@@ -454,7 +460,8 @@ TEST_F(ResultsFile, FailedSaveIsReportedAndChangesNoState)
     auto context = Context();
     EXPECT_FALSE(SaveResultsFile(path, context));
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].text, SaveFailedText);
+    EXPECT_EQ(ui.messages[0].text, Numbered(SaveFailedTextNumber));
+    EXPECT_EQ(ui.messages[0].title, Numbered(SaveFailedTitleNumber));
     EXPECT_EQ(ui.statusKinds, QList<int>{1}); // no "done"
     EXPECT_EQ(fileName, "/before/name.bnt");
     EXPECT_EQ(lastSavePath, "/before/");
@@ -550,5 +557,24 @@ INSTANTIATE_TEST_SUITE_P(ResultsFile, NewerFiles,
                       VersionCase{"Older", "99", false}, VersionCase{"NoDigits", "abc", false},
                       VersionCase{"Huge", "99999999999999999999999", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A language without the results messages still gets them, in English.
+TEST_F(ResultsFile, MessagesFallBackToEnglishWhenTheLanguageLacksThem)
+{
+    texts = appearance::TextTables();
+    const QString path = Path("missing.bnt");
+    auto context = Context();
+    EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Failed);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, OpenFailedText);
+    EXPECT_EQ(ui.messages[0].title, OpenFailedTitle);
+
+    texts.SetLanguageText(OpenFailedTitleNumber, "Nicht geöffnet");
+    ui = FakeDocumentUi();
+    EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Failed);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, "Nicht geöffnet");
+    EXPECT_EQ(ui.messages[0].text, OpenFailedText);
+}
 
 } // namespace
