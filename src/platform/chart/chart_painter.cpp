@@ -101,8 +101,13 @@ void PaintLines(QPainter& painter, const ChartGeometry& g)
             for (const std::vector<QPointF>& run : line.runs) {
                 painter.setPen(edge);
                 painter.setBrush(color);
-                if (run.size() == 1)
-                    painter.drawLine(run[0], run[0] + line.ribbon);
+                if (run.size() == 1) {
+                    // A value between two gaps still shows, as a short piece of ribbon.
+                    const QPointF half(3, 0);
+                    const QPointF at = run[0];
+                    painter.drawPolygon(
+                        Quad(at - half, at + half, at + half + line.ribbon, at - half + line.ribbon));
+                }
                 for (size_t i = 1; i < run.size(); ++i)
                     painter.drawPolygon(
                         Quad(run[i - 1], run[i], run[i] + line.ribbon, run[i - 1] + line.ribbon));
@@ -115,7 +120,8 @@ void PaintLines(QPainter& painter, const ChartGeometry& g)
             if (run.size() == 1)
                 painter.drawEllipse(run[0], 2.5, 2.5); // a value between two gaps still shows
             else
-                painter.drawPolyline(run.data(), int(run.size()));
+                for (size_t i = 1; i < run.size(); ++i)
+                    painter.drawLine(run[i - 1], run[i]);
         }
     }
 }
