@@ -331,6 +331,28 @@ TEST(ChartPainter, ATinyBoxDrawsWithoutFault)
     }
 }
 
+TEST(ChartPainter, ExtremeValuesStayOnTheChart)
+{
+    ChartData data(4, 2);
+    data.SetValue(1, 1, 1e308);
+    data.SetValue(2, 1, -1e308);
+    data.SetValue(3, 1, 5e-324);
+    const ChartGeometry g = Layout(data, Options(ChartType::Bars2D));
+    EXPECT_GE(g.axis.Intervals(), 2);
+    EXPECT_LE(g.axis.Intervals(), 8);
+    ASSERT_EQ(g.bars.size(), 3u);
+    EXPECT_DOUBLE_EQ(g.bars[0].front.top(), g.plot.top());
+    EXPECT_DOUBLE_EQ(g.bars[1].front.bottom(), g.plot.bottom());
+    EXPECT_NEAR(g.bars[2].front.height(), 0, 1);
+
+    ChartData tiny(2, 2);
+    tiny.SetValue(1, 1, 5e-324);
+    const ValueAxis axis = NiceAxis(0, 5e-324);
+    EXPECT_EQ(axis.top, 1); // a span too small to divide counts as none
+    EXPECT_EQ(axis.Intervals(), 5);
+    EXPECT_FALSE(Render(tiny, Options(ChartType::Lines3D, true)).isNull());
+}
+
 TEST(ChartPainter, ManyRowsThinTheRowLabels)
 {
     ChartData data(25, 2);
@@ -348,12 +370,12 @@ TEST(ChartPainter, ManyRowsThinTheRowLabels)
 TEST(ChartPainter, LabelsAreOneLineOfPlainText)
 {
     ChartData data = Sample();
-    const QString label = QStringLiteral("<b>Bold</b> & \"q\"\tx\nnext");
+    const QString label = QStringLiteral("<b>Bold</b> & \"q\"\tx\nnext") + QChar(QChar::LineSeparator);
     data.SetText(0, 1, label);
     data.SetText(1, 0, QStringLiteral("<i>Run</i>"));
     const QRectF wide(0, 0, 900, 300);
     const ChartGeometry g = ComputeChartGeometry(data, Options(ChartType::Bars2D, true), wide);
-    EXPECT_EQ(g.legendEntries[0].text, QStringLiteral("<b>Bold</b> & \"q\" x next"));
+    EXPECT_EQ(g.legendEntries[0].text, QStringLiteral("<b>Bold</b> & \"q\" x next "));
     EXPECT_EQ(g.categories[0].text, QStringLiteral("<i>Run</i>"));
 
     // The picture stays well-formed SVG, with the label as text, not markup.
@@ -366,11 +388,11 @@ TEST(ChartPainter, LabelsAreOneLineOfPlainText)
         EXPECT_NE(reader.name(), QStringLiteral("b"));
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("<b>Bold</b> & \"q\" x next")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("<b>Bold</b> & \"q\" x next ")));
     EXPECT_TRUE(texts.contains(QStringLiteral("<i>Run</i>")));
 
     EXPECT_EQ(ChartDataText(data).section(QLatin1Char('\n'), 0, 0),
-        QStringLiteral("\t<b>Bold</b> & \"q\" x next\tBob"));
+        QStringLiteral("\t<b>Bold</b> & \"q\" x next \tBob"));
 }
 
 TEST(ChartView, CopyPutsPictureSvgAndTabTextOnTheClipboard)

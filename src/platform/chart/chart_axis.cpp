@@ -25,7 +25,7 @@ int ValueAxis::Intervals() const
 {
     if (!(step > 0) || !(top > bottom))
         return 0;
-    const double count = std::round((top - bottom) / step);
+    const double count = std::round(top / step - bottom / step);
     return int(std::clamp(count, 0.0, double(MaxIntervals)));
 }
 
@@ -44,7 +44,8 @@ ValueAxis NiceAxis(double low, double high)
     high = std::max(0.0, high);
     if (!std::isfinite(low) || !std::isfinite(high))
         return ValueAxis {};
-    if (!(high > low))
+    // A span too small to divide into steps counts as none.
+    if (!(high / 2 - low / 2 > 1e-300))
         high = low + 1;
     // Divided first so that the span of two huge values of opposite sign stays finite.
     const double raw = high / TargetIntervals - low / TargetIntervals;

@@ -23,7 +23,8 @@ constexpr double DepthSlope = 0.6; // the depth rises this much per pixel to the
 QString OneLine(QString text)
 {
     for (QChar& c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     }
     return text;
@@ -64,10 +65,11 @@ QColor SeriesColor(int series)
 
 double ChartGeometry::ValueToY(double value) const
 {
-    const double span = axis.top - axis.bottom;
+    // Halved first so that the span between two huge values stays finite.
+    const double span = axis.top / 2 - axis.bottom / 2;
     if (!(span > 0))
         return plot.bottom();
-    return plot.bottom() - (value - axis.bottom) / span * plot.height();
+    return plot.bottom() - (value / 2 - axis.bottom / 2) / span * plot.height();
 }
 
 double ChartGeometry::CategoryX(int category) const

@@ -145,7 +145,8 @@ void PaintLegend(QPainter& painter, const ChartGeometry& g, const ChartOptions& 
 QString OneCell(QString text)
 {
     for (QChar& c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     }
     return text;
