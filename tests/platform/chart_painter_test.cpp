@@ -8,9 +8,12 @@
 #include "platform/chart/chart_view.h"
 #include "support/qt_printers.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -351,6 +354,20 @@ TEST(ChartPainter, ExtremeValuesStayOnTheChart)
     EXPECT_EQ(axis.top, 1); // a span too small to divide counts as none
     EXPECT_EQ(axis.Intervals(), 5);
     EXPECT_FALSE(Render(tiny, Options(ChartType::Lines3D, true)).isNull());
+}
+
+TEST(ChartPainter, PaintsIntoAPrinterLikeDeviceWithoutAWidget)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setResolution(600);
+    QPainter painter(&writer);
+    // The chart's units are the painter's logical ones: 400 x 300 across the page.
+    painter.setWindow(QRect(QPoint(0, 0), Size));
+    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(Size)), Sample(), Options(ChartType::Bars3D, true));
+    EXPECT_TRUE(painter.end());
+    EXPECT_TRUE(pdf.data().startsWith("%PDF"));
 }
 
 TEST(ChartPainter, ManyRowsThinTheRowLabels)

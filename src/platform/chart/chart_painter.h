@@ -26,6 +26,8 @@ inline const QColor LegendFrame = QColor(128, 128, 128);
 QColor TopFaceColor(const QColor& color);
 QColor SideFaceColor(const QColor& color);
 
+// The bounds and the font's pixel size are in the painter's logical units: to print,
+// map a screen-sized window onto the page (QPainter::setWindow) first.
 void PaintChart(QPainter& painter, const ChartGeometry& geometry, const ChartOptions& options);
 void PaintChart(QPainter& painter, const QRectF& bounds, const ChartData& data, const ChartOptions& options);
 
