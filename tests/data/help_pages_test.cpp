@@ -1,0 +1,184 @@
+// The shipped English help: every page carries the title the page index reads,
+// links only to pages that exist, holds no script, and the help language file
+// names every text the help window shows.
+#include "core/key_value.h"
+#include "core/string_tables.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+QString HelpFolder()
+{
+    QString stage = qEnvironmentVariable("BRONTAL_STAGE_DIR");
+    if (stage.isEmpty())
+        stage = QStringLiteral(BRONTAL_STAGE_DIR);
+    return stage + QStringLiteral("/share/brontal/data/languages/english/");
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString ReadText(const QString& path)
+{
+    return QString::fromUtf8(ReadBytes(path));
+}
+
+// Every ".html" file below the help folder, as the page index finds them.
+QStringList HelpPages()
+{
+    QStringList pages;
+    QDirIterator it(HelpFolder(), { QStringLiteral("*.html") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pages << it.next();
+    pages.sort();
+    return pages;
+}
+
+std::string Name(const QString& path)
+{
+    return QFileInfo(path).fileName().toStdString();
+}
+
+// The title as the help program reads it: the whole page lower-cased, the text
+// between the first "<o:subject>" and the first "</o:subject>" after it. Empty
+// when the pair is missing or does not stand inside an HTML comment.
+QString CommentedSubject(const QString& page)
+{
+    const QString text = page.toLower();
+    const qsizetype open = text.indexOf(QLatin1String("<o:subject>"));
+    if (open < 0)
+        return {};
+    const qsizetype start = open + qsizetype(strlen("<o:subject>"));
+    const qsizetype close = text.indexOf(QLatin1String("</o:subject>"), start);
+    if (close < 0)
+        return {};
+    const qsizetype commentOpen = text.lastIndexOf(QLatin1String("<!--"), open);
+    if (commentOpen < 0 || text.indexOf(QLatin1String("-->"), commentOpen) < close)
+        return {};
+    return text.mid(start, close - start);
+}
+
+TEST(HelpPagesTest, FolderHoldsTheHomePageAndItsPages)
+{
+    const QStringList pages = HelpPages();
+    EXPECT_TRUE(QFileInfo::exists(HelpFolder() + QStringLiteral("index.html")));
+    EXPECT_GT(pages.size(), 24) << "one page per test at least";
+}
+
+TEST(HelpPagesTest, EveryPageHasATitleInsideAComment)
+{
+    for (const QString& path : HelpPages()) {
+        SCOPED_TRACE(Name(path));
+        const QString title = CommentedSubject(ReadText(path)).trimmed();
+        EXPECT_FALSE(title.isEmpty());
+        // The index shows "&" doubled and drops "=" before a line end.
+        EXPECT_FALSE(title.contains(QChar('&')));
+        EXPECT_FALSE(title.contains(QChar('=')));
+    }
+}
+
+TEST(HelpPagesTest, NamesAreLowerCaseBecauseTheHelpProgramLowerCasesItsPaths)
+{
+    for (const QString& path : HelpPages()) {
+        const QString relative = QDir(HelpFolder()).relativeFilePath(path);
+        EXPECT_EQ(relative, relative.toLower());
+    }
+}
+
+TEST(HelpPagesTest, EveryLinkLeadsToAnExistingLocalPage)
+{
+    static const QRegularExpression reference(
+        QStringLiteral(R"re(\b(?:href|src)\s*=\s*"([^"]*)")re"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression scheme(
+        QStringLiteral("^[a-z][a-z0-9+.-]*:"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& path : HelpPages()) {
+        const QString page = ReadText(path);
+        auto matches = reference.globalMatch(page);
+        while (matches.hasNext()) {
+            const QString target = matches.next().captured(1);
+            SCOPED_TRACE(Name(path) + " -> " + target.toStdString());
+            EXPECT_FALSE(target.isEmpty());
+            if (scheme.match(target).hasMatch()) {
+                ADD_FAILURE() << "links stay inside the help folder";
+                continue;
+            }
+            const QString file = target.section(QChar('#'), 0, 0);
+            if (file.isEmpty())
+                continue; // a place on the same page
+            EXPECT_EQ(file, file.toLower());
+            const QFileInfo linked(QFileInfo(path).absolutePath() + QChar('/') + file);
+            EXPECT_TRUE(linked.isFile());
+        }
+    }
+}
+
+TEST(HelpPagesTest, NoPageHoldsAScript)
+{
+    for (const QString& path : HelpPages()) {
+        SCOPED_TRACE(Name(path));
+        const QString text = ReadText(path).toLower();
+        EXPECT_FALSE(text.contains(QLatin1String("<script")));
+        EXPECT_FALSE(text.contains(QLatin1String("javascript:")));
+    }
+}
+
+TEST(HelpLanguageFileTest, LinesEndInCrLfAndTheTextIsUtf8)
+{
+    const QByteArray bytes = ReadBytes(HelpFolder() + QStringLiteral("brontal.rlp"));
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes.endsWith("\r\n")) << "a last line without its line end is lost";
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at byte " << i;
+        }
+        if (bytes[i] == '\r') {
+            EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << "bare CR at byte " << i;
+        }
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    EXPECT_FALSE(decoder.hasError());
+    EXPECT_FALSE(text.trimmed().isEmpty());
+}
+
+TEST(HelpLanguageFileTest, NamesEveryTextOfTheHelpWindow)
+{
+    TextTable rows;
+    ASSERT_TRUE(ReadKeyValueFile(HelpFolder() + QStringLiteral("brontal.rlp"), rows));
+    QHash<QString, QString> values;
+    for (int row = 0; row < rows.Rows(); ++row)
+        values.insert(rows.Cell(0, row), rows.Cell(1, row));
+
+    struct Family {
+        const char* word;
+        int last;
+    };
+    // Short texts and captions 0-10, the question panel's labels, the side panel's
+    // labels and buttons, and the question panel's two buttons.
+    const Family families[]
+        = { { "lang", 10 }, { "short", 10 }, { "diflb", 7 }, { "frmlb", 5 }, { "cmdbt", 2 }, { "cmd", 1 } };
+    for (const Family& family : families) {
+        for (int n = 0; n <= family.last; ++n) {
+            const QString key = QLatin1String(family.word) + QString::number(n);
+            SCOPED_TRACE(key.toStdString());
+            ASSERT_TRUE(values.contains(key));
+            EXPECT_FALSE(values.value(key).isEmpty());
+        }
+    }
+}
+
+} // namespace
