@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <cmath>
 
 namespace controls {
@@ -22,6 +23,11 @@ WriteBoxList::WriteBoxList(const ControlContext& context, WriteBoxListHost* host
     , host(host)
 {
     setObjectName(QStringLiteral("WriteBoxList"));
+    // A plain list box: flat rows and a flat selection bar in the theme's colours.
+    if (QStyle* plain = QStyleFactory::create(QStringLiteral("Windows"))) {
+        plain->setParent(this);
+        setStyle(plain);
+    }
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
     setLineWidth(1);
@@ -106,8 +112,9 @@ void WriteBoxList::Open(int index, const core::TextTable& DDListArray, int Selec
     tag = index;
     show();
     setFocus(Qt::OtherFocusReason);
-    if (SelectedIndex >= 0 && SelectedIndex < count())
-        setCurrentRow(SelectedIndex);
+    // The list view makes its first row current when it takes the focus; an index
+    // the list does not have selects nothing instead.
+    setCurrentRow(SelectedIndex >= 0 && SelectedIndex < count() ? SelectedIndex : -1);
     raise();
 }
 
