@@ -12,11 +12,14 @@ namespace controls {
 using namespace platform::forms;
 
 namespace {
-    constexpr double FrameLeft = 60;
-    constexpr double FrameTop = 15;
-    constexpr double DesignItemHeight = 330;
+constexpr double FrameLeft = 60;
+constexpr double FrameTop = 15;
+constexpr double DesignItemHeight = 330;
 
-    bool ValidSlot(int index) { return index >= 0 && index < MenuBox::ItemCount; }
+bool ValidSlot(int index)
+{
+    return index >= 0 && index < MenuBox::ItemCount;
+}
 }
 
 MenuBox::MenuBox(const ControlContext& context, MenuBoxHost* host, QWidget* parent)
@@ -163,7 +166,10 @@ void MenuBox::ResetControl(int Index)
     Clear_Entire_List();
 }
 
-void MenuBox::OnGotFocus() { items[0]->setFocus(Qt::OtherFocusReason); }
+void MenuBox::OnGotFocus()
+{
+    items[0]->setFocus(Qt::OtherFocusReason);
+}
 
 void MenuBox::ItemMouseMoved(int slot, int commandId)
 {
@@ -177,12 +183,19 @@ void MenuBox::ItemMouseMoved(int slot, int commandId)
 bool MenuBox::HandleMenuKey(int keyCode)
 {
     switch (keyCode) {
-    case KeyEscape: emit HideMe(); return true;
+    case KeyEscape:
+        emit HideMe();
+        return true;
     case KeyLeft:
-    case KeyUp: items[size_t(lastSetupIndex)]->setFocus(Qt::OtherFocusReason); return true;
+    case KeyUp:
+        items[size_t(lastSetupIndex)]->setFocus(Qt::OtherFocusReason);
+        return true;
     case KeyRight:
-    case KeyDown: items[0]->setFocus(Qt::OtherFocusReason); return true;
-    default: return false;
+    case KeyDown:
+        items[0]->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -8,7 +8,7 @@ namespace controls {
 using namespace platform::forms;
 
 namespace {
-    constexpr double TitleMargin = 240;
+constexpr double TitleMargin = 240;
 }
 
 MenuButton::MenuButton(const ControlContext& context, QWidget* parent)
@@ -89,9 +89,15 @@ void MenuButton::OnDblClick(Primitive* target)
         emit Click();
 }
 
-void MenuButton::OnHitTest(double x, double y) { emit MouseMove(0, 0, float(x), float(y)); }
+void MenuButton::OnHitTest(double x, double y)
+{
+    emit MouseMove(0, 0, float(x), float(y));
+}
 
-void MenuButton::OnKeyDown(int keyCode, int) { emit KeyPress(keyCode); }
+void MenuButton::OnKeyDown(int keyCode, int)
+{
+    emit KeyPress(keyCode);
+}
 
 void MenuButton::OnKeyPress(int charCode)
 {
@@ -101,10 +107,19 @@ void MenuButton::OnKeyPress(int charCode)
     emit Click();
 }
 
-void MenuButton::OnGotFocus() { MuBEffect.SetBorderStyle(BorderStyle::Solid); }
+void MenuButton::OnGotFocus()
+{
+    MuBEffect.SetBorderStyle(BorderStyle::Solid);
+}
 
-void MenuButton::OnLostFocus() { MuBEffect.SetBorderStyle(BorderStyle::None); }
+void MenuButton::OnLostFocus()
+{
+    MuBEffect.SetBorderStyle(BorderStyle::None);
+}
 
-void MenuButton::OnResize() { ApplyWidthRule(); }
+void MenuButton::OnResize()
+{
+    ApplyWidthRule();
+}
 
 } // namespace controls

@@ -10,11 +10,11 @@ namespace controls {
 using namespace platform::forms;
 
 namespace {
-    constexpr double ItemHeight = 330;
-    constexpr double ArrowRightGap = 75;
-    constexpr double MinimumGap = 150;
-    constexpr int SuggestedGapPixels = 24;
-    constexpr int SubmenuArrowGlyph = 3;
+constexpr double ItemHeight = 330;
+constexpr double ArrowRightGap = 75;
+constexpr double MinimumGap = 150;
+constexpr int SuggestedGapPixels = 24;
+constexpr int SubmenuArrowGlyph = 3;
 }
 
 MenuList::MenuList(const ControlContext& context, QWidget* parent)
@@ -47,7 +47,10 @@ void MenuList::Dont_Stay_Open()
     LostFocusLook();
 }
 
-void MenuList::Loose_Focus() { LostFocusLook(); }
+void MenuList::Loose_Focus()
+{
+    LostFocusLook();
+}
 
 int MenuList::MinimumLength() const
 {
@@ -60,9 +63,15 @@ void MenuList::SetMenuIcon(int PicLdrValue)
     MuLImage.SetPicture(Context().pictures.Picture(list, PicLdrValue));
 }
 
-void MenuList::SetCaption(const QString& CaptionValue) { MuLCaption.SetCaption(CaptionValue); }
+void MenuList::SetCaption(const QString& CaptionValue)
+{
+    MuLCaption.SetCaption(CaptionValue);
+}
 
-void MenuList::SetIsParent(bool ParentValue) { MuLArrow.SetVisible(ParentValue); }
+void MenuList::SetIsParent(bool ParentValue)
+{
+    MuLArrow.SetVisible(ParentValue);
+}
 
 QString MenuList::SuggestedWidth() const
 {
@@ -142,7 +151,10 @@ void MenuList::OnGotFocus()
     MuLShader.SetVisible(false);
 }
 
-void MenuList::OnLostFocus() { LostFocusLook(); }
+void MenuList::OnLostFocus()
+{
+    LostFocusLook();
+}
 
 void MenuList::hideEvent(QHideEvent* event)
 {

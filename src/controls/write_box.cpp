@@ -13,23 +13,23 @@ namespace controls {
 using namespace platform::forms;
 
 namespace {
-    constexpr double BoxHeight = 270;
-    constexpr double InnerHeight = 240;
-    constexpr double FieldHeight = 210;
-    constexpr int DownArrowGlyph = 4;
-    const QString CrLf = QStringLiteral("\r\n");
+constexpr double BoxHeight = 270;
+constexpr double InnerHeight = 240;
+constexpr double FieldHeight = 210;
+constexpr int DownArrowGlyph = 4;
+const QString CrLf = QStringLiteral("\r\n");
 
-    // The password mask is "*" whatever the desktop's style would draw.
-    class StarMaskStyle : public QProxyStyle {
-    public:
-        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-            QStyleHintReturn* returnData) const override
-        {
-            if (hint == QStyle::SH_LineEdit_PasswordCharacter)
-                return '*';
-            return QProxyStyle::styleHint(hint, option, widget, returnData);
-        }
-    };
+// The password mask is "*" whatever the desktop's style would draw.
+class StarMaskStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 }
 
 WriteBox::WriteBox(const ControlContext& context, QWidget* parent)
@@ -131,7 +131,10 @@ int WriteBox::SelectionStart() const
     return WrBText.hasSelectedText() ? WrBText.selectionStart() : WrBText.cursorPosition();
 }
 
-void WriteBox::SetText(const QString& TextValue) { WrBText.setText(TextValue); }
+void WriteBox::SetText(const QString& TextValue)
+{
+    WrBText.setText(TextValue);
+}
 
 QString WriteBox::Text() const
 {
@@ -139,14 +142,18 @@ QString WriteBox::Text() const
     return text.remove(CrLf);
 }
 
-void WriteBox::DDList_Clear() { dropDownList.Reset(2, 1); }
+void WriteBox::DDList_Clear()
+{
+    dropDownList.Reset(2, 1);
+}
 
 void WriteBox::DDList_Add(const QString& AddValue, const QString& TagValue)
 {
     if (!dropDownList.Cell(0, dropDownList.LastRow()).isEmpty())
         dropDownList.ResizeRows(dropDownList.Rows() + 1);
     const int last = dropDownList.LastRow();
-    dropDownList.Cell(0, last) = options.helpProgram ? MakeTitleListSafe(AddValue) : SingleAmpersands(AddValue);
+    dropDownList.Cell(0, last)
+        = options.helpProgram ? MakeTitleListSafe(AddValue) : SingleAmpersands(AddValue);
     dropDownList.Cell(1, last) = TagValue;
     if (dropDownList.Rows() == 1)
         SwitchToIndex(0);
@@ -206,7 +213,10 @@ void WriteBox::Layout()
     PlaceChild(WrBText, px.px4, px.px2, w - px.px5 - px.px16, FieldHeight);
 }
 
-void WriteBox::OnResize() { Layout(); }
+void WriteBox::OnResize()
+{
+    Layout();
+}
 
 void WriteBox::OnMouseMove(Primitive*, const MouseArgs& args)
 {
@@ -264,7 +274,8 @@ bool WriteBox::eventFilter(QObject* watched, QEvent* event)
             float(mouse.position().x() * Tpp()), float(mouse.position().y() * Tpp()));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return false;
 }

@@ -74,7 +74,10 @@ double WriteBoxList::LineHeight() const
     return core::MeasureLineHeight(context.measurer, context.theme.theme_text, false);
 }
 
-int WriteBoxList::ToPixels(double twips) const { return TwipsToPixels(twips, context.measurer.TwipsPerPixel()); }
+int WriteBoxList::ToPixels(double twips) const
+{
+    return TwipsToPixels(twips, context.measurer.TwipsPerPixel());
+}
 
 void WriteBoxList::Open(int index, const core::TextTable& DDListArray, int SelectedIndex)
 {
@@ -148,9 +151,14 @@ void WriteBoxList::keyPressEvent(QKeyEvent* event)
 {
     switch (WindowsKeyCode(*event)) {
     case KeyReturn:
-    case KeySpace: Choose(false); return;
-    case KeyEscape: GiveBackFocus(); return;
-    default: QListWidget::keyPressEvent(event);
+    case KeySpace:
+        Choose(false);
+        return;
+    case KeyEscape:
+        GiveBackFocus();
+        return;
+    default:
+        QListWidget::keyPressEvent(event);
     }
 }
 
@@ -168,7 +176,8 @@ bool WriteBoxList::viewportEvent(QEvent* event)
         if (host)
             host->ClearHighlights(0);
         const auto& mouse = *static_cast<QMouseEvent*>(event);
-        const double rowHeight = context.measures.TextLineHeight > 0 ? context.measures.TextLineHeight : LineHeight();
+        const double rowHeight
+            = context.measures.TextLineHeight > 0 ? context.measures.TextLineHeight : LineHeight();
         const double y = mouse.position().y() * context.measurer.TwipsPerPixel();
         const int row = int(std::floor(y / rowHeight)) + verticalScrollBar()->value();
         if (row >= 0 && row < count())

@@ -14,7 +14,10 @@ using testing_support::ControlWorld;
 
 namespace {
 
-QColor ThemeColour(int32_t bgr) { return appearance::ThemeColor(bgr); }
+QColor ThemeColour(int32_t bgr)
+{
+    return appearance::ThemeColor(bgr);
+}
 
 class FakeWindow : public controls::MenuBoxHost {
 public:
@@ -24,7 +27,10 @@ public:
 
     QString ThemeFolder() const override { return folder; }
     bool TestSelected(int test) const override { return selection[size_t(test)]; }
-    void ClearHighlights(int KeepKind) override { calls << QStringLiteral("ClearHighlights %1").arg(KeepKind); }
+    void ClearHighlights(int KeepKind) override
+    {
+        calls << QStringLiteral("ClearHighlights %1").arg(KeepKind);
+    }
     void ShowToolTipAt(int TipNumber, int Placement) override
     {
         calls << QStringLiteral("ShowToolTipAt %1 %2").arg(TipNumber).arg(Placement);
@@ -175,7 +181,8 @@ TEST_P(MenuBoxEnabled, EnablesItemsFromTheCommandTable)
     MoveOver(save);
     QTest::mouseClick(&save, Qt::LeftButton, {}, QPoint(100, 10));
     if (GetParam().saveEnabled) {
-        EXPECT_EQ(host.calls, QStringList({ QStringLiteral("ClearHighlights 5"), QStringLiteral("ShowToolTipAt 11 2") }));
+        EXPECT_EQ(host.calls,
+            QStringList({ QStringLiteral("ClearHighlights 5"), QStringLiteral("ShowToolTipAt 11 2") }));
         EXPECT_EQ(events, QStringList({ QStringLiteral("Click 1 0 11") }));
     } else {
         EXPECT_EQ(host.calls, QStringList({ QStringLiteral("ClearHighlights 5") }));
@@ -345,7 +352,8 @@ TEST_F(MenuBoxTest, LooksInPixels)
     ThreeItems(Available({ 10, 18 }));
     // The texture shows as the border; the frame's dark back shows in the group gap.
     const QColor border = Pixel(1, 10);
-    EXPECT_TRUE(border == QColor(56, 88, 152) || border == QColor(72, 112, 184)) << border.name().toStdString();
+    EXPECT_TRUE(border == QColor(56, 88, 152) || border == QColor(72, 112, 184))
+        << border.name().toStdString();
     EXPECT_EQ(Pixel(20, 1 + 44), ThemeColour(t.theme_dark));
     // Resting items: icon column in theme_shade, the rest in theme_light.
     EXPECT_EQ(Pixel(4 + 2, 1 + 11), ThemeColour(t.theme_shade));
@@ -378,8 +386,8 @@ TEST_F(MenuBoxTest, WorksWithoutAWindow)
     lone.Setup_Menu(Item(0, 120, "Memory", -1));
     lone.Align_MenuItems();
     lone.show();
-    QMouseEvent move(QEvent::MouseMove, QPointF(50, 10), lone.Item(0).mapToGlobal(QPointF(50, 10)), Qt::NoButton,
-        Qt::NoButton, {});
+    QMouseEvent move(QEvent::MouseMove, QPointF(50, 10), lone.Item(0).mapToGlobal(QPointF(50, 10)),
+        Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(&lone.Item(0), &move);
     EXPECT_TRUE(lone.Item(0).hasFocus());
 }

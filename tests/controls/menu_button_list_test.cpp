@@ -14,7 +14,10 @@ using testing_support::ControlWorld;
 
 namespace {
 
-QColor ThemeColour(int32_t bgr) { return appearance::ThemeColor(bgr); }
+QColor ThemeColour(int32_t bgr)
+{
+    return appearance::ThemeColor(bgr);
+}
 
 class MenuButtonTest : public ::testing::Test {
 protected:
@@ -82,10 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Controls, MenuButtonTitles,
 TEST_F(MenuButtonTest, FirstCharacterIsUnderlined)
 {
     button.SetCaption(QStringLiteral("Hi"));
-    const QFont font = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
+    const QFont font
+        = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
     const QFontMetrics metrics(font);
     const int x0 = button.MuBLabel.PixelRect().left();
-    const int row = button.MuBLabel.PixelRect().top() + metrics.ascent() + std::max(1, metrics.underlinePos());
+    const int row
+        = button.MuBLabel.PixelRect().top() + metrics.ascent() + std::max(1, metrics.underlinePos());
     const int firstWidth = metrics.horizontalAdvance(QStringLiteral("H"));
     const QColor title = button.MuBLabel.ForeColor();
     const QImage image = button.grab().toImage();
@@ -149,10 +154,10 @@ TEST_P(MenuButtonKeys, ReportEveryKeyDownAndClickOnEnterOrSpace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, MenuButtonKeys,
-    ::testing::Values(KeyCase { "alt", Qt::Key_Alt, { 18 }, 0 }, KeyCase { "enter", Qt::Key_Return, { 13 }, 1 },
-        KeyCase { "space", Qt::Key_Space, { 32 }, 1 }, KeyCase { "escape", Qt::Key_Escape, { 27 }, 0 },
-        KeyCase { "right_arrow", Qt::Key_Right, { 39 }, 0 }, KeyCase { "letter", Qt::Key_F, { 70 }, 0 },
-        KeyCase { "f4", Qt::Key_F4, { 115 }, 0 }),
+    ::testing::Values(KeyCase { "alt", Qt::Key_Alt, { 18 }, 0 },
+        KeyCase { "enter", Qt::Key_Return, { 13 }, 1 }, KeyCase { "space", Qt::Key_Space, { 32 }, 1 },
+        KeyCase { "escape", Qt::Key_Escape, { 27 }, 0 }, KeyCase { "right_arrow", Qt::Key_Right, { 39 }, 0 },
+        KeyCase { "letter", Qt::Key_F, { 70 }, 0 }, KeyCase { "f4", Qt::Key_F4, { 115 }, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuButtonTest, MouseClicksAndMoves)
@@ -194,19 +199,24 @@ protected:
         item.SetCaption(QStringLiteral("Open"));
         item.SetCommandID(11);
         item.SetMenuIcon(4);
-        QObject::connect(&item, &controls::MenuList::KeyPress, [this](int k) { events << QStringLiteral("KeyPress %1").arg(k); });
+        QObject::connect(&item, &controls::MenuList::KeyPress,
+            [this](int k) { events << QStringLiteral("KeyPress %1").arg(k); });
         QObject::connect(&item, &controls::MenuList::Click,
             [this](int type, int cmd) { events << QStringLiteral("Click %1 %2").arg(type).arg(cmd); });
-        QObject::connect(&item, &controls::MenuList::ForceLooseFocus, [this] { events << QStringLiteral("ForceLooseFocus"); });
-        QObject::connect(&item, &controls::MenuList::CleanOthers, [this] { events << QStringLiteral("CleanOthers"); });
-        QObject::connect(&item, &controls::MenuList::MouseMoved, [this](int cmd) { events << QStringLiteral("MouseMoved %1").arg(cmd); });
+        QObject::connect(&item, &controls::MenuList::ForceLooseFocus,
+            [this] { events << QStringLiteral("ForceLooseFocus"); });
+        QObject::connect(
+            &item, &controls::MenuList::CleanOthers, [this] { events << QStringLiteral("CleanOthers"); });
+        QObject::connect(&item, &controls::MenuList::MouseMoved,
+            [this](int cmd) { events << QStringLiteral("MouseMoved %1").arg(cmd); });
         window.show();
         QApplication::setActiveWindow(&window);
         other.setFocus(); // the item starts without the focus
     }
     void MoveTo(int x, int y)
     {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), item.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), item.mapToGlobal(QPointF(x, y)), Qt::NoButton,
+            Qt::NoButton, {});
         QApplication::sendEvent(&item, &move);
     }
     QColor Pixel(int x, int y) { return testing_support::PixelAt(item, x, y); }
@@ -241,8 +251,9 @@ TEST_F(MenuListTest, CaptionIsPlainText)
     const QString text = QStringLiteral("R&D <i>lab</i> &&");
     item.SetCaption(text);
     EXPECT_EQ(item.Caption(), text);
-    EXPECT_EQ(item.MuLCaption.TextSize(), QSizeF(world.measurer.LabelSize(text,
-        world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false))));
+    EXPECT_EQ(item.MuLCaption.TextSize(),
+        QSizeF(world.measurer.LabelSize(
+            text, world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false))));
 }
 
 TEST_F(MenuListTest, IconComesFromTheColourOrGreyList)
@@ -280,9 +291,8 @@ TEST_P(MenuListFocusLooks, PaintCaptionBackgroundAndIconColumn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, MenuListFocusLooks,
-    ::testing::Values(
-        FocusLookCase { "enabled_focused", true, true, &appearance::ThemeSettings::theme_light,
-            &appearance::ThemeSettings::theme_high, false },
+    ::testing::Values(FocusLookCase { "enabled_focused", true, true, &appearance::ThemeSettings::theme_light,
+                          &appearance::ThemeSettings::theme_high, false },
         FocusLookCase { "enabled_resting", true, false, &appearance::ThemeSettings::theme_pitch,
             &appearance::ThemeSettings::theme_light, true },
         FocusLookCase { "disabled_focused", false, true, &appearance::ThemeSettings::theme_dark,
@@ -332,8 +342,12 @@ TEST_P(MenuListChoosing, ReportsWhatTheClickMeans)
         events.clear();
         QTest::mouseClick(&item, Qt::LeftButton, {}, QPoint(100, 10));
         break;
-    case Choose::Enter: QTest::keyClick(&item, Qt::Key_Return); break;
-    case Choose::Space: QTest::keyClick(&item, Qt::Key_Space); break;
+    case Choose::Enter:
+        QTest::keyClick(&item, Qt::Key_Return);
+        break;
+    case Choose::Space:
+        QTest::keyClick(&item, Qt::Key_Space);
+        break;
     }
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(item.HeldOpen(), c.heldOpen);
@@ -342,21 +356,22 @@ TEST_P(MenuListChoosing, ReportsWhatTheClickMeans)
 INSTANTIATE_TEST_SUITE_P(Controls, MenuListChoosing,
     ::testing::Values(ChooseCase { "plain_item", false, false, true, Choose::ClickFromCaption,
                           { "ForceLooseFocus", "Click 0 11" }, false },
-        ChooseCase { "plain_item_from_the_icon_column_is_type_0", false, false, true, Choose::ClickFromIconColumn,
-            { "ForceLooseFocus", "Click 0 11" }, false },
-        ChooseCase { "stay_open_item", true, false, true, Choose::ClickFromIconColumn, { "CleanOthers", "Click 0 11" },
-            false },
+        ChooseCase { "plain_item_from_the_icon_column_is_type_0", false, false, true,
+            Choose::ClickFromIconColumn, { "ForceLooseFocus", "Click 0 11" }, false },
+        ChooseCase { "stay_open_item", true, false, true, Choose::ClickFromIconColumn,
+            { "CleanOthers", "Click 0 11" }, false },
         ChooseCase { "submenu_entered_on_the_icon_column", false, true, true, Choose::ClickFromIconColumn,
             { "CleanOthers", "Click 1 11" }, true },
         ChooseCase { "submenu_entered_on_the_caption", false, true, true, Choose::ClickFromCaption,
             { "CleanOthers", "Click 0 11" }, true },
-        ChooseCase { "disabled_item_raises_nothing", false, false, false, Choose::ClickFromCaption, {}, false },
+        ChooseCase {
+            "disabled_item_raises_nothing", false, false, false, Choose::ClickFromCaption, {}, false },
         ChooseCase { "enter_then_the_key", false, false, true, Choose::Enter,
             { "ForceLooseFocus", "Click 0 11", "KeyPress 13" }, false },
         ChooseCase { "space_on_a_submenu_is_type_0", false, true, true, Choose::Space,
             { "CleanOthers", "Click 0 11", "KeyPress 32" }, true },
-        ChooseCase { "disabled_item_still_reports_keys", false, false, false, Choose::Enter, { "KeyPress 13" },
-            false }),
+        ChooseCase { "disabled_item_still_reports_keys", false, false, false, Choose::Enter,
+            { "KeyPress 13" }, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuListTest, EscapeIsOnlyReported)

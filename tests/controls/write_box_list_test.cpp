@@ -26,7 +26,10 @@ public:
         const auto found = containers.find(code);
         return found == containers.end() ? QPointF() : found->second;
     }
-    void ClearHighlights(int KeepKind) override { calls << QStringLiteral("ClearHighlights %1").arg(KeepKind); }
+    void ClearHighlights(int KeepKind) override
+    {
+        calls << QStringLiteral("ClearHighlights %1").arg(KeepKind);
+    }
     void WriteBoxAction(int index) override { calls << QStringLiteral("WriteBoxAction %1").arg(index); }
     void WriteBox_KeyPressed(int index, int KeyCode, int Shift) override
     {
@@ -66,12 +69,15 @@ protected:
         QApplication::setActiveWindow(&window);
     }
     int LinePx() const { return int(list.LineHeight() / 15 + 0.5); }
-    void ClickArrow(controls::WriteBox& box) { QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 5, 9)); }
+    void ClickArrow(controls::WriteBox& box)
+    {
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 5, 9));
+    }
     void MoveOverRow(int row)
     {
         const QPoint at(30, row * LinePx() + LinePx() / 2);
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
-            Qt::NoButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)),
+            Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(list.viewport(), &move);
     }
 };
@@ -138,7 +144,8 @@ TEST_F(WriteBoxListTest, AnotherBoxBorrowsTheListAndThePointerChooses)
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, QPoint(30, 2 * LinePx() + LinePx() / 2));
     EXPECT_EQ(second.Text(), QStringLiteral("Asia"));
     EXPECT_EQ(second.ClickTag(), QStringLiteral("As"));
-    EXPECT_EQ(host.calls, QStringList({ QStringLiteral("WriteBoxAction 1"), QStringLiteral("WriteBox_KeyPressed 1 32 0") }));
+    EXPECT_EQ(host.calls,
+        QStringList({ QStringLiteral("WriteBoxAction 1"), QStringLiteral("WriteBox_KeyPressed 1 32 0") }));
     EXPECT_TRUE(second.WrBText.hasFocus());
     EXPECT_FALSE(list.isVisible());
     // The first box kept its own entry.
@@ -188,7 +195,8 @@ TEST_F(WriteBoxListTest, LooksInThemeColours)
     const QImage image = list.grab().toImage();
     const int right = list.width() - 3; // right of every entry's text
     EXPECT_EQ(image.pixelColor(right, 1 + LinePx() / 2), appearance::ThemeColor(world.theme.theme_high));
-    EXPECT_EQ(image.pixelColor(right, 1 + 2 * LinePx() + LinePx() / 2), appearance::ThemeColor(world.theme.theme_light));
+    EXPECT_EQ(image.pixelColor(right, 1 + 2 * LinePx() + LinePx() / 2),
+        appearance::ThemeColor(world.theme.theme_light));
     EXPECT_EQ(list.palette().color(QPalette::Text), appearance::ThemeColor(world.theme.theme_pitch));
     EXPECT_EQ(list.font().family(), world.theme.theme_text);
 }

@@ -108,10 +108,18 @@ TEST_P(WriteBoxGestures, AskForTheListOnlyWhereTheBoxHasOne)
         EXPECT_EQ(list, box.DropDownList());
     });
     switch (c.gesture) {
-    case Gesture::ClickRightEnd: QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(196, 9)); break;
-    case Gesture::ClickField: QTest::mouseClick(&box.WrBText, Qt::LeftButton, {}, QPoint(20, 7)); break;
-    case Gesture::KeyInField: QTest::keyClick(&box.WrBText, Qt::Key_X); break;
-    case Gesture::TabInField: QTest::keyClick(&box.WrBText, Qt::Key_Tab); break;
+    case Gesture::ClickRightEnd:
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(196, 9));
+        break;
+    case Gesture::ClickField:
+        QTest::mouseClick(&box.WrBText, Qt::LeftButton, {}, QPoint(20, 7));
+        break;
+    case Gesture::KeyInField:
+        QTest::keyClick(&box.WrBText, Qt::Key_X);
+        break;
+    case Gesture::TabInField:
+        QTest::keyClick(&box.WrBText, Qt::Key_Tab);
+        break;
     }
     EXPECT_EQ(count, c.dropClicks);
     if (count > 0) {
@@ -292,7 +300,8 @@ class TitleRule : public ::testing::TestWithParam<TitleCase> { };
 
 TEST_P(TitleRule, CleansInItsOrder)
 {
-    EXPECT_EQ(controls::MakeTitleListSafe(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().safe));
+    EXPECT_EQ(
+        controls::MakeTitleListSafe(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().safe));
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, TitleRule,
@@ -302,8 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, TitleRule,
         TitleCase { "case_sensitive_entity", "&AMP;", "&&AMP;" },
         TitleCase { "soft_break_removed", "long=\r\nword", "longword" },
         TitleCase { "equals_without_break_stays", "a=b\r\nc", "a=b\r\nc" },
-        TitleCase { "lone_line_feed_stays", "a=\nb", "a=\nb" },
-        TitleCase { "empty", "", "" }),
+        TitleCase { "lone_line_feed_stays", "a=\nb", "a=\nb" }, TitleCase { "empty", "", "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SingleAmpersands, PairsBecomeOne)

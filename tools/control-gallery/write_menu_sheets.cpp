@@ -164,8 +164,9 @@ bool MenuBoxes(ControlWorld& world, const QString& folder)
         auto* box = new controls::MenuBox(world.Context(), &host, &sheet.Page());
         box->move(10, 10);
         box->ResetControl(0);
-        const controls::MenuItemSpec items[] = { item(0, 10, "New results", 3, 0), item(1, 11, "Open results...", 4, 0),
-            item(2, 14, "Save results", 5, 1), item(3, 16, "Mail results", 1, 0), item(4, 13, "Print...", 6, 0),
+        const controls::MenuItemSpec items[] = { item(0, 10, "New results", 3, 0),
+            item(1, 11, "Open results...", 4, 0), item(2, 14, "Save results", 5, 1),
+            item(3, 16, "Mail results", 1, 0), item(4, 13, "Print...", 6, 0),
             item(5, 18, "Recent files", 1, 1, true), item(6, 6, "Exit", 1, 1) };
         for (const auto& spec : items)
             box->Setup_Menu(spec);
@@ -199,9 +200,9 @@ bool MenuBoxes(ControlWorld& world, const QString& folder)
     return sheet.Save(folder);
 }
 
-const bool registered = RegisterSheet(100, "WriteBox", WriteBoxes) && RegisterSheet(105, "WriteBoxList", DropDowns)
-    && RegisterSheet(110, "MenuButton", MenuButtons) && RegisterSheet(115, "MenuList", MenuItems)
-    && RegisterSheet(120, "MenuBox", MenuBoxes);
+const bool registered = RegisterSheet(100, "WriteBox", WriteBoxes)
+    && RegisterSheet(105, "WriteBoxList", DropDowns) && RegisterSheet(110, "MenuButton", MenuButtons)
+    && RegisterSheet(115, "MenuList", MenuItems) && RegisterSheet(120, "MenuBox", MenuBoxes);
 
 } // namespace
 } // namespace gallery
