@@ -70,6 +70,11 @@ inline QPixmap DrawnGlyph(int number)
         for (int y = 0; y < image.height(); ++y)
             painter.fillRect(0, y, image.width(), 1, QColor(250 - y * 3, 252 - y * 2, 255 - y));
         break;
+    case 3: // submenu arrow, pointing right
+        painter.setBrush(ink);
+        painter.setPen(Qt::NoPen);
+        painter.drawPolygon(QPolygon({ QPoint(2, 0), QPoint(7, 4), QPoint(2, 8) }));
+        break;
     case 4:
         painter.setBrush(ink);
         painter.setPen(Qt::NoPen);
@@ -98,6 +103,46 @@ inline QPixmap DrawnGlyph(int number)
     return QPixmap::fromImage(image);
 }
 
+// Icon number of the colour (grey = false) icon lists: a square in a colour of its
+// own, so each icon can be told apart in pixels; 67 and 68 are the check marks.
+inline QColor IconColour(int number, bool colour)
+{
+    if (!colour)
+        return QColor(96 + number, 96 + number, 96 + number);
+    return QColor((number * 53) % 200 + 40, (number * 97) % 200 + 40, (number * 29) % 200 + 40);
+}
+
+inline QPixmap DrawnIcon(int number, bool colour)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(1, 1, 14, 14, IconColour(number, colour));
+    if (number == 67) { // ticked
+        painter.setPen(QPen(QColor(255, 255, 255), 2));
+        painter.drawLine(3, 8, 6, 11);
+        painter.drawLine(6, 11, 12, 4);
+    }
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// The menu texture of a theme folder: diagonal stripes in two blues.
+inline QPixmap DrawnMenuTexture()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixelColor(x, y, ((x + y) / 4) % 2 ? QColor(56, 88, 152) : QColor(72, 112, 184));
+    return QPixmap::fromImage(image);
+}
+
+// Writes the pictures a theme folder holds for the controls ("texture0.dat").
+inline bool WriteThemeFolder(const QString& folder)
+{
+    return DrawnMenuTexture().save(folder + QStringLiteral("/texture0.dat"), "PNG");
+}
+
 struct ControlWorld {
     appearance::ThemeSettings theme = SampleTheme();
     appearance::PictureLoader pictures;
@@ -112,6 +157,10 @@ struct ControlWorld {
         pictures.Add(appearance::NormalThemePictures, DrawnGlyph(1));
         for (int n = 1; n <= 9; ++n)
             pictures.Add(appearance::ThemeGlyphs, DrawnGlyph(n));
+        for (int n = 1; n <= 68; ++n) {
+            pictures.Add(appearance::ColourIcons, DrawnIcon(n, true));
+            pictures.Add(appearance::GreyIcons, DrawnIcon(n, false));
+        }
         appearance::MeasureTheme(theme, pixels, measurer, measures);
     }
 

@@ -364,9 +364,31 @@ QFont Label::DrawFont() const
     return owner.Measurer().LabelFont(fontName, pointSize, bold);
 }
 
+void Label::SetAccessKeyMark(bool value)
+{
+    accessKeyMark = value;
+    FitToText();
+    Changed();
+}
+
+qsizetype Label::AccessKeyIndex() const
+{
+    if (!accessKeyMark)
+        return -1;
+    const qsizetype mark = caption.indexOf(QChar('&'));
+    return mark >= 0 && mark + 1 < caption.size() ? mark : -1;
+}
+
 QString Label::DrawnText() const
 {
-    QString text = useMnemonic ? WithoutMnemonics(caption) : caption;
+    QString text = caption;
+    if (accessKeyMark) {
+        const qsizetype mark = caption.indexOf(QChar('&'));
+        if (mark >= 0)
+            text.remove(mark, 1);
+    } else if (useMnemonic) {
+        text = WithoutMnemonics(caption);
+    }
     if (const SymbolGlyph* symbol = SymbolFor(fontName))
         text.replace(symbol->symbolChar, symbol->unicodeChar);
     return text;
@@ -397,11 +419,28 @@ void Label::Paint(QPainter& painter) const
     int flags = Qt::TextSingleLine | Qt::AlignTop;
     flags |= align == TextAlign::Center ? Qt::AlignHCenter : align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
     painter.setClipRect(box, Qt::IntersectClip);
+    const QFontMetrics metrics(font);
+    qsizetype accessKey = AccessKeyIndex();
     int y = box.top();
     for (const QString& line : lines) {
         if (y >= box.bottom() + 1)
             break;
-        painter.drawText(QRect(box.left(), y, box.width(), lineHeight), flags, line);
+        const QRect lineBox(box.left(), y, box.width(), lineHeight);
+        painter.drawText(lineBox, flags, line);
+        if (accessKey >= 0 && accessKey < line.size()) {
+            const int lineWidth = metrics.horizontalAdvance(line);
+            int x = lineBox.left();
+            if (align == TextAlign::Center)
+                x += (lineBox.width() - lineWidth) / 2;
+            else if (align == TextAlign::Right)
+                x += lineBox.width() - lineWidth;
+            x += metrics.horizontalAdvance(line.left(accessKey));
+            const int width = metrics.horizontalAdvance(line.mid(accessKey, 1));
+            const int underline = y + metrics.ascent() + std::max(1, metrics.underlinePos());
+            painter.fillRect(QRect(x, underline, std::max(1, width), std::max(1, metrics.lineWidth())), foreColor);
+        }
+        // Lines after the first hold no access key; the index counts into the first only.
+        accessKey = -1;
         y += lineHeight;
     }
 }
@@ -432,6 +471,15 @@ void Shape::SetBorderColor(const QColor& color)
     if (borderColor == color)
         return;
     borderColor = color;
+    Changed();
+}
+
+void Shape::SetBorderWidth(int pixels)
+{
+    pixels = std::max(1, pixels);
+    if (borderWidth == pixels)
+        return;
+    borderWidth = pixels;
     Changed();
 }
 
@@ -472,8 +520,12 @@ void Shape::Paint(QPainter& painter) const
     const BoxOutline outline(box, radius);
     if (!fillTransparent)
         outline.Fill(painter, fillColor);
-    if (border != BorderStyle::None)
-        outline.Stroke(painter, borderColor, border == BorderStyle::Dotted);
+    if (border == BorderStyle::None)
+        return;
+    outline.Stroke(painter, borderColor, border == BorderStyle::Dotted);
+    for (int ring = 1; ring < borderWidth && box.width() > 2 * ring && box.height() > 2 * ring; ++ring)
+        BoxOutline(box.adjusted(ring, ring, -ring, -ring), std::max(0.0, radius - ring))
+            .Stroke(painter, borderColor, border == BorderStyle::Dotted);
 }
 
 // ---- Image ----

@@ -135,6 +135,10 @@ public:
     void SetAlignment(TextAlign value);
     // With mnemonics on, "&" marks the access-key character and is not drawn ("&&" draws "&").
     void SetUseMnemonic(bool value);
+    // With the access-key mark on, only the caption's first "&" counts: it is not
+    // drawn and the character after it is underlined; every later "&" is drawn as
+    // it stands, so a caption from outside never gains a second access key.
+    void SetAccessKeyMark(bool value);
 
     // The size that auto-sizing gives, in twips.
     QSizeF TextSize() const;
@@ -144,6 +148,8 @@ public:
 private:
     void FitToText();
     QString DrawnText() const;
+    // Position in DrawnText() of the underlined access key; -1 when none.
+    qsizetype AccessKeyIndex() const;
     QFont DrawFont() const;
 
     QString caption;
@@ -155,6 +161,7 @@ private:
     bool transparent = true;
     bool autoSize = false;
     bool useMnemonic = false;
+    bool accessKeyMark = false;
     TextAlign align = TextAlign::Left;
 };
 
@@ -170,6 +177,9 @@ public:
     BorderStyle GetBorderStyle() const { return border; }
     void SetBorderColor(const QColor& color);
     QColor BorderColor() const { return borderColor; }
+    // Border width in pixels; a wider border grows inwards from the box's edge.
+    void SetBorderWidth(int pixels);
+    int BorderWidth() const { return borderWidth; }
     // A solid fill; FillTransparent removes it.
     void SetFillColor(const QColor& color);
     void SetFillTransparent(bool value);
@@ -183,6 +193,7 @@ private:
     ShapeKind kind = ShapeKind::Rectangle;
     BorderStyle border = BorderStyle::Solid;
     QColor borderColor = QColor(0, 0, 0);
+    int borderWidth = 1;
     QColor fillColor = QColor(255, 255, 255);
     bool fillTransparent = true;
     RasterMode rasterMode = RasterMode::CopyPen;
