@@ -27,7 +27,8 @@ bool LoadThemeFolder(gallery::ControlWorld& world, const QString& folder, QStrin
     }
     QString text = QString::fromUtf8(config.readAll());
     appearance::ThemeSettingsSink sink(world.theme);
-    core::ParseKeyValueText(text, [&](const QString& key, const QString& value) { sink.ApplyThemeKey(key, value); });
+    core::ParseKeyValueText(
+        text, [&](const QString& key, const QString& value) { sink.ApplyThemeKey(key, value); });
 
     auto loadList = [&](int list, const QString& prefix, const QString& from, int colourDepth) {
         for (int n = 0; n < appearance::PictureLoader::ListCapacity; ++n) {
@@ -56,7 +57,8 @@ int DrawSheets(gallery::ControlWorld& world, const QString& folder)
         return 1;
     }
     auto sheets = gallery::Sheets();
-    std::stable_sort(sheets.begin(), sheets.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::stable_sort(
+        sheets.begin(), sheets.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
     int failures = 0;
     for (const auto& sheet : sheets) {
         if (!sheet.draw(world, folder)) {
@@ -64,7 +66,8 @@ int DrawSheets(gallery::ControlWorld& world, const QString& folder)
             ++failures;
         }
     }
-    std::printf("control-gallery: wrote %d sheets to %s\n", int(sheets.size()) - failures, qPrintable(folder));
+    std::printf(
+        "control-gallery: wrote %d sheets to %s\n", int(sheets.size()) - failures, qPrintable(folder));
     return failures;
 }
 
@@ -96,7 +99,8 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args[1] == QLatin1String("--theme")) {
         failures = DrawTheme(args[2], folder);
     } else if (args.size() == 3 && args[1] == QLatin1String("--themes")) {
-        const QFileInfoList themes = QDir(args[2]).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        const QFileInfoList themes
+            = QDir(args[2]).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         int drawn = 0;
         for (const QFileInfo& theme : themes) {
             if (!QFileInfo::exists(QDir(theme.filePath()).filePath(QStringLiteral("config0.dat"))))

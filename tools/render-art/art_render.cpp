@@ -14,56 +14,56 @@ namespace art {
 
 namespace {
 
-    QByteArray PngBytes(const QImage& image)
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+QByteArray PngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
-    // A palette image holding every colour of the picture exactly; null when it
-    // has more than 256 colours.
-    QImage PaletteImage(const QImage& picture)
-    {
-        const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
-        QHash<QRgb, int> index;
-        QList<QRgb> table;
-        QImage out(source.size(), QImage::Format_Indexed8);
-        for (int y = 0; y < source.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-            uchar* target = out.scanLine(y);
-            for (int x = 0; x < source.width(); ++x) {
-                // Fully transparent pixels share one entry whatever their colour.
-                const QRgb pixel = qAlpha(line[x]) == 0 ? qRgba(0, 0, 0, 0) : line[x];
-                auto found = index.find(pixel);
-                if (found == index.end()) {
-                    if (table.size() == 256)
-                        return QImage();
-                    found = index.insert(pixel, int(table.size()));
-                    table.append(pixel);
-                }
-                target[x] = uchar(*found);
+// A palette image holding every colour of the picture exactly; null when it
+// has more than 256 colours.
+QImage PaletteImage(const QImage& picture)
+{
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> index;
+    QList<QRgb> table;
+    QImage out(source.size(), QImage::Format_Indexed8);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        uchar* target = out.scanLine(y);
+        for (int x = 0; x < source.width(); ++x) {
+            // Fully transparent pixels share one entry whatever their colour.
+            const QRgb pixel = qAlpha(line[x]) == 0 ? qRgba(0, 0, 0, 0) : line[x];
+            auto found = index.find(pixel);
+            if (found == index.end()) {
+                if (table.size() == 256)
+                    return QImage();
+                found = index.insert(pixel, int(table.size()));
+                table.append(pixel);
             }
+            target[x] = uchar(*found);
         }
-        out.setColorTable(table);
-        return out;
     }
+    out.setColorTable(table);
+    return out;
+}
 
-    void PutLe16(QByteArray& bytes, int value)
-    {
-        char data[2];
-        qToLittleEndian<quint16>(quint16(value), data);
-        bytes.append(data, 2);
-    }
+void PutLe16(QByteArray& bytes, int value)
+{
+    char data[2];
+    qToLittleEndian<quint16>(quint16(value), data);
+    bytes.append(data, 2);
+}
 
-    void PutLe32(QByteArray& bytes, quint32 value)
-    {
-        char data[4];
-        qToLittleEndian<quint32>(value, data);
-        bytes.append(data, 4);
-    }
+void PutLe32(QByteArray& bytes, quint32 value)
+{
+    char data[4];
+    qToLittleEndian<quint32>(value, data);
+    bytes.append(data, 4);
+}
 
 } // namespace
 

@@ -7,10 +7,29 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+namespace {
+
+// The SVG reader only warns about what it cannot draw; a picture drawn in part
+// must fail the build instead.
+int svgWarnings = 0;
+
+void CountSvgWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QByteArray(context.category).startsWith("qt.svg")) {
+        ++svgWarnings;
+        std::fprintf(stderr, "render-art: %s\n", qPrintable(message));
+    } else if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(CountSvgWarnings);
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool icon = args.removeAll(QStringLiteral("--icon")) > 0;
@@ -25,7 +44,9 @@ int main(int argc, char** argv)
     QString error;
     const QImage image = art::RenderSvg(args[0], QSize(width, height), error);
     QByteArray bytes;
-    if (!image.isNull()) {
+    if (svgWarnings > 0) {
+        error = QStringLiteral("%1 could not be read whole").arg(args[0]);
+    } else if (!image.isNull()) {
         if (icon) {
             bytes = art::IconFile(image, error);
         } else {
