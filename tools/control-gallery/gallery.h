@@ -17,9 +17,6 @@ namespace gallery {
 
 using testing_support::ControlWorld;
 
-
-using testing_support::ControlWorld;
-
 struct Look {
     QString name;
     QWidget* widget;
@@ -67,7 +64,7 @@ public:
         int y = margin + 24;
         for (const auto& shot : shots) {
             painter.setFont(note);
-            painter.setPen(QColor(90, 90, 90));
+            painter.setPen(appearance::ThemeColor(world.theme.theme_shadow));
             painter.drawText(margin, y + 12, shot.name);
             y += 18;
             painter.drawPixmap(margin, y, shot.image);
