@@ -164,9 +164,11 @@ LanguageReadResult LanguageReader::ReadLanguage()
     RebuildLanguageList(currentLanguageName.isEmpty());
 
     QString text;
-    const QString chosenFolder = LanguageFolder();
-    if (!chosenFolder.isEmpty())
-        result.file = core::ReadKeyValueText(chosenFolder + LanguageFileName, text);
+    if (const auto chosen = languageList.Find(currentLanguageName)) {
+        // A real folder name becomes the name the menu shows.
+        currentLanguageName = languageList.ChosenName(*chosen);
+        result.file = core::ReadKeyValueText(LanguageFolder() + LanguageFileName, text);
+    }
     if (result.file != core::KeyValueFileStatus::Read) {
         const QString chosen = currentLanguageName;
         currentLanguageName = languageList.ChosenName(0);
