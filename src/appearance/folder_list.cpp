@@ -21,7 +21,7 @@ FolderList FolderList::Scan(const QString& root)
         const QString real = core::LastPathPart(holder);
         if (real.isEmpty())
             continue;
-        list.Add({core::ProperCase(real), real});
+        list.Add({ core::ProperCase(real), real });
     }
     list.SortByName();
     return list;
@@ -47,7 +47,10 @@ QStringList FolderList::Names() const
     return names;
 }
 
-QStringList FolderList::MenuNames() const { return Names().mid(0, MenuEntryCount); }
+QStringList FolderList::MenuNames() const
+{
+    return Names().mid(0, MenuEntryCount);
+}
 
 std::optional<int> FolderList::Find(const QString& chosenName) const
 {

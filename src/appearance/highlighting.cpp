@@ -7,13 +7,16 @@ namespace appearance {
 
 namespace {
 
-    // A Tag read as a number, as the window's Tags are compared.
-    double TagNumber(const QString& tag) { return core::LeadingNumber(tag); }
+// A Tag read as a number, as the window's Tags are compared.
+double TagNumber(const QString& tag)
+{
+    return core::LeadingNumber(tag);
+}
 
 } // namespace
 
-Highlighter::Highlighter(
-    HighlightWindow& window, const ThemeSettings& theme, const PictureLoader& pictures, const bool& startingUp)
+Highlighter::Highlighter(HighlightWindow& window, const ThemeSettings& theme, const PictureLoader& pictures,
+    const bool& startingUp)
     : window(window)
     , theme(theme)
     , pictures(pictures)

@@ -105,10 +105,12 @@ protected:
 };
 
 // The hover members of a control that has ImHigh, SetImHigh and isVisible.
-template <typename Control>
-class HoverAdapter : public HoverTarget {
+template <typename Control> class HoverAdapter : public HoverTarget {
 public:
-    explicit HoverAdapter(Control& control) : control(control) {}
+    explicit HoverAdapter(Control& control)
+        : control(control)
+    {
+    }
     virtual ~HoverAdapter() = default;
     bool ImHigh() const override { return control.ImHigh(); }
     void SetImHigh(bool value) override { control.SetImHigh(value); }
@@ -119,8 +121,7 @@ protected:
 };
 
 // The same for a scroll bar, which lets go of its highlight with ForceLooseFocus.
-template <typename Control>
-class ScrollBarHoverAdapter : public HoverAdapter<Control> {
+template <typename Control> class ScrollBarHoverAdapter : public HoverAdapter<Control> {
 public:
     using HoverAdapter<Control>::HoverAdapter;
     void ForceLooseFocus() override { this->control.ForceLooseFocus(); }

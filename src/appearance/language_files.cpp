@@ -11,67 +11,67 @@ namespace appearance {
 
 namespace {
 
-    struct FamilyRow {
-        const char* word;
-        LanguageFamily family;
-        int count; // accepted numbers: 0 to count - 1; 0 for any number
-    };
+struct FamilyRow {
+    const char* word;
+    LanguageFamily family;
+    int count; // accepted numbers: 0 to count - 1; 0 for any number
+};
 
-    const FamilyRow Families[] = {
-        {"lang", LanguageFamily::Lang, 0},
-        {"short", LanguageFamily::Short, 0},
-        {"lighl", LanguageFamily::LightLabel, LightLabelCount},
-        {"frmlb", LanguageFamily::FrameLabel, FrameLabelCount},
-        {"lnklb", LanguageFamily::LinkLabel, LinkLabelCount},
-        {"menub", LanguageFamily::MenuButton, MenuButtonCount},
-        {"expfr", LanguageFamily::ExplorerFrame, ExplorerFrameCount},
-        {"optbx", LanguageFamily::OptionBox, OptionBoxCount},
-        {"cmdbt", LanguageFamily::CommandButton, CommandButtonCount},
-        {"tltpa", LanguageFamily::ToolTip, ToolTipCount},
-        {"benaa", LanguageFamily::TestName, TestCount},
-        {"benab", LanguageFamily::TestFirstWord, TestCount},
-        {"benac", LanguageFamily::TestSecondWord, TestCount},
-        {"benad", LanguageFamily::TestUnit, TestCount},
-        {"prgtip", LanguageFamily::Tip, 0},
-    };
+const FamilyRow Families[] = {
+    { "lang", LanguageFamily::Lang, 0 },
+    { "short", LanguageFamily::Short, 0 },
+    { "lighl", LanguageFamily::LightLabel, LightLabelCount },
+    { "frmlb", LanguageFamily::FrameLabel, FrameLabelCount },
+    { "lnklb", LanguageFamily::LinkLabel, LinkLabelCount },
+    { "menub", LanguageFamily::MenuButton, MenuButtonCount },
+    { "expfr", LanguageFamily::ExplorerFrame, ExplorerFrameCount },
+    { "optbx", LanguageFamily::OptionBox, OptionBoxCount },
+    { "cmdbt", LanguageFamily::CommandButton, CommandButtonCount },
+    { "tltpa", LanguageFamily::ToolTip, ToolTipCount },
+    { "benaa", LanguageFamily::TestName, TestCount },
+    { "benab", LanguageFamily::TestFirstWord, TestCount },
+    { "benac", LanguageFamily::TestSecondWord, TestCount },
+    { "benad", LanguageFamily::TestUnit, TestCount },
+    { "prgtip", LanguageFamily::Tip, 0 },
+};
 
-    // The decimal digits of a key as a number within 16 bits; nothing without digits
-    // or beyond 32767.
-    std::optional<int> KeyNumber(const QString& key)
-    {
-        QString digits;
-        for (const QChar ch : key)
-            if (ch >= QChar('0') && ch <= QChar('9'))
-                digits += ch;
-        if (digits.isEmpty())
-            return std::nullopt;
-        qsizetype first = 0;
-        while (first < digits.size() - 1 && digits[first] == QChar('0'))
-            ++first;
-        digits = digits.mid(first);
-        if (digits.size() > 5)
-            return std::nullopt;
-        const int number = digits.toInt();
-        if (number > 32767)
-            return std::nullopt;
-        return number;
+// The decimal digits of a key as a number within 16 bits; nothing without digits
+// or beyond 32767.
+std::optional<int> KeyNumber(const QString& key)
+{
+    QString digits;
+    for (const QChar ch : key)
+        if (ch >= QChar('0') && ch <= QChar('9'))
+            digits += ch;
+    if (digits.isEmpty())
+        return std::nullopt;
+    qsizetype first = 0;
+    while (first < digits.size() - 1 && digits[first] == QChar('0'))
+        ++first;
+    digits = digits.mid(first);
+    if (digits.size() > 5)
+        return std::nullopt;
+    const int number = digits.toInt();
+    if (number > 32767)
+        return std::nullopt;
+    return number;
+}
+
+bool IsCaption(LanguageFamily family)
+{
+    switch (family) {
+    case LanguageFamily::LightLabel:
+    case LanguageFamily::FrameLabel:
+    case LanguageFamily::LinkLabel:
+    case LanguageFamily::MenuButton:
+    case LanguageFamily::ExplorerFrame:
+    case LanguageFamily::OptionBox:
+    case LanguageFamily::CommandButton:
+        return true;
+    default:
+        return false;
     }
-
-    bool IsCaption(LanguageFamily family)
-    {
-        switch (family) {
-        case LanguageFamily::LightLabel:
-        case LanguageFamily::FrameLabel:
-        case LanguageFamily::LinkLabel:
-        case LanguageFamily::MenuButton:
-        case LanguageFamily::ExplorerFrame:
-        case LanguageFamily::OptionBox:
-        case LanguageFamily::CommandButton:
-            return true;
-        default:
-            return false;
-        }
-    }
+}
 
 } // namespace
 
@@ -92,15 +92,16 @@ LanguageKey ParseLanguageKey(const QString& key)
         if (family != QLatin1String(row.word))
             continue;
         if (row.family == LanguageFamily::Tip)
-            return {row.family, number.value_or(0)};
+            return { row.family, number.value_or(0) };
         if (!number || (row.count > 0 && *number >= row.count))
             return {};
-        return {row.family, *number};
+        return { row.family, *number };
     }
     return {};
 }
 
-void ApplyLanguageRow(const QString& key, const QString& value, TextTables& tables, std::vector<CaptionSetting>& captions)
+void ApplyLanguageRow(
+    const QString& key, const QString& value, TextTables& tables, std::vector<CaptionSetting>& captions)
 {
     const LanguageKey parsed = ParseLanguageKey(key);
     const int n = parsed.number;
@@ -131,7 +132,7 @@ void ApplyLanguageRow(const QString& key, const QString& value, TextTables& tabl
         return;
     default:
         if (IsCaption(parsed.family))
-            captions.push_back({parsed.family, n, value});
+            captions.push_back({ parsed.family, n, value });
         return;
     }
 }

@@ -76,7 +76,8 @@ struct LanguageReadResult {
 
 // Applies one row of a language file to the tables; a caption key is added to
 // captions. Keys that name nothing are ignored.
-void ApplyLanguageRow(const QString& key, const QString& value, TextTables& tables, std::vector<CaptionSetting>& captions);
+void ApplyLanguageRow(
+    const QString& key, const QString& value, TextTables& tables, std::vector<CaptionSetting>& captions);
 
 class LanguageReader {
 public:

@@ -12,49 +12,55 @@ namespace appearance {
 
 namespace {
 
-    const QLatin1String ColourKeys[] = {
-        QLatin1String("theme_icon"),
-        QLatin1String("theme_invert"),
-        QLatin1String("theme_invertlight"),
-        QLatin1String("theme_high"),
-        QLatin1String("theme_highlight"),
-        QLatin1String("theme_light"),
-        QLatin1String("theme_shade"),
-        QLatin1String("theme_vague"),
-        QLatin1String("theme_color"),
-        QLatin1String("theme_shadow"),
-        QLatin1String("theme_dark"),
-        QLatin1String("theme_pitch"),
-    };
+const QLatin1String ColourKeys[] = {
+    QLatin1String("theme_icon"),
+    QLatin1String("theme_invert"),
+    QLatin1String("theme_invertlight"),
+    QLatin1String("theme_high"),
+    QLatin1String("theme_highlight"),
+    QLatin1String("theme_light"),
+    QLatin1String("theme_shade"),
+    QLatin1String("theme_vague"),
+    QLatin1String("theme_color"),
+    QLatin1String("theme_shadow"),
+    QLatin1String("theme_dark"),
+    QLatin1String("theme_pitch"),
+};
 
-    bool SetsAColour(const QString& key, const QString& value)
-    {
-        for (const QLatin1String& colour : ColourKeys) {
-            if (key == colour) {
-                const auto number = core::ParseWholeNumber(value);
-                return number && *number >= INT32_MIN && *number <= INT32_MAX;
-            }
+bool SetsAColour(const QString& key, const QString& value)
+{
+    for (const QLatin1String& colour : ColourKeys) {
+        if (key == colour) {
+            const auto number = core::ParseWholeNumber(value);
+            return number && *number >= INT32_MIN && *number <= INT32_MAX;
         }
-        return false;
     }
+    return false;
+}
 
-    // Counts the colours a theme file sets while its keys reach the theme values.
-    class CountingSink : public core::ThemeKeySink {
-    public:
-        explicit CountingSink(ThemeSettings& theme) : theme(theme) {}
-        void ApplyThemeKey(const QString& key, const QString& value) override
-        {
-            appearance::ApplyThemeKey(theme, key, value);
-            if (SetsAColour(key, value))
-                ++colours;
-        }
-        int colours = 0;
+// Counts the colours a theme file sets while its keys reach the theme values.
+class CountingSink : public core::ThemeKeySink {
+public:
+    explicit CountingSink(ThemeSettings& theme)
+        : theme(theme)
+    {
+    }
+    void ApplyThemeKey(const QString& key, const QString& value) override
+    {
+        appearance::ApplyThemeKey(theme, key, value);
+        if (SetsAColour(key, value))
+            ++colours;
+    }
+    int colours = 0;
 
-    private:
-        ThemeSettings& theme;
-    };
+private:
+    ThemeSettings& theme;
+};
 
-    constexpr int32_t Bgr(int r, int g, int b) { return int32_t(r | (g << 8) | (b << 16)); }
+constexpr int32_t Bgr(int r, int g, int b)
+{
+    return int32_t(r | (g << 8) | (b << 16));
+}
 
 } // namespace
 
@@ -165,7 +171,7 @@ ThemeResult ThemeApplier::ApplyTheme()
     } else {
         // The first theme that can be used, rather than black on black.
         for (int i = 0; i < themeList.Count() && usable < 0; ++i) {
-            core::KeyValueFileStatus status{};
+            core::KeyValueFileStatus status {};
             if (i != chosen && ReadTheme(i, theme, status))
                 usable = i;
         }
@@ -216,7 +222,8 @@ void ThemeApplier::LoadThemeImages()
     LoadList(ColourIcons, programFolder + QStringLiteral("data/resource"), 3);
     for (int number = 1; number <= targets.pictures.Count(ColourIcons); ++number) {
         const QPixmap icon = targets.pictures.Picture(ColourIcons, number);
-        targets.pictures.Add(GreyIcons, icon.isNull() ? icon : QPixmap::fromImage(DisabledLook(icon.toImage())));
+        targets.pictures.Add(
+            GreyIcons, icon.isNull() ? icon : QPixmap::fromImage(DisabledLook(icon.toImage())));
     }
 }
 

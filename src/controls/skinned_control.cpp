@@ -17,6 +17,9 @@ SkinnedControl::~SkinnedControl()
         context.themedControls->Unregister(this);
 }
 
-void SkinnedControl::ResetControl() { update(); }
+void SkinnedControl::ResetControl()
+{
+    update();
+}
 
 } // namespace controls

@@ -2,8 +2,8 @@
 // menu's button, switching off by kind, closing the pop-ups and the light labels.
 #include "appearance/highlighting.h"
 
-#include "support/control_fixture.h"
 #include "controls/command_button.h"
+#include "support/control_fixture.h"
 
 #include <QImage>
 #include <array>
@@ -16,7 +16,7 @@ using namespace appearance;
 
 namespace {
 
-class FakeHover : public HoverTarget {
+class FakeHover final : public HoverTarget {
 public:
     bool ImHigh() const override { return high; }
     void SetImHigh(bool value) override
@@ -68,9 +68,12 @@ public:
     int hides = 0;
 };
 
-class FakeLightLabel : public LightLabelTarget {
+class FakeLightLabel final : public LightLabelTarget {
 public:
-    explicit FakeLightLabel(QString tag) : tag(std::move(tag)) {}
+    explicit FakeLightLabel(QString tag)
+        : tag(std::move(tag))
+    {
+    }
     QString Tag() const override { return tag; }
     void SetForeColor(const QColor& value) override { colour = value; }
     QString tag;
@@ -79,19 +82,19 @@ public:
 
 // Sizes as the main window is designed.
 const std::map<HoverFamily, int> FamilySizes = {
-    {HoverFamily::ExplorerButton, 33},
-    {HoverFamily::MenuButton, 8},
-    {HoverFamily::ExplorerFrame, 9},
-    {HoverFamily::ToolButton, 12},
-    {HoverFamily::OtherTool, 8},
-    {HoverFamily::CommandButton, 65},
-    {HoverFamily::FrameButton, 2},
-    {HoverFamily::OptionBox, 24},
-    {HoverFamily::ResultList, 24},
-    {HoverFamily::FrameList, 7},
-    {HoverFamily::PlatformList, 1},
-    {HoverFamily::ChatBox, 1},
-    {HoverFamily::ScrollBar, 2},
+    { HoverFamily::ExplorerButton, 33 },
+    { HoverFamily::MenuButton, 8 },
+    { HoverFamily::ExplorerFrame, 9 },
+    { HoverFamily::ToolButton, 12 },
+    { HoverFamily::OtherTool, 8 },
+    { HoverFamily::CommandButton, 65 },
+    { HoverFamily::FrameButton, 2 },
+    { HoverFamily::OptionBox, 24 },
+    { HoverFamily::ResultList, 24 },
+    { HoverFamily::FrameList, 7 },
+    { HoverFamily::PlatformList, 1 },
+    { HoverFamily::ChatBox, 1 },
+    { HoverFamily::ScrollBar, 2 },
 };
 
 class FakeWindow : public HighlightWindow {
@@ -107,7 +110,7 @@ public:
         }
         for (auto& button : captionButtons)
             captionPointers.push_back(&button);
-        for (const char* tag : {"\xc2\xa1", "False", "True", "", "1"})
+        for (const char* tag : { "\xc2\xa1", "False", "True", "", "1" })
             lightLabels.push_back(std::make_unique<FakeLightLabel>(QString::fromUtf8(tag)));
         for (auto& label : lightLabels)
             lightPointers.push_back(label.get());
@@ -116,7 +119,10 @@ public:
     std::span<HoverTarget* const> Family(HoverFamily family) override { return pointers[family]; }
     std::span<CaptionButtonTarget* const> CaptionButtons() override { return captionPointers; }
     std::span<LightLabelTarget* const> LightLabels() override { return lightPointers; }
-    MenuBoxTarget* MenuBox(int index) override { return index == 0 ? &mainMenu : index == 1 ? &submenu : nullptr; }
+    MenuBoxTarget* MenuBox(int index) override
+    {
+        return index == 0 ? &mainMenu : index == 1 ? &submenu : nullptr;
+    }
     PopupListTarget* DropDownList() override { return &dropDown; }
     void HideToolTip() override { ++toolTipHides; }
 
@@ -170,7 +176,7 @@ protected:
     ThemeSettings theme = testing_support::SampleTheme();
     PictureLoader pictures;
     bool startingUp = false;
-    Highlighter highlighter{window, theme, pictures, startingUp};
+    Highlighter highlighter { window, theme, pictures, startingUp };
 
     void SetUp() override
     {
@@ -180,13 +186,16 @@ protected:
             pictures.Add(HighlightedThemePictures, Swatch(100 + k));
         }
     }
-    static int Shade(const QPixmap& picture) { return picture.isNull() ? -1 : qRed(picture.toImage().pixel(0, 0)); }
+    static int Shade(const QPixmap& picture)
+    {
+        return picture.isNull() ? -1 : qRed(picture.toImage().pixel(0, 0));
+    }
 };
 
 TEST_F(Highlighting, ASecondCallWithTheSameIndexWritesNothing)
 {
     highlighter.SetToolButtonHighlight(3);
-    EXPECT_EQ(window.Highlighted(HoverFamily::ToolButton), std::vector<int>{3});
+    EXPECT_EQ(window.Highlighted(HoverFamily::ToolButton), std::vector<int> { 3 });
     EXPECT_EQ(window.Writes(HoverFamily::ToolButton), 1);
     highlighter.SetToolButtonHighlight(3);
     EXPECT_EQ(window.Writes(HoverFamily::ToolButton), 1);
@@ -197,8 +206,8 @@ TEST_F(Highlighting, OneElementPerFamilyAndOtherFamiliesUntouched)
     window.At(HoverFamily::OptionBox, 4).high = true;
     highlighter.SetToolButtonHighlight(5);
     highlighter.SetToolButtonHighlight(3);
-    EXPECT_EQ(window.Highlighted(HoverFamily::ToolButton), std::vector<int>{3});
-    EXPECT_EQ(window.Highlighted(HoverFamily::OptionBox), std::vector<int>{4});
+    EXPECT_EQ(window.Highlighted(HoverFamily::ToolButton), std::vector<int> { 3 });
+    EXPECT_EQ(window.Highlighted(HoverFamily::OptionBox), std::vector<int> { 4 });
     EXPECT_EQ(window.Writes(HoverFamily::OptionBox), 0);
 
     // -1 and numbers that name no element switch the family off.
@@ -214,9 +223,9 @@ TEST_F(Highlighting, TheButtonOfTheOpenMenuKeepsItsHighlight)
     window.HighlightEveryFamily();
     window.mainMenu.tag = "2";
     highlighter.SetMenuButtonHighlight(-1);
-    EXPECT_EQ(window.Highlighted(HoverFamily::MenuButton), std::vector<int>{2});
+    EXPECT_EQ(window.Highlighted(HoverFamily::MenuButton), std::vector<int> { 2 });
     highlighter.SetMenuButtonHighlight(5);
-    EXPECT_EQ(window.Highlighted(HoverFamily::MenuButton), (std::vector<int>{2, 5}));
+    EXPECT_EQ(window.Highlighted(HoverFamily::MenuButton), (std::vector<int> { 2, 5 }));
     window.mainMenu.tag = "-1";
     highlighter.SetMenuButtonHighlight(-1);
     EXPECT_TRUE(window.Highlighted(HoverFamily::MenuButton).empty());
@@ -232,8 +241,8 @@ TEST_F(Highlighting, CaptionBarButtonsSwapPicturesByTheirTag)
         shades.push_back(Shade(button.picture));
         tags << button.tag;
     }
-    EXPECT_EQ(shades, (std::vector<int>{3, 104, 5, 6, 7}));
-    EXPECT_EQ(tags, (QStringList{"0", "1", "0", "0", "0"}));
+    EXPECT_EQ(shades, (std::vector<int> { 3, 104, 5, 6, 7 }));
+    EXPECT_EQ(tags, (QStringList { "0", "1", "0", "0", "0" }));
 }
 
 struct KeepCase {
@@ -246,7 +255,10 @@ struct KeepCase {
     bool menuItemKept;
 };
 
-void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ClearByKind : public Highlighting, public ::testing::WithParamInterface<KeepCase> { };
 
@@ -259,9 +271,10 @@ TEST_P(ClearByKind, LeavesOnlyTheKindKept)
     window.At(HoverFamily::ScrollBar, 1).visible = false; // a hidden scroll bar is not
     highlighter.ClearHighlights(c.keepKind);
 
-    for (HoverFamily family : {HoverFamily::ExplorerButton, HoverFamily::MenuButton, HoverFamily::ExplorerFrame,
-             HoverFamily::ToolButton, HoverFamily::OtherTool, HoverFamily::CommandButton, HoverFamily::FrameButton,
-             HoverFamily::OptionBox, HoverFamily::ScrollBar})
+    for (HoverFamily family :
+        { HoverFamily::ExplorerButton, HoverFamily::MenuButton, HoverFamily::ExplorerFrame,
+            HoverFamily::ToolButton, HoverFamily::OtherTool, HoverFamily::CommandButton,
+            HoverFamily::FrameButton, HoverFamily::OptionBox, HoverFamily::ScrollBar })
         EXPECT_TRUE(window.Highlighted(family).empty()) << int(family);
     EXPECT_EQ(window.At(HoverFamily::ScrollBar, 1).forced, 1);
 
@@ -275,13 +288,13 @@ TEST_P(ClearByKind, LeavesOnlyTheKindKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Highlighting, ClearByKind,
-    ::testing::Values(KeepCase{"nothing", KeepNothing, false, false, false, false, false},
-        KeepCase{"lists", KeepLists, true, false, false, false, false},
-        KeepCase{"platform_list", KeepPlatformList, false, true, false, false, false},
-        KeepCase{"chat_box", KeepChatBox, false, false, true, false, false},
-        KeepCase{"tooltip", KeepToolTip, false, false, false, true, false},
-        KeepCase{"menu_item", KeepMenuItem, false, false, false, false, true},
-        KeepCase{"unknown_kind", 9, false, false, false, false, false}),
+    ::testing::Values(KeepCase { "nothing", KeepNothing, false, false, false, false, false },
+        KeepCase { "lists", KeepLists, true, false, false, false, false },
+        KeepCase { "platform_list", KeepPlatformList, false, true, false, false, false },
+        KeepCase { "chat_box", KeepChatBox, false, false, true, false, false },
+        KeepCase { "tooltip", KeepToolTip, false, false, false, true, false },
+        KeepCase { "menu_item", KeepMenuItem, false, false, false, false, true },
+        KeepCase { "unknown_kind", 9, false, false, false, false, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Highlighting, NothingIsClearedWhileStartingUp)
@@ -330,13 +343,14 @@ TEST_F(Highlighting, LightLabelsTakeTheirColourFromTheirTag)
         colours.push_back(label->colour);
     const QColor pitch = ThemeColor(theme.theme_pitch);
     EXPECT_EQ(colours,
-        (std::vector<QColor>{ThemeColor(theme.theme_invert), ThemeColor(theme.theme_shadow), pitch, pitch, pitch}));
+        (std::vector<QColor> {
+            ThemeColor(theme.theme_invert), ThemeColor(theme.theme_shadow), pitch, pitch, pitch }));
 }
 
 TEST_F(Highlighting, AdapterDrivesARealButton)
 {
     testing_support::ControlWorld world;
-    controls::CommandButton button{world.Context()};
+    controls::CommandButton button { world.Context() };
     HoverAdapter<controls::CommandButton> adapter(button);
     adapter.SetImHigh(true);
     EXPECT_TRUE(button.ImHigh());

@@ -17,7 +17,10 @@ struct KeyCase {
     int number;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.key; }
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.key;
+}
 
 class KeyGrammar : public ::testing::TestWithParam<KeyCase> { };
 
@@ -33,42 +36,27 @@ TEST_P(KeyGrammar, FamilyAndNumber)
 using F = LanguageFamily;
 
 INSTANTIATE_TEST_SUITE_P(LanguageKeys, KeyGrammar,
-    ::testing::Values(KeyCase{"lang12", F::Lang, 12},
-        KeyCase{"LANG12", F::Lang, 12},
-        KeyCase{"lang012", F::None, 0}, // family lang0
-        KeyCase{"lang03", F::None, 0},
-        KeyCase{"lang0", F::Lang, 0},
-        KeyCase{"lang", F::None, 0}, // no number
-        KeyCase{"lang32767", F::Lang, 32767},
-        KeyCase{"lang32768", F::None, 0}, // beyond 16 bits
-        KeyCase{"lang4294967308", F::None, 0}, // would wrap to 12 in 32 bits
-        KeyCase{"short125", F::Short, 125},
-        KeyCase{"prgtip", F::Tip, 0},
-        KeyCase{"prgtip9", F::Tip, 9},
-        KeyCase{"PrgTip1", F::Tip, 1},
-        KeyCase{"tltpa200", F::ToolTip, 200},
-        KeyCase{"tltpa201", F::None, 0},
-        KeyCase{"benaa23", F::TestName, 23},
-        KeyCase{"benaa24", F::None, 0},
-        KeyCase{"benab0", F::TestFirstWord, 0},
-        KeyCase{"benac7", F::TestSecondWord, 7},
-        KeyCase{"benad5", F::TestUnit, 5},
-        KeyCase{"menub7", F::MenuButton, 7},
-        KeyCase{"menub8", F::None, 0},
-        KeyCase{"expfr8", F::ExplorerFrame, 8},
-        KeyCase{"expfr9", F::None, 0},
-        KeyCase{"lighl12", F::LightLabel, 12},
-        KeyCase{"lighl13", F::None, 0},
-        KeyCase{"frmlb65", F::FrameLabel, 65},
-        KeyCase{"frmlb66", F::None, 0},
-        KeyCase{"lnklb0", F::LinkLabel, 0},
-        KeyCase{"lnklb1", F::None, 0},
-        KeyCase{"optbx23", F::OptionBox, 23},
-        KeyCase{"optbx24", F::None, 0},
-        KeyCase{"cmdbt64", F::CommandButton, 64},
-        KeyCase{"cmdbt65", F::None, 0},
-        KeyCase{"la1ng2", F::None, 0}, // the number's text "12" is nowhere in the key
-        KeyCase{"words5", F::None, 0}),
+    ::testing::Values(KeyCase { "lang12", F::Lang, 12 }, KeyCase { "LANG12", F::Lang, 12 },
+        KeyCase { "lang012", F::None, 0 }, // family lang0
+        KeyCase { "lang03", F::None, 0 }, KeyCase { "lang0", F::Lang, 0 },
+        KeyCase { "lang", F::None, 0 }, // no number
+        KeyCase { "lang32767", F::Lang, 32767 }, KeyCase { "lang32768", F::None, 0 }, // beyond 16 bits
+        KeyCase { "lang4294967308", F::None, 0 }, // would wrap to 12 in 32 bits
+        KeyCase { "short125", F::Short, 125 }, KeyCase { "prgtip", F::Tip, 0 },
+        KeyCase { "prgtip9", F::Tip, 9 }, KeyCase { "PrgTip1", F::Tip, 1 },
+        KeyCase { "tltpa200", F::ToolTip, 200 }, KeyCase { "tltpa201", F::None, 0 },
+        KeyCase { "benaa23", F::TestName, 23 }, KeyCase { "benaa24", F::None, 0 },
+        KeyCase { "benab0", F::TestFirstWord, 0 }, KeyCase { "benac7", F::TestSecondWord, 7 },
+        KeyCase { "benad5", F::TestUnit, 5 }, KeyCase { "menub7", F::MenuButton, 7 },
+        KeyCase { "menub8", F::None, 0 }, KeyCase { "expfr8", F::ExplorerFrame, 8 },
+        KeyCase { "expfr9", F::None, 0 }, KeyCase { "lighl12", F::LightLabel, 12 },
+        KeyCase { "lighl13", F::None, 0 }, KeyCase { "frmlb65", F::FrameLabel, 65 },
+        KeyCase { "frmlb66", F::None, 0 }, KeyCase { "lnklb0", F::LinkLabel, 0 },
+        KeyCase { "lnklb1", F::None, 0 }, KeyCase { "optbx23", F::OptionBox, 23 },
+        KeyCase { "optbx24", F::None, 0 }, KeyCase { "cmdbt64", F::CommandButton, 64 },
+        KeyCase { "cmdbt65", F::None, 0 },
+        KeyCase { "la1ng2", F::None, 0 }, // the number's text "12" is nowhere in the key
+        KeyCase { "words5", F::None, 0 }),
     [](const auto& info) { return std::string(info.param.key); });
 
 // A program folder with language folders made by the test.
@@ -102,10 +90,10 @@ TEST_F(LanguageFiles, OrderOfKeysDoesNotMatterAndGapsStayEmpty)
     const QStringList forward = tables.languageTexts;
     Read("lang2=c\r\nlang1=b\r\nlang0=a\r\n");
     EXPECT_EQ(tables.languageTexts, forward);
-    EXPECT_EQ(forward, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(forward, (QStringList { "a", "b", "c" }));
 
     Read("lang5=five\r\n");
-    EXPECT_EQ(tables.languageTexts, (QStringList{"", "", "", "", "", "five"}));
+    EXPECT_EQ(tables.languageTexts, (QStringList { "", "", "", "", "", "five" }));
 }
 
 TEST_F(LanguageFiles, LaterKeysWinAndCaseOfTheFamilyDoesNotMatter)
@@ -119,20 +107,21 @@ TEST_F(LanguageFiles, LaterKeysWinAndCaseOfTheFamilyDoesNotMatter)
 TEST_F(LanguageFiles, TipsKeepFileOrderWhateverTheirNumbers)
 {
     Read("prgtip9=first\r\nprgtip1=second\r\nprgtip=third\r\n");
-    EXPECT_EQ(tables.tipTexts, (QStringList{"first", "second", "third"}));
+    EXPECT_EQ(tables.tipTexts, (QStringList { "first", "second", "third" }));
     EXPECT_EQ(tables.tipIndex, 0);
 
     Read("lang1=x\r\n");
-    EXPECT_EQ(tables.tipTexts, QStringList{""});
+    EXPECT_EQ(tables.tipTexts, QStringList { "" });
 
     // An empty first tip is replaced by the next one.
     Read("prgtip0=\r\nprgtip1=one\r\n");
-    EXPECT_EQ(tables.tipTexts, QStringList{"one"});
+    EXPECT_EQ(tables.tipTexts, QStringList { "one" });
 }
 
 TEST_F(LanguageFiles, ToolTipsAndTestTexts)
 {
-    Read("tltpa200=Exit\r\ntltpa201=lost\r\nbenaa23=Last test\r\nbenad5=fps\r\nbenab0=quick\r\nbenac0=brown\r\n");
+    Read("tltpa200=Exit\r\ntltpa201=lost\r\nbenaa23=Last "
+         "test\r\nbenad5=fps\r\nbenab0=quick\r\nbenac0=brown\r\n");
     EXPECT_EQ(tables.ToolTipText(200), "Exit");
     EXPECT_EQ(tables.testTexts[23], "Last test");
     EXPECT_EQ(tables.testTexts[77], "fps");
@@ -153,8 +142,8 @@ TEST_F(LanguageFiles, TooltipsOfTheLastLanguageStayWhenTheNewOneLacksThem)
 
 TEST_F(LanguageFiles, CaptionsAreKeptInFileOrderForTheWindow)
 {
-    const LanguageReadResult result
-        = Read("menub2=&Network\r\ncmdbt64=OK\r\ncmdbt65=none\r\nexpfr0=013\r\nlighl1=Two</b>lines\r\nfrmlb99=x\r\n");
+    const LanguageReadResult result = Read("menub2=&Network\r\ncmdbt64=OK\r\ncmdbt65=none\r\nexpfr0="
+                                           "013\r\nlighl1=Two</b>lines\r\nfrmlb99=x\r\n");
     ASSERT_EQ(result.captions.size(), 4u);
     EXPECT_EQ(result.captions[0].family, F::MenuButton);
     EXPECT_EQ(result.captions[0].index, 2);
@@ -175,7 +164,8 @@ TEST_F(LanguageFiles, LanguageListIsInNameOrderWithItsQuirks)
     Write("config.txt", "x"); // directly in the root: named after the root itself
     LanguageReader reader(dir.path(), currentLanguage, tables);
     reader.RebuildLanguageList(false);
-    EXPECT_EQ(reader.LanguageList().Names(), (QStringList{"English Uk", "English Uk", "Languages", "Svenska"}));
+    EXPECT_EQ(
+        reader.LanguageList().Names(), (QStringList { "English Uk", "English Uk", "Languages", "Svenska" }));
     EXPECT_TRUE(currentLanguage.isEmpty());
 
     // The first start picks the first language; its shown name maps back to its folder.
@@ -189,7 +179,7 @@ TEST_F(LanguageFiles, NoLanguageAtAllGivesEmptyTexts)
 {
     LanguageReader reader(dir.path(), currentLanguage, tables);
     const LanguageReadResult result = reader.ReadLanguage();
-    EXPECT_EQ(reader.LanguageList().Names(), QStringList{""});
+    EXPECT_EQ(reader.LanguageList().Names(), QStringList { "" });
     EXPECT_EQ(currentLanguage, "/");
     EXPECT_EQ(result.file, core::KeyValueFileStatus::MissingOrEmpty);
     EXPECT_EQ(tables.LanguageText(7), "");
@@ -203,7 +193,10 @@ struct StoredNameCase {
     bool fellBack;
 };
 
-void PrintTo(const StoredNameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StoredNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StoredLanguageNames : public LanguageFiles, public ::testing::WithParamInterface<StoredNameCase> { };
 
@@ -228,14 +221,14 @@ TEST_P(StoredLanguageNames, OnlyListedFoldersAreRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguageFiles, StoredLanguageNames,
-    ::testing::Values(StoredNameCase{"shown_name", "Svenska/", "Svenska/", "Hej", false},
-        StoredNameCase{"real_folder_name", "svenska/", "Svenska/", "Hej", false},
-        StoredNameCase{"without_its_separator", "Svenska", "Empty/", "", true},
-        StoredNameCase{"deleted_folder", "Suomi/", "Empty/", "", true},
-        StoredNameCase{"empty_file", "Empty/", "Empty/", "", false},
-        StoredNameCase{"parent_path", "../elsewhere/", "Empty/", "", true},
-        StoredNameCase{"absolute_path", "/tmp/", "Empty/", "", true},
-        StoredNameCase{"inner_path", "english/../../elsewhere/", "Empty/", "", true}),
+    ::testing::Values(StoredNameCase { "shown_name", "Svenska/", "Svenska/", "Hej", false },
+        StoredNameCase { "real_folder_name", "svenska/", "Svenska/", "Hej", false },
+        StoredNameCase { "without_its_separator", "Svenska", "Empty/", "", true },
+        StoredNameCase { "deleted_folder", "Suomi/", "Empty/", "", true },
+        StoredNameCase { "empty_file", "Empty/", "Empty/", "", false },
+        StoredNameCase { "parent_path", "../elsewhere/", "Empty/", "", true },
+        StoredNameCase { "absolute_path", "/tmp/", "Empty/", "", true },
+        StoredNameCase { "inner_path", "english/../../elsewhere/", "Empty/", "", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LanguageFiles, ATooLargeLanguageFileIsRefused)

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace appearance;
@@ -25,16 +25,23 @@ namespace {
 QByteArray ThemeText(int seed)
 {
     QByteArray text = "' test theme\r\ntheme_text=DejaVu Sans\r\ntheme_font=Liberation Sans\r\n";
-    const char* keys[] = {"theme_icon", "theme_invert", "theme_invertlight", "theme_high", "theme_highlight",
-        "theme_light", "theme_shade", "theme_vague", "theme_color", "theme_shadow", "theme_dark", "theme_pitch"};
+    const char* keys[]
+        = { "theme_icon", "theme_invert", "theme_invertlight", "theme_high", "theme_highlight", "theme_light",
+              "theme_shade", "theme_vague", "theme_color", "theme_shadow", "theme_dark", "theme_pitch" };
     int k = 0;
     for (const char* key : keys)
         text += QByteArray(key) + "=" + QByteArray::number(Bgr(seed, 10 * k++, 255 - seed)) + "\r\n";
     return text + "theme_vague_r=" + QByteArray::number(seed) + "\r\n";
 }
 
-int32_t PitchOf(int seed) { return Bgr(seed, 110, 255 - seed); }
-int32_t ShadowOf(int seed) { return Bgr(seed, 90, 255 - seed); }
+int32_t PitchOf(int seed)
+{
+    return Bgr(seed, 110, 255 - seed);
+}
+int32_t ShadowOf(int seed)
+{
+    return Bgr(seed, 90, 255 - seed);
+}
 
 class Themes : public ::testing::Test {
 protected:
@@ -53,7 +60,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    void WriteTheme(const QString& folder, int seed) { Write(Root() + folder + "/config0.dat", ThemeText(seed)); }
+    void WriteTheme(const QString& folder, int seed)
+    {
+        Write(Root() + folder + "/config0.dat", ThemeText(seed));
+    }
     void WritePicture(const QString& path, const QColor& colour)
     {
         QImage image(4, 4, QImage::Format_ARGB32);
@@ -65,7 +75,8 @@ protected:
     std::unique_ptr<ThemeApplier> Applier(ThemeWindow* window = nullptr)
     {
         return std::make_unique<ThemeApplier>(Root(), Program(), current,
-            ThemeTargets{world.theme, world.pictures, world.measures, world.pixels, world.measurer, world.themedControls},
+            ThemeTargets { world.theme, world.pictures, world.measures, world.pixels, world.measurer,
+                world.themedControls },
             window);
     }
 };
@@ -79,7 +90,8 @@ TEST_F(Themes, ThemeListInNameOrderWithItsQuirks)
     Write(Root() + "plain/resourcea0.dat", "x"); // no config file: no theme
     auto applier = Applier();
     applier->RebuildThemeList(false);
-    EXPECT_EQ(applier->ThemeList().Names(), (QStringList{"Blue Steel", "Deeper", "Greenglass", "Greenglass"}));
+    EXPECT_EQ(
+        applier->ThemeList().Names(), (QStringList { "Blue Steel", "Deeper", "Greenglass", "Greenglass" }));
     EXPECT_TRUE(current.isEmpty());
     applier->RebuildThemeList(true);
     EXPECT_EQ(current, "Blue Steel/");
@@ -89,7 +101,7 @@ TEST_F(Themes, NoThemesGiveOneEmptyName)
 {
     auto applier = Applier();
     applier->RebuildThemeList(true);
-    EXPECT_EQ(applier->ThemeList().Names(), QStringList{""});
+    EXPECT_EQ(applier->ThemeList().Names(), QStringList { "" });
     EXPECT_EQ(current, "/");
 }
 
@@ -123,7 +135,7 @@ TEST_F(Themes, NextThemeOrder)
     const struct {
         const char* from;
         const char* to;
-    } steps[] = {{"B/", "C/"}, {"C/", "A/"}, {"Zed/", "A/"}, {"A/", "B/"}};
+    } steps[] = { { "B/", "C/" }, { "C/", "A/" }, { "Zed/", "A/" }, { "A/", "B/" } };
     for (const auto& step : steps) {
         current = step.from;
         EXPECT_TRUE(applier->NextTheme());
@@ -169,7 +181,7 @@ TEST_F(Themes, AShownNameReadsItsRealFolder)
     WriteTheme("GreenGlass", 7);
     WriteTheme("blue steel", 8);
     auto applier = Applier();
-    for (const char* chosen : {"Greenglass/", "GreenGlass/"}) {
+    for (const char* chosen : { "Greenglass/", "GreenGlass/" }) {
         current = chosen;
         EXPECT_EQ(applier->ApplyTheme().outcome, ThemeOutcome::Applied) << chosen;
         EXPECT_EQ(world.theme.theme_pitch, PitchOf(7));
@@ -198,7 +210,8 @@ TEST_P(StoredThemeNames, NeverReachOutsideTheThemeFolders)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, StoredThemeNames,
-    ::testing::Values("../decoy/", "../../decoy/", "second/../../decoy/", "/tmp/", "Second", "Deleted/", "..\\decoy/"));
+    ::testing::Values(
+        "../decoy/", "../../decoy/", "second/../../decoy/", "/tmp/", "Second", "Deleted/", "..\\decoy/"));
 
 TEST_F(Themes, AnUnusableThemeFallsBackToTheFirstUsableOne)
 {
@@ -206,7 +219,7 @@ TEST_F(Themes, AnUnusableThemeFallsBackToTheFirstUsableOne)
     Write(Root() + "bbb fonts only/config0.dat", "theme_text=DejaVu Sans\r\ntheme_pitch=not a number\r\n");
     WriteTheme("ccc good", 12);
     auto applier = Applier();
-    for (const char* chosen : {"Aaa Empty/", "Bbb Fonts Only/", "Gone/"}) {
+    for (const char* chosen : { "Aaa Empty/", "Bbb Fonts Only/", "Gone/" }) {
         current = chosen;
         world.theme.theme_pitch = 0;
         EXPECT_EQ(applier->ApplyTheme().outcome, ThemeOutcome::FellBack) << chosen;
@@ -234,7 +247,7 @@ TEST_F(Themes, AKeyMissingFromAReadableThemeKeepsThePreviousValue)
 TEST_F(Themes, WithNoUsableThemeTheBuiltInOneShows)
 {
     Write(Root() + "broken/config0.dat", "theme_text=Nothing else\r\n");
-    world.theme = ThemeSettings{}; // as before any theme
+    world.theme = ThemeSettings {}; // as before any theme
     auto applier = Applier();
     EXPECT_EQ(applier->ApplyTheme().outcome, ThemeOutcome::NoUsableTheme);
     EXPECT_EQ(current, "Broken/");
@@ -264,7 +277,7 @@ TEST_F(Themes, AThemeFileAboveTheSizeLimitIsRefused)
 TEST_F(Themes, PictureListsEndAtTheFirstGap)
 {
     WriteTheme("pictured", 40);
-    for (int n : {0, 1, 2, 3, 4, 6})
+    for (int n : { 0, 1, 2, 3, 4, 6 })
         WritePicture(Root() + QString("pictured/resourcea%1.dat").arg(n), QColor(n * 10, 0, 0));
     WritePicture(Root() + "pictured/resourceb0.dat", Qt::blue);
     Write(Root() + "pictured/resourceb1.dat", "no picture"); // keeps its number, shows blank
@@ -282,7 +295,8 @@ TEST_F(Themes, PictureListsEndAtTheFirstGap)
     EXPECT_EQ(world.pictures.Picture(NormalThemePictures, 5).toImage().pixelColor(0, 0), QColor(40, 0, 0));
     EXPECT_EQ(world.pictures.Count(HighlightedThemePictures), 3);
     EXPECT_TRUE(world.pictures.Picture(HighlightedThemePictures, 2).isNull());
-    EXPECT_EQ(world.pictures.Picture(HighlightedThemePictures, 3).toImage().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(
+        world.pictures.Picture(HighlightedThemePictures, 3).toImage().pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(world.pictures.Count(ThemeGlyphs), 1);
 
     // The grey icons: the colour icons desaturated and lightened, transparency kept.
@@ -300,7 +314,7 @@ TEST_F(Themes, ApplyingTwiceEqualsOnce)
 {
     WriteTheme("steady", 50);
     WritePicture(Root() + "steady/resourcea0.dat", Qt::red);
-    controls::CommandButton button{world.Context()};
+    controls::CommandButton button { world.Context() };
     button.MoveTwips(0, 0, 1500, 450);
     button.SetCaption("OK");
     button.show();
@@ -321,9 +335,9 @@ TEST_F(Themes, DisabledControlsStayDisabledLookingThroughAThemeChange)
 {
     WriteTheme("first", 60);
     WriteTheme("second", 61);
-    controls::CommandButton enabled{world.Context()};
-    controls::CommandButton disabled{world.Context()};
-    controls::OptionBox box{world.Context()};
+    controls::CommandButton enabled { world.Context() };
+    controls::CommandButton disabled { world.Context() };
+    controls::OptionBox box { world.Context() };
     disabled.SetEnabled(false);
     box.SetEnabled(false);
     current = "First/";
@@ -349,8 +363,8 @@ TEST_F(Themes, ControlsJoinTheRegistryForTheirLifetime)
 {
     const int before = world.themedControls.Count();
     {
-        controls::CommandButton button{world.Context()};
-        controls::OptionBox box{world.Context()};
+        controls::CommandButton button { world.Context() };
+        controls::OptionBox box { world.Context() };
         EXPECT_EQ(world.themedControls.Count(), before + 2);
         EXPECT_TRUE(world.themedControls.Contains(&button));
     }
@@ -384,14 +398,14 @@ TEST_F(Themes, TheWindowRecoloursAndRecomputesItsCommandsAfterTheControls)
 {
     WriteTheme("one", 80);
     WriteTheme("two", 81);
-    controls::CommandButton button{world.Context()};
+    controls::CommandButton button { world.Context() };
     RecordingWindow window(button, world.theme);
     current = "One/";
     auto applier = Applier(&window);
     applier->ApplyTheme();
     EXPECT_TRUE(window.controlsWereReset);
     applier->NextTheme();
-    EXPECT_EQ(window.calls, (QStringList{"recolour", "commands", "recolour", "commands"}));
+    EXPECT_EQ(window.calls, (QStringList { "recolour", "commands", "recolour", "commands" }));
     EXPECT_TRUE(window.controlsWereReset);
 }
 

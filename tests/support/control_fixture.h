@@ -119,9 +119,8 @@ struct ControlWorld {
 
     controls::ControlContext Context()
     {
-        return controls::ControlContext {
-            theme, pictures, pixels, measurer, measures, startingUp, scrollBarBusy, &themedControls
-        };
+        return controls::ControlContext { theme, pictures, pixels, measurer, measures, startingUp,
+            scrollBarBusy, &themedControls };
     }
 };
 
