@@ -5,6 +5,7 @@
 #include "core/string_tables.h"
 #include "core/text_helpers.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace appearance {
@@ -150,6 +151,14 @@ void LanguageReader::RebuildLanguageList(bool pickFirst)
     languageList = std::move(scanned);
     if (pickFirst)
         currentLanguageName = languageList.ChosenName(0);
+}
+
+bool LanguageReader::ChooseLanguage(int menuIndex)
+{
+    if (menuIndex < 0 || menuIndex >= std::min(languageList.Count(), MenuEntryCount))
+        return false;
+    currentLanguageName = languageList.ChosenName(menuIndex);
+    return true;
 }
 
 QString LanguageReader::LanguageFolder() const

@@ -88,9 +88,13 @@ public:
     // Lists the language folders again; with pickFirst the first becomes the chosen one.
     void RebuildLanguageList(bool pickFirst);
     const FolderList& LanguageList() const { return languageList; }
+    // Makes the language menu's entry (0 to 9) the chosen language, to be read next;
+    // false for no such entry.
+    bool ChooseLanguage(int menuIndex);
 
     // The reading phase of applying a language: empties the language texts, short texts
-    // and tips, lists the folders, reads the chosen language's file (the first
+    // and tips (the caller empties the short texts again once it has applied them,
+    // TextTables::EndLanguage), lists the folders, reads the chosen language's file (the first
     // language's when the chosen one has none with data) and fills the tables. Tooltips
     // and test texts the file does not name keep what they held.
     LanguageReadResult ReadLanguage();

@@ -173,6 +173,32 @@ TEST_F(LanguageFiles, LanguageListIsInNameOrderWithItsQuirks)
     EXPECT_EQ(currentLanguage, "English Uk/");
     EXPECT_EQ(reader.LanguageFolder(), Root() + "english uk/");
     EXPECT_EQ(tables.LanguageText(0), "Hello");
+
+    // The menu offers the first ten; picking one makes it the language read next.
+    EXPECT_FALSE(reader.ChooseLanguage(4));
+    EXPECT_TRUE(reader.ChooseLanguage(3));
+    EXPECT_EQ(currentLanguage, "Svenska/");
+    reader.ReadLanguage();
+    EXPECT_EQ(tables.LanguageText(0), "Hej");
+}
+
+TEST_F(LanguageFiles, MoreThanTenLanguages)
+{
+    for (int i = 11; i >= 0; --i)
+        Write(QString("lang %1/config0.dat").arg(i, 2, 10, QChar('0')),
+            "lang0=L" + QByteArray::number(i) + "\r\n");
+    LanguageReader reader(dir.path(), currentLanguage, tables);
+    reader.RebuildLanguageList(false);
+    EXPECT_EQ(reader.LanguageList().Count(), 12);
+    const QStringList menu = reader.LanguageList().MenuNames();
+    ASSERT_EQ(menu.size(), MenuEntryCount);
+    EXPECT_EQ(menu.first(), "Lang 00");
+    EXPECT_EQ(menu.last(), "Lang 09");
+    EXPECT_FALSE(reader.ChooseLanguage(10));
+    // A stored choice past the menu still reads.
+    currentLanguage = "Lang 11/";
+    reader.ReadLanguage();
+    EXPECT_EQ(tables.LanguageText(0), "L11");
 }
 
 TEST_F(LanguageFiles, NoLanguageAtAllGivesEmptyTexts)
