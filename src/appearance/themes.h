@@ -27,8 +27,9 @@ QString ThemeRoot(const QString& systemFolder);
 class ThemeWindow {
 public:
     // The window's own labels, lines, boxes and images take the new theme's colours,
-    // fonts and pictures (its light labels included); called after every skinned
-    // control has been reset.
+    // fonts and pictures (its light labels included), and its skinned controls get back
+    // what their reset does not keep (the tool buttons' height); called after every
+    // skinned control has been reset.
     virtual void RecolorPlainControls() = 0;
     // Recomputes which commands are available; a theme change leaves them as they were.
     virtual void UpdateCommandStates() = 0;

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -371,6 +372,40 @@ TEST_F(Themes, ControlsJoinTheRegistryForTheirLifetime)
     EXPECT_EQ(world.themedControls.Count(), before);
     WriteTheme("any", 70);
     Applier()->ApplyTheme(); // no dangling control is reset
+}
+
+class FakeThemed final : public ThemedControl {
+public:
+    void ResetControl() override
+    {
+        ++resets;
+        if (onReset)
+            onReset();
+    }
+    int resets = 0;
+    std::function<void()> onReset;
+};
+
+TEST(ThemedControlRegistry, AWalkSkipsControlsRemovedOnTheWayAndLeavesNewOnesForTheNext)
+{
+    ThemedControlRegistry registry;
+    FakeThemed first, second, third, added;
+    for (FakeThemed* control : { &first, &second, &third })
+        registry.Register(control);
+    registry.Register(&first); // once only
+    first.onReset = [&] {
+        registry.Unregister(&second);
+        registry.Register(&added);
+    };
+    registry.ResetAll();
+    EXPECT_EQ(first.resets, 1);
+    EXPECT_EQ(second.resets, 0);
+    EXPECT_EQ(third.resets, 1);
+    EXPECT_EQ(added.resets, 0);
+    first.onReset = nullptr;
+    registry.ResetAll();
+    EXPECT_EQ(added.resets, 1);
+    EXPECT_EQ(registry.Count(), 3);
 }
 
 class RecordingWindow : public ThemeWindow {
