@@ -3,6 +3,8 @@
 #include "appearance/highlighting.h"
 
 #include "controls/command_button.h"
+#include "controls/complex_list.h"
+#include "controls/vscroll_button.h"
 #include "support/control_fixture.h"
 
 #include <QImage>
@@ -357,6 +359,19 @@ TEST_F(Highlighting, AdapterDrivesARealButton)
     adapter.ForceLooseFocus();
     EXPECT_FALSE(adapter.ImHigh());
     EXPECT_FALSE(adapter.IsVisible());
+
+    // A hidden scroll bar still lets go of its highlight; a hidden list keeps its own.
+    controls::VScrollButton bar { world.Context() };
+    controls::ComplexList list { world.Context() };
+    bar.SetImHigh(true);
+    list.SetImHigh(true);
+    ScrollBarHoverAdapter<controls::VScrollButton> barAdapter(bar);
+    HoverAdapter<controls::ComplexList> listAdapter(list);
+    window.pointers[HoverFamily::ScrollBar] = { &barAdapter };
+    window.pointers[HoverFamily::ResultList] = { &listAdapter };
+    highlighter.ClearHighlights(KeepNothing);
+    EXPECT_FALSE(bar.ImHigh());
+    EXPECT_TRUE(list.ImHigh());
 }
 
 } // namespace
