@@ -50,6 +50,8 @@ struct TextTables {
         tipTexts = QStringList{QString()};
         tipIndex = 0;
     }
+    // The end of every language application: the short texts live only during it.
+    void EndLanguage() { shortTexts = QStringList{QString()}; }
 
 private:
     static void SetSlot(QStringList& list, int n, const QString& text)

@@ -65,6 +65,10 @@ void CommandButton::ResetControl()
     CmBShape6.SetBorderColor(Color(theme.theme_invertlight));
     CmBLabel.SetForeColor(Color(theme.theme_pitch));
     CmBLabel.SetFont(theme.theme_text);
+    // A theme change must not make a disabled control look usable. Only the control's
+    // own setting counts: a window disabled for a while leaves its controls as they are.
+    if (testAttribute(Qt::WA_ForceDisabled))
+        SetEnabled(false);
 }
 
 void CommandButton::SetCaption(const QString& CaptionValue)

@@ -19,7 +19,7 @@ public:
     CommandButton(const ControlContext& context, Options options, QWidget* parent = nullptr);
 
     void ClickNow();
-    void ResetControl();
+    void ResetControl() override;
     void SetCaption(const QString& CaptionValue);
     QString Caption() const;
     void SetEnabled(bool EnabledValue);

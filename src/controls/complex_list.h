@@ -41,7 +41,7 @@ public:
     ComplexList(const ControlContext& context, Options options, QWidget* parent = nullptr,
         std::unique_ptr<platform::forms::Timer> dragTimer = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void Clear_Col_Selection(int Exeption);
     void Setup_Cols_Headers(const ColumnSpec& ColArray);
     void Submit_Data_Array(const core::TextTable& DatArray, int SectionNum, int VisibleCols);

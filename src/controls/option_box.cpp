@@ -61,6 +61,10 @@ void OptionBox::ResetControl()
     OpBHighFocus.SetBorderColor(Color(theme.theme_highlight));
     OpBCaption.SetForeColor(Color(theme.theme_pitch));
     OpBCaption.SetFont(theme.theme_font);
+    // A theme change must not make a disabled control look usable. Only the control's
+    // own setting counts: a window disabled for a while leaves its controls as they are.
+    if (testAttribute(Qt::WA_ForceDisabled))
+        SetEnabled(false);
 }
 
 void OptionBox::Auto_Ret() { ResizeTwips(OpBHighFocus.Left() + OpBHighFocus.Width(), ScaleHeight()); }

@@ -11,7 +11,7 @@ class OptionBox : public SkinnedControl {
 public:
     explicit OptionBox(const ControlContext& context, QWidget* parent = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void Auto_Ret();
     void SetCaption(const QString& CaptionValue);
     QString Caption() const { return OpBCaption.Caption(); }

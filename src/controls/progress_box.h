@@ -13,7 +13,7 @@ class ProgressBox : public SkinnedControl {
 public:
     explicit ProgressBox(const ControlContext& context, QWidget* parent = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void SetMax(int32_t MaxValue);
     int32_t Max() const { return max; }
     void SetValue(int32_t ValueValue);

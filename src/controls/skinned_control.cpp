@@ -7,6 +7,19 @@ SkinnedControl::SkinnedControl(const ControlContext& context, QWidget* parent)
     : platform::forms::Surface(context.measurer, parent)
     , context(context)
 {
+    if (context.themedControls)
+        context.themedControls->Register(this);
+}
+
+SkinnedControl::~SkinnedControl()
+{
+    if (context.themedControls)
+        context.themedControls->Unregister(this);
+}
+
+void SkinnedControl::ResetControl()
+{
+    update();
 }
 
 } // namespace controls

@@ -19,10 +19,17 @@ namespace design {
     inline const QColor Dark = QColor(128, 128, 128);
 }
 
-class SkinnedControl : public platform::forms::Surface {
+// Every skinned control is in its context's themed-control registry from its
+// construction to its destruction, so a theme change resets it. A control's own
+// ResetControl() overrides the one here; one whose reset takes arguments overrides
+// ResetControl() to call it with its own.
+class SkinnedControl : public platform::forms::Surface, public appearance::ThemedControl {
     Q_OBJECT
 public:
     explicit SkinnedControl(const ControlContext& context, QWidget* parent = nullptr);
+    ~SkinnedControl() override;
+
+    void ResetControl() override;
 
     const ControlContext& Context() const { return context; }
 

@@ -11,7 +11,7 @@ class ToolTipBox : public SkinnedControl {
 public:
     explicit ToolTipBox(const ControlContext& context, QWidget* parent = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void SetCaption(const QString& CaptionValue);
     // The text as shown, with the line breaks of the wrapping.
     QString Caption() const { return TiPLabel.Caption(); }

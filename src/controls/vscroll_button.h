@@ -23,7 +23,7 @@ public:
 
     void Process_CoOrdinates(int ProcessType);
     void ForceLooseFocus();
-    void ResetControl();
+    void ResetControl() override;
     void Submit_New_Coord(int32_t NewCoord);
     void SetGap(int32_t GapValue);
     int32_t Gap() const { return gap; }

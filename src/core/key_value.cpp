@@ -5,6 +5,7 @@
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
 
+#include <QFile>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -81,12 +82,36 @@ QList<KeyValuePair> ParseKeyValueLines(const QString& text)
     return pairs;
 }
 
-bool ReadKeyValueFile(const QString& path, TextTable& table)
+KeyValueFileStatus ReadKeyValueText(const QString& path, QString& text)
 {
+    text.clear();
     if (!FileHasData(path))
+        return KeyValueFileStatus::MissingOrEmpty;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return KeyValueFileStatus::MissingOrEmpty;
+    if (file.size() > MaxKeyValueFileSize)
+        return KeyValueFileStatus::TooLarge;
+    // Read one byte past the limit, so a file that grows while it is read is refused too.
+    const QByteArray bytes = file.read(MaxKeyValueFileSize + 1);
+    if (bytes.size() > MaxKeyValueFileSize)
+        return KeyValueFileStatus::TooLarge;
+    if (bytes.isEmpty())
+        return KeyValueFileStatus::MissingOrEmpty;
+    BytesToText(bytes, text);
+    return KeyValueFileStatus::Read;
+}
+
+bool ReadKeyValueFile(const QString& path, TextTable& table, KeyValueFileStatus* status)
+{
+    QString text;
+    const KeyValueFileStatus read = ReadKeyValueText(path, text);
+    if (status)
+        *status = read;
+    if (read != KeyValueFileStatus::Read)
         return false;
     table.Reset(2, 1);
-    for (const KeyValuePair& pair : ParseKeyValueLines(ReadAllText(path))) {
+    for (const KeyValuePair& pair : ParseKeyValueLines(text)) {
         AddRow(table);
         table.Cell(0, table.LastRow()) = pair.key;
         table.Cell(1, table.LastRow()) = pair.value;
@@ -134,14 +159,16 @@ void ApplyConfigKey(ConfigSource source, const QString& key, const QString& valu
     }
 }
 
-void LoadBadWords(const QString& path, TextList& badWordList)
+KeyValueFileStatus LoadBadWords(const QString& path, TextList& badWordList)
 {
-    QString text = ReadAllText(path);
+    QString text;
+    const KeyValueFileStatus status = ReadKeyValueText(path, text);
     ConfigTargets targets;
     targets.badWordList = &badWordList;
     ParseKeyValueText(text, [&](const QString& key, const QString& value) {
         ApplyConfigKey(ConfigSource::BadWordFile, key, value, targets);
     });
+    return status;
 }
 
 QString FilterBadWords(QString& text, const TextList& badWordList, bool filterOn)

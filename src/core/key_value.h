@@ -23,9 +23,23 @@ struct KeyValuePair {
 // Splits a key-value text into its used lines, in file order.
 QList<KeyValuePair> ParseKeyValueLines(const QString& text);
 
+// A key-value file larger than this is refused: the files we ship are a few KiB, and
+// a larger one (damaged or planted) would only cost memory and time.
+inline constexpr qint64 MaxKeyValueFileSize = 4 * 1024 * 1024;
+
+enum class KeyValueFileStatus {
+    Read,
+    MissingOrEmpty,
+    TooLarge, // above MaxKeyValueFileSize; nothing was read
+};
+
+// The whole file as text, or the empty text with the reason it was not read.
+KeyValueFileStatus ReadKeyValueText(const QString& path, QString& text);
+
 // Reads the file into 2 columns (key, value), one row per used line (AddRow rule).
-// False with the table untouched when the file is missing or empty.
-bool ReadKeyValueFile(const QString& path, TextTable& table);
+// False with the table untouched when the file is missing, empty or too large;
+// status, when given, says which.
+bool ReadKeyValueFile(const QString& path, TextTable& table, KeyValueFileStatus* status = nullptr);
 
 // Hands each used line, key lower-cased, to apply; the text is consumed.
 void ParseKeyValueText(QString& text, const std::function<void(const QString& key, const QString& value)>& apply);
@@ -71,8 +85,9 @@ struct ConfigTargets {
 // may not set, and unknown keys, are ignored.
 void ApplyConfigKey(ConfigSource source, const QString& key, const QString& value, ConfigTargets& targets);
 
-// Reads the bad-word file (a missing file reads as empty) and adds its "bwf" words.
-void LoadBadWords(const QString& path, TextList& badWordList);
+// Reads the bad-word file (a missing file reads as empty) and adds its "bwf" words;
+// a file above MaxKeyValueFileSize adds nothing.
+KeyValueFileStatus LoadBadWords(const QString& path, TextList& badWordList);
 
 // With the filter on, masks every listed word (also inside longer words): the first
 // character keeps its own case, the rest become "ø". Words shorter than 2 characters

@@ -26,7 +26,21 @@ QString LineMarkToSpace(const QString& text)
 
 QString& LineMarkToCr(QString& text)
 {
-    text.replace(LineMark, QStringLiteral("\r"));
+    // One pass that copies each character once: long values with many marks stay linear.
+    qsizetype from = text.indexOf(LineMark);
+    if (from < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype start = 0;
+    while (from >= 0) {
+        result.append(QStringView(text).mid(start, from - start));
+        result.append(QChar('\r'));
+        start = from + LineMark.size();
+        from = text.indexOf(LineMark, start);
+    }
+    result.append(QStringView(text).mid(start));
+    text = std::move(result);
     return text;
 }
 

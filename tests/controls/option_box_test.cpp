@@ -117,9 +117,10 @@ TEST_F(OptionBoxTest, HighlightFocusAndDisabledLooks)
     EXPECT_EQ(Pixel(0, 8), Theme(t.theme_shadow));
     EXPECT_EQ(Pixel(1, 8), Theme(t.theme_light)); // middle and inner rings hidden
     EXPECT_EQ(box.OpBCaption.ForeColor(), Theme(t.theme_shadow));
-    // A reset recolours to the enabled colours although the box stays disabled.
+    // A reset (a theme change) keeps the disabled look of a disabled box.
     box.ResetControl();
-    EXPECT_EQ(Pixel(0, 8), Theme(t.theme_pitch));
+    EXPECT_EQ(Pixel(0, 8), Theme(t.theme_shadow));
+    EXPECT_EQ(box.OpBCaption.ForeColor(), Theme(t.theme_shadow));
     EXPECT_FALSE(box.OpBEffect1.Visible());
     EXPECT_FALSE(box.Enabled());
 }

@@ -3,6 +3,7 @@
 #include "core/key_value.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,42 @@ TEST(KeyValue, ReadKeyValueFileKeepsCaseAndFollowsAddRow)
     EXPECT_EQ(table.Cell(0, 1), "1234");
     EXPECT_EQ(table.Cell(1, 1), QString("Chip\rTwo"));
     EXPECT_EQ(table.Cell(1, 2), "Last");
+}
+
+TEST(KeyValue, FilesAboveTheSizeLimitAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bntcpudb.dat");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray line = "bwf=word\r\n";
+    file.write(line.repeated(int(MaxKeyValueFileSize / line.size())));
+    file.close();
+    ASSERT_LE(QFileInfo(path).size(), MaxKeyValueFileSize);
+
+    QString text;
+    EXPECT_EQ(ReadKeyValueText(path, text), KeyValueFileStatus::Read);
+    TextTable table;
+    KeyValueFileStatus status{};
+    EXPECT_TRUE(ReadKeyValueFile(path, table, &status));
+    EXPECT_EQ(status, KeyValueFileStatus::Read);
+
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(line); // now above the limit
+    file.close();
+    ASSERT_GT(QFileInfo(path).size(), MaxKeyValueFileSize);
+    EXPECT_EQ(ReadKeyValueText(path, text), KeyValueFileStatus::TooLarge);
+    EXPECT_TRUE(text.isEmpty());
+    table = TextTable(1, 1);
+    table.Cell(0, 0) = "untouched";
+    EXPECT_FALSE(ReadKeyValueFile(path, table, &status));
+    EXPECT_EQ(status, KeyValueFileStatus::TooLarge);
+    EXPECT_EQ(table.Cell(0, 0), "untouched");
+    TextList words{""};
+    EXPECT_EQ(LoadBadWords(path, words), KeyValueFileStatus::TooLarge);
+    EXPECT_EQ(words, TextList{""});
+
+    EXPECT_EQ(ReadKeyValueText(dir.filePath("missing.dat"), text), KeyValueFileStatus::MissingOrEmpty);
 }
 
 class RecordingSelectors : public CountrySelectors {

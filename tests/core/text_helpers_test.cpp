@@ -69,6 +69,25 @@ TEST(TextHelpers, LineMarksAndAmpersands)
     EXPECT_EQ(LineMarkToSpace("a</b>b</B>"), "a b</B>");
     QString text = "x</b>y";
     EXPECT_EQ(LineMarkToCr(text), QString("x\ry"));
+    const struct {
+        QString in;
+        QString out;
+    } marks[] = {
+        {"", ""},
+        {"</b>", "\r"},
+        {"</b></b>end", "\r\rend"},
+        {"a</b", "a</b"},
+        {"<</b>>", "<\r>"},
+        {"</B>", "</B>"}, // the mark is exact
+    };
+    for (const auto& mark : marks) {
+        QString copy = mark.in;
+        EXPECT_EQ(LineMarkToCr(copy), mark.out) << mark.in.toStdString();
+        EXPECT_EQ(copy, mark.out);
+    }
+    // A long value made only of marks keeps every break.
+    QString many = LineMark.repeated(200000);
+    EXPECT_EQ(LineMarkToCr(many), QString(200000, QChar('\r')));
     EXPECT_EQ(UnescapeAmpersand("R&&D &&& x"), "R&D && x");
     EXPECT_EQ(CutAtNul(QString("abc") + QChar(0) + "def"), "abc");
     EXPECT_EQ(CutAtNul("abc"), "abc");

@@ -6,6 +6,7 @@
 #include "appearance/picture_loader.h"
 #include "appearance/theme_measures.h"
 #include "appearance/theme_settings.h"
+#include "appearance/themed_controls.h"
 #include "controls/control_context.h"
 #include "core/pixel_twips.h"
 #include "core/string_tables.h"
@@ -151,6 +152,7 @@ struct ControlWorld {
     appearance::ThemeMeasures measures;
     bool startingUp = false;
     bool scrollBarBusy = false;
+    appearance::ThemedControlRegistry themedControls;
 
     ControlWorld()
     {
@@ -166,7 +168,8 @@ struct ControlWorld {
 
     controls::ControlContext Context()
     {
-        return controls::ControlContext { theme, pictures, pixels, measurer, measures, startingUp, scrollBarBusy };
+        return controls::ControlContext { theme, pictures, pixels, measurer, measures, startingUp,
+            scrollBarBusy, &themedControls };
     }
 };
 
