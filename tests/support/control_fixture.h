@@ -62,6 +62,8 @@ inline QPixmap DrawnGlyph(int number)
     QImage image(number == 9 ? 12 : 9, number == 6 ? 11 : number == 9 ? 12 : 8, QImage::Format_ARGB32);
     if (number == 1) // header strip
         image = QImage(41, 16, QImage::Format_ARGB32);
+    if (number == 8) // explorer frame heading
+        image = QImage(40, 24, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     const QColor ink(40, 48, 72);
@@ -84,6 +86,10 @@ inline QPixmap DrawnGlyph(int number)
         for (int y = 1; y < 11; y += 3)
             painter.fillRect(1, y, 7, 1, ink);
         break;
+    case 8:
+        for (int y = 0; y < image.height(); ++y)
+            painter.fillRect(0, y, image.width(), 1, QColor(230 - y * 2, 236 - y * 2, 250 - y));
+        break;
     case 9:
         painter.setBrush(QColor(255, 255, 255));
         painter.setPen(ink);
@@ -96,6 +102,58 @@ inline QPixmap DrawnGlyph(int number)
     }
     painter.end();
     return QPixmap::fromImage(image);
+}
+
+// Pictures of the normal (list 0) and highlighted (list 1) theme lists beyond the
+// header strip: a plain tile for the caption buttons, and for 8 and 9 the explorer
+// frame's open and closed arrows, each in a disc of its list's colour.
+inline QPixmap DrawnThemePicture(int number, bool highlighted)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QColor disc = highlighted ? QColor(224, 112, 16) : QColor(48, 96, 160);
+    if (number == 8 || number == 9) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(disc);
+        painter.drawEllipse(0, 0, 16, 16);
+        painter.setBrush(QColor(255, 255, 255));
+        const QPolygon up({ QPoint(4, 10), QPoint(12, 10), QPoint(8, 5) });
+        const QPolygon down({ QPoint(4, 6), QPoint(12, 6), QPoint(8, 11) });
+        painter.drawPolygon(number == 8 ? up : down);
+    } else {
+        painter.fillRect(image.rect(), disc);
+    }
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// A colour icon (list 3): a square of its own colour with a white bar.
+inline QPixmap DrawnIcon(int number)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv((number * 67) % 360, 180, 200));
+    QPainter painter(&image);
+    painter.fillRect(3, 7, 10, 2, Qt::white);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// The explorer panel's texture: soft diagonal stripes.
+inline QPixmap DrawnTexture()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, ((x + y) / 8) % 2 ? QColor(214, 224, 238) : QColor(206, 218, 234));
+    return QPixmap::fromImage(image);
+}
+
+// Writes the texture into a theme folder (a path ending in "/") as the theme files name it.
+inline bool WriteThemeTexture(const QString& themeFolder)
+{
+    return DrawnTexture().save(themeFolder + QStringLiteral("texture1.dat"), "PNG");
 }
 
 struct ControlWorld {
@@ -112,6 +170,12 @@ struct ControlWorld {
         pictures.Add(appearance::NormalThemePictures, DrawnGlyph(1));
         for (int n = 1; n <= 9; ++n)
             pictures.Add(appearance::ThemeGlyphs, DrawnGlyph(n));
+        for (int n = 2; n <= 9; ++n)
+            pictures.Add(appearance::NormalThemePictures, DrawnThemePicture(n, false));
+        for (int n = 1; n <= 9; ++n)
+            pictures.Add(appearance::HighlightedThemePictures, DrawnThemePicture(n, true));
+        for (int n = 1; n <= 8; ++n)
+            pictures.Add(appearance::ColourIcons, DrawnIcon(n));
         appearance::MeasureTheme(theme, pixels, measurer, measures);
     }
 
