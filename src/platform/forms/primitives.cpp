@@ -316,6 +316,14 @@ void Label::SetFont(const QString& name, bool isBold, double size)
     Changed();
 }
 
+void Label::SetUnderline(bool value)
+{
+    if (value == underline)
+        return;
+    underline = value;
+    Changed();
+}
+
 void Label::SetForeColor(const QColor& color)
 {
     if (color == foreColor)
@@ -359,9 +367,11 @@ void Label::SetUseMnemonic(bool value)
 
 QFont Label::DrawFont() const
 {
-    if (const SymbolGlyph* symbol = SymbolFor(fontName))
-        return owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize * symbol->scale, bold);
-    return owner.Measurer().LabelFont(fontName, pointSize, bold);
+    const SymbolGlyph* symbol = SymbolFor(fontName);
+    QFont font = symbol ? owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize * symbol->scale, bold)
+                        : owner.Measurer().LabelFont(fontName, pointSize, bold);
+    font.setUnderline(underline);
+    return font;
 }
 
 QString Label::DrawnText() const

@@ -124,6 +124,9 @@ public:
     void SetFont(const QString& fontName, bool bold = false, double pointSize = platform::text::LabelPointSize);
     const QString& FontName() const { return fontName; }
     bool Bold() const { return bold; }
+    // An underline changes no measure of the text.
+    void SetUnderline(bool value);
+    bool Underline() const { return underline; }
     void SetForeColor(const QColor& color);
     QColor ForeColor() const { return foreColor; }
     // A label is transparent unless given a back colour.
@@ -149,6 +152,7 @@ private:
     QString caption;
     QString fontName;
     bool bold = false;
+    bool underline = false;
     double pointSize = platform::text::LabelPointSize;
     QColor foreColor = QColor(0, 0, 0);
     QColor backColor = QColor(255, 255, 255);
