@@ -56,9 +56,12 @@ ChatterBox::ChatterBox(const ControlContext& context, QWidget* parent)
         border->SetBorderColor(design::Border);
     CtBText[0]->Move(75, 60);
     CtBText[1]->Move(1560, 60);
+    // The columns take the size of their text, as auto-sized labels do, but from the
+    // measures of their rows, so that a long log is not measured again for every line.
     for (Label* column : CtBText) {
-        column->SetAutoSize(true);
         column->SetForeColor(design::Text);
+        const QSizeF size = column->TextSize();
+        column->Move(column->Left(), column->Top(), size.width(), size.height());
     }
     connect(&ScrollBar, &VScrollButton::SliderDrag, this, &ChatterBox::ScrollTo);
     connect(&ScrollBar, &VScrollButton::MouseMove, this, [this] { imHigh = true; });
@@ -74,9 +77,13 @@ void ChatterBox::ResetControl()
     CtBEffect[1]->SetBorderColor(Color(theme.theme_shade));
     CtBText[0]->SetFont(theme.theme_font, true);
     CtBText[1]->SetFont(theme.theme_font, false);
+    wrapCache.clear();
+    wrapCacheWidth = -1;
+    speakerWidths.clear();
     for (Label* column : CtBText) {
         column->SetForeColor(Color(theme.theme_shadow));
-        column->SetTop(px.px4);
+        const QSizeF size = column->TextSize();
+        column->Move(column->Left(), px.px4, size.width(), size.height());
     }
     CtBSelector.SetBorderColor(Color(theme.theme_high));
     CtBSelector.SetFillColor(Color(theme.theme_highlight));
@@ -95,25 +102,55 @@ double ChatterBox::UsableFor(bool barShown) const
 
 bool ChatterBox::TextFits(double textHeight) const { return ScaleHeight() - Px().px4 >= textHeight; }
 
-ChatterBox::Columns ChatterBox::WrapRows(const ChatRows& rows, int width) const
+ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width)
 {
-    const QString& font = Theme().theme_font;
+    const auto known = wrapCache.constFind(message);
+    if (known != wrapCache.constEnd())
+        return *wrapCacheNext.insert(message, *known);
+    WrappedMessage wrapped;
+    // Line breaks inside a message become blanks; CR is already one for WrapText.
+    wrapped.text = core::WrapText(context.measurer, QString(message).replace(Lf, Blank), width, Theme().theme_font, false)
+                       .text;
+    // Counted from the wrapped text itself, so both columns break alike.
+    wrapped.lines = int(wrapped.text.count(Cr)) + 1;
+    wrapped.width = CtBText[1]->MeasureText(wrapped.text).width();
+    return *wrapCacheNext.insert(message, wrapped);
+}
+
+double ChatterBox::SpeakerWidth(const QString& speaker)
+{
+    const auto known = speakerWidths.constFind(speaker);
+    const double width = known != speakerWidths.constEnd() ? *known : CtBText[0]->MeasureText(speaker).width();
+    speakerWidthsNext.insert(speaker, width);
+    return width;
+}
+
+void ChatterBox::SizeColumn(Label& column, double width, int lines)
+{
+    const double height = column.MeasureText(QString(std::max(0, lines - 1), Cr)).height();
+    column.Move(column.Left(), column.Top(), width, height);
+}
+
+ChatterBox::Columns ChatterBox::WrapRows(const ChatRows& rows, int width)
+{
+    if (width != wrapCacheWidth) {
+        wrapCache.clear();
+        wrapCacheWidth = width;
+    }
+    wrapCacheNext.clear();
     Columns columns;
     for (int row = 0; row < rows.Rows(); ++row) {
-        // Line breaks inside a message become blanks; CR is already one for WrapText.
-        QString message = rows.CellOr(1, row);
-        message.replace(Lf, Blank);
-        const QString wrapped = core::WrapText(context.measurer, message, width, font, false).text;
-        // Counted from the wrapped text itself, so both columns break alike.
-        const int lines = int(wrapped.count(Cr)) + 1;
-        columns.messages += wrapped;
+        const WrappedMessage wrapped = Wrapped(rows.CellOr(1, row), width);
+        columns.messages += wrapped.text;
         columns.messages += Cr;
         columns.speakers += OneLine(rows.CellOr(0, row));
-        columns.speakers += QString(lines, Cr);
-        columns.lines += lines;
+        columns.speakers += QString(wrapped.lines, Cr);
+        columns.lines += wrapped.lines;
+        columns.messageWidth = std::max(columns.messageWidth, wrapped.width);
     }
     columns.messages.chop(1);
     columns.speakers.chop(1);
+    wrapCache.swap(wrapCacheNext);
     return columns;
 }
 
@@ -124,20 +161,18 @@ void ChatterBox::Submit_Data_Array(const ChatRows& DatArray)
     // The speaker column is sized for these rows first, and the messages are wrapped
     // to what is left of the width that the text will have once the scroll bar
     // is decided.
-    QStringList speakers;
-    speakers.reserve(DatArray.Rows());
+    speakerWidthsNext.clear();
+    double speakerWidth = 0;
     for (int row = 0; row < DatArray.Rows(); ++row)
-        speakers << OneLine(DatArray.CellOr(0, row));
-    CtBText[0]->SetCaption(speakers.join(Cr));
-    const double speakerWidth = CtBText[0]->Width();
-    const auto wrapFor = [&](bool barShown) {
-        return int(core::RoundHalfEven(UsableFor(barShown) - speakerWidth - Px().px16));
-    };
+        speakerWidth = std::max(speakerWidth, SpeakerWidth(OneLine(DatArray.CellOr(0, row))));
+    speakerWidths.swap(speakerWidthsNext);
     const auto show = [&](bool barShown) {
-        wrapWidth = wrapFor(barShown);
+        wrapWidth = int(core::RoundHalfEven(UsableFor(barShown) - speakerWidth - Px().px16));
         const Columns columns = WrapRows(DatArray, wrapWidth);
         CtBText[1]->SetCaption(columns.messages);
+        SizeColumn(*CtBText[1], columns.messageWidth, columns.lines);
         CtBText[0]->SetCaption(columns.speakers);
+        SizeColumn(*CtBText[0], speakerWidth, columns.lines);
     };
     const bool barShown = !ScrollBar.isHidden();
     show(barShown);

@@ -10,6 +10,7 @@
 #include "controls/vscroll_button.h"
 #include "core/string_tables.h"
 
+#include <QHash>
 #include <array>
 #include <cstdint>
 
@@ -62,9 +63,18 @@ private:
         QString speakers;
         QString messages;
         int lines = 0;
+        double messageWidth = 0;
+    };
+    struct WrappedMessage {
+        QString text;
+        int lines = 1;
+        double width = 0;
     };
     bool IsColumn(const platform::forms::Primitive* target) const;
-    Columns WrapRows(const ChatRows& rows, int width) const;
+    Columns WrapRows(const ChatRows& rows, int width);
+    WrappedMessage Wrapped(const QString& message, int width);
+    double SpeakerWidth(const QString& speaker);
+    void SizeColumn(platform::forms::Label& column, double width, int lines);
     bool TextFits(double textHeight) const;
     double UsableFor(bool barShown) const;
     void DecideChatScrollBar();
@@ -77,6 +87,13 @@ private:
     int wrapWidth = 0;
     bool scrollBarJustShown = false;
     bool imHigh = false;
+    // Measures of the last transcript's rows: a new line in a long log wraps and
+    // measures that line, not the whole log. Each submission keeps only its own rows.
+    QHash<QString, WrappedMessage> wrapCache;
+    QHash<QString, WrappedMessage> wrapCacheNext;
+    int wrapCacheWidth = -1;
+    QHash<QString, double> speakerWidths;
+    QHash<QString, double> speakerWidthsNext;
 };
 
 } // namespace controls

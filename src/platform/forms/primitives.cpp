@@ -374,15 +374,20 @@ QFont Label::DrawFont() const
     return font;
 }
 
-QString Label::DrawnText() const
+QString Label::DrawnText(const QString& text) const
 {
-    QString text = useMnemonic ? WithoutMnemonics(caption) : caption;
+    QString drawn = useMnemonic ? WithoutMnemonics(text) : text;
     if (const SymbolGlyph* symbol = SymbolFor(fontName))
-        text.replace(symbol->symbolChar, symbol->unicodeChar);
-    return text;
+        drawn.replace(symbol->symbolChar, symbol->unicodeChar);
+    return drawn;
 }
 
-QSizeF Label::TextSize() const { return owner.Measurer().LabelSize(DrawnText(), DrawFont()); }
+QSizeF Label::TextSize() const { return MeasureText(caption); }
+
+QSizeF Label::MeasureText(const QString& text) const
+{
+    return owner.Measurer().LabelSize(DrawnText(text), DrawFont());
+}
 
 void Label::FitToText()
 {
@@ -403,16 +408,22 @@ void Label::Paint(QPainter& painter) const
     painter.setFont(font);
     painter.setPen(foreColor);
     const int lineHeight = QFontMetrics(font).height();
-    const QStringList lines = platform::text::LabelLines(DrawnText());
+    const QStringList lines = platform::text::LabelLines(DrawnText(caption));
     int flags = Qt::TextSingleLine | Qt::AlignTop;
     flags |= align == TextAlign::Center ? Qt::AlignHCenter : align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
     painter.setClipRect(box, Qt::IntersectClip);
-    int y = box.top();
-    for (const QString& line : lines) {
-        if (y >= box.bottom() + 1)
-            break;
-        painter.drawText(QRect(box.left(), y, box.width(), lineHeight), flags, line);
-        y += lineHeight;
+    // Only the lines that can show are drawn: a long label (a chat log) mostly lies
+    // outside its control.
+    const QRectF shown = painter.clipBoundingRect().intersected(
+        painter.worldTransform().inverted().mapRect(QRectF(painter.window())));
+    if (shown.isEmpty() || lineHeight <= 0)
+        return;
+    const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor((shown.top() - box.top()) / lineHeight)));
+    const qsizetype last = std::min<qsizetype>(
+        lines.size() - 1, qsizetype(std::floor((std::min(shown.bottom(), box.bottom() + 1.0) - box.top()) / lineHeight)));
+    for (qsizetype i = first; i <= last; ++i) {
+        const int y = box.top() + int(i) * lineHeight;
+        painter.drawText(QRect(box.left(), y, box.width(), lineHeight), flags, lines.at(i));
     }
 }
 

@@ -141,12 +141,15 @@ public:
 
     // The size that auto-sizing gives, in twips.
     QSizeF TextSize() const;
+    // The size auto-sizing would give this label for another caption, in its font:
+    // owners that size a long label themselves measure its parts with it.
+    QSizeF MeasureText(const QString& text) const;
 
     void Paint(QPainter& painter) const override;
 
 private:
     void FitToText();
-    QString DrawnText() const;
+    QString DrawnText(const QString& text) const;
     QFont DrawFont() const;
 
     QString caption;
