@@ -68,6 +68,9 @@ protected:
         EXPECT_EQ(LinesOf(box.CtBText[0]->Caption()), LinesOf(box.CtBText[1]->Caption()));
         EXPECT_DOUBLE_EQ(box.CtBText[0]->Top(), box.CtBText[1]->Top());
         EXPECT_DOUBLE_EQ(box.CtBText[0]->Height(), box.CtBText[1]->Height());
+        // Each column is as large as its text, as an auto-sized label is.
+        for (const platform::forms::Label* column : box.CtBText)
+            EXPECT_EQ(QSizeF(column->Width(), column->Height()), column->TextSize());
     }
 };
 
@@ -347,6 +350,35 @@ TEST_F(ChatterBoxTest, ThemeChangeKeepsTheTranscript)
     box.ResetControl();
     EXPECT_EQ(box.CtBText[1]->Caption(), QStringLiteral("hi\rhello"));
     EXPECT_DOUBLE_EQ(TextBottom(), 3000 - 60);
+}
+
+TEST_F(ChatterBoxTest, NewFontWrapsTheSameRowsAgain)
+{
+    const controls::ChatRows rows = Chat({ { "Ann", "the quick brown fox jumps over the lazy dog while the chat goes on "
+                                                    "and on and on without any sign of stopping" } });
+    box.Submit_Data_Array(rows);
+    const QString before = box.CtBText[1]->Caption();
+    world.theme.theme_font = QStringLiteral("DejaVu Sans"); // wider than the first font
+    box.ResetControl();
+    box.Submit_Data_Array(rows);
+    EXPECT_NE(box.CtBText[1]->Caption(), before);
+    world.measurer.SetFont(world.theme.theme_font, false);
+    for (const QString& line : box.CtBText[1]->Caption().split(Cr))
+        EXPECT_LE(world.measurer.CaptionWidth(line), box.WrapWidth()) << line.toStdString();
+    EXPECT_DOUBLE_EQ(box.RowHeight(), core::MeasureLineHeight(world.measurer, world.theme.theme_font, false));
+    EXPECT_DOUBLE_EQ(box.CtBText[1]->Height(), box.CtBText[1]->TextSize().height());
+    EXPECT_DOUBLE_EQ(box.CtBText[0]->Width(), box.CtBText[0]->TextSize().width());
+}
+
+TEST_F(ChatterBoxTest, WhileStartingUpOnlyResetAndSubmitLayOut)
+{
+    box.Submit_Data_Array(Chat({ { "Ann", "hi" } }));
+    world.startingUp = true;
+    box.MoveTwips(0, 0, 4500, 4500);
+    EXPECT_DOUBLE_EQ(TextBottom(), 3000 - 60); // still where the old height put it
+    EXPECT_DOUBLE_EQ(box.CtBEffect[0]->Height(), 4500);
+    box.Submit_Data_Array(Chat({ { "Ann", "hi" }, { "Bob", "hello" } }));
+    EXPECT_DOUBLE_EQ(TextBottom(), 4500 - 60);
 }
 
 } // namespace
