@@ -5,6 +5,7 @@
 
 #include "controls/skinned_control.h"
 
+#include <QCursor>
 #include <QString>
 #include <cstdint>
 
@@ -25,6 +26,10 @@ public:
     bool Enabled() const { return isEnabled(); }
     void ResetControl();
     void ButtonProperty(int CmdIDValue, const QString& CaptionValue, int PicLdrValue);
+
+    // The number of the frame that holds the button, given by the window's design.
+    void SetTag(const QString& TagValue) { tag = TagValue; }
+    const QString& Tag() const { return tag; }
 
     // The primitives, front to back.
     platform::forms::Label& ExBHotSpot;
@@ -50,6 +55,7 @@ private:
     int command = 0;
     bool imHigh = false;
     QCursor hand;
+    QString tag;
 };
 
 } // namespace controls
