@@ -87,6 +87,34 @@ TEST_F(ChatterBoxTest, ShortRowsSitAgainstTheBottomWithoutAScrollBar)
     CheckColumnsInStep();
 }
 
+struct LayoutCase {
+    const char* name;
+    int rows;
+    int part; // 0 outer border, 1 inner border, 2 selector (left and width), 3 scroll bar
+    QRectF expected; // twips
+};
+
+class ChatterBoxLayout : public ChatterBoxTest, public ::testing::WithParamInterface<LayoutCase> { };
+
+TEST_P(ChatterBoxLayout, PlacesEveryPart)
+{
+    box.Submit_Data_Array(ManyRows(GetParam().rows));
+    box.Do_Resize();
+    const QRectF bar(box.ScrollBar.geometry().left() * 15.0, box.ScrollBar.geometry().top() * 15.0,
+        box.ScrollBar.ScaleWidth(), box.ScrollBar.ScaleHeight());
+    const QRectF selector(box.CtBSelector.Left(), 0, box.CtBSelector.Width(), 0);
+    const QRectF parts[] = { box.CtBEffect[0]->Place(), box.CtBEffect[1]->Place(), selector, bar };
+    EXPECT_EQ(parts[GetParam().part], GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ChatterBoxLayout,
+    ::testing::Values(LayoutCase { "outer_border", 3, 0, { 0, 0, 4500, 3000 } },
+        LayoutCase { "inner_border", 3, 1, { 15, 15, 4470, 2970 } },
+        LayoutCase { "selector_without_bar", 3, 2, { 45, 0, 4500 - 60 - 30, 0 } },
+        LayoutCase { "selector_beside_the_bar", 40, 2, { 45, 0, 4500 - 255 - 75 - 30, 0 } },
+        LayoutCase { "scroll_bar", 40, 3, { 4500 - 255 - 45, 45, 255, 3000 - 90 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChatterBoxTest, RowsAreMeasuredInTheFontTheyAreDrawnIn)
 {
     const int drawn = core::MeasureLineHeight(world.measurer, world.theme.theme_font, false);
