@@ -79,6 +79,7 @@ void ExplorerButton::ResetControl()
     ExBLabel.SetFont(theme.theme_text);
     ExBShape.SetBorderColor(Color(theme.theme_invertlight));
     SetBackColor(Color(theme.theme_shade));
+    // The theme's hand picture points with its top-left corner.
     const QPixmap pointer = context.pictures.Picture(appearance::ThemeGlyphs, HandPointer);
     hand = pointer.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(pointer, 0, 0);
 }
