@@ -249,6 +249,50 @@ TEST_F(FormsLayer, LabelDrawsMarkupAsPlainText)
     EXPECT_EQ(label.Height(), 2 * m.LineHeight(font));
 }
 
+TEST_F(FormsLayer, LongLabelShowsTheSameLinesAsOneHoldingOnlyThoseShown)
+{
+    // A label of 300 lines scrolled up by 40 lines, inside a frame, draws what a
+    // label of the shown lines alone draws: lines out of sight are skipped, not lost.
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("line %1 of the log").arg(i);
+    const QFont font = measurer.LabelFont(QStringLiteral("DejaVu Sans"), 8.25, false);
+    const int lineTwips = measurer.LineHeight(font);
+    auto fill = [&](Surface& target, const QString& text, double top) {
+        Frame& frame = target.AddFrame("frame");
+        frame.Move(150, 150, 1200, 600);
+        Label& label = frame.AddLabel("log");
+        label.SetAutoSize(true);
+        label.SetFont(QStringLiteral("DejaVu Sans"));
+        label.SetCaption(text);
+        label.Move(30, top);
+        return &label;
+    };
+    fill(surface, lines.join(QChar(13)), -40.0 * lineTwips);
+    Recorder shown(measurer);
+    shown.resize(100, 60);
+    shown.SetBackColor(QColor(255, 255, 255));
+    fill(shown, lines.mid(40, 4).join(QChar(13)), 0);
+    EXPECT_EQ(surface.grab().toImage(), shown.grab().toImage());
+}
+
+TEST_F(FormsLayer, UnderlineDrawsBelowTheTextAndMeasuresNothing)
+{
+    Label& label = surface.AddLabel("label");
+    label.SetAutoSize(true);
+    label.SetFont(QStringLiteral("DejaVu Sans"));
+    label.SetCaption(QStringLiteral("Run tests"));
+    const QSizeF size = label.TextSize();
+    const QImage plain = surface.grab().toImage();
+    label.SetUnderline(true);
+    EXPECT_TRUE(label.Underline());
+    EXPECT_EQ(label.TextSize(), size);
+    EXPECT_NE(surface.grab().toImage(), plain);
+    label.SetUnderline(false);
+    EXPECT_EQ(surface.grab().toImage(), plain);
+    EXPECT_EQ(label.MeasureText(QStringLiteral("Run tests")), size);
+}
+
 TEST_F(FormsLayer, HotSpotsAreHitFrontToBackAndShapesNeverTakeTheMouse)
 {
     Label& hot = surface.AddLabel("hot");

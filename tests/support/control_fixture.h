@@ -63,6 +63,8 @@ inline QPixmap DrawnGlyph(int number)
     QImage image(number == 9 ? 12 : 9, number == 6 ? 11 : number == 9 ? 12 : 8, QImage::Format_ARGB32);
     if (number == 1) // header strip
         image = QImage(41, 16, QImage::Format_ARGB32);
+    if (number == 8) // explorer frame heading
+        image = QImage(40, 24, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     const QColor ink(40, 48, 72);
@@ -89,6 +91,10 @@ inline QPixmap DrawnGlyph(int number)
     case 6:
         for (int y = 1; y < 11; y += 3)
             painter.fillRect(1, y, 7, 1, ink);
+        break;
+    case 8:
+        for (int y = 0; y < image.height(); ++y)
+            painter.fillRect(0, y, image.width(), 1, QColor(230 - y * 2, 236 - y * 2, 250 - y));
         break;
     case 9:
         painter.setBrush(QColor(255, 255, 255));
@@ -128,6 +134,31 @@ inline QPixmap DrawnIcon(int number, bool colour)
     return QPixmap::fromImage(image);
 }
 
+// Pictures of the normal (list 0) and highlighted (list 1) theme lists beyond the
+// header strip: a plain tile for the caption buttons, and for 8 and 9 the explorer
+// frame's open and closed arrows, each in a disc of its list's colour.
+inline QPixmap DrawnThemePicture(int number, bool highlighted)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QColor disc = highlighted ? QColor(224, 112, 16) : QColor(48, 96, 160);
+    if (number == 8 || number == 9) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(disc);
+        painter.drawEllipse(0, 0, 16, 16);
+        painter.setBrush(QColor(255, 255, 255));
+        const QPolygon up({ QPoint(4, 10), QPoint(12, 10), QPoint(8, 5) });
+        const QPolygon down({ QPoint(4, 6), QPoint(12, 6), QPoint(8, 11) });
+        painter.drawPolygon(number == 8 ? up : down);
+    } else {
+        painter.fillRect(image.rect(), disc);
+    }
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
 // The menu texture of a theme folder: diagonal stripes in two blues.
 inline QPixmap DrawnMenuTexture()
 {
@@ -142,6 +173,22 @@ inline QPixmap DrawnMenuTexture()
 inline bool WriteThemeFolder(const QString& folder)
 {
     return DrawnMenuTexture().save(folder + QStringLiteral("/texture0.dat"), "PNG");
+}
+
+// The explorer panel's texture: soft diagonal stripes.
+inline QPixmap DrawnTexture()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, ((x + y) / 8) % 2 ? QColor(214, 224, 238) : QColor(206, 218, 234));
+    return QPixmap::fromImage(image);
+}
+
+// Writes the texture into a theme folder (a path ending in "/") as the theme files name it.
+inline bool WriteThemeTexture(const QString& themeFolder)
+{
+    return DrawnTexture().save(themeFolder + QStringLiteral("texture1.dat"), "PNG");
 }
 
 struct ControlWorld {
@@ -163,6 +210,10 @@ struct ControlWorld {
             pictures.Add(appearance::ColourIcons, DrawnIcon(n, true));
             pictures.Add(appearance::GreyIcons, DrawnIcon(n, false));
         }
+        for (int n = 2; n <= 9; ++n)
+            pictures.Add(appearance::NormalThemePictures, DrawnThemePicture(n, false));
+        for (int n = 1; n <= 9; ++n)
+            pictures.Add(appearance::HighlightedThemePictures, DrawnThemePicture(n, true));
         appearance::MeasureTheme(theme, pixels, measurer, measures);
     }
 

@@ -316,6 +316,14 @@ void Label::SetFont(const QString& name, bool isBold, double size)
     Changed();
 }
 
+void Label::SetUnderline(bool value)
+{
+    if (value == underline)
+        return;
+    underline = value;
+    Changed();
+}
+
 void Label::SetForeColor(const QColor& color)
 {
     if (color == foreColor)
@@ -359,9 +367,11 @@ void Label::SetUseMnemonic(bool value)
 
 QFont Label::DrawFont() const
 {
-    if (const SymbolGlyph* symbol = SymbolFor(fontName))
-        return owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize * symbol->scale, bold);
-    return owner.Measurer().LabelFont(fontName, pointSize, bold);
+    const SymbolGlyph* symbol = SymbolFor(fontName);
+    QFont font = symbol ? owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize * symbol->scale, bold)
+                        : owner.Measurer().LabelFont(fontName, pointSize, bold);
+    font.setUnderline(underline);
+    return font;
 }
 
 void Label::SetAccessKeyMark(bool value)
@@ -379,22 +389,27 @@ qsizetype Label::AccessKeyIndex() const
     return mark >= 0 && mark + 1 < caption.size() ? mark : -1;
 }
 
-QString Label::DrawnText() const
+QString Label::DrawnText(const QString& text) const
 {
-    QString text = caption;
+    QString drawn = text;
     if (accessKeyMark) {
-        const qsizetype mark = caption.indexOf(QChar('&'));
+        const qsizetype mark = text.indexOf(QChar('&'));
         if (mark >= 0)
-            text.remove(mark, 1);
+            drawn.remove(mark, 1);
     } else if (useMnemonic) {
-        text = WithoutMnemonics(caption);
+        drawn = WithoutMnemonics(text);
     }
     if (const SymbolGlyph* symbol = SymbolFor(fontName))
-        text.replace(symbol->symbolChar, symbol->unicodeChar);
-    return text;
+        drawn.replace(symbol->symbolChar, symbol->unicodeChar);
+    return drawn;
 }
 
-QSizeF Label::TextSize() const { return owner.Measurer().LabelSize(DrawnText(), DrawFont()); }
+QSizeF Label::TextSize() const { return MeasureText(caption); }
+
+QSizeF Label::MeasureText(const QString& text) const
+{
+    return owner.Measurer().LabelSize(DrawnText(text), DrawFont());
+}
 
 void Label::FitToText()
 {
@@ -415,19 +430,28 @@ void Label::Paint(QPainter& painter) const
     painter.setFont(font);
     painter.setPen(foreColor);
     const int lineHeight = QFontMetrics(font).height();
-    const QStringList lines = platform::text::LabelLines(DrawnText());
+    const QStringList lines = platform::text::LabelLines(DrawnText(caption));
     int flags = Qt::TextSingleLine | Qt::AlignTop;
     flags |= align == TextAlign::Center ? Qt::AlignHCenter : align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
     painter.setClipRect(box, Qt::IntersectClip);
+    // Only the lines that can show are drawn: a long label (a chat log) mostly lies
+    // outside its control.
+    const QRectF shown = painter.clipBoundingRect().intersected(
+        painter.worldTransform().inverted().mapRect(QRectF(painter.window())));
+    if (shown.isEmpty() || lineHeight <= 0)
+        return;
+    const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor((shown.top() - box.top()) / lineHeight)));
+    const qsizetype last = std::min<qsizetype>(
+        lines.size() - 1, qsizetype(std::floor((std::min(shown.bottom(), box.bottom() + 1.0) - box.top()) / lineHeight)));
     const QFontMetrics metrics(font);
-    qsizetype accessKey = AccessKeyIndex();
-    int y = box.top();
-    for (const QString& line : lines) {
-        if (y >= box.bottom() + 1)
-            break;
+    // The access key can only stand in the first line.
+    const qsizetype accessKey = AccessKeyIndex();
+    for (qsizetype i = first; i <= last; ++i) {
+        const int y = box.top() + int(i) * lineHeight;
         const QRect lineBox(box.left(), y, box.width(), lineHeight);
+        const QString& line = lines.at(i);
         painter.drawText(lineBox, flags, line);
-        if (accessKey >= 0 && accessKey < line.size()) {
+        if (i == 0 && accessKey >= 0 && accessKey < line.size()) {
             const int lineWidth = metrics.horizontalAdvance(line);
             int x = lineBox.left();
             if (align == TextAlign::Center)
@@ -439,9 +463,6 @@ void Label::Paint(QPainter& painter) const
             const int underline = y + metrics.ascent() + std::max(1, metrics.underlinePos());
             painter.fillRect(QRect(x, underline, std::max(1, width), std::max(1, metrics.lineWidth())), foreColor);
         }
-        // Lines after the first hold no access key; the index counts into the first only.
-        accessKey = -1;
-        y += lineHeight;
     }
 }
 

@@ -124,6 +124,9 @@ public:
     void SetFont(const QString& fontName, bool bold = false, double pointSize = platform::text::LabelPointSize);
     const QString& FontName() const { return fontName; }
     bool Bold() const { return bold; }
+    // An underline changes no measure of the text.
+    void SetUnderline(bool value);
+    bool Underline() const { return underline; }
     void SetForeColor(const QColor& color);
     QColor ForeColor() const { return foreColor; }
     // A label is transparent unless given a back colour.
@@ -142,19 +145,23 @@ public:
 
     // The size that auto-sizing gives, in twips.
     QSizeF TextSize() const;
+    // The size auto-sizing would give this label for another caption, in its font:
+    // owners that size a long label themselves measure its parts with it.
+    QSizeF MeasureText(const QString& text) const;
 
     void Paint(QPainter& painter) const override;
 
 private:
     void FitToText();
-    QString DrawnText() const;
-    // Position in DrawnText() of the underlined access key; -1 when none.
+    QString DrawnText(const QString& text) const;
+    // Position in the drawn caption of the underlined access key; -1 when none.
     qsizetype AccessKeyIndex() const;
     QFont DrawFont() const;
 
     QString caption;
     QString fontName;
     bool bold = false;
+    bool underline = false;
     double pointSize = platform::text::LabelPointSize;
     QColor foreColor = QColor(0, 0, 0);
     QColor backColor = QColor(255, 255, 255);

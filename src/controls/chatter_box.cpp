@@ -1,0 +1,329 @@
+// ChatterBox: wrapping the transcript, the scroll decision, following the end,
+// the selector bar and the mouse.
+#include "controls/chatter_box.h"
+
+#include "core/rounding.h"
+#include "core/text_fitting.h"
+
+#include <QShowEvent>
+#include <cmath>
+
+namespace controls {
+
+using namespace platform::forms;
+
+namespace {
+    const QChar Cr = QChar(13);
+    const QChar Lf = QChar(10);
+    const QChar Blank = QChar(' ');
+
+    // A peer's name is one line of the speaker column whatever it holds.
+    QString OneLine(const QString& text)
+    {
+        QString line = text;
+        line.replace(Cr, Blank);
+        line.replace(Lf, Blank);
+        return line;
+    }
+}
+
+ChatterBox::ChatterBox(const ControlContext& context, QWidget* parent)
+    : SkinnedControl(context, parent)
+    , ScrollBar(*new VScrollButton(context, this))
+    , CtBSelector(AddShape(QStringLiteral("CtBSelector")))
+    , CtBEffect {}
+    , CtBText {}
+{
+    CtBEffect[1] = &AddShape(QStringLiteral("CtBEffect1"));
+    CtBEffect[0] = &AddShape(QStringLiteral("CtBEffect0"));
+    CtBText[0] = &AddLabel(QStringLiteral("CtBText0"));
+    CtBText[1] = &AddLabel(QStringLiteral("CtBText1"));
+
+    setFocusPolicy(Qt::StrongFocus);
+    // The surface stays the designed white in every theme: the transcript's colours
+    // are chosen against it.
+    SetBackColor(design::Back);
+    ScrollBar.MoveTwips(4185, 15, 255, 5265);
+    ScrollBar.hide();
+    CtBSelector.Move(45, 45, 4095, 240);
+    CtBSelector.SetBorderStyle(BorderStyle::InsideSolid);
+    CtBSelector.SetFillColor(design::Dark);
+    CtBSelector.SetRasterMode(RasterMode::NotXorPen);
+    CtBSelector.SetVisible(false);
+    CtBEffect[1]->Move(0, 0, 4425, 5265);
+    CtBEffect[0]->Move(0, 0, 4455, 5295);
+    for (Shape* border : CtBEffect)
+        border->SetBorderColor(design::Border);
+    CtBText[0]->Move(75, 60);
+    CtBText[1]->Move(1560, 60);
+    // The columns take the size of their text, as auto-sized labels do, but from the
+    // measures of their rows, so that a long log is not measured again for every line.
+    for (Label* column : CtBText) {
+        column->SetForeColor(design::Text);
+        const QSizeF size = column->TextSize();
+        column->Move(column->Left(), column->Top(), size.width(), size.height());
+    }
+    connect(&ScrollBar, &VScrollButton::SliderDrag, this, &ChatterBox::ScrollTo);
+    connect(&ScrollBar, &VScrollButton::MouseMove, this, [this] { imHigh = true; });
+    ResizeTwips(4455, 5295);
+}
+
+void ChatterBox::ResetControl()
+{
+    const auto& theme = Theme();
+    const auto& px = Px();
+    ScrollBar.ResetControl();
+    CtBEffect[0]->SetBorderColor(Color(theme.theme_color));
+    CtBEffect[1]->SetBorderColor(Color(theme.theme_shade));
+    CtBText[0]->SetFont(theme.theme_font, true);
+    CtBText[1]->SetFont(theme.theme_font, false);
+    wrapCache.clear();
+    wrapCacheWidth = -1;
+    speakerWidths.clear();
+    for (Label* column : CtBText) {
+        column->SetForeColor(Color(theme.theme_shadow));
+        const QSizeF size = column->TextSize();
+        column->Move(column->Left(), px.px4, size.width(), size.height());
+    }
+    CtBSelector.SetBorderColor(Color(theme.theme_high));
+    CtBSelector.SetFillColor(Color(theme.theme_highlight));
+    // Rows are measured in the font the columns are drawn in, so a click and the
+    // selector find the line that is shown.
+    rowHeight = core::MeasureLineHeight(context.measurer, theme.theme_font, false);
+    CtBSelector.SetHeight(rowHeight + px.px1);
+    Align_Columns();
+}
+
+double ChatterBox::UsableFor(bool barShown) const
+{
+    const auto& px = Px();
+    return barShown ? ScaleWidth() - ScrollBar.ScaleWidth() - px.px5 : ScaleWidth() - px.px4;
+}
+
+bool ChatterBox::TextFits(double textHeight) const { return ScaleHeight() - Px().px4 >= textHeight; }
+
+ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width)
+{
+    const auto known = wrapCache.constFind(message);
+    if (known != wrapCache.constEnd())
+        return *wrapCacheNext.insert(message, *known);
+    WrappedMessage wrapped;
+    // Line breaks inside a message become blanks; CR is already one for WrapText.
+    wrapped.text = core::WrapText(context.measurer, QString(message).replace(Lf, Blank), width, Theme().theme_font, false)
+                       .text;
+    // Counted from the wrapped text itself, so both columns break alike.
+    wrapped.lines = int(wrapped.text.count(Cr)) + 1;
+    wrapped.width = CtBText[1]->MeasureText(wrapped.text).width();
+    return *wrapCacheNext.insert(message, wrapped);
+}
+
+double ChatterBox::SpeakerWidth(const QString& speaker)
+{
+    const auto known = speakerWidths.constFind(speaker);
+    const double width = known != speakerWidths.constEnd() ? *known : CtBText[0]->MeasureText(speaker).width();
+    speakerWidthsNext.insert(speaker, width);
+    return width;
+}
+
+void ChatterBox::SizeColumn(Label& column, double width, int lines)
+{
+    const double height = column.MeasureText(QString(std::max(0, lines - 1), Cr)).height();
+    column.Move(column.Left(), column.Top(), width, height);
+}
+
+ChatterBox::Columns ChatterBox::WrapRows(const ChatRows& rows, int width)
+{
+    if (width != wrapCacheWidth) {
+        wrapCache.clear();
+        wrapCacheWidth = width;
+    }
+    wrapCacheNext.clear();
+    Columns columns;
+    for (int row = 0; row < rows.Rows(); ++row) {
+        const WrappedMessage wrapped = Wrapped(rows.CellOr(1, row), width);
+        columns.messages += wrapped.text;
+        columns.messages += Cr;
+        columns.speakers += OneLine(rows.CellOr(0, row));
+        columns.speakers += QString(wrapped.lines, Cr);
+        columns.lines += wrapped.lines;
+        columns.messageWidth = std::max(columns.messageWidth, wrapped.width);
+    }
+    columns.messages.chop(1);
+    columns.speakers.chop(1);
+    wrapCache.swap(wrapCacheNext);
+    return columns;
+}
+
+void ChatterBox::Submit_Data_Array(const ChatRows& DatArray)
+{
+    if (core::IsFirstSlotEmpty(DatArray))
+        return;
+    // The speaker column is sized for these rows first, and the messages are wrapped
+    // to what is left of the width that the text will have once the scroll bar
+    // is decided.
+    speakerWidthsNext.clear();
+    double speakerWidth = 0;
+    for (int row = 0; row < DatArray.Rows(); ++row)
+        speakerWidth = std::max(speakerWidth, SpeakerWidth(OneLine(DatArray.CellOr(0, row))));
+    speakerWidths.swap(speakerWidthsNext);
+    const auto show = [&](bool barShown) {
+        wrapWidth = int(core::RoundHalfEven(UsableFor(barShown) - speakerWidth - Px().px16));
+        const Columns columns = WrapRows(DatArray, wrapWidth);
+        CtBText[1]->SetCaption(columns.messages);
+        SizeColumn(*CtBText[1], columns.messageWidth, columns.lines);
+        CtBText[0]->SetCaption(columns.speakers);
+        SizeColumn(*CtBText[0], speakerWidth, columns.lines);
+    };
+    const bool barShown = !ScrollBar.isHidden();
+    show(barShown);
+    // Narrower text is never shorter and wider text never taller, so one more pass
+    // settles the scroll bar.
+    if (TextFits(CtBText[0]->Height()) == barShown)
+        show(!barShown);
+    Align_Columns();
+}
+
+void ChatterBox::DecideChatScrollBar()
+{
+    if (TextFits(CtBText[0]->Height())) {
+        usableWidth = UsableFor(false);
+        ScrollBar.hide();
+        return;
+    }
+    usableWidth = UsableFor(true);
+    if (ScrollBar.isHidden()) {
+        ScrollBar.show();
+        scrollBarJustShown = true;
+    }
+}
+
+void ChatterBox::Align_Columns()
+{
+    const auto& px = Px();
+    DecideChatScrollBar();
+    CtBText[1]->SetLeft(CtBText[0]->Width() + px.px16);
+    const double textHeight = CtBText[0]->Height();
+    if (!ScrollBar.isHidden()) {
+        ScrollBar.SetPlay(int32_t(core::RoundHalfEven(textHeight)));
+        ScrollBar.SetGap(int32_t(core::RoundHalfEven(ScaleHeight() - px.px6)));
+        if (ScrollBar.VeryBottom())
+            ScrollBar.Submit_New_Coord(int32_t(core::RoundHalfEven(textHeight)));
+        else
+            ScrollBar.Process_CoOrdinates(0);
+        if (scrollBarJustShown) {
+            ScrollBar.Submit_New_Coord(int32_t(core::RoundHalfEven(textHeight)));
+            scrollBarJustShown = false;
+        }
+    } else {
+        for (Label* column : CtBText)
+            column->SetTop(ScaleHeight() - column->Height() - px.px4);
+    }
+    PlaceChatSelector();
+}
+
+void ChatterBox::PlaceChatSelector()
+{
+    const Label& text = *CtBText[0];
+    const double textEnd = text.Top() + text.Height();
+    double top = text.Top() + selectedRow * rowHeight;
+    if (top >= textEnd) {
+        top = textEnd - CtBSelector.Height();
+        // The selector now lies on the last line of the text.
+        if (rowHeight > 0)
+            selectedRow = std::max(0, int(std::lround(text.Height() / rowHeight)) - 1);
+    }
+    CtBSelector.SetTop(top);
+}
+
+void ChatterBox::ScrollTo(int32_t nowValue)
+{
+    for (Label* column : CtBText)
+        column->SetTop(Px().px3 - nowValue);
+    PlaceChatSelector();
+}
+
+void ChatterBox::Do_Resize() { OnResize(); }
+
+void ChatterBox::OnResize()
+{
+    const auto& px = Px();
+    if (ScrollBar.ScaleWidth() > ScaleWidth()) {
+        ResizeTwips(ScrollBar.ScaleWidth(), ScaleHeight());
+        return;
+    }
+    DecideChatScrollBar();
+    const double w = ScaleWidth();
+    const double h = ScaleHeight();
+    // A box too small for its parts ends the layout where the first part fails to fit.
+    if (w - px.px2 < 0 || h - px.px2 < 0)
+        return;
+    CtBEffect[0]->Move(0, 0, w, h);
+    CtBEffect[1]->Move(px.px1, px.px1, w - px.px2, h - px.px2);
+    if (usableWidth - px.px2 < 0)
+        return;
+    CtBSelector.Move(px.px3, CtBSelector.Top(), usableWidth - px.px2, CtBSelector.Height());
+    if (h - px.px6 < 0)
+        return;
+    ScrollBar.MoveTwips(w - ScrollBar.ScaleWidth() - px.px3, px.px3, ScrollBar.ScaleWidth(), h - px.px6);
+    if (!context.startingUp)
+        Align_Columns();
+}
+
+void ChatterBox::showEvent(QShowEvent* event)
+{
+    SkinnedControl::showEvent(event);
+    if (!event->spontaneous() && !context.startingUp)
+        Align_Columns();
+}
+
+bool ChatterBox::IsColumn(const Primitive* target) const
+{
+    return target != nullptr && (target == CtBText[0] || target == CtBText[1]);
+}
+
+void ChatterBox::OnMouseDown(Primitive* target, const MouseArgs& args)
+{
+    if (!IsColumn(target))
+        return;
+    if (rowHeight > 0)
+        selectedRow = int(std::floor(args.y / rowHeight));
+    PlaceChatSelector();
+    emit MouseDown(args.button, args.shift, float(args.x), float(args.y));
+}
+
+void ChatterBox::OnMouseMove(Primitive* target, const MouseArgs& args)
+{
+    if (IsColumn(target)) {
+        emit MouseMove(args.button, args.shift, float(args.x), float(args.y));
+        return;
+    }
+    if (target != nullptr)
+        return;
+    ScrollBar.ForceLooseFocus();
+    emit MouseMove(args.button, args.shift, float(args.x), float(args.y));
+}
+
+void ChatterBox::OnClick(Primitive* target)
+{
+    if (target == nullptr || IsColumn(target))
+        emit Click();
+}
+
+void ChatterBox::OnGotFocus()
+{
+    Align_Columns();
+    CtBSelector.SetVisible(true);
+}
+
+void ChatterBox::OnLostFocus() { CtBSelector.SetVisible(false); }
+
+void ChatterBox::SetImHigh(bool ImHighValue)
+{
+    imHigh = ImHighValue;
+    if (!ImHighValue)
+        ScrollBar.ForceLooseFocus();
+}
+
+bool ChatterBox::ImHigh() const { return ScrollBar.ImHigh() || imHigh; }
+
+} // namespace controls
