@@ -98,6 +98,52 @@ inline QPixmap DrawnGlyph(int number)
     return QPixmap::fromImage(image);
 }
 
+// Program icon n (from 1): a 16 x 16 square with a darker rim, each number in a
+// colour of its own; the grey twin (the disabled look) has the same shape.
+inline QColor IconColour(int number, bool grey)
+{
+    const QColor colour(QColor::fromHsv((number * 47) % 360, 190, 215).rgb());
+    if (!grey)
+        return colour;
+    const int level = qGray(colour.rgb());
+    return QColor(level, level, level);
+}
+
+inline QPixmap DrawnIcon(int number, bool grey)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(IconColour(number, grey).darker(160));
+    QPainter painter(&image);
+    painter.fillRect(1, 1, 14, 14, IconColour(number, grey));
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// The program's own window icon: a white square in an orange rim.
+inline QColor ProgramIconColour() { return QColor(255, 255, 255); }
+
+inline QPixmap DrawnProgramIcon()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(QColor(232, 120, 24));
+    QPainter painter(&image);
+    painter.fillRect(3, 3, 10, 10, ProgramIconColour());
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// Highlighted theme picture 2: the side strip of the dialog panels.
+inline QColor SideStripColour() { return QColor(64, 88, 136); }
+
+inline QPixmap DrawnSideStrip()
+{
+    QImage image(21, 32, QImage::Format_ARGB32);
+    image.fill(SideStripColour());
+    return QPixmap::fromImage(image);
+}
+
+constexpr int DrawnIconCount = 12;
+
 struct ControlWorld {
     appearance::ThemeSettings theme = SampleTheme();
     appearance::PictureLoader pictures;
@@ -112,6 +158,12 @@ struct ControlWorld {
         pictures.Add(appearance::NormalThemePictures, DrawnGlyph(1));
         for (int n = 1; n <= 9; ++n)
             pictures.Add(appearance::ThemeGlyphs, DrawnGlyph(n));
+        pictures.Add(appearance::HighlightedThemePictures, DrawnGlyph(1));
+        pictures.Add(appearance::HighlightedThemePictures, DrawnSideStrip());
+        for (int n = 1; n <= DrawnIconCount; ++n) {
+            pictures.Add(appearance::ColourIcons, DrawnIcon(n, false));
+            pictures.Add(appearance::GreyIcons, DrawnIcon(n, true));
+        }
         appearance::MeasureTheme(theme, pixels, measurer, measures);
     }
 

@@ -1,0 +1,34 @@
+// SimpleBox: a plain themed container (each page of the main window is one). It
+// never shows or hides itself: it asks its container to, with MakeVisible.
+#pragma once
+
+#include "controls/skinned_control.h"
+
+namespace controls {
+
+class SimpleBox : public SkinnedControl {
+    Q_OBJECT
+public:
+    explicit SimpleBox(const ControlContext& context, QWidget* parent = nullptr);
+
+    // A disabled panel passes no input to anything placed on it; its look stays.
+    void SetEnabled(bool EnabledValue) { setEnabled(EnabledValue); }
+    bool Enabled() const { return isEnabled(); }
+    void SetShowThis(bool ShowThisValue);
+    bool ShowThis() const { return showThis; }
+    void ResetControl();
+
+signals:
+    void MouseMove(int Button, int Shift, float X, float Y);
+    void MakeVisible(bool VisibleControl);
+    void Click();
+
+protected:
+    void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
+    void OnClick(platform::forms::Primitive* target) override;
+
+private:
+    bool showThis = false;
+};
+
+} // namespace controls
