@@ -20,7 +20,7 @@ ControllerBox::ControllerBox(const ControlContext& context, QWidget* parent)
 }
 
 ControllerBox::ControllerBox(const ControlContext& context, Options options, QWidget* parent)
-    : SkinnedControl(context, parent)
+    : ContainerControl(context, parent)
     , ClBHotSpot(AddLabel(QStringLiteral("ClBHotSpot")))
     , NormLine1(AddLine(QStringLiteral("NormLine1")))
     , NormLine0(AddLine(QStringLiteral("NormLine0")))
@@ -151,8 +151,8 @@ void ControllerBox::OnMouseMove(Primitive* target, const MouseArgs& args)
 // window can start a drag with it.
 void ControllerBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    SkinnedControl::mouseDoubleClickEvent(event);
-    if (Captured() != &ClBHotSpot)
+    ContainerControl::mouseDoubleClickEvent(event);
+    if (!event->isAccepted() || Captured() != &ClBHotSpot)
         return;
     emit Click();
     const QPointF at = event->position();

@@ -4,12 +4,12 @@
 // surface reports the mouse so that the window can drag the dialog.
 #pragma once
 
-#include "controls/skinned_control.h"
+#include "controls/container_control.h"
 #include "controls/window_services.h"
 
 namespace controls {
 
-class ControllerBox : public SkinnedControl {
+class ControllerBox : public ContainerControl {
     Q_OBJECT
 public:
     struct Options {

@@ -6,7 +6,7 @@ namespace controls {
 using namespace platform::forms;
 
 SimpleBox::SimpleBox(const ControlContext& context, QWidget* parent)
-    : SkinnedControl(context, parent)
+    : ContainerControl(context, parent)
 {
     setFocusPolicy(Qt::NoFocus);
     SetBackColor(design::Face);

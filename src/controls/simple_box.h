@@ -2,11 +2,11 @@
 // never shows or hides itself: it asks its container to, with MakeVisible.
 #pragma once
 
-#include "controls/skinned_control.h"
+#include "controls/container_control.h"
 
 namespace controls {
 
-class SimpleBox : public SkinnedControl {
+class SimpleBox : public ContainerControl {
     Q_OBJECT
 public:
     explicit SimpleBox(const ControlContext& context, QWidget* parent = nullptr);
