@@ -54,9 +54,9 @@ void StylishLabel::LabelProperty(const QString& CaptionValue, const QString& Alt
     if (StLCaption0.Width() >= StLCaption1.Width())
         return;
     StLCaption1.SetLeft(StLCaption0.Left() + StLCaption0.Width() + Px().px6);
-    const double w = StLCaption1.Left() + StLCaption1.Width() + 9 * Px().px8;
-    ResizeTwips(w, ScaleHeight());
-    StLImage.SetWidth(w);
+    ResizeTwips(StLCaption1.Left() + StLCaption1.Width() + 9 * Px().px8, ScaleHeight());
+    // The width as the control took it, in whole pixels.
+    StLImage.SetWidth(ScaleWidth());
 }
 
 void StylishLabel::OnClick(Primitive* target)

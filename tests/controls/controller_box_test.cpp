@@ -260,9 +260,12 @@ TEST_P(ControllerBoxGestures, ReportTheMouseOfItsOwnSurface)
         break;
     }
     case Gesture::DoubleClick: testing_support::DoubleClick(box.get(), at); break;
-    case Gesture::PressOnPlacedButton:
-        QTest::mouseClick(box.get(), Qt::LeftButton, {}, QPoint(150, 112));
+    case Gesture::PressOnPlacedButton: {
+        QSignalSpy clicks(&placed, &controls::CommandButton::Click);
+        QTest::mouseClick(&placed, Qt::LeftButton, {}, QPoint(50, 12));
+        EXPECT_EQ(clicks.count(), c.enabled ? 1 : 0);
         break;
+    }
     case Gesture::PressOnPlacedLabel: QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(10, 10)); break;
     }
     EXPECT_EQ(log, c.events);
