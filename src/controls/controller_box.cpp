@@ -10,8 +10,8 @@ namespace controls {
 using namespace platform::forms;
 
 namespace {
-    constexpr double CaptionPoints = 20.25;
-    constexpr double RuleRight = 5040;
+constexpr double CaptionPoints = 20.25;
+constexpr double RuleRight = 5040;
 }
 
 ControllerBox::ControllerBox(const ControlContext& context, QWidget* parent)

@@ -18,7 +18,10 @@ void SimpleBox::SetShowThis(bool ShowThisValue)
     emit MakeVisible(ShowThisValue);
 }
 
-void SimpleBox::ResetControl() { SetBackColor(Color(Theme().theme_light)); }
+void SimpleBox::ResetControl()
+{
+    SetBackColor(Color(Theme().theme_light));
+}
 
 // The panel has no primitives: every pointer event on it lands on its own surface;
 // the controls placed on it take their own.
@@ -27,6 +30,9 @@ void SimpleBox::OnMouseMove(Primitive*, const MouseArgs& args)
     emit MouseMove(args.button, args.shift, float(args.x), float(args.y));
 }
 
-void SimpleBox::OnClick(Primitive*) { emit Click(); }
+void SimpleBox::OnClick(Primitive*)
+{
+    emit Click();
+}
 
 } // namespace controls

@@ -6,7 +6,7 @@ namespace controls {
 using namespace platform::forms;
 
 namespace {
-    constexpr double RowHeight = 300;
+constexpr double RowHeight = 300;
 }
 
 StylishLabel::StylishLabel(const ControlContext& context, QWidget* parent)

@@ -52,8 +52,8 @@ ToolButton::ToolButton(const ControlContext& context, Options options, QWidget* 
     ShowFace(false);
 }
 
-void ToolButton::ToolProperty(int CmdIDValue, const QString& CaptionValue, int PicLdrValue, bool EnaControl,
-    int NewCatValue)
+void ToolButton::ToolProperty(
+    int CmdIDValue, const QString& CaptionValue, int PicLdrValue, bool EnaControl, int NewCatValue)
 {
     newCategory = NewCatValue != 0;
     TlBCaption.SetCaption(CaptionValue);
@@ -125,9 +125,15 @@ void ToolButton::SetFaceColours(const QColor& fill, const QColor& border)
     TlBShape0.SetBorderColor(border);
 }
 
-double ToolButton::RestingIconTop() const { return (ScaleHeight() - TlBImage.Height()) / 2; }
+double ToolButton::RestingIconTop() const
+{
+    return (ScaleHeight() - TlBImage.Height()) / 2;
+}
 
-double ToolButton::RestingCaptionTop() const { return std::floor((ScaleHeight() - TlBCaption.Height()) / 2); }
+double ToolButton::RestingCaptionTop() const
+{
+    return std::floor((ScaleHeight() - TlBCaption.Height()) / 2);
+}
 
 void ToolButton::RestingLook()
 {
@@ -228,12 +234,21 @@ void ToolButton::OnDblClick(Primitive* target)
     PressedLook();
 }
 
-void ToolButton::OnHitTest(double x, double y) { emit MouseMove(0, 0, float(x), float(y)); }
+void ToolButton::OnHitTest(double x, double y)
+{
+    emit MouseMove(0, 0, float(x), float(y));
+}
 
 // A press that never got its release (the button was disabled or hidden under
 // the pointer) does not leave the button drawn pressed.
-void ToolButton::OnCaptureLost() { RestingLook(); }
+void ToolButton::OnCaptureLost()
+{
+    RestingLook();
+}
 
-void ToolButton::OnResize() { Layout(); }
+void ToolButton::OnResize()
+{
+    Layout();
+}
 
 } // namespace controls

@@ -26,7 +26,8 @@ public:
 
     QString Caption() const { return TlBCaption.Caption(); }
     bool NewCategory() const { return newCategory; }
-    void ToolProperty(int CmdIDValue, const QString& CaptionValue, int PicLdrValue, bool EnaControl, int NewCatValue);
+    void ToolProperty(
+        int CmdIDValue, const QString& CaptionValue, int PicLdrValue, bool EnaControl, int NewCatValue);
     void SetImHigh(bool ImHighValue);
     bool ImHigh() const { return imHigh; }
     void SetSunken(bool SunkenValue);

@@ -26,7 +26,10 @@ struct FixedProgramIcon : controls::ProgramIconSource {
     QPixmap ProgramIcon() const override { return testing_support::DrawnProgramIcon(); }
 };
 
-QColor Theme(int32_t bgr) { return appearance::ThemeColor(bgr); }
+QColor Theme(int32_t bgr)
+{
+    return appearance::ThemeColor(bgr);
+}
 
 class ControllerBoxTest : public ::testing::Test {
 protected:
@@ -191,8 +194,7 @@ TEST_F(ControllerBoxTest, ThemeChangeKeepsThePanelsOwnIcon)
     const QImage shot = Shot();
     EXPECT_EQ(shot.pixelColor(IconCentre()).rgb(), testing_support::IconColour(PanelIcon, false).rgb());
     EXPECT_EQ(shot.pixelColor(0, 100), Theme(world.theme.theme_pitch));
-    EXPECT_TRUE(
-        testing_support::TextInk(shot, CaptionBox(), Texture(), Theme(world.theme.theme_shadow)));
+    EXPECT_TRUE(testing_support::TextInk(shot, CaptionBox(), Texture(), Theme(world.theme.theme_shadow)));
 }
 
 TEST_F(ControllerBoxTest, IconNumberZeroShowsTheProgramsIconBeforeAndAfterATheme)
@@ -218,7 +220,16 @@ TEST_F(ControllerBoxTest, BeforeItsFirstResetItShowsItsDesignColours)
     EXPECT_EQ(fresh.grab().toImage().pixelColor(0, 100), controls::design::Border);
 }
 
-enum class Gesture { Press, Click, RightClick, Move, Drag, DoubleClick, PressOnPlacedButton, PressOnPlacedLabel };
+enum class Gesture {
+    Press,
+    Click,
+    RightClick,
+    Move,
+    Drag,
+    DoubleClick,
+    PressOnPlacedButton,
+    PressOnPlacedLabel
+};
 
 struct GestureCase {
     const char* name;
@@ -243,11 +254,18 @@ TEST_P(ControllerBoxGestures, ReportTheMouseOfItsOwnSurface)
     log.clear();
     const QPoint at(10, 4); // 150, 60 twips
     switch (c.gesture) {
-    case Gesture::Press: QTest::mousePress(box.get(), Qt::LeftButton, {}, at); break;
-    case Gesture::Click: QTest::mouseClick(box.get(), Qt::LeftButton, {}, at); break;
-    case Gesture::RightClick: QTest::mouseClick(box.get(), Qt::RightButton, Qt::ShiftModifier, at); break;
+    case Gesture::Press:
+        QTest::mousePress(box.get(), Qt::LeftButton, {}, at);
+        break;
+    case Gesture::Click:
+        QTest::mouseClick(box.get(), Qt::LeftButton, {}, at);
+        break;
+    case Gesture::RightClick:
+        QTest::mouseClick(box.get(), Qt::RightButton, Qt::ShiftModifier, at);
+        break;
     case Gesture::Move: {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), box->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, {});
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(at), box->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(box.get(), &move);
         break;
     }
@@ -259,14 +277,18 @@ TEST_P(ControllerBoxGestures, ReportTheMouseOfItsOwnSurface)
         QTest::mouseRelease(box.get(), Qt::LeftButton, {}, QPoint(30, 14));
         break;
     }
-    case Gesture::DoubleClick: testing_support::DoubleClick(box.get(), at); break;
+    case Gesture::DoubleClick:
+        testing_support::DoubleClick(box.get(), at);
+        break;
     case Gesture::PressOnPlacedButton: {
         QSignalSpy clicks(&placed, &controls::CommandButton::Click);
         QTest::mouseClick(&placed, Qt::LeftButton, {}, QPoint(50, 12));
         EXPECT_EQ(clicks.count(), c.enabled ? 1 : 0);
         break;
     }
-    case Gesture::PressOnPlacedLabel: QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(10, 10)); break;
+    case Gesture::PressOnPlacedLabel:
+        QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(10, 10));
+        break;
     }
     EXPECT_EQ(log, c.events);
     EXPECT_EQ(placed.isEnabled(), c.enabled);
@@ -275,7 +297,8 @@ TEST_P(ControllerBoxGestures, ReportTheMouseOfItsOwnSurface)
 INSTANTIATE_TEST_SUITE_P(Controls, ControllerBoxGestures,
     ::testing::Values(GestureCase { "press_raises_click_then_mouse_down", Gesture::Press, true,
                           { "Click", "MouseDown 1 0 150 60" } },
-        GestureCase { "click", Gesture::Click, true, { "Click", "MouseDown 1 0 150 60", "MouseUp 1 0 150 60" } },
+        GestureCase {
+            "click", Gesture::Click, true, { "Click", "MouseDown 1 0 150 60", "MouseUp 1 0 150 60" } },
         GestureCase { "right_click_with_shift", Gesture::RightClick, true,
             { "Click", "MouseDown 2 1 150 60", "MouseUp 2 1 150 60" } },
         GestureCase { "move", Gesture::Move, true, { "MouseMove 0 0 150 60" } },

@@ -24,7 +24,10 @@ using testing_support::HostColour;
 
 namespace {
 
-QColor Theme(int32_t bgr) { return appearance::ThemeColor(bgr); }
+QColor Theme(int32_t bgr)
+{
+    return appearance::ThemeColor(bgr);
+}
 
 void Move(QWidget& widget, QPoint at, Qt::MouseButtons held = Qt::NoButton)
 {
@@ -63,12 +66,14 @@ protected:
     }
     double TextWidth(const QString& text) const
     {
-        const QFont font = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
+        const QFont font
+            = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
         return world.measurer.LabelSize(text, font).width();
     }
 };
 
-const QString LongStatus = QStringLiteral("Listening for members of the session on port 6112 of every address");
+const QString LongStatus
+    = QStringLiteral("Listening for members of the session on port 6112 of every address");
 
 struct FitCase {
     const char* name;
@@ -95,8 +100,7 @@ TEST_P(StatusLabelFit, ShowsTheTextFittedBetweenItsMargins)
 
 INSTANTIATE_TEST_SUITE_P(Controls, StatusLabelFit,
     ::testing::Values(FitCase { "fits", 3000, QStringLiteral("Ready"), false },
-        FitCase { "too_long", 3000, LongStatus, true },
-        FitCase { "wide_enough", 15000, LongStatus, false },
+        FitCase { "too_long", 3000, LongStatus, true }, FitCase { "wide_enough", 15000, LongStatus, false },
         FitCase { "one_long_word_is_never_cut", 600, QStringLiteral("Supercalifragilistic"), false },
         FitCase { "no_room_between_the_margins", 150, QStringLiteral("Ready now"), false },
         FitCase { "wider_than_16_bits", 40005, LongStatus + LongStatus + LongStatus, false }),
@@ -119,7 +123,8 @@ TEST_F(StatusLabelTest, SameCaptionDoesNothingUntilElipserCheck)
 
 TEST_F(StatusLabelTest, TooltipShowsTheFullTextAsItStands)
 {
-    const QString text = QStringLiteral("<b>Peer</b> & <a href='x'>friends</a>  joined\rthe session on port 6112 now");
+    const QString text
+        = QStringLiteral("<b>Peer</b> & <a href='x'>friends</a>  joined\rthe session on port 6112 now");
     label.SetCaption(text);
     ASSERT_TRUE(label.Caption().endsWith(QStringLiteral("...")));
     // The bare cell right of the text has no tooltip.
@@ -152,8 +157,8 @@ TEST_F(StatusLabelTest, LooksInPixels)
     label.SetCaption(QStringLiteral("Ready"));
     const auto& t = world.theme;
     EXPECT_EQ(label.StLCaption.Place().topLeft(), QPointF(75, 15));
-    EXPECT_TRUE(testing_support::TextInk(host.grab().toImage(), label.StLCaption.PixelRect(), HostColour(),
-        Theme(t.theme_pitch)));
+    EXPECT_TRUE(testing_support::TextInk(
+        host.grab().toImage(), label.StLCaption.PixelRect(), HostColour(), Theme(t.theme_pitch)));
     EXPECT_EQ(testing_support::PixelAt(host, 0, 8), HostColour());
     label.SetNewCategory(true);
     EXPECT_TRUE(label.NewCategory());
@@ -171,8 +176,8 @@ TEST_F(StatusLabelTest, LooksInPixels)
     label.ResetControl();
     shot = host.grab().toImage();
     EXPECT_EQ(shot.pixelColor(1, 8), Theme(world.theme.theme_light));
-    EXPECT_TRUE(testing_support::TextInk(shot, label.StLCaption.PixelRect(), HostColour(),
-        Theme(world.theme.theme_pitch)));
+    EXPECT_TRUE(testing_support::TextInk(
+        shot, label.StLCaption.PixelRect(), HostColour(), Theme(world.theme.theme_pitch)));
 }
 
 enum class StatusGesture { ClickOnText, ClickBesideText, DoubleClickOnText, RightClickOnText, MoveOverText };
@@ -183,7 +188,8 @@ struct StatusGestureCase {
     int clicks;
 };
 
-class StatusLabelGestures : public StatusLabelTest, public ::testing::WithParamInterface<StatusGestureCase> { };
+class StatusLabelGestures : public StatusLabelTest,
+                            public ::testing::WithParamInterface<StatusGestureCase> { };
 
 TEST_P(StatusLabelGestures, ClickComesFromTheShownTextOnly)
 {
@@ -193,11 +199,21 @@ TEST_P(StatusLabelGestures, ClickComesFromTheShownTextOnly)
     QSignalSpy reserved(&label, &controls::StatusLabel::Reserved);
     const QPoint text = label.StLCaption.PixelRect().center();
     switch (GetParam().gesture) {
-    case StatusGesture::ClickOnText: QTest::mouseClick(&label, Qt::LeftButton, {}, text); break;
-    case StatusGesture::ClickBesideText: QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(190, 9)); break;
-    case StatusGesture::DoubleClickOnText: testing_support::DoubleClick(&label, text); break;
-    case StatusGesture::RightClickOnText: QTest::mouseClick(&label, Qt::RightButton, {}, text); break;
-    case StatusGesture::MoveOverText: Move(label, text); break;
+    case StatusGesture::ClickOnText:
+        QTest::mouseClick(&label, Qt::LeftButton, {}, text);
+        break;
+    case StatusGesture::ClickBesideText:
+        QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(190, 9));
+        break;
+    case StatusGesture::DoubleClickOnText:
+        testing_support::DoubleClick(&label, text);
+        break;
+    case StatusGesture::RightClickOnText:
+        QTest::mouseClick(&label, Qt::RightButton, {}, text);
+        break;
+    case StatusGesture::MoveOverText:
+        Move(label, text);
+        break;
     }
     EXPECT_EQ(clicks.count(), GetParam().clicks);
     EXPECT_EQ(moves.count(), 0);
@@ -267,7 +283,14 @@ TEST_F(SimpleBoxTest, AResizeLeavesThePlacedControlsWhereTheyAre)
     EXPECT_EQ(text.geometry(), QRect(20, 150, 100, 20));
 }
 
-enum class BoxGesture { Move, Click, DoubleClick, ClickOnPlacedButton, MoveOverPlacedLabel, ClickOnPlacedLabel };
+enum class BoxGesture {
+    Move,
+    Click,
+    DoubleClick,
+    ClickOnPlacedButton,
+    MoveOverPlacedLabel,
+    ClickOnPlacedLabel
+};
 
 struct BoxGestureCase {
     const char* name;
@@ -289,12 +312,24 @@ TEST_P(SimpleBoxGestures, ReportTheMouseOfItsOwnSurface)
     QSignalSpy placedClicks(&placed, &controls::CommandButton::Click);
     const QPoint at(10, 4);
     switch (c.gesture) {
-    case BoxGesture::Move: Move(box, at); break;
-    case BoxGesture::Click: QTest::mouseClick(&box, Qt::LeftButton, {}, at); break;
-    case BoxGesture::DoubleClick: testing_support::DoubleClick(&box, at); break;
-    case BoxGesture::ClickOnPlacedButton: QTest::mouseClick(&placed, Qt::LeftButton, {}, QPoint(50, 12)); break;
-    case BoxGesture::MoveOverPlacedLabel: Move(box, QPoint(30, 160)); break;
-    case BoxGesture::ClickOnPlacedLabel: QTest::mouseClick(&text, Qt::LeftButton, {}, QPoint(5, 5)); break;
+    case BoxGesture::Move:
+        Move(box, at);
+        break;
+    case BoxGesture::Click:
+        QTest::mouseClick(&box, Qt::LeftButton, {}, at);
+        break;
+    case BoxGesture::DoubleClick:
+        testing_support::DoubleClick(&box, at);
+        break;
+    case BoxGesture::ClickOnPlacedButton:
+        QTest::mouseClick(&placed, Qt::LeftButton, {}, QPoint(50, 12));
+        break;
+    case BoxGesture::MoveOverPlacedLabel:
+        Move(box, QPoint(30, 160));
+        break;
+    case BoxGesture::ClickOnPlacedLabel:
+        QTest::mouseClick(&text, Qt::LeftButton, {}, QPoint(5, 5));
+        break;
     }
     ASSERT_EQ(size_t(moves.count()), c.moves.size());
     for (size_t i = 0; i < c.moves.size(); ++i)
@@ -357,8 +392,10 @@ TEST_F(StylishLabelTest, ResetForcesTheRowHeightAndPaintsTheTheme)
     EXPECT_EQ(title.StIcon.PixelRect(), QRect(4, 0, 16, 16));
     EXPECT_EQ(shot.pixelColor(12, 8).rgb(), testing_support::IconColour(TitleIcon, false).rgb());
     // Both captions in theme_pitch, the first one bold.
-    EXPECT_TRUE(testing_support::TextInk(shot, title.StLCaption0.PixelRect(), HostColour(), Theme(t.theme_pitch)));
-    EXPECT_TRUE(testing_support::TextInk(shot, title.StLCaption1.PixelRect(), HostColour(), Theme(t.theme_pitch)));
+    EXPECT_TRUE(
+        testing_support::TextInk(shot, title.StLCaption0.PixelRect(), HostColour(), Theme(t.theme_pitch)));
+    EXPECT_TRUE(
+        testing_support::TextInk(shot, title.StLCaption1.PixelRect(), HostColour(), Theme(t.theme_pitch)));
     EXPECT_TRUE(title.StLCaption0.Bold());
     EXPECT_FALSE(title.StLCaption1.Bold());
     EXPECT_EQ(title.StLCaption1.FontName(), t.theme_text);
@@ -410,7 +447,8 @@ INSTANTIATE_TEST_SUITE_P(Controls, StylishLabelLayout,
             QStringLiteral("<i>Reads</i> && writes a scratch file"), true },
         // Wider than 32767 twips: 16-bit places would wrap.
         TitleCase { "wider_than_16_bits", QStringLiteral("Network"),
-            QString(QStringLiteral("Sends and receives packets between the members of a session. ")).repeated(8),
+            QString(QStringLiteral("Sends and receives packets between the members of a session. "))
+                .repeated(8),
             true }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -420,9 +458,11 @@ TEST_F(StylishLabelTest, CaptionsAreDrawnAsTheyStand)
     const QString second = QStringLiteral("<i>Reads</i> && writes");
     title.LabelProperty(first, second, TitleIcon);
     EXPECT_EQ(title.StLCaption0.Width(),
-        world.measurer.LabelSize(first, world.measurer.LabelFont(world.theme.theme_text, 8.25, true)).width());
+        world.measurer.LabelSize(first, world.measurer.LabelFont(world.theme.theme_text, 8.25, true))
+            .width());
     EXPECT_EQ(title.StLCaption1.Width(),
-        world.measurer.LabelSize(second, world.measurer.LabelFont(world.theme.theme_text, 8.25, false)).width());
+        world.measurer.LabelSize(second, world.measurer.LabelFont(world.theme.theme_text, 8.25, false))
+            .width());
 }
 
 enum class TitleGesture { ClickFirst, ClickSecond, ClickStrip, ClickIcon, ClickBare, MoveOverCaption };
@@ -433,7 +473,8 @@ struct TitleGestureCase {
     int clicks;
 };
 
-class StylishLabelGestures : public StylishLabelTest, public ::testing::WithParamInterface<TitleGestureCase> { };
+class StylishLabelGestures : public StylishLabelTest,
+                             public ::testing::WithParamInterface<TitleGestureCase> { };
 
 TEST_P(StylishLabelGestures, ClickComesFromCaptionsAndStrip)
 {
@@ -447,10 +488,18 @@ TEST_P(StylishLabelGestures, ClickComesFromCaptionsAndStrip)
     case TitleGesture::ClickSecond:
         QTest::mouseClick(&title, Qt::LeftButton, {}, title.StLCaption1.PixelRect().center());
         break;
-    case TitleGesture::ClickStrip: QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(200, 19)); break;
-    case TitleGesture::ClickIcon: QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(10, 8)); break;
-    case TitleGesture::ClickBare: QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(title.width() - 5, 8)); break;
-    case TitleGesture::MoveOverCaption: Move(title, title.StLCaption0.PixelRect().center()); break;
+    case TitleGesture::ClickStrip:
+        QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(200, 19));
+        break;
+    case TitleGesture::ClickIcon:
+        QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(10, 8));
+        break;
+    case TitleGesture::ClickBare:
+        QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(title.width() - 5, 8));
+        break;
+    case TitleGesture::MoveOverCaption:
+        Move(title, title.StLCaption0.PixelRect().center());
+        break;
     }
     EXPECT_EQ(clicks.count(), GetParam().clicks);
     EXPECT_EQ(moves.count(), 0);

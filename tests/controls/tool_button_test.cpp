@@ -77,7 +77,8 @@ TEST_P(ToolButtonLayout, SizesItsWidthAndPlacesEveryPart)
     const QString caption = QString::fromUtf8(c.caption);
     button.ToolProperty(Command, caption, Icon, true, c.newCatValue);
     const double h = Height;
-    const double w = caption.isEmpty() ? c.iconLeft + 240 + c.after : c.captionLeft + CaptionWidth() + c.after;
+    const double w
+        = caption.isEmpty() ? c.iconLeft + 240 + c.after : c.captionLeft + CaptionWidth() + c.after;
     EXPECT_EQ(button.ScaleWidth(), w);
     EXPECT_EQ(button.ScaleHeight(), h);
     EXPECT_EQ(button.NewCategory(), c.newCatValue != 0);
@@ -244,14 +245,17 @@ TEST_P(ToolButtonGestures, RaiseTheCommandAsTheUserActivates)
     controls::ToolButton b(world.Context(), controls::ToolButton::Options { c.helpProgram, &tips }, &host);
     b.MoveTwips(0, 0, 1215, Height);
     b.ResetControl();
-    b.ToolProperty(Command, QStringLiteral("Open"), Icon, c.clickable, c.gesture == Gesture::ClickOnSeparator);
+    b.ToolProperty(
+        Command, QStringLiteral("Open"), Icon, c.clickable, c.gesture == Gesture::ClickOnSeparator);
     b.SetEnabled(c.enabled);
     b.show();
     QSignalSpy clicks(&b, &controls::ToolButton::Click);
     QSignalSpy doubleClicks(&b, &controls::ToolButton::DoubleClick);
     const QPoint at(20, 18);
     switch (c.gesture) {
-    case Gesture::Click: QTest::mouseClick(&b, Qt::LeftButton, {}, at); break;
+    case Gesture::Click:
+        QTest::mouseClick(&b, Qt::LeftButton, {}, at);
+        break;
     case Gesture::DoubleClick:
         QTest::mousePress(&b, Qt::LeftButton, {}, at);
         QTest::mouseRelease(&b, Qt::LeftButton, {}, at);
@@ -273,7 +277,9 @@ TEST_P(ToolButtonGestures, RaiseTheCommandAsTheUserActivates)
         QTest::mouseMove(&b, QPoint(b.width() + 20, 18));
         QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(b.width() + 20, 18));
         break;
-    case Gesture::ClickOnSeparator: QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(1, 18)); break;
+    case Gesture::ClickOnSeparator:
+        QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(1, 18));
+        break;
     case Gesture::Enter: {
         QEnterEvent enter(QPointF(at), QPointF(b.mapToGlobal(at)), QPointF(b.mapToGlobal(at)));
         QApplication::sendEvent(&b, &enter);
@@ -304,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(Controls, ToolButtonGestures,
         GestureCase { "not_clickable_click", Gesture::Click, false, false, true, 0, 0 },
         GestureCase { "not_clickable_double_click", Gesture::DoubleClick, false, false, true, 0, 0 },
         GestureCase { "help_not_clickable_double_click", Gesture::DoubleClick, true, false, true, 0, 0 },
-        GestureCase { "right_click_presses_but_raises_nothing", Gesture::RightClick, false, true, true, 0, 0 },
+        GestureCase {
+            "right_click_presses_but_raises_nothing", Gesture::RightClick, false, true, true, 0, 0 },
         GestureCase { "released_outside", Gesture::PressMoveOutRelease, false, true, true, 0, 0 },
         GestureCase { "separator_strip_does_not_react", Gesture::ClickOnSeparator, false, true, true, 0, 0 },
         GestureCase { "disabled_click", Gesture::Click, false, true, false, 0, 0 },
@@ -333,8 +340,8 @@ TEST_P(ToolButtonMoves, RaiseMouseMoveAndAskForTheTooltip)
     b.ToolProperty(Command, QStringLiteral("Open"), Icon, true, c.group);
     b.show();
     QSignalSpy moves(&b, &controls::ToolButton::MouseMove);
-    QMouseEvent move(QEvent::MouseMove, QPointF(c.at), b.mapToGlobal(QPointF(c.at)), Qt::NoButton, Qt::NoButton,
-        Qt::ShiftModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(c.at), b.mapToGlobal(QPointF(c.at)), Qt::NoButton,
+        Qt::NoButton, Qt::ShiftModifier);
     QApplication::sendEvent(&b, &move);
     ASSERT_EQ(size_t(moves.count()), c.moves.size());
     for (size_t i = 0; i < c.moves.size(); ++i)
@@ -465,7 +472,8 @@ TEST_F(ToolButtonTest, CaptionIsDrawnAsItStands)
     const QString text = QStringLiteral("Save && <b>Exit</b> &x");
     button.ToolProperty(Command, text, Icon, true, 0);
     EXPECT_EQ(button.Caption(), text);
-    const QFont font = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
+    const QFont font
+        = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
     EXPECT_EQ(button.TlBCaption.Width(), world.measurer.LabelSize(text, font).width());
     EXPECT_EQ(button.Command(), Command);
 }

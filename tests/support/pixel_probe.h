@@ -14,7 +14,10 @@
 
 namespace testing_support {
 
-inline QColor HostColour() { return QColor(250, 0, 250); }
+inline QColor HostColour()
+{
+    return QColor(250, 0, 250);
+}
 
 class ColouredHost : public QWidget {
 public:
@@ -49,8 +52,8 @@ inline bool TextInk(const QImage& image, const QRect& box, const QColor& backgro
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            const int distance = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
-                + std::abs(c.blue() - background.blue());
+            const int distance = std::abs(c.red() - background.red())
+                + std::abs(c.green() - background.green()) + std::abs(c.blue() - background.blue());
             if (distance > farthest) {
                 farthest = distance;
                 most = c;
