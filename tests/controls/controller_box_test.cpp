@@ -228,7 +228,8 @@ enum class Gesture {
     Drag,
     DoubleClick,
     PressOnPlacedButton,
-    PressOnPlacedLabel
+    PressOnPlacedLabel,
+    EnterAndLeave
 };
 
 struct GestureCase {
@@ -286,6 +287,13 @@ TEST_P(ControllerBoxGestures, ReportTheMouseOfItsOwnSurface)
         EXPECT_EQ(clicks.count(), c.enabled ? 1 : 0);
         break;
     }
+    case Gesture::EnterAndLeave: {
+        QEnterEvent enter(QPointF(at), QPointF(box->mapToGlobal(at)), QPointF(box->mapToGlobal(at)));
+        QApplication::sendEvent(box.get(), &enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(box.get(), &leave);
+        break;
+    }
     case Gesture::PressOnPlacedLabel:
         QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(10, 10));
         break;
@@ -309,6 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, ControllerBoxGestures,
                 "MouseUp 1 0 150 60" } },
         GestureCase { "placed_button_takes_its_own", Gesture::PressOnPlacedButton, true, {} },
         GestureCase { "placed_label_is_not_the_panel", Gesture::PressOnPlacedLabel, true, {} },
+        GestureCase { "enter_and_leave_raise_nothing", Gesture::EnterAndLeave, true, {} },
         GestureCase { "disabled_panel_takes_nothing", Gesture::Click, false, {} },
         GestureCase { "disabled_panel_placed_button", Gesture::PressOnPlacedButton, false, {} }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -289,7 +289,8 @@ enum class BoxGesture {
     DoubleClick,
     ClickOnPlacedButton,
     MoveOverPlacedLabel,
-    ClickOnPlacedLabel
+    ClickOnPlacedLabel,
+    EnterAndLeave
 };
 
 struct BoxGestureCase {
@@ -327,6 +328,13 @@ TEST_P(SimpleBoxGestures, ReportTheMouseOfItsOwnSurface)
     case BoxGesture::MoveOverPlacedLabel:
         Move(box, QPoint(30, 160));
         break;
+    case BoxGesture::EnterAndLeave: {
+        QEnterEvent enter(QPointF(at), QPointF(box.mapToGlobal(at)), QPointF(box.mapToGlobal(at)));
+        QApplication::sendEvent(&box, &enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&box, &leave);
+        break;
+    }
     case BoxGesture::ClickOnPlacedLabel:
         QTest::mouseClick(&text, Qt::LeftButton, {}, QPoint(5, 5));
         break;
@@ -346,6 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, SimpleBoxGestures,
         BoxGestureCase { "placed_button_takes_its_own", BoxGesture::ClickOnPlacedButton, true, {}, 0, 1 },
         BoxGestureCase { "move_over_placed_label", BoxGesture::MoveOverPlacedLabel, true, {}, 0, 0 },
         BoxGestureCase { "click_on_placed_label", BoxGesture::ClickOnPlacedLabel, true, {}, 0, 0 },
+        BoxGestureCase { "enter_and_leave_raise_nothing", BoxGesture::EnterAndLeave, true, {}, 0, 0 },
         BoxGestureCase { "disabled_click", BoxGesture::Click, false, {}, 0, 0 },
         BoxGestureCase { "disabled_placed_button", BoxGesture::ClickOnPlacedButton, false, {}, 0, 0 }),
     [](const auto& info) { return std::string(info.param.name); });

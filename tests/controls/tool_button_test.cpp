@@ -467,6 +467,17 @@ TEST_F(ToolButtonTest, DisabledWhilePressedDoesNotStayPressed)
     EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(world.theme.theme_dark));
 }
 
+TEST_F(ToolButtonTest, BeforeItsFirstResetItShowsItsDesignColours)
+{
+    controls::ToolButton fresh(world.Context());
+    fresh.MoveTwips(0, 0, 1215, Height);
+    fresh.ToolProperty(Command, QStringLiteral("Open"), Icon, true, 0);
+    fresh.SetImHigh(true);
+    const QImage shot = fresh.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 18), controls::design::Face);
+    EXPECT_EQ(shot.pixelColor(0, 18), controls::design::Border);
+}
+
 TEST_F(ToolButtonTest, CaptionIsDrawnAsItStands)
 {
     const QString text = QStringLiteral("Save && <b>Exit</b> &x");
