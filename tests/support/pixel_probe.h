@@ -1,6 +1,5 @@
 // Pixel checks for controls that let their container show through: a plain host
-// widget in a colour no theme uses, and a search for a colour inside a box (text
-// is smoothed at its edges, but its stems carry the exact colour).
+// widget in a colour no theme uses, and a check of the colour of smoothed text.
 #pragma once
 
 #include <QColor>
@@ -30,16 +29,6 @@ public:
         resize(800, 200);
     }
 };
-
-inline bool ContainsColour(const QImage& image, const QRect& box, const QColor& colour)
-{
-    const QRect inside = box.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                return true;
-    return false;
-}
 
 // Whether the text drawn in a box over a plain background is in the colour ink.
 // Smoothed text mixes ink and background: the most covered pixel must lie on the
