@@ -24,7 +24,8 @@ public:
     QString Caption() const { return ClBCaption0.Caption(); }
     // A disabled panel passes no input to anything placed on it; its look stays.
     void SetEnabled(bool EnabledValue) { setEnabled(EnabledValue); }
-    bool Enabled() const { return isEnabled(); }
+    // The panel's own state, whatever the state of the window around it.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void ControllerProperty(const QString& CaptionValue, int PicLdrValue);
     void ResetControl();
 

@@ -13,7 +13,8 @@ public:
 
     // A disabled panel passes no input to anything placed on it; its look stays.
     void SetEnabled(bool EnabledValue) { setEnabled(EnabledValue); }
-    bool Enabled() const { return isEnabled(); }
+    // The panel's own state, whatever the state of the window around it.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void SetShowThis(bool ShowThisValue);
     bool ShowThis() const { return showThis; }
     void ResetControl();

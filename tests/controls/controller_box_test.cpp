@@ -330,6 +330,19 @@ TEST_F(ControllerBoxTest, DisablingChangesNoLook)
     EXPECT_EQ(Shot(), before);
 }
 
+TEST_F(ControllerBoxTest, EnabledIsThePanelsOwnState)
+{
+    QWidget window;
+    box->setParent(&window);
+    window.setEnabled(false);
+    EXPECT_TRUE(box->Enabled());
+    box->SetEnabled(false);
+    window.setEnabled(true);
+    EXPECT_FALSE(box->Enabled());
+    EXPECT_FALSE(box->isEnabled());
+    box->setParent(nullptr);
+}
+
 TEST_F(ControllerBoxTest, CaptionIsDrawnAsItStands)
 {
     const QString text = QStringLiteral("<i>Peer</i> && &Co");

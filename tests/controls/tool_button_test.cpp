@@ -421,6 +421,19 @@ TEST_F(ToolButtonTest, EnabledSetToItsCurrentValueDoesNotRecolour)
     EXPECT_FALSE(button.Enabled());
 }
 
+TEST_F(ToolButtonTest, ADisabledToolBarTakesTheInputButNotTheLook)
+{
+    QSignalSpy clicks(&button, &controls::ToolButton::Click);
+    host.setEnabled(false);
+    EXPECT_TRUE(button.Enabled());
+    EXPECT_EQ(Pixel(IconCentre().x(), IconCentre().y()), testing_support::IconColour(Icon, false));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(20, 18));
+    EXPECT_EQ(clicks.count(), 0);
+    host.setEnabled(true);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(20, 18));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
 TEST_F(ToolButtonTest, ThemeChangeKeepsTheDisabledLookAndTheLatch)
 {
     button.SetEnabled(false);
