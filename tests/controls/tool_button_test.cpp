@@ -126,6 +126,23 @@ TEST_F(ToolButtonTest, TakesTheSizeOfItsIcon)
     EXPECT_EQ(button.ScaleWidth(), 120 + 300 + 135);
 }
 
+TEST(ToolButtonDensity, MarginsStayWholePixelsOnA120DpiScreen)
+{
+    ControlWorld world;
+    world.pixels = core::ComputePixelTwips(12.0);
+    world.measurer = platform::text::TextMeasurer(12.0);
+    controls::ToolButton button(world.Context());
+    button.MoveTwips(0, 0, 1200, 37 * 12);
+    button.ResetControl();
+    button.ToolProperty(Command, QString(), Icon, true, 1);
+    EXPECT_EQ(button.width(), 3 + 9 + 16 + 8);
+    EXPECT_EQ(button.TlBImage.PixelRect(), QRect(12, 11, 16, 16));
+    EXPECT_EQ(button.TlBShape0.PixelRect(), QRect(3, 0, 33, 37));
+    EXPECT_EQ(button.TlBShape1.PixelRect(), QRect(4, 1, 31, 35));
+    EXPECT_EQ(button.TlBShape2.PixelRect(), QRect(5, 2, 29, 33));
+    EXPECT_EQ(button.TlBHotSpot.PixelRect(), QRect(3, 0, 36, 37));
+}
+
 TEST_F(ToolButtonTest, IconOnlyButtonsShowNinePixelsBeforeOrAfterTheIcon)
 {
     for (int group : { 0, 1 }) {
