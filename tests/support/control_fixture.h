@@ -111,7 +111,8 @@ inline QPixmap DrawnGlyph(int number)
 }
 
 // Icon number of the colour (grey = false) icon lists: a square in a colour of its
-// own, so each icon can be told apart in pixels; 67 and 68 are the check marks.
+// own in a darker rim, so each icon can be told apart in pixels; 67 and 68 are the
+// check marks.
 inline QColor IconColour(int number, bool colour)
 {
     if (!colour)
@@ -122,7 +123,7 @@ inline QColor IconColour(int number, bool colour)
 inline QPixmap DrawnIcon(int number, bool colour)
 {
     QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    image.fill(IconColour(number, colour).darker(160));
     QPainter painter(&image);
     painter.fillRect(1, 1, 14, 14, IconColour(number, colour));
     if (number == 67) { // ticked
@@ -159,6 +160,19 @@ inline QPixmap DrawnThemePicture(int number, bool highlighted)
     return QPixmap::fromImage(image);
 }
 
+// The program's own window icon: a white square in an orange rim.
+inline QColor ProgramIconColour() { return QColor(255, 255, 255); }
+
+inline QPixmap DrawnProgramIcon()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(QColor(232, 120, 24));
+    QPainter painter(&image);
+    painter.fillRect(3, 3, 10, 10, ProgramIconColour());
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
 // The menu texture of a theme folder: diagonal stripes in two blues.
 inline QPixmap DrawnMenuTexture()
 {
@@ -191,6 +205,18 @@ inline bool WriteThemeTexture(const QString& themeFolder)
     return DrawnTexture().save(themeFolder + QStringLiteral("texture1.dat"), "PNG");
 }
 
+// Highlighted theme picture 2: the side strip of the dialog panels.
+inline QColor SideStripColour() { return QColor(64, 88, 136); }
+
+inline QPixmap DrawnSideStrip()
+{
+    QImage image(21, 32, QImage::Format_ARGB32);
+    image.fill(SideStripColour());
+    return QPixmap::fromImage(image);
+}
+
+constexpr int DrawnIconCount = 68;
+
 struct ControlWorld {
     appearance::ThemeSettings theme = SampleTheme();
     appearance::PictureLoader pictures;
@@ -206,14 +232,14 @@ struct ControlWorld {
         pictures.Add(appearance::NormalThemePictures, DrawnGlyph(1));
         for (int n = 1; n <= 9; ++n)
             pictures.Add(appearance::ThemeGlyphs, DrawnGlyph(n));
-        for (int n = 1; n <= 68; ++n) {
+        for (int n = 1; n <= DrawnIconCount; ++n) {
             pictures.Add(appearance::ColourIcons, DrawnIcon(n, true));
             pictures.Add(appearance::GreyIcons, DrawnIcon(n, false));
         }
         for (int n = 2; n <= 9; ++n)
             pictures.Add(appearance::NormalThemePictures, DrawnThemePicture(n, false));
         for (int n = 1; n <= 9; ++n)
-            pictures.Add(appearance::HighlightedThemePictures, DrawnThemePicture(n, true));
+            pictures.Add(appearance::HighlightedThemePictures, n == 2 ? DrawnSideStrip() : DrawnThemePicture(n, true));
         appearance::MeasureTheme(theme, pixels, measurer, measures);
     }
 
