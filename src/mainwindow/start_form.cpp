@@ -30,10 +30,7 @@ StartForm::StartForm(platform::text::TextMeasurer& measurer, std::unique_ptr<pla
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(surface);
 
-    frameImage = &surface->AddImage(QStringLiteral("FrameImage"));
-    frameImage->SetStretch(true);
-    frameImage->Move(0, 0, SplashWidth, SplashHeight);
-
+    // Primitives are listed front first.
     addressCaption = &surface->AddLabel(QStringLiteral("FrameLabel4"));
     addressCaption->SetFont(QStringLiteral("Arial"), true, 8.25);
     addressCaption->SetForeColor(DarkGrey);
@@ -58,6 +55,11 @@ StartForm::StartForm(platform::text::TextMeasurer& measurer, std::unique_ptr<pla
     auto& border = surface->AddShape(QStringLiteral("Border"));
     border.SetBorderColor(DarkGrey);
     border.Move(0, 0, SplashWidth, SplashHeight);
+
+    // Added last, so it lies behind everything else.
+    frameImage = &surface->AddImage(QStringLiteral("FrameImage"));
+    frameImage->SetStretch(true);
+    frameImage->Move(0, 0, SplashWidth, SplashHeight);
 
     MoveTwips(0, 0, SplashWidth, SplashHeight);
     setFixedSize(size());

@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -157,6 +158,16 @@ TEST_F(StartupExit, LoadRunsInOrderWhileTheSplashShows)
     EXPECT_EQ(splash.FrameLabel(3).Caption(), QStringLiteral("192.168.1.20 Benchbox"));
     EXPECT_EQ(splash.FrameLabel(5).Caption(), QStringLiteral("Version ") + state.core.versionText);
     EXPECT_EQ(splash.Timer().Interval(), HandOverInterval);
+    // The lines are drawn over the picture, in dark grey.
+    const QImage shown = splash.grab().toImage();
+    for (const int label : { 3, 4, 5 }) {
+        const QRect box = splash.FrameLabel(label).PixelRect();
+        int dark = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(dark, 0) << "FrameLabel " << label;
+    }
     EXPECT_FALSE(splash.FrameImage().Picture().isNull()) << "graphic0.dat of the staged program folder";
     // The version line keeps its right edge where it was placed.
     EXPECT_DOUBLE_EQ(splash.FrameLabel(5).Left() + splash.FrameLabel(5).Width(), 6090);
