@@ -314,6 +314,17 @@ TEST_F(StartupExit, SavedSettingsComeBackAtTheNextStart)
     EXPECT_EQ(next.tables.userTable.Cell(1, 0), state.tables.userTable.Cell(1, 0));
 }
 
+TEST(HelpProgramPath, ComesFromTheMachineDefaultsOfTheInstallation)
+{
+    QTemporaryDir folder;
+    const QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
+    core::Registry registry(
+        folder.filePath(QStringLiteral("registry.ini")), core::Registry::MachineFileIn(stage + QStringLiteral("/share")));
+    core::Settings settings;
+    core::LoadSettingsValues(registry, settings);
+    EXPECT_EQ(settings.helpProgramPath, stage + QStringLiteral("/bin/quorva"));
+}
+
 // ExitProgram at the end: nothing, a file that fails the check, a file that passes.
 struct UpdateCase {
     const char* name;
