@@ -24,8 +24,8 @@ public:
     // Ends the process; returns only in tests.
     using ProcessEnder = std::function<void(int code)>;
 
-    ExitSequence(BrontalState& state, StartupWindow& window, NetworkServices& network, SettingsStore& settings,
-        ProgramStarter startProgram = {}, ProcessEnder endProcess = {});
+    ExitSequence(BrontalState& state, StartupWindow& window, NetworkServices& network,
+        SettingsStore& settings, ProgramStarter startProgram = {}, ProcessEnder endProcess = {});
 
     // Window command 4: saves the settings, then shows the exit dialog; nothing ends here.
     void ExitCommand();

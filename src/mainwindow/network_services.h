@@ -78,7 +78,10 @@ const std::array<QString, SiteMirrorCount>& SiteMirrors();
 
 class OfflineNetworkServices : public NetworkServices {
 public:
-    explicit OfflineNetworkServices(NetworkValues& values) : values(values) { }
+    explicit OfflineNetworkServices(NetworkValues& values)
+        : values(values)
+    {
+    }
 
     void FindLocalAddresses() override;
     void GoOnline(int) override { }

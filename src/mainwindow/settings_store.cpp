@@ -32,11 +32,11 @@ void KeepSettingsInRange(core::Settings& loaded, const core::Settings& before)
     if (!SiteIndexInRange(loaded.ourSiteCounter))
         loaded.ourSiteCounter = SiteIndexInRange(before.ourSiteCounter) ? before.ourSiteCounter : 0;
     if (!CountInRange(loaded.maxChatLines, MinimumChatLines))
-        loaded.maxChatLines
-            = CountInRange(before.maxChatLines, MinimumChatLines) ? before.maxChatLines : defaults.maxChatLines;
+        loaded.maxChatLines = CountInRange(before.maxChatLines, MinimumChatLines) ? before.maxChatLines
+                                                                                  : defaults.maxChatLines;
     if (!CountInRange(loaded.maxScoreLines, MinimumScoreLines))
-        loaded.maxScoreLines
-            = CountInRange(before.maxScoreLines, MinimumScoreLines) ? before.maxScoreLines : defaults.maxScoreLines;
+        loaded.maxScoreLines = CountInRange(before.maxScoreLines, MinimumScoreLines) ? before.maxScoreLines
+                                                                                     : defaults.maxScoreLines;
 }
 
 SettingsStore::SettingsStore(BrontalState& state, core::Registry& registry, StartupWindow& window,
@@ -60,7 +60,8 @@ void SettingsStore::LoadSettings()
             state.tables.userTable.Cell(1, 0) = settings.guid;
         state.network.SiteIndex = settings.ourSiteCounter;
     } else {
-        core::ApplyFirstRunDefaults(settings, state.core.loginName, state.texts.LanguageText(ServerNameSuffixText));
+        core::ApplyFirstRunDefaults(
+            settings, state.core.loginName, state.texts.LanguageText(ServerNameSuffixText));
     }
     window.ApplySettingsToControls(settings);
     DescribeOwnSystem();

@@ -36,8 +36,9 @@ QString BadWordFilePath(const core::CoreValues& values)
     return values.programFolder + BadWordFileName;
 }
 
-Startup::Startup(BrontalState& state, StartupWindow& window, NetworkServices& network, SettingsStore& settings,
-    platform::cpuid::CpuSource& cpu, std::unique_ptr<platform::forms::Timer> handOverTimer)
+Startup::Startup(BrontalState& state, StartupWindow& window, NetworkServices& network,
+    SettingsStore& settings, platform::cpuid::CpuSource& cpu,
+    std::unique_ptr<platform::forms::Timer> handOverTimer)
     : state(state)
     , window(window)
     , network(network)

@@ -12,7 +12,10 @@ namespace mainwindow::testing {
 
 class RecordingStartupWindow : public StartupWindow {
 public:
-    explicit RecordingStartupWindow(QStringList& steps) : steps(steps) { }
+    explicit RecordingStartupWindow(QStringList& steps)
+        : steps(steps)
+    {
+    }
 
     int32_t MeasureFrameWidth() override { return Note("MeasureFrameWidth"), 60; }
     int SocketCount() override { return Note("SocketCount"), 256; }
@@ -64,13 +67,20 @@ public:
 
 private:
     void Note(const char* step) { steps << QString::fromLatin1(step); }
-    void Note(const char* step, int argument) { steps << QString::fromLatin1(step) + QLatin1Char(' ') + QString::number(argument); }
+    void Note(const char* step, int argument)
+    {
+        steps << QString::fromLatin1(step) + QLatin1Char(' ') + QString::number(argument);
+    }
     QStringList& steps;
 };
 
 class RecordingNetwork : public NetworkServices {
 public:
-    RecordingNetwork(QStringList& steps, NetworkValues& values) : steps(steps), values(values) { }
+    RecordingNetwork(QStringList& steps, NetworkValues& values)
+        : steps(steps)
+        , values(values)
+    {
+    }
 
     void FindLocalAddresses() override
     {
@@ -81,7 +91,10 @@ public:
     void GoOnline(int mode) override { steps << QStringLiteral("GoOnline %1").arg(mode); }
     void ShowNetStatus() override { steps << QStringLiteral("ShowNetStatus"); }
     void NextSiteAddress() override { steps << QStringLiteral("NextSiteAddress"); }
-    void OpenWebPage(int page, const QString&) override { steps << QStringLiteral("OpenWebPage %1").arg(page); }
+    void OpenWebPage(int page, const QString&) override
+    {
+        steps << QStringLiteral("OpenWebPage %1").arg(page);
+    }
     void SendUserLists() override { steps << QStringLiteral("SendUserLists"); }
     void ResetSession() override { steps << QStringLiteral("ResetSession"); }
     void UnlistServer() override { steps << QStringLiteral("UnlistServer"); }

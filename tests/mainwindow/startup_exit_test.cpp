@@ -3,12 +3,14 @@
 // command-line results file, the tip at start, out-of-range settings, and every
 // way out of the program.
 #include "mainwindow/exit_sequence.h"
-#include "mainwindow/startup.h"
 #include "mainwindow/recording_startup_window.h"
+#include "mainwindow/startup.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -92,7 +94,8 @@ protected:
         , window(steps)
         , network(steps, state.network)
         , store(state, registry, window, cpu, FixedMemory)
-        , exit(state, window, network, store,
+        , exit(
+              state, window, network, store,
               [this](const QString& program) {
                   started << program;
                   return true;
@@ -272,9 +275,8 @@ TEST_P(OutOfRange, LeavesTheFieldAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, OutOfRange,
-    ::testing::Values(
-        RangeCase { "SiteIndexAboveLastMirror", "OurSiteCounter", "7", {},
-            [](const core::Settings& s) { EXPECT_EQ(s.ourSiteCounter, 0); } },
+    ::testing::Values(RangeCase { "SiteIndexAboveLastMirror", "OurSiteCounter", "7", {},
+                          [](const core::Settings& s) { EXPECT_EQ(s.ourSiteCounter, 0); } },
         RangeCase { "SiteIndexNegativeKeepsCurrent", "OurSiteCounter", "-2",
             [](core::Settings& s) { s.ourSiteCounter = 2; },
             [](const core::Settings& s) { EXPECT_EQ(s.ourSiteCounter, 2); } },
@@ -318,11 +320,29 @@ TEST(HelpProgramPath, ComesFromTheMachineDefaultsOfTheInstallation)
 {
     QTemporaryDir folder;
     const QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
-    core::Registry registry(
-        folder.filePath(QStringLiteral("registry.ini")), core::Registry::MachineFileIn(stage + QStringLiteral("/share")));
+    core::Registry registry(folder.filePath(QStringLiteral("registry.ini")),
+        core::Registry::MachineFileIn(stage + QStringLiteral("/share")));
     core::Settings settings;
     core::LoadSettingsValues(registry, settings);
     EXPECT_EQ(settings.helpProgramPath, stage + QStringLiteral("/bin/quorva"));
+}
+
+TEST(BrontalExecutable, WithoutADisplaySaysSoInOneLineAndFails)
+{
+    const QString program = QStringLiteral(BRONTAL_STAGE_DIR "/bin/brontal");
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "brontal is not built";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_NE(process.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("display"))) << said.toStdString();
 }
 
 // ExitProgram at the end: nothing, a file that fails the check, a file that passes.
@@ -397,7 +417,10 @@ TEST_F(StartupExit, ExitCommandSavesAndAsksWithoutEnding)
 // A window whose close request goes where the main window's does.
 class ClosingWindow : public QWidget {
 public:
-    explicit ClosingWindow(ExitSequence& exit) : exit(exit) { }
+    explicit ClosingWindow(ExitSequence& exit)
+        : exit(exit)
+    {
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override { exit.HandleCloseRequest(*event); }

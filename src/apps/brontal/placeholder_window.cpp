@@ -10,7 +10,10 @@ namespace brontal {
 // The window itself: its close request goes to the program's exit.
 class PlaceholderWindow::Form : public QWidget {
 public:
-    explicit Form(mainwindow::BrontalProgram& program) : program(program) { }
+    explicit Form(mainwindow::BrontalProgram& program)
+        : program(program)
+    {
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override { program.Exit().HandleCloseRequest(*event); }
@@ -19,7 +22,10 @@ private:
     mainwindow::BrontalProgram& program;
 };
 
-PlaceholderWindow::PlaceholderWindow(mainwindow::BrontalProgram& program) : program(program) { }
+PlaceholderWindow::PlaceholderWindow(mainwindow::BrontalProgram& program)
+    : program(program)
+{
+}
 
 PlaceholderWindow::~PlaceholderWindow() = default;
 
@@ -43,7 +49,8 @@ int32_t PlaceholderWindow::MeasureFrameWidth()
 core::UserFields PlaceholderWindow::UserFields()
 {
     const core::Settings& settings = program.State().settings;
-    return { settings.userName.isEmpty() ? program.State().core.loginName : settings.userName, settings.userComment };
+    return { settings.userName.isEmpty() ? program.State().core.loginName : settings.userName,
+        settings.userComment };
 }
 
 void PlaceholderWindow::ShowAboutInfo()
