@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brontal {
@@ -93,10 +94,16 @@ void PlaceholderWindow::ShowExitDialog()
 {
     if (!form)
         return;
-    const auto answer = QMessageBox::question(form.get(), QStringLiteral("Brontal"),
-        QStringLiteral("Exit Brontal?"), QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes)
-        program.Exit().ExitButton();
+    // Not modal in a nested loop: the close request that asked returns first.
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Brontal"),
+        QStringLiteral("Exit Brontal?"), QMessageBox::Yes | QMessageBox::Cancel, form.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::Cancel);
+    QObject::connect(box, &QMessageBox::finished, form.get(), [this](int answer) {
+        if (answer == QMessageBox::Yes)
+            QTimer::singleShot(0, form.get(), [this] { program.Exit().ExitButton(); });
+    });
+    box->open();
 }
 
 void PlaceholderWindow::HideWindows()
