@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test clean
+.PHONY: deps configure build run test clean
 
 deps:
 	@scripts/install-deps
@@ -12,6 +12,10 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Starts Brontal from the staged tree (needs a display).
+run: build
+	@$(BUILD_DIR)/stage/bin/brontal
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

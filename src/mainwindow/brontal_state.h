@@ -10,8 +10,10 @@
 #include "appearance/themed_controls.h"
 #include "controls/control_context.h"
 #include "core/app_values.h"
+#include "core/cpu_identification.h"
 #include "core/settings.h"
 #include "core/shared_tables.h"
+#include "mainwindow/network_services.h"
 #include "platform/text/text_measurer.h"
 
 #include <QPoint>
@@ -59,6 +61,9 @@ struct BrontalState {
     bool scrollBarBusy = false;
 
     WindowValues window;
+
+    core::OwnSystem ownSystem; // this machine's processor and memory
+    NetworkValues network; // addresses, site mirror and a pending update
 
     // What the skinned controls of both main forms read.
     controls::ControlContext ControlContext()

@@ -1,0 +1,37 @@
+// Brontal's main(): checks for a display, creates the application and the
+// program, makes the main window and starts the program.
+#include "mainwindow/brontal_program.h"
+#include "placeholder_window.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+// Without a display the window system cannot be opened; say so in one line
+// instead of the toolkit's abort.
+bool DisplayAvailable()
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "brontal: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brontal"));
+    QApplication::setOrganizationName(QStringLiteral("Velmori Software"));
+    QApplication::setQuitOnLastWindowClosed(false); // only ShutdownProgram ends Brontal
+
+    mainwindow::BrontalProgram program(QApplication::arguments());
+    brontal::PlaceholderWindow window(program);
+    program.Start(window);
+    return app.exec();
+}

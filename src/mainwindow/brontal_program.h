@@ -1,0 +1,49 @@
+// Brontal, the program: its state, its store of settings, the online side and
+// the start-up and exit that run around the main window. main() makes one, makes
+// the main window against it, and starts it.
+#pragma once
+
+#include "core/registry_access.h"
+#include "mainwindow/brontal_state.h"
+#include "mainwindow/exit_sequence.h"
+#include "mainwindow/network_services.h"
+#include "mainwindow/settings_store.h"
+#include "mainwindow/startup.h"
+#include "platform/cpuid/cpuid.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace mainwindow {
+
+class BrontalProgram {
+public:
+    // arguments: the program's command line as the application left it.
+    explicit BrontalProgram(const QStringList& arguments);
+    ~BrontalProgram();
+
+    BrontalState& State() { return state; }
+    core::Registry& Registry() { return *registry; }
+    NetworkServices& Network() { return *network; }
+    platform::cpuid::CpuSource& Cpu() { return cpu; }
+
+    // Runs the start-up with this main window; the hand-over follows a second later.
+    void Start(StartupWindow& window);
+
+    // Valid once Start ran.
+    SettingsStore& Settings() { return *settings; }
+    ExitSequence& Exit() { return *exit; }
+    Startup& StartupSequence() { return *startup; }
+
+private:
+    BrontalState state;
+    std::unique_ptr<core::Registry> registry;
+    std::unique_ptr<NetworkServices> network;
+    platform::cpuid::SystemCpu cpu;
+    QString commandLine;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<ExitSequence> exit;
+    std::unique_ptr<Startup> startup;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,100 @@
+// What the start-up and the exit ask of the online side: the local addresses,
+// going online, the site mirror, the start page, the user lists, the public
+// listing and the check of a downloaded update. The session code implements
+// NetworkServices; until then OfflineNetworkServices stands in: it finds the
+// real local addresses, never goes online and never accepts an update.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace mainwindow {
+
+// The online side's values that the start-up and the exit read or write.
+struct NetworkValues {
+    QString HostName;
+    QString LanAddress;
+    QString DialUpAddress; // the point-to-point address
+    int SiteIndex = 0; // 0 to 3, the mirror in use
+    QString SiteBaseAddress;
+    QString ExitProgram; // a downloaded update to start at exit; empty when none
+};
+
+inline constexpr int SiteMirrorCount = 4;
+
+class NetworkServices {
+public:
+    virtual ~NetworkServices() = default;
+    virtual void FindLocalAddresses() = 0;
+    // Mode 1 (start-up) goes online only when the user asked for it at start.
+    virtual void GoOnline(int mode) = 0;
+    virtual void ShowNetStatus() = 0;
+    virtual void NextSiteAddress() = 0;
+    virtual void OpenWebPage(int page, const QString& address) = 0;
+    virtual void SendUserLists() = 0;
+    virtual void ResetSession() = 0;
+    virtual void UnlistServer() = 0;
+    // True only when the file may be started.
+    virtual bool VerifyDownloadedUpdate(const QString& path) = 0;
+};
+
+// One row of the system's table of local IPv4 addresses.
+struct LocalAddressEntry {
+    QString address;
+    QString mask;
+    bool pointToPoint = false;
+};
+
+struct LocalAddressTable {
+    bool readable = true;
+    std::vector<LocalAddressEntry> entries;
+};
+
+struct LocalAddresses {
+    QString lanAddress;
+    QString dialUpAddress;
+};
+
+inline constexpr int MaxAddressTableRows = 6;
+
+// Picks the local-network and point-to-point addresses: an address counts when its
+// mask, read as digits only, is above 255000; a mask of 255.255.255.255 (or a
+// point-to-point interface) makes it the dial-up address, any other the LAN
+// address, a later one replacing an earlier one. An unreadable, empty or
+// over-long table gives fallbackAddress as the LAN address.
+LocalAddresses ClassifyLocalAddresses(const LocalAddressTable& table, const QString& fallbackAddress);
+
+// The system's IPv4 addresses with their masks.
+LocalAddressTable ReadLocalAddressTable();
+// The first IPv4 address of an interface that is up and not the loopback, else 127.0.0.1.
+QString PrimaryLocalAddress();
+
+// The line the splash shows under "IP:".
+QString AddressLine(const NetworkValues& values);
+
+// The base addresses of the four site mirrors.
+const std::array<QString, SiteMirrorCount>& SiteMirrors();
+
+class OfflineNetworkServices : public NetworkServices {
+public:
+    explicit OfflineNetworkServices(NetworkValues& values)
+        : values(values)
+    {
+    }
+
+    void FindLocalAddresses() override;
+    void GoOnline(int) override { }
+    void ShowNetStatus() override { }
+    void NextSiteAddress() override;
+    void OpenWebPage(int, const QString&) override { }
+    void SendUserLists() override { }
+    void ResetSession() override { }
+    void UnlistServer() override { }
+    bool VerifyDownloadedUpdate(const QString&) override { return false; }
+
+private:
+    NetworkValues& values;
+};
+
+} // namespace mainwindow

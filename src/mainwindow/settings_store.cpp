@@ -1,0 +1,90 @@
+// LoadSettings and SaveSettings over the settings catalogue of core.
+#include "mainwindow/settings_store.h"
+
+#include "core/text_helpers.h"
+
+namespace mainwindow {
+
+namespace {
+
+bool SiteIndexInRange(int index)
+{
+    return index >= 0 && index < SiteMirrorCount;
+}
+
+bool CountInRange(const QString& text, int minimum)
+{
+    return core::LeadingNumber(text) >= minimum;
+}
+
+QString PeerIdOf(const core::SharedTables& tables)
+{
+    return tables.userTable.CellOr(1, 0);
+}
+
+} // namespace
+
+void KeepSettingsInRange(core::Settings& loaded, const core::Settings& before)
+{
+    core::Settings defaults;
+    core::ApplyPageDefaults(defaults, 16, QString(), QString());
+
+    if (!SiteIndexInRange(loaded.ourSiteCounter))
+        loaded.ourSiteCounter = SiteIndexInRange(before.ourSiteCounter) ? before.ourSiteCounter : 0;
+    if (!CountInRange(loaded.maxChatLines, MinimumChatLines))
+        loaded.maxChatLines = CountInRange(before.maxChatLines, MinimumChatLines) ? before.maxChatLines
+                                                                                  : defaults.maxChatLines;
+    if (!CountInRange(loaded.maxScoreLines, MinimumScoreLines))
+        loaded.maxScoreLines = CountInRange(before.maxScoreLines, MinimumScoreLines) ? before.maxScoreLines
+                                                                                     : defaults.maxScoreLines;
+}
+
+SettingsStore::SettingsStore(BrontalState& state, core::Registry& registry, StartupWindow& window,
+    platform::cpuid::CpuSource& cpu, core::MemoryReader readMemory)
+    : state(state)
+    , registry(registry)
+    , window(window)
+    , cpu(cpu)
+    , readMemory(std::move(readMemory))
+{
+}
+
+void SettingsStore::LoadSettings()
+{
+    core::Settings& settings = state.settings;
+    const core::Settings before = settings;
+    if (core::LoadSettingsValues(registry, settings)) {
+        KeepSettingsInRange(settings, before);
+        state.core.lastSavePath = settings.lastSavePath;
+        if (state.tables.userTable.Rows() > 0 && state.tables.userTable.Columns() > 1)
+            state.tables.userTable.Cell(1, 0) = settings.guid;
+        state.network.SiteIndex = settings.ourSiteCounter;
+    } else {
+        core::ApplyFirstRunDefaults(
+            settings, state.core.loginName, state.texts.LanguageText(ServerNameSuffixText));
+    }
+    window.ApplySettingsToControls(settings);
+    DescribeOwnSystem();
+}
+
+void SettingsStore::SaveSettings()
+{
+    core::Settings& settings = state.settings;
+    window.CollectSettingsFromControls(settings);
+    settings.versionNumber = state.core.versionText;
+    settings.exePath = state.core.programFolder;
+    settings.lastSavePath = state.core.lastSavePath;
+    settings.currentTheme = state.CurrentThemeName;
+    settings.currentLang = state.CurrentLanguageName;
+    settings.guid = PeerIdOf(state.tables);
+    settings.ourSiteCounter = state.network.SiteIndex;
+    core::SaveSettingsValues(registry, settings);
+}
+
+void SettingsStore::DescribeOwnSystem()
+{
+    core::DescribeOwnSystem(state.ownSystem, state.tables, state.core, window.UserFields(), cpu, readMemory,
+        state.texts.languageTexts);
+}
+
+} // namespace mainwindow
