@@ -181,7 +181,9 @@ bool MessageBoxes::AskYesNo(const QString& text, const QString& title, int kind)
     // question asked while another waits takes the frame until it is answered,
     // then the earlier question is shown again and waits for its own answer.
     if (questionDepth == 0 && shownMessage) {
-        heldMessages.push_front(*shownMessage);
+        const controls::ControllerBox* frame = frames.Frame(MessageFrame);
+        if (frame && !frame->isHidden())
+            heldMessages.push_front(*shownMessage);
         shownMessage.reset();
     }
     const std::optional<Shown> outer = shownQuestion;
