@@ -46,17 +46,26 @@ QSize DesignFrameSize(int n)
     return n >= 0 && n < DialogFrameCount ? DesignSizes[size_t(n)] : QSize();
 }
 
-DialogFrames::DialogFrames(
-    DialogFrameControls controls, const ContentArea& contentArea, DialogFrameHost& host)
-    : controls(std::move(controls))
-    , contentArea(contentArea)
+DialogFrames::DialogFrames(DialogFrameControls given, const ContentArea& contentArea, DialogFrameHost& host)
+    : contentArea(contentArea)
     , host(host)
 {
+    controls.window = given.window;
+    controls.frames.assign(given.frames.begin(), given.frames.end());
+    controls.headers.assign(given.headers.begin(), given.headers.end());
+    controls.panels.assign(given.panels.begin(), given.panels.end());
+    controls.explorerHolder = given.explorerHolder;
+    controls.writeBoxList = given.writeBoxList;
+}
+
+QWidget* DialogFrames::Header(int n) const
+{
+    return n >= 0 && n < int(controls.headers.size()) ? controls.headers[size_t(n)].data() : nullptr;
 }
 
 controls::ControllerBox* DialogFrames::Frame(int n) const
 {
-    return n >= 0 && n < int(controls.frames.size()) ? controls.frames[size_t(n)] : nullptr;
+    return n >= 0 && n < int(controls.frames.size()) ? controls.frames[size_t(n)].data() : nullptr;
 }
 
 double DialogFrames::Tpp() const
@@ -100,8 +109,8 @@ void DialogFrames::ShowFrame(int n)
     host.HideMenu(1);
     host.HideMenu(0);
     for (int header : { StatusBarHeader, TitleBarHeader })
-        if (header < int(controls.headers.size()) && controls.headers[size_t(header)])
-            controls.headers[size_t(header)]->raise();
+        if (QWidget* strip = Header(header))
+            strip->raise();
     host.ClosePopups();
 }
 
@@ -115,8 +124,8 @@ void DialogFrames::HideFrame(int n)
 void DialogFrames::RaiseFrames(int n)
 {
     auto raiseHeader = [this](int index) {
-        if (index < int(controls.headers.size()) && controls.headers[size_t(index)])
-            controls.headers[size_t(index)]->raise();
+        if (QWidget* strip = Header(index))
+            strip->raise();
     };
     if (n < 0) {
         if (controls.explorerHolder)
@@ -169,15 +178,15 @@ bool DialogFrames::FrameLocked(int n) const
 void DialogFrames::ApplyLocks()
 {
     const bool anyLock = !locks.empty();
-    for (size_t i = 0; i < controls.headers.size(); ++i)
-        if (controls.headers[i])
-            controls.headers[i]->setEnabled(!HeaderLocked(int(i)));
+    for (int i = 0; i < int(controls.headers.size()); ++i)
+        if (QWidget* strip = Header(i))
+            strip->setEnabled(!HeaderLocked(i));
     for (controls::SimpleBox* panel : controls.panels)
         if (panel)
             panel->SetEnabled(!anyLock);
-    for (size_t i = 0; i < controls.frames.size(); ++i)
-        if (controls.frames[i])
-            controls.frames[i]->SetEnabled(!FrameLocked(int(i)));
+    for (int i = 0; i < int(controls.frames.size()); ++i)
+        if (controls::ControllerBox* frame = Frame(i))
+            frame->SetEnabled(!FrameLocked(i));
     if (controls.explorerHolder)
         controls.explorerHolder->SetEnabled(!anyLock);
     if (controls.writeBoxList)

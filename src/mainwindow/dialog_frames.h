@@ -5,6 +5,7 @@
 
 #include "mainwindow/brontal_state.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <vector>
@@ -83,7 +84,7 @@ public:
     int LockDepth() const { return int(locks.size()); }
 
     controls::ControllerBox* Frame(int n) const;
-    QWidget* Window() const { return controls.window; }
+    QWidget* Window() const { return controls.window.data(); }
     // Twips per screen pixel of the frames.
     double Tpp() const;
 
@@ -97,7 +98,19 @@ private:
     bool FrameLocked(int n) const;
     bool HeaderLocked(int n) const;
 
-    DialogFrameControls controls;
+    // The controls as handed in; one destroyed with the window (the program may
+    // end while a question waits) reads as missing.
+    struct HeldControls {
+        QPointer<QWidget> window;
+        std::vector<QPointer<controls::ControllerBox>> frames;
+        std::vector<QPointer<QWidget>> headers;
+        std::vector<QPointer<controls::SimpleBox>> panels;
+        QPointer<controls::ExplorerHolder> explorerHolder;
+        QPointer<controls::WriteBoxList> writeBoxList;
+    };
+    QWidget* Header(int n) const;
+
+    HeldControls controls;
     const ContentArea& contentArea;
     DialogFrameHost& host;
     std::vector<Lock> locks;

@@ -49,9 +49,9 @@ int IconPictureNumber(int kind)
 
 } // namespace
 
-MessageBoxes::MessageBoxes(DialogFrames& frames, MessageBoxControls controls, MessageBoxValues values)
+MessageBoxes::MessageBoxes(DialogFrames& frames, MessageBoxControls given, MessageBoxValues values)
     : frames(frames)
-    , controls(controls)
+    , controls { given.okButton, given.yesButton, given.messageLabel, given.iconImage, given.promptField }
     , values(values)
 {
     if (QWidget* window = frames.Window()) {
@@ -194,7 +194,8 @@ bool MessageBoxes::AskYesNo(const QString& text, const QString& title, int kind)
 
     const bool answered = WaitFor([this] { return !questionTag.isEmpty(); });
     const bool affirmative = answered && questionTag.toInt() == 1;
-    if (!answered)
+    // Once the program is closing the window is left alone: it may be going away.
+    if (!answered && !closing)
         frames.HideFrame(MessageFrame);
 
     frames.EnableMainWindow(true, -1, 0);
@@ -227,13 +228,14 @@ QString MessageBoxes::PromptForText()
 
     const bool answered = WaitFor([this] { return promptTag.toInt() != 0; });
 
-    frames.HideFrame(PromptFrame);
+    if (!closing)
+        frames.HideFrame(PromptFrame);
     frames.EnableMainWindow(true, -1, 0);
     const QString result = !answered || promptTag.toInt() == 2 || !controls.promptField
         ? PromptCancelled
         : controls.promptField->Text();
     --promptDepth;
-    if (outerText && !closing) {
+    if (outerText && !closing && controls.promptField) {
         controls.promptField->SetText(*outerText);
         promptTag = QStringLiteral("0");
         frames.ShowFrame(PromptFrame);

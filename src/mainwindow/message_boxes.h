@@ -114,8 +114,17 @@ private:
     void ShowNextHeldMessage();
     void CheckWindowClosed();
 
+    // Held so that controls destroyed with the window read as missing.
+    struct HeldControls {
+        QPointer<controls::CommandButton> okButton;
+        QPointer<controls::CommandButton> yesButton;
+        QPointer<QLabel> messageLabel;
+        QPointer<QLabel> iconImage;
+        QPointer<controls::WriteBox> promptField;
+    };
+
     DialogFrames& frames;
-    MessageBoxControls controls;
+    HeldControls controls;
     MessageBoxValues values;
     QPointer<QWidget> watchedWindow;
 

@@ -190,6 +190,16 @@ TEST_F(MessageBoxTest, AMessageShownBeforeAQuestionComesBackAfterIt)
     EXPECT_EQ(Shown(), QStringLiteral("Saved."));
 }
 
+TEST_F(MessageBoxTest, AMessageAlreadyClosedDoesNotComeBackAfterAQuestion)
+{
+    w.messages->ShowMessage(QStringLiteral("Saved."), QStringLiteral("Results"), 0);
+    w.dialogs->HideFrame(mainwindow::MessageFrame);
+    DialogWorld::Soon([&] { DialogWorld::Click(*w.yesButton); });
+    EXPECT_TRUE(w.messages->AskYesNo(QStringLiteral("Ask"), QStringLiteral("Q"), 0));
+    EXPECT_FALSE(Frame13().isVisible());
+    EXPECT_EQ(w.messages->HeldMessages(), 0);
+}
+
 TEST_F(MessageBoxTest, AQuestionAskedDuringAQuestionGetsItsOwnAnswer)
 {
     bool inner = false;
@@ -294,6 +304,19 @@ TEST_F(MessageBoxTest, ClosingTheWindowEndsTheWaitsWithTheNegativeAnswers)
     // The program is ending: later questions and prompts do not wait.
     EXPECT_FALSE(w.messages->AskYesNo(QStringLiteral("again?"), QStringLiteral("Exit"), 0));
     EXPECT_EQ(w.messages->PromptForText(), mainwindow::PromptCancelled);
+}
+
+TEST_F(MessageBoxTest, TheWindowDestroyedDuringAQuestionEndsItSafely)
+{
+    DialogWorld::Soon([&] {
+        DialogWorld::Soon([&] { w.owner.reset(); }); // the program unloads its window
+        EXPECT_EQ(w.messages->PromptForText(), mainwindow::PromptCancelled);
+    });
+    EXPECT_FALSE(w.messages->AskYesNo(QStringLiteral("Save first?"), QStringLiteral("Exit"), 0));
+    EXPECT_TRUE(w.messages->Closing());
+    EXPECT_EQ(w.dialogs->Frame(mainwindow::MessageFrame), nullptr);
+    EXPECT_EQ(w.dialogs->LockDepth(), 0);
+    w.messages->ShowMessage(QStringLiteral("late"), QStringLiteral("late"), 0); // nothing left to show it on
 }
 
 TEST_F(MessageBoxTest, ARefusedCloseLeavesTheQuestionWaiting)

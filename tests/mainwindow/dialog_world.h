@@ -57,7 +57,8 @@ struct DialogWorld {
     QTemporaryDir programDir;
     QString programFolder;
 
-    QWidget window;
+    std::unique_ptr<QWidget> owner = std::make_unique<QWidget>();
+    QWidget& window = *owner;
     std::vector<QWidget*> headers;
     std::vector<controls::SimpleBox*> panels;
     std::vector<controls::ControllerBox*> frames;
