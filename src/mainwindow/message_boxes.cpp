@@ -257,6 +257,24 @@ bool MessageBoxes::WaitFor(const std::function<bool()>& answered)
     return outcome == platform::forms::ModalWait::Outcome::Answered && !closing && answered();
 }
 
+platform::forms::ModalWait::Outcome MessageBoxes::WaitOutside(
+    const std::function<bool()>& done, int timeoutMs)
+{
+    using Outcome = platform::forms::ModalWait::Outcome;
+    if (done())
+        return Outcome::Answered;
+    if (closing)
+        return Outcome::Cancelled;
+    platform::forms::ModalWait wait;
+    waits.push_back(&wait);
+    Outcome outcome
+        = wait.Run([&] { return done() || closing; }, timeoutMs > 0 ? timeoutMs : DefaultOutsideTimeout);
+    std::erase(waits, &wait);
+    if (outcome == Outcome::Answered && !done())
+        outcome = Outcome::Cancelled; // ended by the window closing
+    return outcome;
+}
+
 void MessageBoxes::ShowNextHeldMessage()
 {
     if (heldMessages.empty() || closing)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mainwindow/dialog_frames.h"
+#include "platform/forms/modal_wait.h"
 
 #include <QObject>
 #include <QPixmap>
@@ -25,9 +26,6 @@ namespace controls {
 class CommandButton;
 class WriteBox;
 }
-namespace platform::forms {
-class ModalWait;
-}
 namespace platform::text {
 class TextMeasurer;
 }
@@ -42,6 +40,9 @@ inline constexpr int QuestionYesButton = 52;
 
 // What a cancelled prompt returns.
 inline const QString PromptCancelled = QStringLiteral("\u00A1");
+
+// Time-out of a wait on something outside the program when the caller names none.
+inline constexpr int DefaultOutsideTimeout = 30000; // ms
 
 // Width in twips that a message is word-wrapped to.
 inline constexpr int MessageWrapWidth = 6800;
@@ -82,7 +83,14 @@ public:
     // The action of dialog buttons 22, 23, 39 and 52; false for any other button.
     bool AnswerButton(int n);
 
-    // Ends every question and prompt that waits, with the negative or cancel answer.
+    // A wait on something outside the program (a peer, a transfer, a connection):
+    // yields until done() holds, and always has a time-out (a non-positive one
+    // is taken as DefaultOutsideTimeout). It ends early, cancelled, through
+    // CancelWaits and when the window closes.
+    platform::forms::ModalWait::Outcome WaitOutside(const std::function<bool()>& done, int timeoutMs);
+
+    // Ends every wait under way: questions with the negative answer, prompts with
+    // the cancel value, waits on the outside as cancelled.
     void CancelWaits();
     // The program is closing: running waits end and later ones return at once.
     void WindowClosing();

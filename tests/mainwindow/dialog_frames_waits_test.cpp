@@ -346,6 +346,25 @@ TEST_F(MessageBoxTest, CancellingTheWaitsAnswersNegatively)
     EXPECT_EQ(w.messages->PromptForText(), mainwindow::PromptCancelled);
 }
 
+TEST_F(MessageBoxTest, WaitsOnTheOutsideEndOnTheirAnswerOnCancelAndOnClose)
+{
+    using Outcome = platform::forms::ModalWait::Outcome;
+    bool arrived = false;
+    DialogWorld::Soon([&] { arrived = true; });
+    EXPECT_EQ(w.messages->WaitOutside([&] { return arrived; }, 60000), Outcome::Answered);
+
+    DialogWorld::Soon([&] { w.messages->CancelWaits(); });
+    EXPECT_EQ(w.messages->WaitOutside([] { return false; }, 60000), Outcome::Cancelled);
+
+    // A peer that never answers: the wait gives up after its time-out (1 ms,
+    // gone by the wait's first yield).
+    EXPECT_EQ(w.messages->WaitOutside([] { return false; }, 1), Outcome::TimedOut);
+
+    DialogWorld::Soon([&] { w.window.close(); });
+    EXPECT_EQ(w.messages->WaitOutside([] { return false; }, 0), Outcome::Cancelled);
+    EXPECT_EQ(w.messages->WaitOutside([] { return false; }, 60000), Outcome::Cancelled); // closing: at once
+}
+
 struct FakeChooser : mainwindow::FileChooser {
     QString answer;
     std::vector<QStringList> calls;
