@@ -70,6 +70,8 @@ void MessageBoxes::ShowMessage(const QString& text, const QString& title, int ki
         // Frame 13 holds a question: its OK would answer that question, so the
         // message waits until the question is answered.
         heldMessages.push_back(message);
+        while (int(heldMessages.size()) > MaxHeldMessages)
+            heldMessages.pop_front();
         return;
     }
     PresentMessage(message);

@@ -41,6 +41,10 @@ inline constexpr int QuestionYesButton = 52;
 // What a cancelled prompt returns.
 inline const QString PromptCancelled = QStringLiteral("\u00A1");
 
+// Messages held back while a question waits; beyond this the oldest are dropped,
+// so a flood of notices cannot pile up without end.
+inline constexpr int MaxHeldMessages = 16;
+
 // Time-out of a wait on something outside the program when the caller names none.
 inline constexpr int DefaultOutsideTimeout = 30000; // ms
 

@@ -181,6 +181,18 @@ TEST_F(MessageBoxTest, HeldMessagesAreShownOneAfterAnother)
     EXPECT_FALSE(Frame13().isVisible());
 }
 
+TEST_F(MessageBoxTest, AFloodOfMessagesDuringAQuestionKeepsTheNewest)
+{
+    DialogWorld::Soon([&] {
+        for (int i = 0; i < 40; ++i)
+            w.messages->ShowMessage(QString::number(i), QStringLiteral("Notice"), 0);
+        EXPECT_EQ(w.messages->HeldMessages(), mainwindow::MaxHeldMessages);
+        DialogWorld::Click(*w.yesButton);
+    });
+    EXPECT_TRUE(w.messages->AskYesNo(QStringLiteral("Ask"), QStringLiteral("Q"), 0));
+    EXPECT_EQ(Shown(), QString::number(40 - mainwindow::MaxHeldMessages));
+}
+
 TEST_F(MessageBoxTest, AMessageShownBeforeAQuestionComesBackAfterIt)
 {
     w.messages->ShowMessage(QStringLiteral("Saved."), QStringLiteral("Results"), 0);
