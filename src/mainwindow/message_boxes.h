@@ -2,6 +2,9 @@
 // main window. A message returns at once; a question or prompt locks the window
 // and yields to the event queue until one of its buttons writes the answer, the
 // waits are cancelled, or the window closes with the program.
+//
+// The window routes dialog buttons 22, 23, 39 and 52 (and Enter in WriteBox 10,
+// as button 22) to AnswerButton, and the program's end to WindowClosing.
 #pragma once
 
 #include "mainwindow/dialog_frames.h"
