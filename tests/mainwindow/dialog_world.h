@@ -15,6 +15,7 @@
 #include "mainwindow/message_boxes.h"
 #include "support/control_fixture.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
