@@ -1,0 +1,196 @@
+// Dialog frames: centring, showing, hiding, stacking and the nested window lock.
+#include "mainwindow/dialog_frames.h"
+
+#include "controls/controller_box.h"
+#include "controls/explorer_holder.h"
+#include "controls/simple_box.h"
+#include "controls/write_box_list.h"
+
+#include <array>
+
+namespace mainwindow {
+
+namespace {
+
+constexpr std::array<QSize, DialogFrameCount> DesignSizes { {
+    { 5175, 1815 }, // 0 exit
+    { 5775, 4095 }, // 1 tip of the day
+    { 7095, 6735 }, // 2 test options
+    { 6015, 6135 }, // 3 hosting
+    { 6735, 6975 }, // 4 found servers
+    { 5775, 3735 }, // 5 print
+    { 7695, 3015 }, // 6 user
+    { 5895, 2895 }, // 7 join
+    { 5415, 2055 }, // 8 text prompt
+    { 7455, 5880 }, // 9 run progress
+    { 6255, 6015 }, // 10 tasks
+    { 5295, 2655 }, // 11 add link
+    { 5295, 3735 }, // 12 connection status
+    { 6735, 1815 }, // 13 message and question
+    { 7575, 6375 }, // 14 settings
+    { 4935, 1575 }, // 15 web progress
+    { 6735, 4815 }, // 16 results settings
+    { 6615, 4335 }, // 17 unknown processor
+    { 5055, 2895 }, // 18 password
+    { 4935, 4575 }, // 19 about
+    { 7335, 4935 }, // 20 repeated run
+    { 0, 0 }, // 21 empty
+    { 0, 0 }, // 22 empty
+    { 7695, 6975 }, // 23 server directory
+} };
+
+} // namespace
+
+QSize DesignFrameSize(int n)
+{
+    return n >= 0 && n < DialogFrameCount ? DesignSizes[size_t(n)] : QSize();
+}
+
+DialogFrames::DialogFrames(DialogFrameControls given, const ContentArea& contentArea, DialogFrameHost& host)
+    : contentArea(contentArea)
+    , host(host)
+{
+    controls.window = given.window;
+    controls.frames.assign(given.frames.begin(), given.frames.end());
+    controls.headers.assign(given.headers.begin(), given.headers.end());
+    controls.panels.assign(given.panels.begin(), given.panels.end());
+    controls.explorerHolder = given.explorerHolder;
+    controls.writeBoxList = given.writeBoxList;
+}
+
+QWidget* DialogFrames::Header(int n) const
+{
+    return n >= 0 && n < int(controls.headers.size()) ? controls.headers[size_t(n)].data() : nullptr;
+}
+
+controls::ControllerBox* DialogFrames::Frame(int n) const
+{
+    return n >= 0 && n < int(controls.frames.size()) ? controls.frames[size_t(n)].data() : nullptr;
+}
+
+double DialogFrames::Tpp() const
+{
+    for (controls::ControllerBox* frame : controls.frames)
+        if (frame)
+            return frame->Tpp();
+    return 15.0;
+}
+
+void DialogFrames::CentreFrame(int n)
+{
+    const int first = n < 0 ? 0 : n;
+    const int last = n < 0 ? int(controls.frames.size()) - 1 : n;
+    const double scaleWidth = controls.window ? controls.window->width() * Tpp() : 0.0;
+    for (int i = first; i <= last; ++i) {
+        controls::ControllerBox* frame = Frame(i);
+        if (!frame)
+            continue;
+        const double width = frame->ScaleWidth();
+        const double height = frame->ScaleHeight();
+        double left;
+        if (width <= contentArea.ContentWidth)
+            left = contentArea.ContentWidth / 2.0 - width / 2.0 + contentArea.ContentLeft;
+        else
+            left = scaleWidth / 2.0 - width / 2.0;
+        // A frame taller than the page area rises above it; nothing limits it.
+        const double top = contentArea.ContentHeight / 2.0 - height / 2.0 + contentArea.ContentTop;
+        frame->MoveTwips(left, top);
+    }
+}
+
+void DialogFrames::ShowFrame(int n)
+{
+    controls::ControllerBox* frame = Frame(n);
+    if (!frame)
+        return;
+    CentreFrame(n);
+    frame->raise();
+    frame->show();
+    host.HideMenu(1);
+    host.HideMenu(0);
+    for (int header : { StatusBarHeader, TitleBarHeader })
+        if (QWidget* strip = Header(header))
+            strip->raise();
+    host.ClosePopups();
+}
+
+void DialogFrames::HideFrame(int n)
+{
+    host.SetMenuButtonHighlight(-1);
+    if (controls::ControllerBox* frame = Frame(n))
+        frame->hide();
+}
+
+void DialogFrames::RaiseFrames(int n)
+{
+    auto raiseHeader = [this](int index) {
+        if (QWidget* strip = Header(index))
+            strip->raise();
+    };
+    if (n < 0) {
+        if (controls.explorerHolder)
+            controls.explorerHolder->raise();
+        raiseHeader(4);
+        raiseHeader(3);
+        raiseHeader(2);
+        for (controls::ControllerBox* frame : controls.frames)
+            if (frame)
+                frame->raise();
+    } else if (controls::ControllerBox* frame = Frame(n)) {
+        frame->raise();
+    }
+    raiseHeader(StatusBarHeader);
+    raiseHeader(TitleBarHeader);
+}
+
+void DialogFrames::EnableMainWindow(bool enabled, int keepFrame, int firstIndex)
+{
+    if (!enabled)
+        locks.push_back({ keepFrame, std::max(0, firstIndex) });
+    else if (!locks.empty())
+        locks.pop_back();
+    ApplyLocks();
+}
+
+// Each lock rules the strips and frames from its first index on, as a single lock
+// would; the innermost lock that reaches an element decides it, so the frame a
+// question or prompt keeps usable stays usable inside a run's lock, and what an
+// inner lock leaves alone keeps the state the outer lock gave it.
+const DialogFrames::Lock* DialogFrames::RulingLock(int n) const
+{
+    for (auto lock = locks.rbegin(); lock != locks.rend(); ++lock)
+        if (n >= lock->firstIndex)
+            return &*lock;
+    return nullptr;
+}
+
+bool DialogFrames::HeaderLocked(int n) const
+{
+    return RulingLock(n) != nullptr;
+}
+
+bool DialogFrames::FrameLocked(int n) const
+{
+    const Lock* lock = RulingLock(n);
+    return lock && n != MessageFrame && n != lock->keepFrame;
+}
+
+void DialogFrames::ApplyLocks()
+{
+    const bool anyLock = !locks.empty();
+    for (int i = 0; i < int(controls.headers.size()); ++i)
+        if (QWidget* strip = Header(i))
+            strip->setEnabled(!HeaderLocked(i));
+    for (controls::SimpleBox* panel : controls.panels)
+        if (panel)
+            panel->SetEnabled(!anyLock);
+    for (int i = 0; i < int(controls.frames.size()); ++i)
+        if (controls::ControllerBox* frame = Frame(i))
+            frame->SetEnabled(!FrameLocked(i));
+    if (controls.explorerHolder)
+        controls.explorerHolder->SetEnabled(!anyLock);
+    if (controls.writeBoxList)
+        controls.writeBoxList->setEnabled(!anyLock);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,119 @@
+// The in-window dialog frames of the main window: centring on the page area,
+// showing, hiding and stacking them, and the window lock that keeps only the
+// frames that must answer usable while long work or a question runs.
+#pragma once
+
+#include "mainwindow/brontal_state.h"
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <vector>
+
+namespace controls {
+class ControllerBox;
+class ExplorerHolder;
+class SimpleBox;
+class WriteBoxList;
+}
+
+namespace mainwindow {
+
+inline constexpr int DialogFrameCount = 24; // frames 0 to 23; 21 and 22 stay empty
+inline constexpr int ExitFrame = 0;
+inline constexpr int TipFrame = 1;
+inline constexpr int PromptFrame = 8;
+inline constexpr int RunFrame = 9;
+inline constexpr int MessageFrame = 13; // the message box and the question box
+inline constexpr int WebProgressFrame = 15;
+
+// Title bar, status bar, menu bar, tool bar and address bar strips.
+inline constexpr int HeaderCount = 5;
+inline constexpr int TitleBarHeader = 0;
+inline constexpr int StatusBarHeader = 1;
+
+// A frame's size in twips as the window is designed (frame 9 folds its details
+// away and frame 13 is sized for each message later). Empty frames and numbers
+// outside 0 to 23 give an empty size.
+QSize DesignFrameSize(int n);
+
+// The controls the frame operations touch; the window hands its arrays in. A
+// missing (null) element is skipped.
+struct DialogFrameControls {
+    QWidget* window = nullptr; // the main window: frames wider than the page area centre on it
+    std::vector<controls::ControllerBox*> frames; // ControllerBox 0 to 23
+    std::vector<QWidget*> headers; // FormHeader 0 to 4
+    std::vector<controls::SimpleBox*> panels; // SimpleBox 0 to 4, the page panels
+    controls::ExplorerHolder* explorerHolder = nullptr;
+    controls::WriteBoxList* writeBoxList = nullptr; // the shared drop-down list
+};
+
+// What showing and hiding a frame asks of the rest of the window.
+class DialogFrameHost {
+public:
+    virtual ~DialogFrameHost() = default;
+    // Hides menu box n (0 the main menu, 1 the submenu) and marks it closed.
+    virtual void HideMenu(int n) = 0;
+    // Closes the shared drop-down list and any open menu.
+    virtual void ClosePopups() = 0;
+    virtual void SetMenuButtonHighlight(int index) = 0;
+};
+
+class DialogFrames {
+public:
+    DialogFrames(DialogFrameControls controls, const ContentArea& contentArea, DialogFrameHost& host);
+
+    // Centres frame n on the page area (a frame wider than it on the whole window);
+    // -1 centres every frame.
+    void CentreFrame(int n);
+    // Centres frame n, brings it to the front and shows it; closes menus and pop-ups
+    // and keeps the title and status bars in front.
+    void ShowFrame(int n);
+    // Hides frame n; a number that names no frame does nothing.
+    void HideFrame(int n);
+    // Restores the stacking order for frame n, or for the whole window with -1.
+    void RaiseFrames(int n);
+
+    // Locks (enabled false) or unlocks (enabled true) the window. Locks nest: each
+    // unlock ends the innermost lock, and the window is usable again only when the
+    // outermost one ends. A lock locks the header strips and frames from its
+    // firstIndex on, all page panels, the explorer bar and the drop-down list; its
+    // keepFrame and the message frame 13 stay usable. Among nested locks the
+    // innermost one that reaches a strip or frame decides it.
+    void EnableMainWindow(bool enabled, int keepFrame, int firstIndex);
+    int LockDepth() const { return int(locks.size()); }
+
+    controls::ControllerBox* Frame(int n) const;
+    QWidget* Window() const { return controls.window.data(); }
+    // Twips per screen pixel of the frames.
+    double Tpp() const;
+
+private:
+    struct Lock {
+        int keepFrame;
+        int firstIndex;
+    };
+    void ApplyLocks();
+    const Lock* RulingLock(int n) const;
+    bool FrameLocked(int n) const;
+    bool HeaderLocked(int n) const;
+
+    // The controls as handed in; one destroyed with the window (the program may
+    // end while a question waits) reads as missing.
+    struct HeldControls {
+        QPointer<QWidget> window;
+        std::vector<QPointer<controls::ControllerBox>> frames;
+        std::vector<QPointer<QWidget>> headers;
+        std::vector<QPointer<controls::SimpleBox>> panels;
+        QPointer<controls::ExplorerHolder> explorerHolder;
+        QPointer<controls::WriteBoxList> writeBoxList;
+    };
+    QWidget* Header(int n) const;
+
+    HeldControls controls;
+    const ContentArea& contentArea;
+    DialogFrameHost& host;
+    std::vector<Lock> locks;
+};
+
+} // namespace mainwindow

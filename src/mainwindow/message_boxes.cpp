@@ -1,0 +1,343 @@
+// Message box, question box and text prompt on dialog frames 13 and 8.
+#include "mainwindow/message_boxes.h"
+
+#include "appearance/picture_loader.h"
+#include "appearance/text_tables.h"
+#include "appearance/theme_settings.h"
+#include "controls/command_button.h"
+#include "controls/controller_box.h"
+#include "controls/write_box.h"
+#include "core/text_fitting.h"
+#include "platform/forms/modal_wait.h"
+#include "platform/forms/units.h"
+#include "platform/text/text_measurer.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace mainwindow {
+
+namespace {
+
+// Leading and trailing blanks removed; other white space stays.
+QString TrimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+int IconPictureNumber(int kind)
+{
+    switch (kind) {
+    case 0:
+        return 2;
+    case 1:
+        return 3;
+    case 2:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+MessageBoxes::MessageBoxes(DialogFrames& frames, MessageBoxControls given, MessageBoxValues values)
+    : frames(frames)
+    , controls { given.okButton, given.yesButton, given.messageLabel, given.iconImage, given.promptField }
+    , values(values)
+{
+    if (QWidget* window = frames.Window()) {
+        watchedWindow = window;
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, &MessageBoxes::WindowClosing);
+    }
+}
+
+MessageBoxes::~MessageBoxes() = default;
+
+void MessageBoxes::ShowMessage(const QString& text, const QString& title, int kind)
+{
+    const Shown message { text, title, kind, {} };
+    if (questionDepth > 0) {
+        // Frame 13 holds a question: its OK would answer that question, so the
+        // message waits until the question is answered.
+        heldMessages.push_back(message);
+        while (int(heldMessages.size()) > MaxHeldMessages)
+            heldMessages.pop_front();
+        return;
+    }
+    PresentMessage(message);
+}
+
+void MessageBoxes::PresentMessage(const Shown& message)
+{
+    if (controls.okButton)
+        controls.okButton->SetCaption(values.texts.LanguageText(35));
+    if (controls.yesButton)
+        controls.yesButton->hide();
+    SetIcon(message.kind, false);
+    FillAndSize(message.text, message.title);
+    const double px16 = values.pixels.px16;
+    if (controls::ControllerBox* frame = frames.Frame(MessageFrame);
+        frame && controls.okButton && controls.messageLabel) {
+        const double tpp = frames.Tpp();
+        const double labelTop = controls.messageLabel->y() * tpp;
+        const double labelHeight = controls.messageLabel->height() * tpp;
+        controls.okButton->MoveTwips(frame->ScaleWidth() / 2.0 - controls.okButton->ScaleWidth() / 2.0 + px16,
+            labelTop + labelHeight + px16);
+    }
+    shownMessage = message;
+    frames.ShowFrame(MessageFrame);
+    if (controls.okButton)
+        controls.okButton->setFocus();
+}
+
+void MessageBoxes::PresentQuestion(Shown& question)
+{
+    if (controls.okButton)
+        controls.okButton->SetCaption(values.texts.LanguageText(36));
+    if (controls.yesButton)
+        controls.yesButton->show();
+    if (question.icon.isNull()) {
+        SetIcon(question.kind, true);
+        if (controls.iconImage)
+            question.icon = controls.iconImage->pixmap();
+    } else if (controls.iconImage) {
+        controls.iconImage->setPixmap(question.icon);
+    }
+    FillAndSize(question.text, question.title);
+    const double px16 = values.pixels.px16;
+    const double px4 = values.pixels.px4;
+    if (controls::ControllerBox* frame = frames.Frame(MessageFrame);
+        frame && controls.okButton && controls.yesButton && controls.messageLabel) {
+        const double tpp = frames.Tpp();
+        const double top = controls.messageLabel->y() * tpp + controls.messageLabel->height() * tpp + px16;
+        const double half = frame->ScaleWidth() / 2.0;
+        controls.okButton->MoveTwips(half + px16 + px4, top);
+        controls.yesButton->MoveTwips(half - controls.okButton->ScaleWidth() + px16 - px4, top);
+    }
+    questionTag.clear();
+    frames.ShowFrame(MessageFrame);
+    if (controls.yesButton)
+        controls.yesButton->setFocus();
+}
+
+void MessageBoxes::SetIcon(int kind, bool question)
+{
+    if (!controls.iconImage)
+        return;
+    const int number = IconPictureNumber(kind);
+    if (number == 0 || (kind == 2 && !question))
+        return; // any other kind keeps the picture that is there
+    const QString path = values.programFolder + QStringLiteral("data/graphic%1.dat").arg(number);
+    const QPixmap picture = appearance::LoadPictureFile(path);
+    // A missing or unreadable picture shows no icon.
+    if (picture.isNull())
+        controls.iconImage->clear();
+    else
+        controls.iconImage->setPixmap(picture);
+}
+
+void MessageBoxes::FillAndSize(const QString& text, const QString& title)
+{
+    controls::ControllerBox* frame = frames.Frame(MessageFrame);
+    if (frame)
+        frame->SetCaption(TrimBlanks(title));
+    if (!controls.messageLabel)
+        return;
+    const QString& fontName = values.theme.theme_font;
+    const core::WrappedText wrapped
+        = core::WrapText(values.measurer, text, MessageWrapWidth, fontName, false);
+    const QFont font = values.measurer.LabelFont(fontName, platform::text::LabelPointSize, false);
+    const QSize size = values.measurer.LabelSize(wrapped.text, font); // twips
+    const double tpp = frames.Tpp();
+    QLabel& label = *controls.messageLabel;
+    label.setTextFormat(Qt::PlainText);
+    label.setFont(font);
+    label.setText(QString(wrapped.text).replace(QChar(13), QChar(10)));
+    label.resize(platform::forms::TwipsToPixels(size.width(), tpp),
+        platform::forms::TwipsToPixels(size.height(), tpp));
+    if (!frame)
+        return;
+    const double labelLeft = label.x() * tpp;
+    const double labelTop = label.y() * tpp;
+    const double px16 = values.pixels.px16;
+    const double px8 = values.pixels.px8;
+    frame->ResizeTwips(
+        label.width() * tpp + labelLeft + px16, label.height() * tpp + labelTop + 3 * px16 + px8);
+}
+
+bool MessageBoxes::AskYesNo(const QString& text, const QString& title, int kind)
+{
+    if (closing)
+        return false;
+    // A message waiting for its OK comes back once the question is answered; a
+    // question asked while another waits takes the frame until it is answered,
+    // then the earlier question is shown again and waits for its own answer.
+    if (questionDepth == 0 && shownMessage) {
+        const controls::ControllerBox* frame = frames.Frame(MessageFrame);
+        if (frame && !frame->isHidden())
+            heldMessages.push_front(*shownMessage);
+        shownMessage.reset();
+    }
+    const std::optional<Shown> outer = shownQuestion;
+    ++questionDepth;
+    frames.EnableMainWindow(false, MessageFrame, 1);
+    shownQuestion = Shown { text, title, kind, {} };
+    PresentQuestion(*shownQuestion);
+
+    const bool answered = WaitFor([this] { return !questionTag.isEmpty(); });
+    const bool affirmative = answered && questionTag.toInt() == 1;
+    // Once the program is closing the window is left alone: it may be going away.
+    if (!answered && !closing)
+        frames.HideFrame(MessageFrame);
+
+    frames.EnableMainWindow(true, -1, 0);
+    --questionDepth;
+    shownQuestion = outer;
+    if (shownQuestion && !closing)
+        PresentQuestion(*shownQuestion);
+    else if (questionDepth == 0)
+        ShowNextHeldMessage();
+    return affirmative;
+}
+
+QString MessageBoxes::PromptForText()
+{
+    if (closing)
+        return PromptCancelled;
+    // A prompt asked while another waits takes the field until it is answered;
+    // the earlier prompt then gets its typed text back and waits on.
+    std::optional<QString> outerText;
+    if (promptDepth > 0 && controls.promptField)
+        outerText = controls.promptField->Text();
+    ++promptDepth;
+    if (controls.promptField)
+        controls.promptField->SetText(QString());
+    promptTag = QStringLiteral("0");
+    frames.ShowFrame(PromptFrame);
+    if (controls.promptField)
+        controls.promptField->WrBText.setFocus();
+    frames.EnableMainWindow(false, PromptFrame, 1);
+
+    const bool answered = WaitFor([this] { return promptTag.toInt() != 0; });
+
+    if (!closing)
+        frames.HideFrame(PromptFrame);
+    frames.EnableMainWindow(true, -1, 0);
+    const QString result = !answered || promptTag.toInt() == 2 || !controls.promptField
+        ? PromptCancelled
+        : controls.promptField->Text();
+    --promptDepth;
+    if (outerText && !closing && controls.promptField) {
+        controls.promptField->SetText(*outerText);
+        promptTag = QStringLiteral("0");
+        frames.ShowFrame(PromptFrame);
+        controls.promptField->WrBText.setFocus();
+    }
+    return result;
+}
+
+bool MessageBoxes::WaitFor(const std::function<bool()>& answered)
+{
+    if (closing)
+        return false;
+    platform::forms::ModalWait wait;
+    waits.push_back(&wait);
+    // The user is given all the time they need; the wait ends early only when it
+    // is cancelled or the program closes.
+    const auto outcome = wait.Run([&] { return answered() || closing; });
+    std::erase(waits, &wait);
+    return outcome == platform::forms::ModalWait::Outcome::Answered && !closing && answered();
+}
+
+platform::forms::ModalWait::Outcome MessageBoxes::WaitOutside(
+    const std::function<bool()>& done, int timeoutMs)
+{
+    using Outcome = platform::forms::ModalWait::Outcome;
+    if (done())
+        return Outcome::Answered;
+    if (closing)
+        return Outcome::Cancelled;
+    platform::forms::ModalWait wait;
+    waits.push_back(&wait);
+    Outcome outcome
+        = wait.Run([&] { return done() || closing; }, timeoutMs > 0 ? timeoutMs : DefaultOutsideTimeout);
+    std::erase(waits, &wait);
+    if (outcome == Outcome::Answered && !done())
+        outcome = Outcome::Cancelled; // ended by the window closing
+    return outcome;
+}
+
+void MessageBoxes::ShowNextHeldMessage()
+{
+    if (heldMessages.empty() || closing)
+        return;
+    const Shown next = heldMessages.front();
+    heldMessages.pop_front();
+    PresentMessage(next);
+}
+
+bool MessageBoxes::AnswerButton(int n)
+{
+    switch (n) {
+    case PromptOkButton:
+        promptTag = QStringLiteral("1");
+        return true;
+    case PromptCancelButton:
+        promptTag = QStringLiteral("2");
+        return true;
+    case MessageOkButton:
+        frames.HideFrame(MessageFrame);
+        questionTag = QStringLiteral("0");
+        if (questionDepth == 0) {
+            shownMessage.reset();
+            ShowNextHeldMessage();
+        }
+        return true;
+    case QuestionYesButton:
+        frames.HideFrame(MessageFrame);
+        questionTag = QStringLiteral("1");
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MessageBoxes::CancelWaits()
+{
+    for (platform::forms::ModalWait* wait : waits)
+        wait->Cancel();
+}
+
+void MessageBoxes::WindowClosing()
+{
+    closing = true;
+    heldMessages.clear();
+    CancelWaits();
+}
+
+bool MessageBoxes::eventFilter(QObject* watched, QEvent* event)
+{
+    // A close request may be refused; whether the window really went away is
+    // seen once the request has been handled.
+    if (watched == watchedWindow && event->type() == QEvent::Close)
+        QTimer::singleShot(0, this, &MessageBoxes::CheckWindowClosed);
+    return QObject::eventFilter(watched, event);
+}
+
+void MessageBoxes::CheckWindowClosed()
+{
+    if (!watchedWindow || !watchedWindow->isVisible())
+        WindowClosing();
+}
+
+} // namespace mainwindow
