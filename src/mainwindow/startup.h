@@ -9,6 +9,7 @@
 #include "mainwindow/settings_store.h"
 #include "mainwindow/start_form.h"
 #include "mainwindow/startup_window.h"
+#include "mainwindow/window_timers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,6 @@
 namespace mainwindow {
 
 inline constexpr int HandOverInterval = 1000;
-inline constexpr int PointerWatchInterval = 200;
 inline constexpr int ShowTipCommand = 85;
 inline constexpr int EmptyPage = 5;
 
