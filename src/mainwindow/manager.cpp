@@ -139,8 +139,13 @@ void Manager::RecolorPlainControls()
         image->SetPicture(state.pictures.Picture(appearance::NormalThemePictures, 1));
     FormImage->SetPicture(state.pictures.Picture(appearance::NormalThemePictures, 2));
     FormSlider[0]->SetPicture(state.pictures.Picture(appearance::ThemeGlyphs, 2));
-    for (int i = 0; i < counts::FormControl; ++i)
-        FormControl[size_t(i)]->SetPicture(state.pictures.Picture(appearance::NormalThemePictures, i + 3));
+    // The caption buttons keep their look: Tag "1" highlighted, "0" normal.
+    for (int i = 0; i < counts::FormControl; ++i) {
+        PlainImage& button = *FormControl[size_t(i)];
+        const int list = button.Tag() == QStringLiteral("1") ? appearance::HighlightedThemePictures
+                                                             : appearance::NormalThemePictures;
+        button.SetPicture(state.pictures.Picture(list, i + 3));
+    }
     FormCaption[0]->SetForeColor(colour(theme.theme_light));
     FormCaption[0]->SetFont(theme.theme_font, true);
     FormIcon->SetPicture(ProgramIcon());
