@@ -20,29 +20,29 @@ namespace {
     const std::vector<FrameDesign>& Designs()
     {
         static const std::vector<FrameDesign> designs = {
-            { 0, "L2*3", { 51, 2, 3 } },
+            { 0, "L2*2", { 51, 2, 3 } },
             { 1, "L0|L1*7|O0", { 1, 0 } },
-            { 2, "L3*2|O1|l1 W11|l0|O2|l2 W12|l7|O3|l3|F2|L61", { 26, 27, 28, 6, 4, 5 } },
+            { 2, "L3*2|O1|l1 W11|l0|O2|l2 W12|l7|O3|L61|F2|l3", { 26, 27, 28, 6, 4, 5 } },
             { 3, "I0 L7*2|l10 W21|L4 W1|L5 W2|L6 W3|O4|O5|O6|O7", { 7, 8, 9 } },
-            { 4, "I19 L8*2|l5 W4|F0|l6|K0|I11 L55*2", { 10, 11, 12, 13 } },
+            { 4, "I19 L8*2|l5 W4|l6|F0|K0|I11 L55*2", { 10, 11, 12, 13 } },
             { 5, "I4 L9*2|O8|O9|O10|O11", { 14, 15, 16 } },
             { 6, "L10 W6|L11 W7|O12|O15|L12*2", { 17, 18 } },
-            { 7, "L13 W8|L14 W9|O13|L20*2", { 19, 20, 21 } },
+            { 7, "L20*2|L13 W8|L14 W9|O13", { 19, 20, 21 } },
             { 8, "L15*2|W10", { 22, 23 } },
             { 9, "I1 L16|L17*2|P0|N7 N8|F3|O23", { 31, 24, 25 } },
             { 10, "L19*2|O16|F4", { 32, 33, 34 } },
-            { 11, "L21*2|L22 W15|L23*2", { 35, 36 } },
+            { 11, "L21*2|L22 W15|L23", { 35, 36 } },
             { 12, "L24*2|F5", { 37, 38 } },
             { 13, "I2 L25*3", { 52, 39 } },
-            { 14, "I3 L26*2|O17|O18|O19|N10 N11|L27 W16|L28 W17|L29 W18|l8 W19|l9 W20|I5 L30*2|I6 L31*2",
+            { 14, "I3 L26|O17|L27|O18|O19|N10 N11|L28 W16|L29 W17|L30 W18|l8 W19|l9 W20|I5 L31*2|I6",
                 { 43, 42, 40, 41 } },
             { 15, "I7 L32*2", {} },
-            { 16, "I8 L33*2|N5 N6|L34 W22|L35 W23|L36 W24|I9 L37*2", { 44, 45 } },
-            { 17, "L38*2|L39*2|L40|L41*2|L42|W25|L43", { 46, 47, 48 } },
-            { 18, "L18*2|L44 W13|L45 W26", { 49, 29, 30 } },
+            { 16, "I8 L36*2|N5 N6|L33 W22|L34 W23|L35 W24|I9 L37*2", { 44, 45 } },
+            { 17, "L38*2|L39|L40*3|L41 W25|L42*2|L43*2", { 46, 47, 48 } },
+            { 18, "L18*3|L44 W13|L45 W26", { 49, 29, 30 } },
             { 19, "I10 L46|L47|L48|L49|L50|L51|L52|L53|L54", { 50 } },
-            { 20, "I12 L56*2|O20|O21|O22|L57|I13 L58*2", { 53, 54 } },
-            { 23, "I17 L62*2|F6|I16 l12|L63|L64|L65|I18", { 61, 62, 63, 64 } },
+            { 20, "I12 L56*3|O20|O21|O22|L57*2|I13 L58*2", { 53, 54 } },
+            { 23, "I17 L62|F6|I16 L63|l12*2|L64|L65|I18", { 61, 62, 63, 64 } },
         };
         return designs;
     }
@@ -134,9 +134,11 @@ void Manager::BuildDialogFrames()
         switch (item.kind.unicode()) {
         case 'L':
             control = FrameLabel[size_t(item.index)] = NewLabel(parent, left, top, width, height);
+            FrameLabel[size_t(item.index)]->SetWordWrap(item.lines > 1);
             break;
         case 'l':
             control = LightLabel[size_t(item.index)] = NewLabel(parent, left, top, width, height);
+            LightLabel[size_t(item.index)]->SetWordWrap(item.lines > 1);
             break;
         case 'K':
             control = LinkLabel[size_t(item.index)] = NewLabel(parent, left, top, width, height);
@@ -221,7 +223,7 @@ void Manager::BuildDialogFrames()
         // Buttons: a row at the bottom right, the last one at the right edge.
         const int count = int(design.buttons.size());
         if (count) {
-            const int32_t buttonWidth = std::min<int32_t>(1200, (width - (count - 1) * RowGap) / count);
+            const int32_t buttonWidth = std::min<int32_t>(1440, (width - (count - 1) * RowGap) / count);
             int32_t left = ContentLeft + width - count * buttonWidth - (count - 1) * RowGap;
             for (int index : design.buttons) {
                 auto* button = new controls::CommandButton(context, frame);

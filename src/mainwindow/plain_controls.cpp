@@ -1,6 +1,8 @@
 // The main window's plain labels, images, lines and panels.
 #include "mainwindow/plain_controls.h"
 
+#include "core/text_fitting.h"
+
 namespace mainwindow {
 
 using platform::forms::MouseArgs;
@@ -14,9 +16,39 @@ PlainLabel::PlainLabel(platform::text::TextMeasurer& measurer, QWidget* parent)
     text.SetTransparent(true);
 }
 
-void PlainLabel::SetCaption(const QString& value) { text.SetCaption(value); }
+void PlainLabel::SetCaption(const QString& value)
+{
+    caption = value;
+    Fill();
+}
 
-void PlainLabel::OnResize() { text.Move(0, 0, ScaleWidth(), ScaleHeight()); }
+void PlainLabel::SetFont(const QString& fontName, bool bold)
+{
+    text.SetFont(fontName, bold);
+    Fill();
+}
+
+void PlainLabel::SetWordWrap(bool value)
+{
+    wordWrap = value;
+    Fill();
+}
+
+void PlainLabel::Fill()
+{
+    if (!wordWrap || caption.isEmpty() || width() <= 0) {
+        text.SetCaption(caption);
+        return;
+    }
+    text.SetCaption(core::WrapText(Measurer(), caption, int(ScaleWidth()), text.FontName(), text.Bold()).text);
+}
+
+void PlainLabel::OnResize()
+{
+    text.Move(0, 0, ScaleWidth(), ScaleHeight());
+    if (wordWrap)
+        Fill();
+}
 
 void PlainLabel::OnClick(Primitive*) { emit Click(); }
 

@@ -18,8 +18,11 @@ public:
     explicit PlainLabel(platform::text::TextMeasurer& measurer, QWidget* parent = nullptr);
 
     void SetCaption(const QString& text);
-    const QString& Caption() const { return text.Caption(); }
-    void SetFont(const QString& fontName, bool bold = false) { text.SetFont(fontName, bold); }
+    // The text as given (without the breaks of the wrapping).
+    const QString& Caption() const { return caption; }
+    void SetFont(const QString& fontName, bool bold = false);
+    // A word-wrapped label breaks its caption into lines of its width.
+    void SetWordWrap(bool value);
     void SetForeColor(const QColor& colour) override { text.SetForeColor(colour); }
     void SetUnderline(bool value) { text.SetUnderline(value); }
     QString Tag() const override { return tag; }
@@ -37,7 +40,11 @@ protected:
     void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
 
 private:
+    void Fill();
+
+    QString caption;
     QString tag;
+    bool wordWrap = false;
 };
 
 // A picture of the window (FrameImage, FormBackGround, FormImage, FormIcon,
