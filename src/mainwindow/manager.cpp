@@ -1,6 +1,7 @@
 // The main window: construction order, the shared placing helpers, the load
 // handling and what the controls and the theme ask of the window.
 #include "mainwindow/manager.h"
+#include "mainwindow/window_hover.h"
 
 #include "platform/forms/units.h"
 
@@ -31,13 +32,12 @@ Manager::Manager(BrontalState& state, Services services, QWidget* parent)
     BuildDialogFrames();
     BuildPopups();
     BuildTimers();
+    BuildHighlighting();
     ConnectChrome();
     OnLoad();
     RecolorPlainControls();
     resize(640, 480);
 }
-
-Manager::~Manager() = default;
 
 void Manager::Place(QWidget& control, int32_t left, int32_t top, int32_t width, int32_t height, double tpp)
 {
@@ -104,13 +104,7 @@ bool Manager::TestSelected(int test) const
     return test >= 0 && test < int(state.testSelection.size()) && state.testSelection[size_t(test)];
 }
 
-void Manager::ClearHighlights(int KeepKind)
-{
-    // The exclusive highlight rules arrive with the window's event routing; the
-    // tooltip goes away with every clearing that does not keep it.
-    if (KeepKind != appearance::KeepToolTip)
-        ShowToolTipAt(0, 0);
-}
+void Manager::ClearHighlights(int KeepKind) { highlighter->ClearHighlights(KeepKind); }
 
 void Manager::WriteBoxAction(int) { }
 void Manager::WriteBox_KeyPressed(int, int, int) { }

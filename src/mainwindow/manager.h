@@ -38,6 +38,8 @@
 #include "platform/forms/timer.h"
 
 #include <QPoint>
+#include <array>
+#include <span>
 #include <QPointF>
 #include <functional>
 #include <memory>
@@ -73,6 +75,8 @@ namespace counts {
     inline constexpr int Timer = 6;
 }
 
+class WindowHover;
+
 // The frame of each explorer button (its Tag), as the buttons are designed.
 int ExplorerButtonFrame(int button);
 
@@ -80,6 +84,7 @@ int ExplorerButtonFrame(int button);
 QSize DialogFrameSize(int frame);
 
 class Manager : public platform::forms::Form,
+                public controls::ToolTipHost,
                 public controls::MenuBoxHost,
                 public controls::ExplorerHolderHost,
                 public controls::WriteBoxListHost,
@@ -195,6 +200,10 @@ public:
     void WriteBox_KeyPressed(int index, int KeyCode, int Shift) override;
     QPixmap ProgramIcon() const override;
     void RecolorPlainControls() override;
+    // The window's hover highlights and pop-ups, as the highlight routines keep them.
+    appearance::Highlighter& Highlight() { return *highlighter; }
+    // What the highlight routines see of the window.
+    appearance::HighlightWindow& HoverView();
     void UpdateCommandStates() override;
 
     // The theme folder that ThemeFolder() reports (set by whoever applies themes).
@@ -225,6 +234,7 @@ private:
     void BuildDialogFrames();
     void BuildPopups();
     void BuildTimers();
+    void BuildHighlighting();
     void ConnectChrome();
     PlainLabel* NewLabel(QWidget* parent, int32_t left, int32_t top, int32_t width, int32_t height);
     PlainImage* NewImage(QWidget* parent, bool stretch);
@@ -262,6 +272,8 @@ private:
     std::vector<QWidget*> tabOrder;
     bool closeAllowed = false;
     bool layoutDone = false;
+    std::unique_ptr<WindowHover> hover;
+    std::unique_ptr<appearance::Highlighter> highlighter;
 };
 
 } // namespace mainwindow

@@ -93,14 +93,14 @@ void Manager::BuildToolBars()
     const auto context = state.ControlContext();
     const auto& px = state.core.pixelTwips;
     controls::ToolButton::Options options;
-    options.toolTips = nullptr; // the window's tooltips are asked for below
+    options.toolTips = this;
     // Tool bar: separator lines and twelve buttons edge to edge.
     NormLine[0] = NewLine(FormHeader[3]);
     NormLine[1] = NewLine(FormHeader[3]);
     NormLine[0]->hide();
     NormLine[1]->hide();
     for (int i = 0; i < counts::ToolButton; ++i) {
-        auto* button = new controls::ToolButton(context, FormHeader[3]);
+        auto* button = new controls::ToolButton(context, options, FormHeader[3]);
         Place(*button, 0, px.px1 * 2, 600, ToolButtonHeight - px.px1 * 2);
         ToolButton.push_back(button);
     }
@@ -114,7 +114,7 @@ void Manager::BuildToolBars()
     WriteBox[0] = new controls::WriteBox(context, FormHeader[4]);
     Place(*WriteBox[0], 840, 60, 4200, 255);
     for (int i = 0; i < counts::OtherTool; ++i) {
-        auto* button = new controls::ToolButton(context, FormHeader[4]);
+        auto* button = new controls::ToolButton(context, options, FormHeader[4]);
         Place(*button, 5160 + i * 360, 30, 360, 315);
         OtherTool.push_back(button);
     }

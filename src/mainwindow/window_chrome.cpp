@@ -42,29 +42,9 @@ void Manager::ConnectChrome()
         connect(image, &PlainImage::Click, this, [this] { ClosePopups(); });
 }
 
-void Manager::ClosePopups()
-{
-    for (controls::MenuBox* box : MenuBox) {
-        box->SetTag(QStringLiteral("-1"));
-        box->hide();
-    }
-    WriteBoxList->ClosePopup();
-}
+void Manager::ClosePopups() { highlighter->ClosePopups(); }
 
-void Manager::SetFormControlHighlight(int index)
-{
-    // Tag "0": normal picture shown; "1": highlighted (or, at first, not yet set).
-    for (int i = 0; i < counts::FormControl; ++i) {
-        PlainImage& button = *FormControl[size_t(i)];
-        if (i == index && button.Tag() == QStringLiteral("0")) {
-            button.SetPicture(state.pictures.Picture(appearance::HighlightedThemePictures, i + 3));
-            button.SetTag(QStringLiteral("1"));
-        } else if (i != index && button.Tag() == QStringLiteral("1")) {
-            button.SetPicture(state.pictures.Picture(appearance::NormalThemePictures, i + 3));
-            button.SetTag(QStringLiteral("0"));
-        }
-    }
-}
+void Manager::SetFormControlHighlight(int index) { highlighter->SetFormControlHighlight(index); }
 
 void Manager::TitleMouseDown(double x, double y)
 {

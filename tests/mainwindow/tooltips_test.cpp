@@ -1,6 +1,7 @@
 // The window's tooltip: QuickHelp, empty texts and the four placement kinds.
 #include "manager_world.h"
 
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using testing_support::ManagerWorld;
@@ -105,6 +106,33 @@ TEST_F(Tooltips, ARequestWhileTheBoxIsPlacedIsIgnored)
     world.state.window.ExplorerAlignBusy = true;
     m.ShowToolTipAt(0, 0);
     EXPECT_TRUE(m.ToolTipBox->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Tooltips, ClearingHighlightsHidesTheTooltipUnlessItIsKept)
+{
+    auto& m = world.M();
+    PointAt(100, 100);
+    m.ShowToolTipAt(10, 0);
+    m.ClearHighlights(appearance::KeepToolTip);
+    EXPECT_TRUE(m.ToolTipBox->isVisible());
+    m.ClearHighlights(appearance::KeepNothing);
+    EXPECT_FALSE(m.ToolTipBox->isVisible());
+}
+
+TEST_F(Tooltips, AToolButtonAsksForItsCommandsTooltip)
+{
+    auto& m = world.M();
+    m.ToolButton[0]->ToolProperty(10, QStringLiteral("New"), 3, true, 0);
+    PointAt(m.ToolButton[0]->mapTo(&m, QPoint(5, 5)).x(), 20);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), m.ToolButton[0]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m.ToolButton[0], &move);
+    EXPECT_TRUE(m.ToolTipBox->isVisible());
+    EXPECT_EQ(world.state.window.LastTipText, QStringLiteral("Opens a results document"));
 }
 
 } // namespace
