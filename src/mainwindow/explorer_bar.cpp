@@ -7,7 +7,43 @@
 
 namespace mainwindow {
 
+void Manager::ConnectExplorer()
+{
+    // A drag of the bar's edge, a frame opened or closed, the bar scrolled: the bar
+    // is laid out again.
+    connect(ExplorerHolder, &controls::ExplorerHolder::SelfAlign, this, [this] { Check_Explorer_Frames(); });
+    for (controls::ExplorerFrame* frame : ExplorerFrame)
+        connect(frame, &controls::ExplorerFrame::SelfAlign, this, [this] {
+            // The layout itself changes the frames' heights: those changes are its own.
+            if (!explorerLayoutRunning)
+                LayoutExplorer(1);
+        });
+    connect(VScrollButton[0], &controls::VScrollButton::SliderDrag, this, [this](int32_t now) {
+        ClosePopups();
+        if (VScrollButton[0]->isHidden())
+            return;
+        state.window.ExplorerScrollTop = state.core.pixelTwips.px8 - now;
+        LayoutExplorer(0);
+    });
+    connect(VScrollButton[1], &controls::VScrollButton::SliderDrag, this, [this](int32_t now) {
+        ClosePopups();
+        const int page = state.window.CurrentPage;
+        if (VScrollButton[1]->isHidden() || page < 0 || page >= counts::SimpleBox)
+            return;
+        controls::SimpleBox& panel = *SimpleBox[size_t(page)];
+        const QRect r = Twips(panel);
+        Place(panel, r.x(), state.window.contentArea.ContentTop - now, r.width(), r.height());
+    });
+}
+
 void Manager::LayoutExplorer(int Force)
+{
+    explorerLayoutRunning = true;
+    LayoutExplorerNow(Force);
+    explorerLayoutRunning = false;
+}
+
+void Manager::LayoutExplorerNow(int Force)
 {
     auto& window = state.window;
     const auto& px = state.core.pixelTwips;

@@ -182,7 +182,7 @@ void Manager::LayoutCurrentPage()
         bar.SetPlay(y);
         bar.SetGap(area.ContentHeight);
         bar.Process_CoOrdinates(1);
-        // Until the slider's own handler is connected, the panel follows it here.
+        // The slider raises SliderDrag only when its value moves: place the panel here too.
         const QRect placed = Twips(panel);
         Place(panel, placed.x(), area.ContentTop - bar.NowValue(), placed.width(), placed.height());
         break;

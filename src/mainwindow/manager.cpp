@@ -34,6 +34,7 @@ Manager::Manager(BrontalState& state, Services services, QWidget* parent)
     BuildTimers();
     BuildHighlighting();
     ConnectChrome();
+    ConnectExplorer();
     OnLoad();
     RecolorPlainControls();
     resize(640, 480);

@@ -236,6 +236,8 @@ private:
     void BuildTimers();
     void BuildHighlighting();
     void ConnectChrome();
+    void ConnectExplorer();
+    void LayoutExplorerNow(int Force);
     PlainLabel* NewLabel(QWidget* parent, int32_t left, int32_t top, int32_t width, int32_t height);
     PlainImage* NewImage(QWidget* parent, bool stretch);
     PlainLine* NewLine(QWidget* parent);
@@ -272,6 +274,7 @@ private:
     std::vector<QWidget*> tabOrder;
     bool closeAllowed = false;
     bool layoutDone = false;
+    bool explorerLayoutRunning = false;
     std::unique_ptr<WindowHover> hover;
     std::unique_ptr<appearance::Highlighter> highlighter;
 };

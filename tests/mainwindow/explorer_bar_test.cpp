@@ -116,3 +116,31 @@ TEST(ExplorerBar, FocusOnAHiddenFieldIsIgnored)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExplorerBar, TheScrollBarsSliderMovesTheFrames)
+{
+    ManagerWorld world(1024, 500);
+    auto& m = world.M();
+    for (auto* frame : m.ExplorerFrame)
+        frame->SetShowPanel(true);
+    m.LayoutExplorer(1);
+    controls::VScrollButton& bar = *m.VScrollButton[0];
+    ASSERT_TRUE(bar.isVisible());
+    emit bar.SliderDrag(900);
+    EXPECT_EQ(world.state.window.ExplorerScrollTop, 120 - 900);
+    EXPECT_EQ(ManagerWorld::Twips(*m.ExplorerFrame[0]).y(), 120 - 900);
+}
+
+TEST(ExplorerBar, TheResultPageFollowsItsScrollBar)
+{
+    ManagerWorld world(1024, 700);
+    auto& m = world.M();
+    world.GiveResults({ 0, 1, 2 });
+    m.SetCurrentPage(1);
+    emit m.VScrollButton[1]->SliderDrag(3000);
+    EXPECT_EQ(ManagerWorld::Twips(*m.SimpleBox[1]).y(), world.state.window.contentArea.ContentTop - 3000);
+}
+
+} // namespace
