@@ -126,10 +126,9 @@ void Manager::RecolorPlainControls()
         label->SetFont(theme.theme_text);
         label->SetForeColor(colour(theme.theme_high));
     }
-    for (PlainLabel* label : LightLabel) {
+    for (PlainLabel* label : LightLabel)
         label->SetFont(label->Tag() == QStringLiteral("1") ? theme.theme_font : theme.theme_text);
-        label->SetForeColor(colour(label->Tag() == QStringLiteral("False") ? theme.theme_shadow : theme.theme_pitch));
-    }
+    highlighter->RecolorLightLabels();
     for (PlainImage* image : FormBackGround)
         image->SetPicture(state.pictures.Picture(appearance::NormalThemePictures, 1));
     FormImage->SetPicture(state.pictures.Picture(appearance::NormalThemePictures, 2));

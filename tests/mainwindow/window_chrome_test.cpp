@@ -199,3 +199,25 @@ TEST(WindowChrome, TaskBarRules)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowChrome, ANewThemeRecoloursThePlainPiecesOfTheWindow)
+{
+    ManagerWorld world(1024, 768);
+    auto& m = world.M();
+    world.state.theme = testing_support::OtherTheme();
+    m.LightLabel[0]->SetTag(QStringLiteral("False"));
+    m.RecolorPlainControls();
+    const auto& theme = world.state.theme;
+    EXPECT_EQ(m.FormHeader[1]->BackColor(), appearance::ThemeColor(theme.theme_light));
+    EXPECT_EQ(m.FormContainer[0]->BackColor(), appearance::ThemeColor(theme.theme_shade));
+    EXPECT_EQ(m.NormLine[2]->Color(), appearance::ThemeColor(theme.theme_dark));
+    EXPECT_EQ(m.NormLine[4]->Color(), appearance::ThemeColor(theme.theme_light));
+    EXPECT_EQ(m.FrameLabel[25]->text.ForeColor(), appearance::ThemeColor(theme.theme_pitch));
+    EXPECT_EQ(m.LightLabel[0]->text.ForeColor(), appearance::ThemeColor(theme.theme_shadow));
+    EXPECT_EQ(m.LinkLabel[0]->text.ForeColor(), appearance::ThemeColor(theme.theme_high));
+    EXPECT_EQ(m.FormCaption[0]->text.ForeColor(), appearance::ThemeColor(theme.theme_light));
+}
+
+} // namespace
