@@ -6,48 +6,48 @@
 namespace mainwindow {
 
 namespace {
-    using appearance::HoverFamily;
+using appearance::HoverFamily;
 
-    class MenuBoxAdapter : public appearance::MenuBoxTarget {
-    public:
-        MenuBoxAdapter(Manager& window, int index)
-            : window(window)
-            , index(index)
-        {
-        }
-        virtual ~MenuBoxAdapter() = default;
-        bool IsVisible() const override { return Box().isVisible(); }
-        QString Tag() const override { return Box().Tag(); }
-        void HideMenu() override
-        {
-            // Closing the main menu gives the focus back to the title that opened it.
-            const int opener = Box().Tag().toInt();
-            if (index == 0 && Box().Tag() != QStringLiteral("-1") && opener >= 0)
-                window.FocusControl(1, opener);
-            Box().SetTag(QStringLiteral("-1"));
-            Box().hide();
-        }
-        void HideFocus() override { Box().HideFocus(); }
+class MenuBoxAdapter : public appearance::MenuBoxTarget {
+public:
+    MenuBoxAdapter(Manager& window, int index)
+        : window(window)
+        , index(index)
+    {
+    }
+    virtual ~MenuBoxAdapter() = default;
+    bool IsVisible() const override { return Box().isVisible(); }
+    QString Tag() const override { return Box().Tag(); }
+    void HideMenu() override
+    {
+        // Closing the main menu gives the focus back to the title that opened it.
+        const int opener = Box().Tag().toInt();
+        if (index == 0 && Box().Tag() != QStringLiteral("-1") && opener >= 0)
+            window.FocusControl(1, opener);
+        Box().SetTag(QStringLiteral("-1"));
+        Box().hide();
+    }
+    void HideFocus() override { Box().HideFocus(); }
 
-    private:
-        controls::MenuBox& Box() const { return *window.MenuBox[size_t(index)]; }
-        Manager& window;
-        int index;
-    };
+private:
+    controls::MenuBox& Box() const { return *window.MenuBox[size_t(index)]; }
+    Manager& window;
+    int index;
+};
 
-    class DropDownAdapter : public appearance::PopupListTarget {
-    public:
-        explicit DropDownAdapter(controls::WriteBoxList& list)
-            : list(list)
-        {
-        }
-        virtual ~DropDownAdapter() = default;
-        bool IsVisible() const override { return list.isVisible(); }
-        void Hide() override { list.ClosePopup(); }
+class DropDownAdapter : public appearance::PopupListTarget {
+public:
+    explicit DropDownAdapter(controls::WriteBoxList& list)
+        : list(list)
+    {
+    }
+    virtual ~DropDownAdapter() = default;
+    bool IsVisible() const override { return list.isVisible(); }
+    void Hide() override { list.ClosePopup(); }
 
-    private:
-        controls::WriteBoxList& list;
-    };
+private:
+    controls::WriteBoxList& list;
+};
 }
 
 void Manager::BuildHighlighting()
@@ -80,10 +80,14 @@ void Manager::BuildHighlighting()
     auto list = std::make_shared<DropDownAdapter>(*WriteBoxList);
     h.keep.push_back(list);
     h.dropDown = list.get();
-    highlighter = std::make_unique<appearance::Highlighter>(h, state.theme, state.pictures, state.core.startingUp);
+    highlighter
+        = std::make_unique<appearance::Highlighter>(h, state.theme, state.pictures, state.core.startingUp);
 }
 
-appearance::HighlightWindow& Manager::HoverView() { return *hover; }
+appearance::HighlightWindow& Manager::HoverView()
+{
+    return *hover;
+}
 
 Manager::~Manager() = default;
 

@@ -157,8 +157,10 @@ void Manager::LayoutCurrentPage()
         const auto& scores = state.tables.scoreTable;
         int32_t y = 0;
         for (int i = 0; i < counts::Tests; ++i) {
-            QWidget* title = page == 1 ? static_cast<QWidget*>(ScoreLabel[size_t(i)]) : StylishLabel[size_t(i)];
-            QWidget* control = page == 1 ? static_cast<QWidget*>(ComplexList[size_t(i)]) : GraphBox[size_t(i)];
+            QWidget* title
+                = page == 1 ? static_cast<QWidget*>(ScoreLabel[size_t(i)]) : StylishLabel[size_t(i)];
+            QWidget* control
+                = page == 1 ? static_cast<QWidget*>(ComplexList[size_t(i)]) : GraphBox[size_t(i)];
             const bool hasResult = scores.IsSized() && i < scores.Groups() && !scores.Cell(i, 0, 0).isEmpty();
             if (!hasResult) {
                 title->hide();
@@ -170,7 +172,8 @@ void Manager::LayoutCurrentPage()
             const QRect t = Twips(*title);
             Place(*title, t.x(), y, t.width(), t.height());
             if (px.px16 < panelWidth - 4 * px.px8) {
-                Place(*control, px.px16, y + 4 * px.px8, panelWidth - 4 * px.px8, area.ContentHeight - 5 * px.px8);
+                Place(*control, px.px16, y + 4 * px.px8, panelWidth - 4 * px.px8,
+                    area.ContentHeight - 5 * px.px8);
                 if (page == 1)
                     ComplexList[size_t(i)]->Align_Columns();
             }
@@ -188,7 +191,8 @@ void Manager::LayoutCurrentPage()
         break;
     }
     case 3:
-        Place(*PlatInfoCplxList[0], -px.px1, -px.px1, area.ContentWidth + px.px2, area.ContentHeight + px.px2);
+        Place(
+            *PlatInfoCplxList[0], -px.px1, -px.px1, area.ContentWidth + px.px2, area.ContentHeight + px.px2);
         PlatInfoCplxList[0]->Align_Columns();
         break;
     case 4:
@@ -218,7 +222,9 @@ void Manager::FillJumpList()
     controls::WriteBox& box = *WriteBox[0];
     const auto& texts = state.texts;
     const auto& enabled = state.window.CommandEnabled;
-    auto available = [&enabled](int command) { return command >= 0 && command < int(enabled.size()) && enabled[size_t(command)]; };
+    auto available = [&enabled](int command) {
+        return command >= 0 && command < int(enabled.size()) && enabled[size_t(command)];
+    };
     box.DDList_Clear();
     const QString go = texts.LanguageText(7) + QLatin1Char(' ');
     switch (state.window.CurrentPage) {

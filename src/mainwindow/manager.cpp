@@ -57,8 +57,14 @@ QRect Manager::Twips(const QWidget& control, double tpp)
     return QRect(t(g.x()), t(g.y()), t(g.width()), t(g.height()));
 }
 
-int Manager::ScaleWidthTwips() const { return int(std::lround(ScaleWidth())); }
-int Manager::ScaleHeightTwips() const { return int(std::lround(ScaleHeight())); }
+int Manager::ScaleWidthTwips() const
+{
+    return int(std::lround(ScaleWidth()));
+}
+int Manager::ScaleHeightTwips() const
+{
+    return int(std::lround(ScaleHeight()));
+}
 
 PlainLabel* Manager::NewLabel(QWidget* parent, int32_t left, int32_t top, int32_t width, int32_t height)
 {
@@ -67,9 +73,15 @@ PlainLabel* Manager::NewLabel(QWidget* parent, int32_t left, int32_t top, int32_
     return label;
 }
 
-PlainImage* Manager::NewImage(QWidget* parent, bool stretch) { return new PlainImage(state.measurer, stretch, parent); }
+PlainImage* Manager::NewImage(QWidget* parent, bool stretch)
+{
+    return new PlainImage(state.measurer, stretch, parent);
+}
 
-PlainLine* Manager::NewLine(QWidget* parent) { return new PlainLine(state.measurer, parent); }
+PlainLine* Manager::NewLine(QWidget* parent)
+{
+    return new PlainLine(state.measurer, parent);
+}
 
 void Manager::BuildTimers()
 {
@@ -90,7 +102,8 @@ void Manager::OnLoad()
     Place(*FormImage, 0, 0, screenWidth, Twips(*FormHeader[0]).height());
     const int headerOf[4] = { 2, 3, 1, 4 };
     for (int i = 0; i < counts::FormBackGround; ++i)
-        Place(*FormBackGround[size_t(i)], 0, 0, screenWidth, Twips(*FormHeader[size_t(headerOf[i])]).height());
+        Place(
+            *FormBackGround[size_t(i)], 0, 0, screenWidth, Twips(*FormHeader[size_t(headerOf[i])]).height());
     Place(*NormLine[2], 0, 0, screenWidth, px1);
     Place(*NormLine[3], 0, 0, screenWidth, px1);
     Place(*NormLine[4], 0, px1, screenWidth, px1);
@@ -98,19 +111,28 @@ void Manager::OnLoad()
     state.window.GrabPoint = QPoint(-1, -1);
 }
 
-QString Manager::ThemeFolder() const { return themeFolder; }
+QString Manager::ThemeFolder() const
+{
+    return themeFolder;
+}
 
 bool Manager::TestSelected(int test) const
 {
     return test >= 0 && test < int(state.testSelection.size()) && state.testSelection[size_t(test)];
 }
 
-void Manager::ClearHighlights(int KeepKind) { highlighter->ClearHighlights(KeepKind); }
+void Manager::ClearHighlights(int KeepKind)
+{
+    highlighter->ClearHighlights(KeepKind);
+}
 
 void Manager::WriteBoxAction(int) { }
 void Manager::WriteBox_KeyPressed(int, int, int) { }
 
-QPixmap Manager::ProgramIcon() const { return windowIcon().pixmap(16, 16); }
+QPixmap Manager::ProgramIcon() const
+{
+    return windowIcon().pixmap(16, 16);
+}
 
 void Manager::UpdateCommandStates() { }
 
@@ -120,7 +142,8 @@ void Manager::RecolorPlainControls()
     auto colour = [](int32_t bgr) { return appearance::ThemeColor(bgr); };
     for (PlainLabel* label : FrameLabel) {
         label->SetForeColor(colour(theme.theme_pitch));
-        label->SetFont(label->Tag() == QStringLiteral("1") ? theme.theme_font : theme.theme_text, label->text.Bold());
+        label->SetFont(
+            label->Tag() == QStringLiteral("1") ? theme.theme_font : theme.theme_text, label->text.Bold());
     }
     for (PlainLabel* label : LinkLabel) {
         label->SetFont(theme.theme_text);
@@ -147,9 +170,9 @@ void Manager::RecolorPlainControls()
     for (PlainPanel* header : FormHeader)
         header->SetBackColor(colour(theme.theme_light));
     FormContainer[0]->SetBackColor(colour(theme.theme_shade));
-    const int32_t lineColours[10] = { theme.theme_dark, theme.theme_dark, theme.theme_light, theme.theme_dark,
-        theme.theme_shade, theme.theme_dark, theme.theme_shade, theme.theme_dark, theme.theme_dark,
-        theme.theme_shade };
+    const int32_t lineColours[10]
+        = { theme.theme_dark, theme.theme_dark, theme.theme_light, theme.theme_dark, theme.theme_shade,
+              theme.theme_dark, theme.theme_shade, theme.theme_dark, theme.theme_dark, theme.theme_shade };
     for (int i = 2; i <= 11; ++i)
         NormLine[size_t(i)]->SetColor(colour(lineColours[i - 2]));
     NormLine[0]->SetColor(colour(theme.theme_dark));
@@ -160,7 +183,10 @@ void Manager::RecolorPlainControls()
     state.window.ExplorerScrollTop = state.core.pixelTwips.px8;
 }
 
-QPoint Manager::CursorPos() const { return services.cursor ? services.cursor() : QCursor::pos(); }
+QPoint Manager::CursorPos() const
+{
+    return services.cursor ? services.cursor() : QCursor::pos();
+}
 
 void Manager::keyPressEvent(QKeyEvent* event)
 {

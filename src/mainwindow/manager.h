@@ -38,41 +38,41 @@
 #include "platform/forms/timer.h"
 
 #include <QPoint>
-#include <array>
-#include <span>
 #include <QPointF>
+#include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace mainwindow {
 
 // Counts of the window's control arrays, as designed.
 namespace counts {
-    inline constexpr int ExplorerButton = 33;
-    inline constexpr int FormBackGround = 4;
-    inline constexpr int MenuButton = 8;
-    inline constexpr int MenuBox = 2;
-    inline constexpr int ExplorerFrame = 9;
-    inline constexpr int ControllerBox = 24;
-    inline constexpr int SimpleBox = 5;
-    inline constexpr int Tests = 24;
-    inline constexpr int FrameList = 7;
-    inline constexpr int CommandButton = 65;
-    inline constexpr int FrameButton = 2;
-    inline constexpr int WriteBox = 31;
-    inline constexpr int ToolButton = 12;
-    inline constexpr int OtherTool = 8;
-    inline constexpr int StatusLabel = 3;
-    inline constexpr int OptionBox = 24;
-    inline constexpr int VScrollButton = 2;
-    inline constexpr int FrameLabel = 66;
-    inline constexpr int LightLabel = 13;
-    inline constexpr int FormControl = 5;
-    inline constexpr int NormLine = 15;
-    inline constexpr int FormHeader = 5;
-    inline constexpr int FrameImage = 20;
-    inline constexpr int Timer = 6;
+inline constexpr int ExplorerButton = 33;
+inline constexpr int FormBackGround = 4;
+inline constexpr int MenuButton = 8;
+inline constexpr int MenuBox = 2;
+inline constexpr int ExplorerFrame = 9;
+inline constexpr int ControllerBox = 24;
+inline constexpr int SimpleBox = 5;
+inline constexpr int Tests = 24;
+inline constexpr int FrameList = 7;
+inline constexpr int CommandButton = 65;
+inline constexpr int FrameButton = 2;
+inline constexpr int WriteBox = 31;
+inline constexpr int ToolButton = 12;
+inline constexpr int OtherTool = 8;
+inline constexpr int StatusLabel = 3;
+inline constexpr int OptionBox = 24;
+inline constexpr int VScrollButton = 2;
+inline constexpr int FrameLabel = 66;
+inline constexpr int LightLabel = 13;
+inline constexpr int FormControl = 5;
+inline constexpr int NormLine = 15;
+inline constexpr int FormHeader = 5;
+inline constexpr int FrameImage = 20;
+inline constexpr int Timer = 6;
 }
 
 class WindowHover;

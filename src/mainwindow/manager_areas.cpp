@@ -5,14 +5,14 @@
 namespace mainwindow {
 
 namespace {
-    // Design heights of the header strips in twips, by FormHeader index.
-    constexpr int32_t HeaderHeight[5] = { 315, 270, 285, 560, 375 };
-    constexpr int32_t ExplorerWidth = 3360;
-    constexpr int32_t PageScrollWidth = 255;
-    constexpr int32_t ToolButtonHeight = 525;
+// Design heights of the header strips in twips, by FormHeader index.
+constexpr int32_t HeaderHeight[5] = { 315, 270, 285, 560, 375 };
+constexpr int32_t ExplorerWidth = 3360;
+constexpr int32_t PageScrollWidth = 255;
+constexpr int32_t ToolButtonHeight = 525;
 
-    // First button of each explorer frame; the buttons of one frame are consecutive.
-    constexpr int FirstButtonOfFrame[10] = { 0, 5, 8, 12, 16, 19, 22, 24, 29, 33 };
+// First button of each explorer frame; the buttons of one frame are consecutive.
+constexpr int FirstButtonOfFrame[10] = { 0, 5, 8, 12, 16, 19, 22, 24, 29, 33 };
 }
 
 int ExplorerButtonFrame(int button)

@@ -12,7 +12,8 @@ void Manager::BuildPages()
         auto* panel = new controls::SimpleBox(context, this);
         panel->setObjectName(QStringLiteral("SimpleBox%1").arg(i));
         panel->hide();
-        connect(panel, &controls::SimpleBox::MakeVisible, panel, [panel](bool visible) { panel->setVisible(visible); });
+        connect(panel, &controls::SimpleBox::MakeVisible, panel,
+            [panel](bool visible) { panel->setVisible(visible); });
         SimpleBox.push_back(panel);
     }
 

@@ -40,7 +40,8 @@ void PlainLabel::Fill()
         text.SetCaption(caption);
         return;
     }
-    text.SetCaption(core::WrapText(Measurer(), caption, int(ScaleWidth()), text.FontName(), text.Bold()).text);
+    text.SetCaption(
+        core::WrapText(Measurer(), caption, int(ScaleWidth()), text.FontName(), text.Bold()).text);
 }
 
 void PlainLabel::OnResize()
@@ -50,7 +51,10 @@ void PlainLabel::OnResize()
         Fill();
 }
 
-void PlainLabel::OnClick(Primitive*) { emit Click(); }
+void PlainLabel::OnClick(Primitive*)
+{
+    emit Click();
+}
 
 void PlainLabel::OnMouseMove(Primitive*, const MouseArgs& args)
 {
@@ -83,8 +87,14 @@ void PlainImage::OnResize()
     hotSpot.Move(0, 0, ScaleWidth(), ScaleHeight());
 }
 
-void PlainImage::OnClick(Primitive*) { emit Click(); }
-void PlainImage::OnDblClick(Primitive*) { emit DblClick(); }
+void PlainImage::OnClick(Primitive*)
+{
+    emit Click();
+}
+void PlainImage::OnDblClick(Primitive*)
+{
+    emit DblClick();
+}
 
 void PlainImage::OnMouseDown(Primitive*, const MouseArgs& args)
 {
@@ -120,7 +130,10 @@ PlainPanel::PlainPanel(platform::text::TextMeasurer& measurer, QWidget* parent)
 {
 }
 
-void PlainPanel::OnClick(Primitive*) { emit Click(); }
+void PlainPanel::OnClick(Primitive*)
+{
+    emit Click();
+}
 
 void PlainPanel::OnMouseMove(Primitive*, const MouseArgs& args)
 {

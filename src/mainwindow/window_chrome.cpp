@@ -13,7 +13,8 @@ namespace mainwindow {
 
 void Manager::ConnectChrome()
 {
-    connect(FormImage, &PlainImage::MouseDown, this, [this](int, int, float x, float y) { TitleMouseDown(x, y); });
+    connect(FormImage, &PlainImage::MouseDown, this,
+        [this](int, int, float x, float y) { TitleMouseDown(x, y); });
     connect(FormImage, &PlainImage::MouseMove, this,
         [this](int button, int, float x, float y) { TitleMouseMove(button, x, y); });
     connect(FormImage, &PlainImage::MouseUp, this, [this] { TitleMouseUp(); });
@@ -21,7 +22,8 @@ void Manager::ConnectChrome()
     // The caption label passes the mouse to the title picture behind it.
     FormCaption[0]->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    connect(FormSlider[0], &PlainImage::MouseDown, this, [this](int, int, float x, float y) { GripMouseDown(x, y); });
+    connect(FormSlider[0], &PlainImage::MouseDown, this,
+        [this](int, int, float x, float y) { GripMouseDown(x, y); });
     connect(FormSlider[0], &PlainImage::MouseMove, this,
         [this](int button, int, float x, float y) { GripMouseMove(button, x, y); });
     connect(FormSlider[0], &PlainImage::MouseUp, this, [this] { GripMouseUp(); });
@@ -42,9 +44,15 @@ void Manager::ConnectChrome()
         connect(image, &PlainImage::Click, this, [this] { ClosePopups(); });
 }
 
-void Manager::ClosePopups() { highlighter->ClosePopups(); }
+void Manager::ClosePopups()
+{
+    highlighter->ClosePopups();
+}
 
-void Manager::SetFormControlHighlight(int index) { highlighter->SetFormControlHighlight(index); }
+void Manager::SetFormControlHighlight(int index)
+{
+    highlighter->SetFormControlHighlight(index);
+}
 
 void Manager::TitleMouseDown(double x, double y)
 {
@@ -72,7 +80,10 @@ void Manager::TitleMouseMove(int, double x, double y)
     window.WindowMoveBusy = false;
 }
 
-void Manager::TitleMouseUp() { state.window.GrabPoint = QPoint(-1, -1); }
+void Manager::TitleMouseUp()
+{
+    state.window.GrabPoint = QPoint(-1, -1);
+}
 
 void Manager::GripMouseDown(double x, double y)
 {
@@ -95,7 +106,10 @@ void Manager::GripMouseMove(int button, double x, double y)
     update();
 }
 
-void Manager::GripMouseUp() { state.window.GrabPoint = QPoint(-1, -1); }
+void Manager::GripMouseUp()
+{
+    state.window.GrabPoint = QPoint(-1, -1);
+}
 
 void Manager::WindowCommand(int n)
 {

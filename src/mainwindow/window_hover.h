@@ -45,7 +45,8 @@ public:
     template <class Array> void AddAll(appearance::HoverFamily family, const Array& array)
     {
         for (auto* control : array)
-            Add<appearance::HoverAdapter<std::remove_pointer_t<std::decay_t<decltype(control)>>>>(family, *control);
+            Add<appearance::HoverAdapter<std::remove_pointer_t<std::decay_t<decltype(control)>>>>(
+                family, *control);
     }
 
     Manager& window;

@@ -102,7 +102,8 @@ TEST(MainLayout, DialogContentsLieInTheirFramesAtTheDesignedSizes)
         const QRect frame = ManagerWorld::Twips(*m.ControllerBox[size_t(n)]);
         EXPECT_NEAR(frame.width(), size.width(), 15) << "frame " << n;
         EXPECT_NEAR(frame.height(), size.height(), 15) << "frame " << n;
-        for (QWidget* child : m.ControllerBox[size_t(n)]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* child :
+            m.ControllerBox[size_t(n)]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             const QRect r = ManagerWorld::Twips(*child);
             EXPECT_GE(r.left(), 0) << "frame " << n;
             EXPECT_GE(r.top(), 0) << "frame " << n;
@@ -116,13 +117,32 @@ TEST(MainLayout, DialogContentsLieInTheirFramesAtTheDesignedSizes)
         int frame;
     };
     const std::vector<Where> places = {
-        { m.CommandButton[2], 0 }, { m.CommandButton[51], 0 }, { m.FrameLabel[2], 0 }, { m.OptionBox[0], 1 },
-        { m.WriteBox[11], 2 }, { m.FrameList[2], 2 }, { m.WriteBox[21], 3 }, { m.FrameImage[0], 3 },
-        { m.LinkLabel[0], 4 }, { m.FrameList[0], 4 }, { m.WriteBox[10], 8 }, { m.ProgressBox[0], 9 },
-        { m.NormLine[7], 9 }, { m.FrameLabel[25], 13 }, { m.FrameImage[2], 13 }, { m.CommandButton[39], 13 },
-        { m.WriteBox[20], 14 }, { m.LightLabel[9], 14 }, { m.CommandButton[43], 14 }, { m.WriteBox[24], 16 },
-        { m.WriteBox[25], 17 }, { m.WriteBox[26], 18 }, { m.FrameLabel[54], 19 }, { m.OptionBox[22], 20 },
-        { m.FrameList[6], 23 }, { m.CommandButton[64], 23 },
+        { m.CommandButton[2], 0 },
+        { m.CommandButton[51], 0 },
+        { m.FrameLabel[2], 0 },
+        { m.OptionBox[0], 1 },
+        { m.WriteBox[11], 2 },
+        { m.FrameList[2], 2 },
+        { m.WriteBox[21], 3 },
+        { m.FrameImage[0], 3 },
+        { m.LinkLabel[0], 4 },
+        { m.FrameList[0], 4 },
+        { m.WriteBox[10], 8 },
+        { m.ProgressBox[0], 9 },
+        { m.NormLine[7], 9 },
+        { m.FrameLabel[25], 13 },
+        { m.FrameImage[2], 13 },
+        { m.CommandButton[39], 13 },
+        { m.WriteBox[20], 14 },
+        { m.LightLabel[9], 14 },
+        { m.CommandButton[43], 14 },
+        { m.WriteBox[24], 16 },
+        { m.WriteBox[25], 17 },
+        { m.WriteBox[26], 18 },
+        { m.FrameLabel[54], 19 },
+        { m.OptionBox[22], 20 },
+        { m.FrameList[6], 23 },
+        { m.CommandButton[64], 23 },
     };
     for (const Where& w : places)
         EXPECT_EQ(w.control->parentWidget(), m.ControllerBox[size_t(w.frame)]) << "frame " << w.frame;
@@ -150,7 +170,8 @@ TEST_P(MainLayoutSizes, ContentAreaCaptionButtonsAndStatusCellsFollowTheWindow)
         const bool scrolled = page == 1 || page == 2;
         EXPECT_EQ(area.ContentTop, ContentTop) << "page " << page;
         EXPECT_EQ(area.ContentLeft, ExplorerWidth) << "page " << page;
-        EXPECT_EQ(area.ContentWidth, scaleWidth - ExplorerWidth - (scrolled ? PageScrollWidth : 0)) << "page " << page;
+        EXPECT_EQ(area.ContentWidth, scaleWidth - ExplorerWidth - (scrolled ? PageScrollWidth : 0))
+            << "page " << page;
         EXPECT_EQ(area.ContentHeight, scaleHeight - ContentTop - StatusHeight) << "page " << page;
         EXPECT_EQ(m.VScrollButton[1]->isVisible(), scrolled) << "page " << page;
         if (page != 5) {
@@ -257,9 +278,12 @@ TEST_P(ResultPages, EachTestWithAResultGetsOneContentHeightSection)
         EXPECT_EQ(m.VScrollButton[1]->Gap(), area.ContentHeight);
         int y = 0;
         for (int i = 0; i < 24; ++i) {
-            QWidget* title = page == 1 ? static_cast<QWidget*>(m.ScoreLabel[size_t(i)]) : m.StylishLabel[size_t(i)];
-            QWidget* control = page == 1 ? static_cast<QWidget*>(m.ComplexList[size_t(i)]) : m.GraphBox[size_t(i)];
-            const bool has = std::find(GetParam().tests.begin(), GetParam().tests.end(), i) != GetParam().tests.end();
+            QWidget* title
+                = page == 1 ? static_cast<QWidget*>(m.ScoreLabel[size_t(i)]) : m.StylishLabel[size_t(i)];
+            QWidget* control
+                = page == 1 ? static_cast<QWidget*>(m.ComplexList[size_t(i)]) : m.GraphBox[size_t(i)];
+            const bool has
+                = std::find(GetParam().tests.begin(), GetParam().tests.end(), i) != GetParam().tests.end();
             EXPECT_EQ(title->isVisible(), has) << "test " << i;
             EXPECT_EQ(control->isVisible(), has) << "test " << i;
             if (!has)
@@ -276,8 +300,8 @@ TEST_P(ResultPages, EachTestWithAResultGetsOneContentHeightSection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ResultPages,
-    ::testing::Values(ResultCase { "none", {} }, ResultCase { "one", { 7 } },
-        ResultCase { "several", { 0, 5, 13, 23 } }),
+    ::testing::Values(
+        ResultCase { "none", {} }, ResultCase { "one", { 7 } }, ResultCase { "several", { 0, 5, 13, 23 } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainLayout, ANarrowWindowLeavesListsAndChartsWhereTheyWere)

@@ -128,8 +128,8 @@ TEST_F(Tooltips, AToolButtonAsksForItsCommandsTooltip)
     auto& m = world.M();
     m.ToolButton[0]->ToolProperty(10, QStringLiteral("New"), 3, true, 0);
     PointAt(m.ToolButton[0]->mapTo(&m, QPoint(5, 5)).x(), 20);
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), m.ToolButton[0]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), m.ToolButton[0]->mapToGlobal(QPointF(5, 5)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(m.ToolButton[0], &move);
     EXPECT_TRUE(m.ToolTipBox->isVisible());
     EXPECT_EQ(world.state.window.LastTipText, QStringLiteral("Opens a results document"));

@@ -136,7 +136,8 @@ TEST(WindowChrome, CaptionButtonsLightUpUnderThePointer)
     const auto& pictures = world.state.pictures;
     for (int i = 0; i < 5; ++i) {
         const int list = i == 1 ? appearance::HighlightedThemePictures : appearance::NormalThemePictures;
-        EXPECT_EQ(m.FormControl[size_t(i)]->Picture().toImage(), pictures.Picture(list, i + 3).toImage()) << i;
+        EXPECT_EQ(m.FormControl[size_t(i)]->Picture().toImage(), pictures.Picture(list, i + 3).toImage())
+            << i;
         EXPECT_EQ(m.FormControl[size_t(i)]->Tag(), i == 1 ? "1" : "0");
     }
 }

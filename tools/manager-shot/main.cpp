@@ -18,20 +18,23 @@ struct ToolEntry {
     bool newGroup;
 };
 
-const ToolEntry ToolBar[12] = { { 10, 98, 3, false }, { 11, 0, 4, false }, { 14, 99, 5, false },
-    { 17, 0, 7, true }, { 32, 0, 15, false }, { 71, 100, 38, true }, { 72, 101, 39, false },
-    { 73, 102, 40, false }, { 74, 103, 41, false }, { 75, 104, 57, false }, { 83, 0, 56, true },
-    { 80, 105, 42, false } };
-const ToolEntry OtherBar[8] = { { 9, 106, 58, false }, { 49, 0, 27, true }, { 50, 107, 28, false },
-    { 52, 0, 29, false }, { 53, 0, 13, true }, { 23, 0, 10, false }, { 20, 0, 8, true }, { 21, 0, 9, false } };
-const int ExplorerCommand[33] = { 10, 11, 65, 60, 54, 144, 50, 52, 101, 32, 110, 23, 62, 17, 63, 65, 64, 0, 61, 20,
-    21, 22, 60, 49, 71, 72, 73, 74, 75, 80, 150, 83, 85 };
-const int ExplorerPicture[33] = { 3, 4, 27, 32, 31, 30, 28, 29, 14, 15, 16, 10, 33, 7, 34, 36, 35, 0, 35, 8, 9, 1,
-    32, 27, 38, 39, 40, 41, 57, 2, 43, 56, 44 };
+const ToolEntry ToolBar[12]
+    = { { 10, 98, 3, false }, { 11, 0, 4, false }, { 14, 99, 5, false }, { 17, 0, 7, true },
+          { 32, 0, 15, false }, { 71, 100, 38, true }, { 72, 101, 39, false }, { 73, 102, 40, false },
+          { 74, 103, 41, false }, { 75, 104, 57, false }, { 83, 0, 56, true }, { 80, 105, 42, false } };
+const ToolEntry OtherBar[8]
+    = { { 9, 106, 58, false }, { 49, 0, 27, true }, { 50, 107, 28, false }, { 52, 0, 29, false },
+          { 53, 0, 13, true }, { 23, 0, 10, false }, { 20, 0, 8, true }, { 21, 0, 9, false } };
+const int ExplorerCommand[33] = { 10, 11, 65, 60, 54, 144, 50, 52, 101, 32, 110, 23, 62, 17, 63, 65, 64, 0,
+    61, 20, 21, 22, 60, 49, 71, 72, 73, 74, 75, 80, 150, 83, 85 };
+const int ExplorerPicture[33] = { 3, 4, 27, 32, 31, 30, 28, 29, 14, 15, 16, 10, 33, 7, 34, 36, 35, 0, 35, 8,
+    9, 1, 32, 27, 38, 39, 40, 41, 57, 2, 43, 56, 44 };
 const int FrameIcon[9] = { 47, 48, 50, 52, 49, 53, 54, 55, 51 };
-const int PanelIcon[24] = { 0, 44, 13, 14, 15, 7, 10, 0, 0, 0, 32, 57, 24, 0, 27, 16, 34, 18, 18, 0, 0, 0, 0, 0 };
+const int PanelIcon[24]
+    = { 0, 44, 13, 14, 15, 7, 10, 0, 0, 0, 32, 57, 24, 0, 27, 16, 34, 18, 18, 0, 0, 0, 0, 0 };
 
-void ApplyCaptions(mainwindow::Manager& m, const appearance::LanguageReadResult& read, const appearance::TextTables& t)
+void ApplyCaptions(
+    mainwindow::Manager& m, const appearance::LanguageReadResult& read, const appearance::TextTables& t)
 {
     using appearance::LanguageFamily;
     for (const auto& caption : read.captions) {
@@ -66,10 +69,12 @@ void ApplyCaptions(mainwindow::Manager& m, const appearance::LanguageReadResult&
         m.ExplorerFrame[size_t(i)]->FrameProperty(t.ShortText(i), FrameIcon[i]);
     for (int i = 0; i < 33; ++i)
         if (ExplorerCommand[i])
-            m.ExplorerButton[size_t(i)]->ButtonProperty(ExplorerCommand[i], t.ShortText(44 + i), ExplorerPicture[i]);
+            m.ExplorerButton[size_t(i)]->ButtonProperty(
+                ExplorerCommand[i], t.ShortText(44 + i), ExplorerPicture[i]);
     for (int n = 0; n < 24; ++n)
         if (n != 13 && n < 19)
-            m.ControllerBox[size_t(n)]->ControllerProperty(t.ShortText(77 + (n > 13 ? n - 1 : n)), PanelIcon[n]);
+            m.ControllerBox[size_t(n)]->ControllerProperty(
+                t.ShortText(77 + (n > 13 ? n - 1 : n)), PanelIcon[n]);
     m.OptionBox[14]->Auto_Ret();
     m.FrameButton[0]->SetCaption(t.ShortText(96));
     m.FrameButton[1]->SetCaption(t.ShortText(97));
@@ -111,8 +116,8 @@ int main(int argc, char** argv)
     mainwindow::Manager manager(state);
     appearance::ThemeApplier themes(appearance::ThemeRoot(state.core.systemFolder), state.core.programFolder,
         state.CurrentThemeName,
-        appearance::ThemeTargets { state.theme, state.pictures, state.measures, state.core.pixelTwips, state.measurer,
-            state.themedControls },
+        appearance::ThemeTargets { state.theme, state.pictures, state.measures, state.core.pixelTwips,
+            state.measurer, state.themedControls },
         &manager);
     const appearance::ThemeResult theme = themes.ApplyTheme();
     if (theme.outcome == appearance::ThemeOutcome::NoUsableTheme)
@@ -124,7 +129,8 @@ int main(int argc, char** argv)
     const appearance::LanguageReadResult read = languages.ReadLanguage();
     ApplyCaptions(manager, read, state.texts);
     state.texts.EndLanguage();
-    state.window.StatusTexts = { state.texts.LanguageText(30), QStringLiteral("Offline"), QStringLiteral("0 users") };
+    state.window.StatusTexts
+        = { state.texts.LanguageText(30), QStringLiteral("Offline"), QStringLiteral("0 users") };
     for (int i = 0; i < 3; ++i)
         manager.StatusLabel[size_t(i)]->SetCaption(state.window.StatusTexts[size_t(i)]);
     manager.OptionBox[14]->SetValue(true);
@@ -139,7 +145,8 @@ int main(int argc, char** argv)
     bool ok = manager.grab().save(output + QStringLiteral("/manager.png"), "PNG");
     for (int n = 0; n < 24; ++n)
         if (n != 21 && n != 22)
-            ok = manager.ControllerBox[size_t(n)]->grab().save(output + QStringLiteral("/frame-%1.png").arg(n), "PNG")
+            ok = manager.ControllerBox[size_t(n)]->grab().save(
+                     output + QStringLiteral("/frame-%1.png").arg(n), "PNG")
                 && ok;
     if (!ok) {
         err << "could not write the pictures into " << output << "\n";
