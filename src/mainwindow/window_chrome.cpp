@@ -40,8 +40,15 @@ void Manager::ConnectChrome()
         ClosePopups();
         emit WindowMenuRequested();
     });
-    for (PlainImage* image : FormBackGround)
+    // The bare parts of the window close pop-ups when clicked and clear every
+    // hover highlight when the pointer crosses them.
+    for (PlainImage* image : FormBackGround) {
         connect(image, &PlainImage::Click, this, [this] { ClosePopups(); });
+        connect(image, &PlainImage::MouseMove, this, [this] { ClearHighlights(0); });
+    }
+    for (PlainPanel* strip : FormContainer)
+        connect(strip, &PlainPanel::MouseMove, this, [this] { ClearHighlights(0); });
+    connect(FormSlider[0], &PlainImage::Click, this, [this] { ClosePopups(); });
 }
 
 void Manager::ClosePopups()
@@ -77,6 +84,7 @@ void Manager::TitleMouseMove(int, double x, double y)
     const int dy = int(std::lround((y - window.GrabPoint.y()) / tpp));
     move(pos() + QPoint(dx, dy));
     QCoreApplication::processEvents();
+    highlighter->SetMenuButtonHighlight(-1);
     window.WindowMoveBusy = false;
 }
 
@@ -134,6 +142,18 @@ void Manager::WindowCommand(int n)
     default:
         break;
     }
+}
+
+void Manager::mousePressEvent(QMouseEvent* event)
+{
+    Form::mousePressEvent(event);
+    ClosePopups();
+}
+
+void Manager::mouseMoveEvent(QMouseEvent* event)
+{
+    Form::mouseMoveEvent(event);
+    ClearHighlights(0);
 }
 
 void Manager::closeEvent(QCloseEvent* event)

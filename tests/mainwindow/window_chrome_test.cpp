@@ -222,3 +222,22 @@ TEST(WindowChrome, ANewThemeRecoloursThePlainPiecesOfTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowChrome, ThePointerOnABareStripClearsEveryHighlight)
+{
+    ManagerWorld world(1024, 768);
+    auto& m = world.M();
+    m.Highlight().SetExplorerButtonHighlight(2);
+    m.Highlight().SetToolButtonHighlight(4);
+    ASSERT_TRUE(m.ExplorerButton[2]->ImHigh());
+    mainwindow::PlainImage& strip = *m.FormBackGround[1];
+    QMouseEvent move(QEvent::MouseMove, QPointF(900, 10), strip.mapToGlobal(QPointF(900, 10)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &move);
+    EXPECT_FALSE(m.ExplorerButton[2]->ImHigh());
+    EXPECT_FALSE(m.ToolButton[4]->ImHigh());
+}
+
+} // namespace
