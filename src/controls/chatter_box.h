@@ -24,7 +24,7 @@ class ChatterBox : public SkinnedControl {
 public:
     explicit ChatterBox(const ControlContext& context, QWidget* parent = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void Submit_Data_Array(const ChatRows& DatArray);
     void Align_Columns();
     void Do_Resize();

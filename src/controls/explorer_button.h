@@ -24,7 +24,7 @@ public:
     int Command() const { return command; }
     void SetEnabled(bool EnabledValue);
     bool Enabled() const { return isEnabled(); }
-    void ResetControl();
+    void ResetControl() override;
     void ButtonProperty(int CmdIDValue, const QString& CaptionValue, int PicLdrValue);
 
     // The number of the frame that holds the button, given by the window's design.

@@ -40,7 +40,7 @@ public:
     void SetFrameHighIcon(int PicLdrValue);
     void SetImHigh(bool ImHighValue);
     bool ImHigh() const { return imHigh; }
-    void ResetControl();
+    void ResetControl() override;
     void FrameProperty(const QString& CaptionValue, int PicLdrValue);
 
     // The pages the frame is shown on, written by the language and read by the window.

@@ -11,7 +11,7 @@ class StatusLabel : public SkinnedControl {
 public:
     explicit StatusLabel(const ControlContext& context, QWidget* parent = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void SetCaption(const QString& CaptionValue);
     // The text as shown, possibly shortened.
     QString Caption() const { return StLCaption.Caption(); }

@@ -35,7 +35,7 @@ public:
     int Command() const { return commandID; }
     void SetEnabled(bool EnabledValue);
     bool Enabled() const { return enabled; }
-    void ResetControl();
+    void ResetControl() override;
 
     // The primitives, front to back, for layout and look checks.
     platform::forms::Label& TlBHotSpot;

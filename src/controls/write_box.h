@@ -40,7 +40,7 @@ public:
     const QString& ClickTag() const { return clickTag; }
     void DDList_Clear();
     void DDList_Add(const QString& AddValue, const QString& TagValue);
-    void ResetControl();
+    void ResetControl() override;
 
     const core::TextTable& DropDownList() const { return dropDownList; }
 
