@@ -322,7 +322,7 @@ TEST_F(ChatterBoxTest, LooksInPixels)
     box.Submit_Data_Array(Chat({ { "Ann", "hello there" } }));
     EXPECT_EQ(Pixel(0, 100), ThemeColour(t.theme_color));
     EXPECT_EQ(Pixel(1, 100), ThemeColour(t.theme_shade));
-    EXPECT_EQ(Pixel(150, 20), QColor(Qt::white));
+    EXPECT_EQ(Pixel(150, 20), ThemeColour(t.theme_light));
     const QImage shown = box.grab().toImage();
     const QRect line = box.CtBText[1]->PixelRect();
     // The darkest pixel of the antialiased text is the text colour.
@@ -338,18 +338,19 @@ TEST_F(ChatterBoxTest, LooksInPixels)
     }
     EXPECT_LE(nearest, 8);
     // Focused: the selector combines with what lies under it by NOT (pen XOR
-    // background): its fill over the white shows the fill, its border over the fill
-    // shows NOT (border XOR fill).
+    // background): its fill over the back shows NOT (fill XOR back), its border
+    // over that shows NOT (border XOR it).
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(&box, &in);
     ASSERT_TRUE(box.CtBSelector.Visible());
+    const auto notXor = [](const QColor& pen, const QColor& under) {
+        return QColor(0xFF & ~(pen.red() ^ under.red()), 0xFF & ~(pen.green() ^ under.green()),
+            0xFF & ~(pen.blue() ^ under.blue()));
+    };
     const QRect bar = box.CtBSelector.PixelRect();
-    const QColor fill = ThemeColour(t.theme_highlight);
-    const QColor border = ThemeColour(t.theme_high);
+    const QColor fill = notXor(ThemeColour(t.theme_highlight), ThemeColour(t.theme_light));
     EXPECT_EQ(Pixel(bar.right() - 3, bar.center().y()), fill);
-    EXPECT_EQ(Pixel(bar.left(), bar.center().y()),
-        QColor(0xFF & ~(border.red() ^ fill.red()), 0xFF & ~(border.green() ^ fill.green()),
-            0xFF & ~(border.blue() ^ fill.blue())));
+    EXPECT_EQ(Pixel(bar.left(), bar.center().y()), notXor(ThemeColour(t.theme_high), fill));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&box, &out);
     EXPECT_FALSE(box.CtBSelector.Visible());

@@ -57,7 +57,10 @@ int DrawTheme(const QString& themeRoot, const QString& chosenName, const QString
             qPrintable(themeRoot));
         return 1;
     }
-    return DrawSheets(world, out);
+    gallery::DrawnThemeFolder() = applier.ThemeFolder();
+    const int failures = DrawSheets(world, out);
+    gallery::DrawnThemeFolder().clear();
+    return failures;
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "gallery.h"
 
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 namespace gallery {
 namespace {
@@ -87,7 +86,10 @@ bool MenuButtons(ControlWorld& world, const QString& folder)
         button->SetCaption(caption);
         return *button;
     };
-    sheet.Add(QStringLiteral("before the first highlight (design colour)"), make(QStringLiteral("File")));
+    auto* fresh = new controls::MenuButton(world.Context(), &sheet.Page());
+    fresh->MoveTwips(150, 150, 600, 330);
+    fresh->SetCaption(QStringLiteral("File"));
+    sheet.Add(QStringLiteral("before its first ResetControl: design colour"), *fresh);
     controls::MenuButton& resting = make(QStringLiteral("Benchmark"));
     resting.SetImHigh(false);
     sheet.Add(QStringLiteral("resting"), resting);
@@ -141,11 +143,10 @@ public:
 bool MenuBoxes(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("MenuBox"));
-    QTemporaryDir theme;
-    if (!theme.isValid() || !testing_support::WriteThemeFolder(theme.path()))
-        return false;
     GalleryWindow host;
-    host.folder = theme.path() + QStringLiteral("/");
+    host.folder = ThemeFolder();
+    if (host.folder.isEmpty())
+        return false;
     std::vector<bool> available(201, true);
     available[13] = false;
     available[16] = false;
