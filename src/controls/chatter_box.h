@@ -46,7 +46,6 @@ public:
 
 signals:
     void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
     void Click();
 
 protected:

@@ -44,7 +44,6 @@ public:
 
 signals:
     void Click();
-    void MouseMove(int Button, int Shift, float X, float Y);
     void MouseUp(int Button, int Shift, float X, float Y);
     void MouseDown(int Button, int Shift, float X, float Y);
 

@@ -38,6 +38,7 @@ public:
     platform::forms::Shape& ExBShape;
 
 signals:
+    // The family's MouseMove with the command first.
     void MouseMove(int MenuCmdID, int Button, int Shift, float X, float Y);
     // Declared for the order of the events; never raised.
     void SelfAlign();

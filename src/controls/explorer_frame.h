@@ -59,7 +59,6 @@ public:
     platform::forms::Label& EfBHeader;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void HeaderMove(int Button, int Shift, float X, float Y);
     void SelfAlign();
     void Click();

@@ -58,7 +58,6 @@ public:
     platform::forms::Image& BackGround;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void SelfAlign();
     void Click();
 

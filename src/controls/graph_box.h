@@ -30,7 +30,6 @@ public:
     std::array<platform::forms::Shape*, 2> GrBEffect {};
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void Click();
 
 protected:

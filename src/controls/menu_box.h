@@ -72,7 +72,6 @@ public:
     QWidget& MenuBoxFrame;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y); // declared, never raised
     void Click(int ClickIndex, int ClickType, int MenuCmdID);
     void HideMe();
 

@@ -27,7 +27,6 @@ public:
     platform::forms::Shape& MuBEffect;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void KeyPress(int KeyAscii);
     void Click();
     void SelfAlign();

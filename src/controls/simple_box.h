@@ -20,7 +20,6 @@ public:
     void ResetControl() override;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void MakeVisible(bool VisibleControl);
     void Click();
 

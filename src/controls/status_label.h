@@ -28,8 +28,6 @@ public:
 
 signals:
     // Declared for the event order; never raised.
-    void MouseMove(int Button, int Shift, float X, float Y);
-    // Declared for the event order; never raised.
     void Reserved();
     void Click();
 

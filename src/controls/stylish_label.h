@@ -24,8 +24,6 @@ public:
 
 signals:
     void Click();
-    // Declared for the event order; never raised.
-    void MouseMove(int Button, int Shift, float X, float Y);
 
 protected:
     void OnClick(platform::forms::Primitive* target) override;

@@ -48,7 +48,6 @@ public:
     platform::forms::Shape& TlBShape0;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void Click(int CommandID);
     // Raised by the help program's button only.
     void DoubleClick(int CommandID);

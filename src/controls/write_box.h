@@ -53,7 +53,6 @@ public:
     platform::forms::Shape& WrBEffect0;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void KeyPressed(int KeyCode, int Shift);
     void Changed();
     void DropClick(const core::TextTable& DDListArray, int SelectedIndex);

@@ -81,9 +81,7 @@ bool Buttons(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ExplorerButton"));
     auto make = [&](const QString& caption) -> controls::ExplorerButton& {
-        auto* button = new controls::ExplorerButton(world.Context(), &sheet.Page());
-        button->MoveTwips(150, 150, 2880, 300);
-        button->ResetControl();
+        auto* button = &Place<controls::ExplorerButton>(world, sheet.Page(), { 150, 150, 2880, 300 });
         button->ButtonProperty(50, caption, 4);
         return *button;
     };
@@ -135,9 +133,7 @@ bool Chats(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ChatterBox"));
     auto make = [&](int extra) -> controls::ChatterBox& {
-        auto* box = new controls::ChatterBox(world.Context(), &sheet.Page());
-        box->MoveTwips(150, 150, 4500, 2700);
-        box->ResetControl();
+        auto* box = &Place<controls::ChatterBox>(world, sheet.Page(), { 150, 150, 4500, 2700 });
         box->Submit_Data_Array(Transcript(extra));
         return *box;
     };

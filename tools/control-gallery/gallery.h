@@ -123,6 +123,16 @@ inline QString ThemeFolder()
     return written ? drawn.path() + QStringLiteral("/") : QString();
 }
 
+// A control of the world placed on parent at place (in twips) and reset, as its
+// window makes it.
+template <class Control> Control& Place(ControlWorld& world, QWidget& parent, const QRectF& place)
+{
+    auto* control = new Control(world.Context(), &parent);
+    control->MoveTwips(place.left(), place.top(), place.width(), place.height());
+    control->ResetControl();
+    return *control;
+}
+
 inline void Send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::NoButton)
 {
     QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)),

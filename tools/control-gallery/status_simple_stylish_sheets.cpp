@@ -15,9 +15,7 @@ bool StatusLabels(ControlWorld& world, const QString& folder)
     Sheet sheet(world, QStringLiteral("StatusLabel"));
     auto make = [&](const QString& caption, bool separator, double width = 3000) -> QWidget& {
         QWidget& strip = sheet.HeaderStrip(220, 18);
-        auto* cell = new controls::StatusLabel(world.Context(), &strip);
-        cell->MoveTwips(0, 0, width, 270);
-        cell->ResetControl();
+        auto* cell = &Place<controls::StatusLabel>(world, strip, { 0, 0, width, 270 });
         cell->SetNewCategory(separator);
         cell->SetCaption(caption);
         return strip;
@@ -44,9 +42,7 @@ bool StatusLabels(ControlWorld& world, const QString& folder)
     } cells[] = { { 0, left1, false, "Results file saved to the documents folder" },
         { left1, w1, true, "Not connected" }, { left2, w2, true, "Hosting a session with three members" } };
     for (const auto& spec : cells) {
-        auto* cell = new controls::StatusLabel(world.Context(), &bar);
-        cell->MoveTwips(spec.left, 0, spec.width, 270);
-        cell->ResetControl();
+        auto* cell = &Place<controls::StatusLabel>(world, bar, { spec.left, 0, spec.width, 270 });
         cell->SetNewCategory(spec.separator);
         cell->SetCaption(QString::fromUtf8(spec.text));
     }
@@ -81,9 +77,7 @@ bool StylishLabels(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("StylishLabel"));
     auto make = [&](const QString& caption, const QString& alt, int icon) -> controls::StylishLabel& {
-        auto* title = new controls::StylishLabel(world.Context(), &sheet.Page());
-        title->MoveTwips(0, 0, 6000, 300);
-        title->ResetControl();
+        auto* title = &Place<controls::StylishLabel>(world, sheet.Page(), { 0, 0, 6000, 300 });
         title->LabelProperty(caption, alt, icon);
         return *title;
     };

@@ -89,9 +89,7 @@ bool ToolButtons(ControlWorld& world, const QString& folder)
     double left = 0;
     int index = 0;
     for (const Spec& spec : specs) {
-        auto* button = new controls::ToolButton(world.Context(), &bar);
-        button->MoveTwips(left, 30, 1215, 555);
-        button->ResetControl();
+        auto* button = &Place<controls::ToolButton>(world, bar, { left, 30, 1215, 555 });
         button->ToolProperty(10 + index, QString::fromUtf8(spec.caption), spec.icon, true, spec.group);
         if (index == 2)
             button->SetEnabled(false);

@@ -14,9 +14,7 @@ namespace {
 
 controls::WriteBox& MakeWriteBox(ControlWorld& world, QWidget& parent, const QString& code, bool locked)
 {
-    auto* box = new controls::WriteBox(world.Context(), &parent);
-    box->MoveTwips(150, 150, 3600, 270);
-    box->ResetControl();
+    auto* box = &Place<controls::WriteBox>(world, parent, { 150, 150, 3600, 270 });
     box->WriteProperty(code, locked, false, false);
     return *box;
 }
@@ -80,9 +78,7 @@ bool MenuButtons(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("MenuButton"));
     auto make = [&](const QString& caption) -> controls::MenuButton& {
-        auto* button = new controls::MenuButton(world.Context(), &sheet.Page());
-        button->MoveTwips(150, 150, 600, 330);
-        button->ResetControl();
+        auto* button = &Place<controls::MenuButton>(world, sheet.Page(), { 150, 150, 600, 330 });
         button->SetCaption(caption);
         return *button;
     };
@@ -110,9 +106,7 @@ bool MenuItems(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("MenuList"));
     auto make = [&](bool enabled, bool parent) -> controls::MenuList& {
-        auto* item = new controls::MenuList(world.Context(), &sheet.Page());
-        item->MoveTwips(150, 150, 3300, 330);
-        item->ResetControl();
+        auto* item = &Place<controls::MenuList>(world, sheet.Page(), { 150, 150, 3300, 330 });
         item->SetCaption(QStringLiteral("Save results as..."));
         item->SetEnabled(enabled);
         item->SetIsParent(parent);
