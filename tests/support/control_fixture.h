@@ -21,10 +21,7 @@
 
 namespace testing_support {
 
-constexpr int32_t Bgr(int r, int g, int b)
-{
-    return int32_t(r | (g << 8) | (b << 16));
-}
+using appearance::Bgr;
 
 inline appearance::ThemeSettings SampleTheme()
 {
