@@ -29,6 +29,12 @@ struct ThemeSettings {
     int16_t theme_vague_b = 0;
 };
 
+// A theme value from its red, green and blue parts.
+constexpr int32_t Bgr(int r, int g, int b)
+{
+    return int32_t(r | (g << 8) | (b << 16));
+}
+
 inline QColor ThemeColor(int32_t bgr)
 {
     const auto v = uint32_t(bgr);

@@ -57,11 +57,6 @@ private:
     ThemeSettings& theme;
 };
 
-constexpr int32_t Bgr(int r, int g, int b)
-{
-    return int32_t(r | (g << 8) | (b << 16));
-}
-
 } // namespace
 
 QString ThemeRoot(const QString& systemFolder)

@@ -13,18 +13,18 @@ namespace controls {
 using namespace platform::forms;
 
 namespace {
-    const QChar Cr = QChar(13);
-    const QChar Lf = QChar(10);
-    const QChar Blank = QChar(' ');
+const QChar Cr = QChar(13);
+const QChar Lf = QChar(10);
+const QChar Blank = QChar(' ');
 
-    // A peer's name is one line of the speaker column whatever it holds.
-    QString OneLine(const QString& text)
-    {
-        QString line = text;
-        line.replace(Cr, Blank);
-        line.replace(Lf, Blank);
-        return line;
-    }
+// A peer's name is one line of the speaker column whatever it holds.
+QString OneLine(const QString& text)
+{
+    QString line = text;
+    line.replace(Cr, Blank);
+    line.replace(Lf, Blank);
+    return line;
+}
 }
 
 ChatterBox::ChatterBox(const ControlContext& context, QWidget* parent)
@@ -40,8 +40,7 @@ ChatterBox::ChatterBox(const ControlContext& context, QWidget* parent)
     CtBText[1] = &AddLabel(QStringLiteral("CtBText1"));
 
     setFocusPolicy(Qt::StrongFocus);
-    // The surface stays the designed white in every theme: the transcript's colours
-    // are chosen against it.
+    // White until the first reset; from then on the theme's light colour.
     SetBackColor(design::Back);
     ScrollBar.MoveTwips(4185, 15, 255, 5265);
     ScrollBar.hide();
@@ -75,6 +74,9 @@ void ChatterBox::ResetControl()
     ScrollBar.ResetControl();
     CtBEffect[0]->SetBorderColor(Color(theme.theme_color));
     CtBEffect[1]->SetBorderColor(Color(theme.theme_shade));
+    // The log's back follows the theme, so the text colour of a dark theme stands on
+    // a dark back rather than on white.
+    SetBackColor(Color(theme.theme_light));
     CtBText[0]->SetFont(theme.theme_font, true);
     CtBText[1]->SetFont(theme.theme_font, false);
     wrapCache.clear();
@@ -100,7 +102,10 @@ double ChatterBox::UsableFor(bool barShown) const
     return barShown ? ScaleWidth() - ScrollBar.ScaleWidth() - px.px5 : ScaleWidth() - px.px4;
 }
 
-bool ChatterBox::TextFits(double textHeight) const { return ScaleHeight() - Px().px4 >= textHeight; }
+bool ChatterBox::TextFits(double textHeight) const
+{
+    return ScaleHeight() - Px().px4 >= textHeight;
+}
 
 ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width)
 {
@@ -109,7 +114,8 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
         return *wrapCacheNext.insert(message, *known);
     WrappedMessage wrapped;
     // Line breaks inside a message become blanks; CR is already one for WrapText.
-    wrapped.text = core::WrapText(context.measurer, QString(message).replace(Lf, Blank), width, Theme().theme_font, false)
+    wrapped.text = core::WrapText(
+        context.measurer, QString(message).replace(Lf, Blank), width, Theme().theme_font, false)
                        .text;
     // Counted from the wrapped text itself, so both columns break alike.
     wrapped.lines = int(wrapped.text.count(Cr)) + 1;
@@ -120,7 +126,8 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
 double ChatterBox::SpeakerWidth(const QString& speaker)
 {
     const auto known = speakerWidths.constFind(speaker);
-    const double width = known != speakerWidths.constEnd() ? *known : CtBText[0]->MeasureText(speaker).width();
+    const double width
+        = known != speakerWidths.constEnd() ? *known : CtBText[0]->MeasureText(speaker).width();
     speakerWidthsNext.insert(speaker, width);
     return width;
 }
@@ -242,7 +249,10 @@ void ChatterBox::ScrollTo(int32_t nowValue)
     PlaceChatSelector();
 }
 
-void ChatterBox::Do_Resize() { OnResize(); }
+void ChatterBox::Do_Resize()
+{
+    OnResize();
+}
 
 void ChatterBox::OnResize()
 {
@@ -315,7 +325,10 @@ void ChatterBox::OnGotFocus()
     CtBSelector.SetVisible(true);
 }
 
-void ChatterBox::OnLostFocus() { CtBSelector.SetVisible(false); }
+void ChatterBox::OnLostFocus()
+{
+    CtBSelector.SetVisible(false);
+}
 
 void ChatterBox::SetImHigh(bool ImHighValue)
 {
@@ -324,6 +337,9 @@ void ChatterBox::SetImHigh(bool ImHighValue)
         ScrollBar.ForceLooseFocus();
 }
 
-bool ChatterBox::ImHigh() const { return ScrollBar.ImHigh() || imHigh; }
+bool ChatterBox::ImHigh() const
+{
+    return ScrollBar.ImHigh() || imHigh;
+}
 
 } // namespace controls

@@ -24,7 +24,7 @@ class ChatterBox : public SkinnedControl {
 public:
     explicit ChatterBox(const ControlContext& context, QWidget* parent = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void Submit_Data_Array(const ChatRows& DatArray);
     void Align_Columns();
     void Do_Resize();
@@ -46,7 +46,6 @@ public:
 
 signals:
     void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
     void Click();
 
 protected:

@@ -39,7 +39,6 @@ public:
     platform::forms::Shape& CmBShape3;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void Click();
 
 protected:

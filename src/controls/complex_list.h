@@ -78,7 +78,6 @@ public:
 
 signals:
     void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
     void DoubleClick(int Selection);
     void HeaderClick(int HeaderIndex);
     void Resized();
@@ -100,7 +99,8 @@ private:
     int IndexIn(const std::array<platform::forms::Label*, MaxColumns>& labels,
         const platform::forms::Primitive* target) const;
     void PlaceSelector();
-    void ShowRows(const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols);
+    void ShowRows(
+        const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols);
     void WeightStep();
     void EndWeightDrag();
     void ScrollTo(int32_t nowValue);

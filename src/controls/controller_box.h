@@ -27,7 +27,7 @@ public:
     // The panel's own state, whatever the state of the window around it.
     bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void ControllerProperty(const QString& CaptionValue, int PicLdrValue);
-    void ResetControl();
+    void ResetControl() override;
 
     // The primitives, front to back, for layout and look checks.
     platform::forms::Label& ClBHotSpot;
@@ -44,7 +44,6 @@ public:
 
 signals:
     void Click();
-    void MouseMove(int Button, int Shift, float X, float Y);
     void MouseUp(int Button, int Shift, float X, float Y);
     void MouseDown(int Button, int Shift, float X, float Y);
 

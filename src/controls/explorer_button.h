@@ -24,7 +24,7 @@ public:
     int Command() const { return command; }
     void SetEnabled(bool EnabledValue);
     bool Enabled() const { return isEnabled(); }
-    void ResetControl();
+    void ResetControl() override;
     void ButtonProperty(int CmdIDValue, const QString& CaptionValue, int PicLdrValue);
 
     // The number of the frame that holds the button, given by the window's design.
@@ -38,6 +38,7 @@ public:
     platform::forms::Shape& ExBShape;
 
 signals:
+    // The family's MouseMove with the command first.
     void MouseMove(int MenuCmdID, int Button, int Shift, float X, float Y);
     // Declared for the order of the events; never raised.
     void SelfAlign();

@@ -40,7 +40,7 @@ public:
     void SetFrameHighIcon(int PicLdrValue);
     void SetImHigh(bool ImHighValue);
     bool ImHigh() const { return imHigh; }
-    void ResetControl();
+    void ResetControl() override;
     void FrameProperty(const QString& CaptionValue, int PicLdrValue);
 
     // The pages the frame is shown on, written by the language and read by the window.
@@ -59,7 +59,6 @@ public:
     platform::forms::Label& EfBHeader;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void HeaderMove(int Button, int Shift, float X, float Y);
     void SelfAlign();
     void Click();

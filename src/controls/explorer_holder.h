@@ -38,16 +38,16 @@ public:
     static constexpr int32_t HelpMinWidth = 2540;
     static constexpr int32_t HelpMaxWidth = 5800;
 
-    ExplorerHolder(const ControlContext& context, const core::ScreenExtent& screen, const ExplorerHolderHost& host,
-        QWidget* parent = nullptr);
-    ExplorerHolder(const ControlContext& context, const core::ScreenExtent& screen, const ExplorerHolderHost& host,
-        Options options, QWidget* parent = nullptr);
+    ExplorerHolder(const ControlContext& context, const core::ScreenExtent& screen,
+        const ExplorerHolderHost& host, QWidget* parent = nullptr);
+    ExplorerHolder(const ControlContext& context, const core::ScreenExtent& screen,
+        const ExplorerHolderHost& host, Options options, QWidget* parent = nullptr);
 
     void SetEnabled(bool EnabledValue) { setEnabled(EnabledValue); }
     bool Enabled() const { return isEnabled(); }
     void Refresh() { update(); }
     void Width_Resize() { emit SelfAlign(); }
-    void ResetControl();
+    void ResetControl() override;
     int32_t UseableArea() const;
 
     int32_t MinimumWidth() const { return options.helpProgram ? HelpMinWidth : MinWidth; }
@@ -58,7 +58,6 @@ public:
     platform::forms::Image& BackGround;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void SelfAlign();
     void Click();
 

@@ -16,7 +16,7 @@ class GraphBox : public SkinnedControl {
 public:
     explicit GraphBox(const ControlContext& context, QWidget* parent = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void EditCopyNow();
     void Submit_Data_Array(const platform::chart::ChartData& TargetArray);
     void SetThreeD(bool ThreeDValue);
@@ -30,7 +30,6 @@ public:
     std::array<platform::forms::Shape*, 2> GrBEffect {};
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void Click();
 
 protected:

@@ -6,24 +6,23 @@
 
 #include "controls/menu_list.h"
 #include "controls/skinned_control.h"
+#include "controls/window_services.h"
 
 #include <array>
 #include <vector>
 
 namespace controls {
 
-// What a menu box reads of and asks of the window that owns it.
-class MenuBoxHost {
+// What a menu box reads of and asks of the window that owns it. Its tooltips go
+// through the window's one ShowToolTipAt, placed beside menu box Placement - 1.
+class MenuBoxHost : public ToolTipHost {
 public:
-    virtual ~MenuBoxHost() = default;
     // The current theme's folder, ending in "/": it holds the menu texture.
     virtual QString ThemeFolder() const = 0;
     // Whether test `test` (0-23) is selected; check items show it.
     virtual bool TestSelected(int test) const = 0;
     // Clears every hover highlight except those of kind KeepKind (5: the menus).
     virtual void ClearHighlights(int KeepKind) = 0;
-    // Shows the tooltip of a command beside menu box Placement - 1.
-    virtual void ShowToolTipAt(int TipNumber, int Placement) = 0;
 };
 
 // The arguments of Setup_Menu for one item.
@@ -58,6 +57,8 @@ public:
     void HideFocus();
     void Kill_StayOpenNow(int Exeption);
     void ResetControl(int Index);
+    // A theme change resets the box as the menu it is now.
+    void ResetControl() override { ResetControl(menuNumber); }
 
     // The general-purpose tag the window records the open menu in.
     void SetTag(const QString& value) { tag = value; }
@@ -71,7 +72,6 @@ public:
     QWidget& MenuBoxFrame;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y); // declared, never raised
     void Click(int ClickIndex, int ClickType, int MenuCmdID);
     void HideMe();
 

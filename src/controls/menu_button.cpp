@@ -59,6 +59,9 @@ void MenuButton::ResetControl()
     MuBEffect.SetBorderColor(Color(theme.theme_high));
     MuBEffect.SetBorderStyle(BorderStyle::None);
     MuBLabel.SetFont(theme.theme_text);
+    // The title takes the current theme's colour for the present hover state, so it
+    // never keeps the design grey or an earlier theme's colour after a theme change.
+    MuBLabel.SetForeColor(Color(imHigh ? theme.theme_light : theme.theme_pitch));
     ApplyWidthRule();
 }
 

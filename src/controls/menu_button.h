@@ -17,9 +17,9 @@ public:
     void SetCaption(const QString& CaptionValue);
     void SetImHigh(bool ImHighValue);
     bool ImHigh() const { return imHigh; }
-    void ResetControl();
+    void ResetControl() override;
 
-    // Title colour before the first ImHigh change.
+    // Title colour before the first ResetControl or ImHigh change.
     static inline const QColor DesignTitle = QColor(64, 64, 64);
 
     platform::forms::Label& MuBHotSpot;
@@ -27,7 +27,6 @@ public:
     platform::forms::Shape& MuBEffect;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void KeyPress(int KeyAscii);
     void Click();
     void SelfAlign();

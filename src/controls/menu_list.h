@@ -30,7 +30,7 @@ public:
     bool InUse() const { return inUse; }
     void SetEnabled(bool EnabledValue);
     bool Enabled() const { return enabled; }
-    void ResetControl();
+    void ResetControl() override;
 
     // State tests read.
     bool HeldOpen() const { return heldOpen; }

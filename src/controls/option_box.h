@@ -33,7 +33,6 @@ public:
     platform::forms::Shape& OpBEffect3;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void Click();
 
 protected:

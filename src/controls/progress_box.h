@@ -25,10 +25,6 @@ public:
     platform::forms::Shape& PrBShape2;
     platform::forms::Shape& PrBShape0;
 
-signals:
-    // Declared for the event order; never raised.
-    void MouseMove(int Button, int Shift, float X, float Y);
-
 protected:
     void OnResize() override;
 

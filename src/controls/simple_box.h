@@ -17,10 +17,9 @@ public:
     bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void SetShowThis(bool ShowThisValue);
     bool ShowThis() const { return showThis; }
-    void ResetControl();
+    void ResetControl() override;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void MakeVisible(bool VisibleControl);
     void Click();
 

@@ -12,11 +12,11 @@ namespace controls {
 
 // Colours of a control before any theme reaches it.
 namespace design {
-    inline const QColor Text = QColor(0, 0, 0);
-    inline const QColor Border = QColor(0, 0, 0);
-    inline const QColor Face = QColor(212, 208, 200);
-    inline const QColor Back = QColor(255, 255, 255);
-    inline const QColor Dark = QColor(128, 128, 128);
+inline const QColor Text = QColor(0, 0, 0);
+inline const QColor Border = QColor(0, 0, 0);
+inline const QColor Face = QColor(212, 208, 200);
+inline const QColor Back = QColor(255, 255, 255);
+inline const QColor Dark = QColor(128, 128, 128);
 }
 
 // Every skinned control is in its context's themed-control registry from its
@@ -32,6 +32,12 @@ public:
     void ResetControl() override;
 
     const ControlContext& Context() const { return context; }
+
+signals:
+    // The pointer moved over the control (X and Y in twips); a control whose hit
+    // test finds a point of its see-through surface raises it with no buttons.
+    // Some controls only declare it.
+    void MouseMove(int Button, int Shift, float X, float Y);
 
 protected:
     const appearance::ThemeSettings& Theme() const { return context.theme; }

@@ -11,7 +11,7 @@ class StatusLabel : public SkinnedControl {
 public:
     explicit StatusLabel(const ControlContext& context, QWidget* parent = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void SetCaption(const QString& CaptionValue);
     // The text as shown, possibly shortened.
     QString Caption() const { return StLCaption.Caption(); }
@@ -27,8 +27,6 @@ public:
     platform::forms::Label& StLCaption;
 
 signals:
-    // Declared for the event order; never raised.
-    void MouseMove(int Button, int Shift, float X, float Y);
     // Declared for the event order; never raised.
     void Reserved();
     void Click();

@@ -11,7 +11,7 @@ class StylishLabel : public SkinnedControl {
 public:
     explicit StylishLabel(const ControlContext& context, QWidget* parent = nullptr);
 
-    void ResetControl();
+    void ResetControl() override;
     void LabelProperty(const QString& CaptionValue, const QString& AltCaptionValue, int PicLdrValue);
     QString Caption() const { return StLCaption0.Caption(); }
     QString AltCaption() const { return StLCaption1.Caption(); }
@@ -24,8 +24,6 @@ public:
 
 signals:
     void Click();
-    // Declared for the event order; never raised.
-    void MouseMove(int Button, int Shift, float X, float Y);
 
 protected:
     void OnClick(platform::forms::Primitive* target) override;

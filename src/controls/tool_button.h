@@ -35,7 +35,7 @@ public:
     int Command() const { return commandID; }
     void SetEnabled(bool EnabledValue);
     bool Enabled() const { return enabled; }
-    void ResetControl();
+    void ResetControl() override;
 
     // The primitives, front to back, for layout and look checks.
     platform::forms::Label& TlBHotSpot;
@@ -48,7 +48,6 @@ public:
     platform::forms::Shape& TlBShape0;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void Click(int CommandID);
     // Raised by the help program's button only.
     void DoubleClick(int CommandID);

@@ -20,9 +20,6 @@ public:
     platform::forms::Image& TiPImage;
     platform::forms::Shape& TiPShape;
 
-signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
-
 protected:
     void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
     void OnResize() override;

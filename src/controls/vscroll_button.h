@@ -48,7 +48,6 @@ public:
     std::array<platform::forms::Shape*, 3> ScBEffect {};
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void SliderDrag(int32_t NowValue);
 
 protected:

@@ -6,7 +6,10 @@
 
 namespace controls {
 
-// Shows the tooltip of a command near the pointer; TipNumber 0 hides the tooltip.
+// The window's one tooltip: shows the tooltip of command TipNumber, placed by
+// Placement (0 below the pointer, as for a tool button; 1 and 2 beside menu box
+// Placement - 1; 3 right of the pointer); TipNumber 0 hides the tooltip. Tool
+// buttons and menu boxes both ask through it.
 class ToolTipHost {
 public:
     virtual ~ToolTipHost() = default;

@@ -40,7 +40,7 @@ public:
     const QString& ClickTag() const { return clickTag; }
     void DDList_Clear();
     void DDList_Add(const QString& AddValue, const QString& TagValue);
-    void ResetControl();
+    void ResetControl() override;
 
     const core::TextTable& DropDownList() const { return dropDownList; }
 
@@ -53,7 +53,6 @@ public:
     platform::forms::Shape& WrBEffect0;
 
 signals:
-    void MouseMove(int Button, int Shift, float X, float Y);
     void KeyPressed(int KeyCode, int Shift);
     void Changed();
     void DropClick(const core::TextTable& DDListArray, int SelectedIndex);

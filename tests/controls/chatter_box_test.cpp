@@ -12,12 +12,11 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
 const QChar Cr = QChar(13);
-
-QColor ThemeColour(int32_t bgr) { return appearance::ThemeColor(bgr); }
 
 controls::ChatRows Chat(std::initializer_list<std::pair<QString, QString>> rows)
 {
@@ -48,7 +47,10 @@ void Append(controls::ChatRows& table, const QString& speaker, const QString& te
     table.Cell(1, table.LastRow()) = text;
 }
 
-int LinesOf(const QString& column) { return int(column.count(Cr)) + 1; }
+int LinesOf(const QString& column)
+{
+    return int(column.count(Cr)) + 1;
+}
 
 class ChatterBoxTest : public ::testing::Test {
 protected:
@@ -150,7 +152,8 @@ TEST_P(ChatterBoxWrapping, EachRowTakesItsWrappedLinesInBothColumns)
 {
     const WrapCase& c = GetParam();
     box.MoveTwips(0, 0, 3000, 4500);
-    box.Submit_Data_Array(Chat({ { "Ann", "before" }, { "Bob", QString::fromUtf8(c.message) }, { "Cy", "after" } }));
+    box.Submit_Data_Array(
+        Chat({ { "Ann", "before" }, { "Bob", QString::fromUtf8(c.message) }, { "Cy", "after" } }));
     CheckColumnsInStep();
     const QStringList speakers = box.CtBText[0]->Caption().split(Cr);
     const QStringList messages = box.CtBText[1]->Caption().split(Cr);
@@ -171,11 +174,14 @@ TEST_P(ChatterBoxWrapping, EachRowTakesItsWrappedLinesInBothColumns)
 
 INSTANTIATE_TEST_SUITE_P(Controls, ChatterBoxWrapping,
     ::testing::Values(WrapCase { "short", "hi there", 1 }, WrapCase { "empty", "", 1 },
-        WrapCase { "three_lines", "one two three four five six seven eight nine ten eleven twelve thirteen", 3 },
-        WrapCase { "long", "the quick brown fox jumps over the lazy dog while the chat goes on and on and on "
-                           "without any sign of stopping before the end of the evening",
+        WrapCase {
+            "three_lines", "one two three four five six seven eight nine ten eleven twelve thirteen", 3 },
+        WrapCase { "long",
+            "the quick brown fox jumps over the lazy dog while the chat goes on and on and on "
+            "without any sign of stopping before the end of the evening",
             5 },
-        WrapCase { "wide_word", "look: Pneumonoultramicroscopicsilicovolcanoconiosis!!!!!!!!!!!!!!!!!!! ok", 3 },
+        WrapCase {
+            "wide_word", "look: Pneumonoultramicroscopicsilicovolcanoconiosis!!!!!!!!!!!!!!!!!!! ok", 3 },
         WrapCase { "line_breaks_become_blanks", "a\nb\r\nc\rd", 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -183,7 +189,8 @@ TEST_F(ChatterBoxTest, ThreeLineMessageLeavesTwoEmptySpeakerLines)
 {
     box.MoveTwips(0, 0, 3000, 4500);
     box.Submit_Data_Array(
-        Chat({ { "Ann", "one two three four five six seven eight nine ten eleven twelve thirteen" }, { "Bob", "next" } }));
+        Chat({ { "Ann", "one two three four five six seven eight nine ten eleven twelve thirteen" },
+            { "Bob", "next" } }));
     EXPECT_EQ(box.CtBText[0]->Caption(), QStringLiteral("Ann\r\r\rBob"));
     EXPECT_EQ(LinesOf(box.CtBText[1]->Caption()), 4);
     EXPECT_TRUE(box.CtBText[1]->Caption().endsWith(QStringLiteral("\rnext")));
@@ -193,8 +200,9 @@ TEST_F(ChatterBoxTest, MessagesWrapToTheSpeakerColumnOfTheirOwnRows)
 {
     box.Submit_Data_Array(Chat({ { "Al", "hi" } }));
     const double narrowSpeakers = box.CtBText[0]->Width();
-    const QString longText = QStringLiteral("every word of this message has to stay left of the box's right edge so "
-                                            "that nothing is drawn past the usable width of the box");
+    const QString longText
+        = QStringLiteral("every word of this message has to stay left of the box's right edge so "
+                         "that nothing is drawn past the usable width of the box");
     box.Submit_Data_Array(Chat({ { "Al", "hi" }, { "Maximilian Longname-Smith", longText } }));
     ASSERT_GT(box.CtBText[0]->Width(), narrowSpeakers);
     EXPECT_EQ(box.WrapWidth(), int(box.UsableWidth() - box.CtBText[0]->Width() - 240));
@@ -207,7 +215,8 @@ TEST_F(ChatterBoxTest, FirstRowThatOverflowsShowsTheBarTheEndAndWrapsBesideIt)
     controls::ChatRows rows = ManyRows(1);
     box.Submit_Data_Array(rows);
     while (box.ScrollBar.isHidden() && rows.Rows() < 100) {
-        Append(rows, QStringLiteral("Dee"), QStringLiteral("and one more line that is long enough to wrap in the box"));
+        Append(rows, QStringLiteral("Dee"),
+            QStringLiteral("and one more line that is long enough to wrap in the box"));
         box.Submit_Data_Array(rows);
     }
     ASSERT_FALSE(box.ScrollBar.isHidden());
@@ -222,8 +231,9 @@ TEST_F(ChatterBoxTest, ViewAtTheEndFollowsNewLinesOfEveryShape)
 {
     controls::ChatRows rows = ManyRows(40);
     box.Submit_Data_Array(rows);
-    for (const char* text : { "short", "", "one two three four five six seven eight nine ten eleven twelve thirteen",
-             "Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemoretomakeitwiderthantheview" }) {
+    for (const char* text :
+        { "short", "", "one two three four five six seven eight nine ten eleven twelve thirteen",
+            "Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemoretomakeitwiderthantheview" }) {
         Append(rows, QStringLiteral("Eve"), QString::fromUtf8(text));
         box.Submit_Data_Array(rows);
         EXPECT_TRUE(box.ScrollBar.VeryBottom()) << text;
@@ -240,8 +250,9 @@ TEST_F(ChatterBoxTest, ReaderWhoScrolledUpKeepsThePlace)
     const double top = box.CtBText[0]->Top();
     ASSERT_LT(top, 45 - 500);
     ASSERT_FALSE(box.ScrollBar.VeryBottom());
-    for (const char* text : { "short", "one two three four five six seven eight nine ten eleven twelve thirteen",
-             "Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemoretomakeitwiderthantheview" }) {
+    for (const char* text :
+        { "short", "one two three four five six seven eight nine ten eleven twelve thirteen",
+            "Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemoretomakeitwiderthantheview" }) {
         Append(rows, QStringLiteral("Eve"), QString::fromUtf8(text));
         box.Submit_Data_Array(rows);
         EXPECT_DOUBLE_EQ(box.CtBText[0]->Top(), top) << text;
@@ -282,7 +293,8 @@ TEST_F(ChatterBoxTest, PeersTextsAreShownAsPlainText)
 {
     const QString speaker = QStringLiteral("<b>Eve</b> &Co");
     const QString message = QStringLiteral("<i>hi</i> R&&D &amp; <a href=\"x\">link</a>");
-    box.Submit_Data_Array(Chat({ { speaker, message }, { QStringLiteral("Mal\rlory\nX"), QStringLiteral("one") } }));
+    box.Submit_Data_Array(
+        Chat({ { speaker, message }, { QStringLiteral("Mal\rlory\nX"), QStringLiteral("one") } }));
     // A speaker's line breaks would push the speaker column out of step: a name is one line.
     EXPECT_TRUE(box.CtBText[0]->Caption().startsWith(speaker + Cr));
     EXPECT_TRUE(box.CtBText[0]->Caption().endsWith(Cr + QStringLiteral("Mal lory X")));
@@ -310,7 +322,7 @@ TEST_F(ChatterBoxTest, LooksInPixels)
     box.Submit_Data_Array(Chat({ { "Ann", "hello there" } }));
     EXPECT_EQ(Pixel(0, 100), ThemeColour(t.theme_color));
     EXPECT_EQ(Pixel(1, 100), ThemeColour(t.theme_shade));
-    EXPECT_EQ(Pixel(150, 20), QColor(Qt::white));
+    EXPECT_EQ(Pixel(150, 20), ThemeColour(t.theme_light));
     const QImage shown = box.grab().toImage();
     const QRect line = box.CtBText[1]->PixelRect();
     // The darkest pixel of the antialiased text is the text colour.
@@ -326,18 +338,19 @@ TEST_F(ChatterBoxTest, LooksInPixels)
     }
     EXPECT_LE(nearest, 8);
     // Focused: the selector combines with what lies under it by NOT (pen XOR
-    // background): its fill over the white shows the fill, its border over the fill
-    // shows NOT (border XOR fill).
+    // background): its fill over the back shows NOT (fill XOR back), its border
+    // over that shows NOT (border XOR it).
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(&box, &in);
     ASSERT_TRUE(box.CtBSelector.Visible());
+    const auto notXor = [](const QColor& pen, const QColor& under) {
+        return QColor(0xFF & ~(pen.red() ^ under.red()), 0xFF & ~(pen.green() ^ under.green()),
+            0xFF & ~(pen.blue() ^ under.blue()));
+    };
     const QRect bar = box.CtBSelector.PixelRect();
-    const QColor fill = ThemeColour(t.theme_highlight);
-    const QColor border = ThemeColour(t.theme_high);
+    const QColor fill = notXor(ThemeColour(t.theme_highlight), ThemeColour(t.theme_light));
     EXPECT_EQ(Pixel(bar.right() - 3, bar.center().y()), fill);
-    EXPECT_EQ(Pixel(bar.left(), bar.center().y()),
-        QColor(0xFF & ~(border.red() ^ fill.red()), 0xFF & ~(border.green() ^ fill.green()),
-            0xFF & ~(border.blue() ^ fill.blue())));
+    EXPECT_EQ(Pixel(bar.left(), bar.center().y()), notXor(ThemeColour(t.theme_high), fill));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&box, &out);
     EXPECT_FALSE(box.CtBSelector.Visible());
@@ -382,8 +395,9 @@ TEST_F(ChatterBoxTest, ThemeChangeKeepsTheTranscript)
 
 TEST_F(ChatterBoxTest, NewFontWrapsTheSameRowsAgain)
 {
-    const controls::ChatRows rows = Chat({ { "Ann", "the quick brown fox jumps over the lazy dog while the chat goes on "
-                                                    "and on and on without any sign of stopping" } });
+    const controls::ChatRows rows = Chat({ { "Ann",
+        "the quick brown fox jumps over the lazy dog while the chat goes on "
+        "and on and on without any sign of stopping" } });
     box.Submit_Data_Array(rows);
     const QString before = box.CtBText[1]->Caption();
     world.theme.theme_font = QStringLiteral("DejaVu Sans"); // wider than the first font

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
@@ -24,7 +25,6 @@ protected:
         button.SetCaption(QStringLiteral("Run"));
         button.show();
     }
-    QColor Theme(int32_t bgr) const { return appearance::ThemeColor(bgr); }
     QColor Pixel(int x, int y) { return testing_support::PixelAt(button, x, y); }
 };
 
@@ -42,10 +42,10 @@ TEST_P(CommandButtonLayout, PlacesEveryPrimitive)
 {
     const LayoutCase& c = GetParam();
     button.MoveTwips(0, 0, c.widthPx * 15, c.heightPx * 15);
-    std::map<std::string, platform::forms::Primitive*> byName {
-        { "0", &button.CmBShape0 }, { "1", &button.CmBShape1 }, { "2", &button.CmBShape2 },
-        { "3", &button.CmBShape3 }, { "4", &button.CmBShape4 }, { "5", &button.CmBShape5 },
-        { "6", &button.CmBShape6 }, { "hot", &button.CmbHotSpot } };
+    std::map<std::string, platform::forms::Primitive*> byName { { "0", &button.CmBShape0 },
+        { "1", &button.CmBShape1 }, { "2", &button.CmBShape2 }, { "3", &button.CmBShape3 },
+        { "4", &button.CmBShape4 }, { "5", &button.CmBShape5 }, { "6", &button.CmBShape6 },
+        { "hot", &button.CmbHotSpot } };
     EXPECT_EQ(byName.at(c.shape)->Place(), c.expected);
 }
 
@@ -93,17 +93,31 @@ TEST_P(CommandButtonGestures, RaiseClickAsOftenAsTheUserActivates)
     button.SetEnabled(GetParam().enabled);
     QSignalSpy clicks(&button, &controls::CommandButton::Click);
     switch (GetParam().gesture) {
-    case Gesture::Click: QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(50, 12)); break;
-    case Gesture::DoubleClick: testing_support::DoubleClick(&button, QPoint(50, 12)); break;
-    case Gesture::Space: QTest::keyClick(&button, Qt::Key_Space); break;
-    case Gesture::Enter: QTest::keyClick(&button, Qt::Key_Return); break;
-    case Gesture::OtherKey: QTest::keyClick(&button, Qt::Key_A); break;
-    case Gesture::RightClick: QTest::mouseClick(&button, Qt::RightButton, {}, QPoint(50, 12)); break;
-    case Gesture::ClickInOuterStrip: QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(99, 24)); break;
+    case Gesture::Click:
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(50, 12));
+        break;
+    case Gesture::DoubleClick:
+        testing_support::DoubleClick(&button, QPoint(50, 12));
+        break;
+    case Gesture::Space:
+        QTest::keyClick(&button, Qt::Key_Space);
+        break;
+    case Gesture::Enter:
+        QTest::keyClick(&button, Qt::Key_Return);
+        break;
+    case Gesture::OtherKey:
+        QTest::keyClick(&button, Qt::Key_A);
+        break;
+    case Gesture::RightClick:
+        QTest::mouseClick(&button, Qt::RightButton, {}, QPoint(50, 12));
+        break;
+    case Gesture::ClickInOuterStrip:
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(99, 24));
+        break;
     }
     EXPECT_EQ(clicks.count(), GetParam().clicks);
     // Whatever happened, the face is back to rest.
-    EXPECT_EQ(button.CmBShape3.FillColor(), Theme(world.theme.theme_light));
+    EXPECT_EQ(button.CmBShape3.FillColor(), ThemeColour(world.theme.theme_light));
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, CommandButtonGestures,
@@ -134,20 +148,20 @@ TEST_F(CommandButtonTest, LooksInPixels)
     const auto& t = world.theme;
     // Resting: the second outer border over the first at the top, the first alone at
     // the right, the bevel and the solid focus ring inside, the face in the middle.
-    EXPECT_EQ(Pixel(50, 0), Theme(t.theme_shadow));
-    EXPECT_EQ(Pixel(98, 12), Theme(t.theme_pitch));
-    EXPECT_EQ(Pixel(50, 1), Theme(t.theme_dark));
-    EXPECT_EQ(Pixel(50, 2), Theme(t.theme_color));
-    EXPECT_EQ(Pixel(50, 4), Theme(t.theme_light));
+    EXPECT_EQ(Pixel(50, 0), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(Pixel(98, 12), ThemeColour(t.theme_pitch));
+    EXPECT_EQ(Pixel(50, 1), ThemeColour(t.theme_dark));
+    EXPECT_EQ(Pixel(50, 2), ThemeColour(t.theme_color));
+    EXPECT_EQ(Pixel(50, 4), ThemeColour(t.theme_light));
     // Highlighted: both hover rings.
     button.SetImHigh(true);
-    EXPECT_EQ(Pixel(50, 1), Theme(t.theme_invertlight));
-    EXPECT_EQ(Pixel(50, 2), Theme(t.theme_invert));
+    EXPECT_EQ(Pixel(50, 1), ThemeColour(t.theme_invertlight));
+    EXPECT_EQ(Pixel(50, 2), ThemeColour(t.theme_invert));
     // Pressed: face and rings take their pressed colours.
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(50, 12));
-    EXPECT_EQ(Pixel(50, 4), Theme(t.theme_shade));
-    EXPECT_EQ(Pixel(50, 1), Theme(t.theme_high));
-    EXPECT_EQ(Pixel(50, 2), Theme(t.theme_highlight));
+    EXPECT_EQ(Pixel(50, 4), ThemeColour(t.theme_shade));
+    EXPECT_EQ(Pixel(50, 1), ThemeColour(t.theme_high));
+    EXPECT_EQ(Pixel(50, 2), ThemeColour(t.theme_highlight));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(50, 12));
     button.SetImHigh(false);
     // Focused: dotted ring in theme_high.
@@ -156,15 +170,16 @@ TEST_F(CommandButtonTest, LooksInPixels)
     EXPECT_EQ(button.CmBShape4.GetBorderStyle(), platform::forms::BorderStyle::Dotted);
     const QImage focused = button.grab().toImage();
     EXPECT_NE(focused.pixelColor(50, 2), focused.pixelColor(51, 2));
-    EXPECT_TRUE(focused.pixelColor(50, 2) == Theme(t.theme_high) || focused.pixelColor(51, 2) == Theme(t.theme_high));
+    EXPECT_TRUE(focused.pixelColor(50, 2) == ThemeColour(t.theme_high)
+        || focused.pixelColor(51, 2) == ThemeColour(t.theme_high));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&button, &out);
-    EXPECT_EQ(Pixel(50, 2), Theme(t.theme_color));
+    EXPECT_EQ(Pixel(50, 2), ThemeColour(t.theme_color));
     // Disabled: outer border in theme_shadow, inner rings gone.
     button.SetEnabled(false);
-    EXPECT_EQ(Pixel(50, 0), Theme(t.theme_shadow));
-    EXPECT_EQ(Pixel(50, 2), Theme(t.theme_light));
-    EXPECT_EQ(button.CmBLabel.ForeColor(), Theme(t.theme_shadow));
+    EXPECT_EQ(Pixel(50, 0), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(Pixel(50, 2), ThemeColour(t.theme_light));
+    EXPECT_EQ(button.CmBLabel.ForeColor(), ThemeColour(t.theme_shadow));
 }
 
 TEST_F(CommandButtonTest, HoverRingsFollowImHighOnlyWhileEnabled)
@@ -182,17 +197,15 @@ TEST_F(CommandButtonTest, NewThemeWhilePressedRecoloursToItsRestingColours)
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(50, 12));
     world.theme = testing_support::OtherTheme();
     button.ResetControl();
-    EXPECT_EQ(button.CmBShape3.FillColor(), Theme(world.theme.theme_light));
-    EXPECT_EQ(button.CmBLabel.ForeColor(), Theme(world.theme.theme_pitch));
+    EXPECT_EQ(button.CmBShape3.FillColor(), ThemeColour(world.theme.theme_light));
+    EXPECT_EQ(button.CmBLabel.ForeColor(), ThemeColour(world.theme.theme_pitch));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(50, 12));
 }
 
 TEST_F(CommandButtonTest, MouseMoveCarriesButtonsShiftAndTwips)
 {
     QSignalSpy moves(&button, &controls::CommandButton::MouseMove);
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 4), button.mapToGlobal(QPointF(10, 4)), Qt::NoButton,
-        Qt::NoButton, Qt::ShiftModifier);
-    QApplication::sendEvent(&button, &move);
+    testing_support::MouseMove(button, QPoint(10, 4), Qt::ShiftModifier);
     ASSERT_EQ(moves.count(), 2); // the surface hit test, then the hot spot
     EXPECT_EQ(moves[0], QVariantList({ 0, 0, 150.0f, 60.0f }));
     EXPECT_EQ(moves[1], QVariantList({ 0, 1, 150.0f, 60.0f }));

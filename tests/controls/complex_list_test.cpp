@@ -12,6 +12,7 @@
 
 using testing_support::ColumnSpec;
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
@@ -94,7 +95,8 @@ TEST_P(SelectionToRow, IsRangeChecked)
     core::TextTable3D table(2, 2, 4);
     table.Cell(1, 0, 1) = QStringLiteral("a");
     table.Cell(1, 0, 3) = QStringLiteral("b");
-    EXPECT_EQ(controls::DisplayRowToTableRow(table, GetParam().section, GetParam().listIndex), GetParam().row);
+    EXPECT_EQ(
+        controls::DisplayRowToTableRow(table, GetParam().section, GetParam().listIndex), GetParam().row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, SelectionToRow,
@@ -124,8 +126,8 @@ TEST_F(ComplexListTest, ClickSelectsTheRowUnderThePointerAndKeysMoveWithinTheRow
         Qt::Key key;
         int index;
     };
-    for (const KeyStep& step : { KeyStep { Qt::Key_Down, 3 }, KeyStep { Qt::Key_Down, 4 }, KeyStep { Qt::Key_Down, 4 },
-             KeyStep { Qt::Key_Return, 4 }, KeyStep { Qt::Key_Up, 3 } }) {
+    for (const KeyStep& step : { KeyStep { Qt::Key_Down, 3 }, KeyStep { Qt::Key_Down, 4 },
+             KeyStep { Qt::Key_Down, 4 }, KeyStep { Qt::Key_Return, 4 }, KeyStep { Qt::Key_Up, 3 } }) {
         QTest::keyClick(&list, step.key);
         EXPECT_EQ(list.ListIndex(), step.index);
     }
@@ -150,7 +152,8 @@ TEST_F(ComplexListTest, CaptionPressWidensItsColumnAndRaisesInOrder)
     QStringList events;
     QObject::connect(&list, &controls::ComplexList::MouseDown, [&] { events << "MouseDown"; });
     QObject::connect(&list, &controls::ComplexList::Resized, [&] { events << "Resized"; });
-    QObject::connect(&list, &controls::ComplexList::HeaderClick, [&](int i) { events << QStringLiteral("HeaderClick%1").arg(i); });
+    QObject::connect(&list, &controls::ComplexList::HeaderClick,
+        [&](int i) { events << QStringLiteral("HeaderClick%1").arg(i); });
     const double before = list.CxLColHead[0]->Width();
     QTest::mouseClick(&list, Qt::LeftButton, {}, CaptionPoint(0));
     EXPECT_EQ(list.Weight(0), 401);
@@ -244,11 +247,11 @@ TEST_F(ComplexListTest, CaptionHoverHighlightsAndClears)
         Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(&list, &over);
     EXPECT_TRUE(list.CxLColShape[1]->Visible());
-    EXPECT_EQ(list.CxLColHead[1]->ForeColor(), appearance::ThemeColor(world.theme.theme_high));
+    EXPECT_EQ(list.CxLColHead[1]->ForeColor(), ThemeColour(world.theme.theme_high));
     EXPECT_TRUE(list.ImHigh());
     list.SetImHigh(false);
     EXPECT_FALSE(list.CxLColShape[1]->Visible());
-    EXPECT_EQ(list.CxLColHead[1]->ForeColor(), appearance::ThemeColor(world.theme.theme_pitch));
+    EXPECT_EQ(list.CxLColHead[1]->ForeColor(), ThemeColour(world.theme.theme_pitch));
 }
 
 TEST_F(ComplexListTest, SelectorLooksWithAndWithoutFocus)
@@ -257,8 +260,8 @@ TEST_F(ComplexListTest, SelectorLooksWithAndWithoutFocus)
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(&list, &in);
     EXPECT_TRUE(list.CxLSelector->Visible());
-    EXPECT_EQ(list.CxLSelector->BorderColor(), appearance::ThemeColor(t.theme_high));
-    EXPECT_EQ(list.CxLSelector->FillColor(), appearance::ThemeColor(t.theme_highlight));
+    EXPECT_EQ(list.CxLSelector->BorderColor(), ThemeColour(t.theme_high));
+    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(t.theme_highlight));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&list, &out);
     EXPECT_FALSE(list.CxLSelector->Visible());
@@ -266,11 +269,11 @@ TEST_F(ComplexListTest, SelectorLooksWithAndWithoutFocus)
     QApplication::sendEvent(&list, &in);
     QApplication::sendEvent(&list, &out);
     EXPECT_TRUE(list.CxLSelector->Visible());
-    EXPECT_EQ(list.CxLSelector->FillColor(), appearance::ThemeColor(t.theme_color));
+    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(t.theme_color));
     // Drawn as NOT (fill XOR background) over the list's back colour, away from any text.
     const QRect bar = list.CxLSelector->PixelRect();
-    const QColor fill = appearance::ThemeColor(t.theme_color);
-    const QColor back = appearance::ThemeColor(t.theme_vague);
+    const QColor fill = ThemeColour(t.theme_color);
+    const QColor back = ThemeColour(t.theme_vague);
     const QColor expected(0xFF & ~(fill.red() ^ back.red()), 0xFF & ~(fill.green() ^ back.green()),
         0xFF & ~(fill.blue() ^ back.blue()));
     EXPECT_EQ(list.grab().toImage().pixelColor(bar.right() - 3, bar.center().y()), expected);

@@ -17,6 +17,7 @@
 #include <vector>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
@@ -25,11 +26,6 @@ constexpr int PanelIcon = 5;
 struct FixedProgramIcon : controls::ProgramIconSource {
     QPixmap ProgramIcon() const override { return testing_support::DrawnProgramIcon(); }
 };
-
-QColor Theme(int32_t bgr)
-{
-    return appearance::ThemeColor(bgr);
-}
 
 class ControllerBoxTest : public ::testing::Test {
 protected:
@@ -155,18 +151,18 @@ TEST_F(ControllerBoxTest, LooksInPixels)
     const QImage shot = Shot();
     const int w = box->width();
     const int h = box->height();
-    EXPECT_EQ(box->BackColor(), Theme(t.theme_color));
+    EXPECT_EQ(box->BackColor(), ThemeColour(t.theme_color));
     // Borders: the outer and full borders in pitch, the inner one in dark inside them.
-    EXPECT_EQ(shot.pixelColor(0, 100), Theme(t.theme_pitch));
-    EXPECT_EQ(shot.pixelColor(1, 100), Theme(t.theme_dark));
-    EXPECT_EQ(shot.pixelColor(w - 1, 100), Theme(t.theme_pitch));
-    EXPECT_EQ(shot.pixelColor(w - 2, 100), Theme(t.theme_pitch));
-    EXPECT_EQ(shot.pixelColor(w - 3, 100), Theme(t.theme_dark));
-    EXPECT_EQ(shot.pixelColor(100, 0), Theme(t.theme_pitch));
-    EXPECT_EQ(shot.pixelColor(100, 1), Theme(t.theme_dark));
-    EXPECT_EQ(shot.pixelColor(100, h - 1), Theme(t.theme_pitch));
-    EXPECT_EQ(shot.pixelColor(100, h - 2), Theme(t.theme_pitch));
-    EXPECT_EQ(shot.pixelColor(100, h - 3), Theme(t.theme_dark));
+    EXPECT_EQ(shot.pixelColor(0, 100), ThemeColour(t.theme_pitch));
+    EXPECT_EQ(shot.pixelColor(1, 100), ThemeColour(t.theme_dark));
+    EXPECT_EQ(shot.pixelColor(w - 1, 100), ThemeColour(t.theme_pitch));
+    EXPECT_EQ(shot.pixelColor(w - 2, 100), ThemeColour(t.theme_pitch));
+    EXPECT_EQ(shot.pixelColor(w - 3, 100), ThemeColour(t.theme_dark));
+    EXPECT_EQ(shot.pixelColor(100, 0), ThemeColour(t.theme_pitch));
+    EXPECT_EQ(shot.pixelColor(100, 1), ThemeColour(t.theme_dark));
+    EXPECT_EQ(shot.pixelColor(100, h - 1), ThemeColour(t.theme_pitch));
+    EXPECT_EQ(shot.pixelColor(100, h - 2), ThemeColour(t.theme_pitch));
+    EXPECT_EQ(shot.pixelColor(100, h - 3), ThemeColour(t.theme_dark));
     // The side strip, then the background texture.
     EXPECT_EQ(shot.pixelColor(10, 150), testing_support::SideStripColour());
     EXPECT_EQ(shot.pixelColor(20, 150), testing_support::SideStripColour());
@@ -174,14 +170,14 @@ TEST_F(ControllerBoxTest, LooksInPixels)
     EXPECT_EQ(shot.pixelColor(200, 150), Texture());
     // The double rule under the caption.
     const int rule = box->ToPixels(box->NormLine0.Start().y());
-    EXPECT_EQ(shot.pixelColor(100, rule), Theme(t.theme_dark));
-    EXPECT_EQ(shot.pixelColor(100, rule + 1), Theme(t.theme_shade));
-    EXPECT_EQ(shot.pixelColor(w - 9, rule), Theme(t.theme_dark)); // right end at W - 1 px - 8 px
+    EXPECT_EQ(shot.pixelColor(100, rule), ThemeColour(t.theme_dark));
+    EXPECT_EQ(shot.pixelColor(100, rule + 1), ThemeColour(t.theme_shade));
+    EXPECT_EQ(shot.pixelColor(w - 9, rule), ThemeColour(t.theme_dark)); // right end at W - 1 px - 8 px
     EXPECT_EQ(shot.pixelColor(w - 8, rule), Texture());
     // The icon of the panel, and the front caption in theme_shadow.
     EXPECT_EQ(shot.pixelColor(IconCentre()).rgb(), testing_support::IconColour(PanelIcon, true).rgb());
-    EXPECT_TRUE(testing_support::TextInk(shot, CaptionBox(), Texture(), Theme(t.theme_shadow)));
-    EXPECT_EQ(box->ClBCaption1.ForeColor(), Theme(t.theme_vague));
+    EXPECT_TRUE(testing_support::TextInk(shot, CaptionBox(), Texture(), ThemeColour(t.theme_shadow)));
+    EXPECT_EQ(box->ClBCaption1.ForeColor(), ThemeColour(t.theme_vague));
     EXPECT_EQ(box->ClBCaption0.FontName(), t.theme_text);
     EXPECT_TRUE(box->ClBCaption0.Bold());
 }
@@ -193,8 +189,9 @@ TEST_F(ControllerBoxTest, ThemeChangeKeepsThePanelsOwnIcon)
     box->ResetControl();
     const QImage shot = Shot();
     EXPECT_EQ(shot.pixelColor(IconCentre()).rgb(), testing_support::IconColour(PanelIcon, true).rgb());
-    EXPECT_EQ(shot.pixelColor(0, 100), Theme(world.theme.theme_pitch));
-    EXPECT_TRUE(testing_support::TextInk(shot, CaptionBox(), Texture(), Theme(world.theme.theme_shadow)));
+    EXPECT_EQ(shot.pixelColor(0, 100), ThemeColour(world.theme.theme_pitch));
+    EXPECT_TRUE(
+        testing_support::TextInk(shot, CaptionBox(), Texture(), ThemeColour(world.theme.theme_shadow)));
 }
 
 TEST_F(ControllerBoxTest, IconNumberZeroShowsTheProgramsIconBeforeAndAfterATheme)
@@ -265,16 +262,12 @@ TEST_P(ControllerBoxGestures, ReportTheMouseOfItsOwnSurface)
         QTest::mouseClick(box.get(), Qt::RightButton, Qt::ShiftModifier, at);
         break;
     case Gesture::Move: {
-        QMouseEvent move(
-            QEvent::MouseMove, QPointF(at), box->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(box.get(), &move);
+        testing_support::MouseMove(*box, at);
         break;
     }
     case Gesture::Drag: {
         QTest::mousePress(box.get(), Qt::LeftButton, {}, at);
-        QMouseEvent move(QEvent::MouseMove, QPointF(30, 14), box->mapToGlobal(QPointF(30, 14)), Qt::NoButton,
-            Qt::LeftButton, {});
-        QApplication::sendEvent(box.get(), &move);
+        testing_support::MouseMove(*box, QPoint(30, 14), {}, Qt::LeftButton);
         QTest::mouseRelease(box.get(), Qt::LeftButton, {}, QPoint(30, 14));
         break;
     }

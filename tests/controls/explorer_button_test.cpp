@@ -11,10 +11,9 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
-
-QColor ThemeColour(int32_t bgr) { return appearance::ThemeColor(bgr); }
 
 constexpr const char ThreeLines[] = "Save the results of this session to a file of your choice";
 
@@ -32,11 +31,7 @@ protected:
     }
     QColor Pixel(int x, int y) { return testing_support::PixelAt(button, x, y); }
     int LineHeight() { return core::MeasureLineHeight(world.measurer, world.theme.theme_text, false); }
-    void MoveTo(QPoint at)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), button.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(&button, &move);
-    }
+    void MoveTo(QPoint at) { testing_support::MouseMove(button, at); }
 };
 
 struct SizeCase {
@@ -88,7 +83,8 @@ struct PointerCase {
     int clicks;
 };
 
-class ExplorerButtonPointer : public ExplorerButtonTest, public ::testing::WithParamInterface<PointerCase> { };
+class ExplorerButtonPointer : public ExplorerButtonTest,
+                              public ::testing::WithParamInterface<PointerCase> { };
 
 TEST_P(ExplorerButtonPointer, OnlyTheCaptionAreaIsTheButton)
 {
@@ -121,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, ExplorerButtonPointer,
 TEST_F(ExplorerButtonTest, MouseMoveCarriesButtonsShiftAndTwips)
 {
     QSignalSpy moves(&button, &controls::ExplorerButton::MouseMove);
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 4), button.mapToGlobal(QPointF(10, 4)), Qt::NoButton,
-        Qt::NoButton, Qt::ControlModifier);
-    QApplication::sendEvent(&button, &move);
+    testing_support::MouseMove(button, QPoint(10, 4), Qt::ControlModifier);
     ASSERT_EQ(moves.count(), 1);
     EXPECT_EQ(moves[0], QVariantList({ 50, 0, 2, 150.0f, 60.0f }));
 }
@@ -186,7 +180,8 @@ TEST_F(ExplorerButtonTest, CaptionsAreDrawnAsPlainText)
     const QString caption = QStringLiteral("<i>Q&A</i>");
     button.ButtonProperty(9, caption, 1);
     EXPECT_EQ(button.ExBLabel.Caption(), caption);
-    const QFont drawn = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
+    const QFont drawn
+        = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
     EXPECT_EQ(button.ExBLabel.TextSize(), QSizeF(world.measurer.LabelSize(caption, drawn)));
     EXPECT_EQ(button.Command(), 9);
 }

@@ -14,13 +14,15 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
-QColor ThemeColour(int32_t bgr) { return appearance::ThemeColor(bgr); }
-
 // Twips as the screen shows them: whole pixels.
-double OnScreen(double twips) { return platform::forms::TwipsToPixels(twips, 15) * 15.0; }
+double OnScreen(double twips)
+{
+    return platform::forms::TwipsToPixels(twips, 15) * 15.0;
+}
 
 class FakeHost : public controls::ExplorerHolderHost {
 public:
@@ -60,8 +62,7 @@ protected:
 
     static void Move(controls::ExplorerHolder& holder, QPoint at, Qt::MouseButtons held)
     {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), holder.mapToGlobal(QPointF(at)), Qt::NoButton, held, {});
-        QApplication::sendEvent(&holder, &move);
+        testing_support::MouseMove(holder, at, {}, held);
     }
 };
 
@@ -210,12 +211,13 @@ struct FrameLayoutCase {
     QRectF expected;
 };
 
-class ExplorerFrameLayout : public ExplorerFrameTest, public ::testing::WithParamInterface<FrameLayoutCase> { };
+class ExplorerFrameLayout : public ExplorerFrameTest,
+                            public ::testing::WithParamInterface<FrameLayoutCase> { };
 
 TEST_P(ExplorerFrameLayout, PlacesEveryPrimitive)
 {
-    const std::vector<platform::forms::Primitive*> parts { frame.EfBEffect[0], frame.EfBEffect[1], &frame.EfBHeader,
-        &frame.EfbHeadImage, &frame.EfBHotSpot, &frame.EfBUpDown, &frame.EfBImage };
+    const std::vector<platform::forms::Primitive*> parts { frame.EfBEffect[0], frame.EfBEffect[1],
+        &frame.EfBHeader, &frame.EfbHeadImage, &frame.EfBHotSpot, &frame.EfBUpDown, &frame.EfBImage };
     EXPECT_EQ(parts[size_t(GetParam().part)]->Place(), GetParam().expected);
 }
 
@@ -243,7 +245,16 @@ TEST_F(ExplorerFrameTest, PanelHeightIncludesHeaderAndMargin)
     EXPECT_DOUBLE_EQ(frame.EfBUpDown.Left(), 4005 - 240 - 60);
 }
 
-enum class FrameGesture { LeftClick, RightClick, DoubleClick, ReleaseOffHeader, BodyClick, Enter, Space, OtherKey };
+enum class FrameGesture {
+    LeftClick,
+    RightClick,
+    DoubleClick,
+    ReleaseOffHeader,
+    BodyClick,
+    Enter,
+    Space,
+    OtherKey
+};
 
 struct FrameGestureCase {
     const char* name;
@@ -252,24 +263,39 @@ struct FrameGestureCase {
     const char* events;
 };
 
-class ExplorerFrameGestures : public ExplorerFrameTest, public ::testing::WithParamInterface<FrameGestureCase> { };
+class ExplorerFrameGestures : public ExplorerFrameTest,
+                              public ::testing::WithParamInterface<FrameGestureCase> { };
 
 TEST_P(ExplorerFrameGestures, OpenAndClose)
 {
     const QPoint header(100, 12);
     events.clear();
     switch (GetParam().gesture) {
-    case FrameGesture::LeftClick: QTest::mouseClick(&frame, Qt::LeftButton, {}, header); break;
-    case FrameGesture::RightClick: QTest::mouseClick(&frame, Qt::RightButton, {}, header); break;
-    case FrameGesture::DoubleClick: testing_support::DoubleClick(&frame, header); break;
+    case FrameGesture::LeftClick:
+        QTest::mouseClick(&frame, Qt::LeftButton, {}, header);
+        break;
+    case FrameGesture::RightClick:
+        QTest::mouseClick(&frame, Qt::RightButton, {}, header);
+        break;
+    case FrameGesture::DoubleClick:
+        testing_support::DoubleClick(&frame, header);
+        break;
     case FrameGesture::ReleaseOffHeader:
         QTest::mousePress(&frame, Qt::LeftButton, {}, header);
         QTest::mouseRelease(&frame, Qt::LeftButton, {}, QPoint(100, 60));
         break;
-    case FrameGesture::BodyClick: QTest::mouseClick(&frame, Qt::LeftButton, {}, QPoint(100, 60)); break;
-    case FrameGesture::Enter: QTest::keyClick(&frame, Qt::Key_Return); break;
-    case FrameGesture::Space: QTest::keyClick(&frame, Qt::Key_Space); break;
-    case FrameGesture::OtherKey: QTest::keyClick(&frame, Qt::Key_A); break;
+    case FrameGesture::BodyClick:
+        QTest::mouseClick(&frame, Qt::LeftButton, {}, QPoint(100, 60));
+        break;
+    case FrameGesture::Enter:
+        QTest::keyClick(&frame, Qt::Key_Return);
+        break;
+    case FrameGesture::Space:
+        QTest::keyClick(&frame, Qt::Key_Space);
+        break;
+    case FrameGesture::OtherKey:
+        QTest::keyClick(&frame, Qt::Key_A);
+        break;
     }
     EXPECT_EQ(frame.ShowPanel(), GetParam().open);
     EXPECT_DOUBLE_EQ(frame.ScaleHeight(), GetParam().open ? OnScreen(1480) : 360);
@@ -277,7 +303,8 @@ TEST_P(ExplorerFrameGestures, OpenAndClose)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ExplorerFrameGestures,
-    ::testing::Values(FrameGestureCase { "left_click", FrameGesture::LeftClick, false, "SelfAlign yield Click" },
+    ::testing::Values(
+        FrameGestureCase { "left_click", FrameGesture::LeftClick, false, "SelfAlign yield Click" },
         FrameGestureCase { "right_click", FrameGesture::RightClick, false, "SelfAlign yield Click" },
         FrameGestureCase { "double_click_toggles_twice", FrameGesture::DoubleClick, true,
             "SelfAlign yield Click SelfAlign yield Click" },
@@ -293,8 +320,7 @@ TEST_F(ExplorerFrameTest, MovesOverHeaderAndBodyAreTwoEvents)
     QSignalSpy headers(&frame, &controls::ExplorerFrame::HeaderMove);
     QSignalSpy bodies(&frame, &controls::ExplorerFrame::MouseMove);
     for (QPoint at : { QPoint(20, 10), QPoint(20, 50) }) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), frame.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(&frame, &move);
+        testing_support::MouseMove(frame, at);
     }
     ASSERT_EQ(headers.count(), 1);
     EXPECT_EQ(headers[0], QVariantList({ 0, 0, 300.0f, 150.0f }));
@@ -337,17 +363,20 @@ TEST_F(ExplorerFrameTest, LooksInPixels)
 
 TEST_F(ExplorerFrameTest, PropertiesSetPicturesAndCaptions)
 {
-    EXPECT_EQ(frame.EfBImage.Picture().toImage(), world.pictures.Picture(appearance::ColourIcons, 2).toImage());
-    EXPECT_EQ(frame.EfbHeadImage.Picture().toImage(), world.pictures.Picture(appearance::ThemeGlyphs, 8).toImage());
+    EXPECT_EQ(
+        frame.EfBImage.Picture().toImage(), world.pictures.Picture(appearance::ColourIcons, 2).toImage());
+    EXPECT_EQ(
+        frame.EfbHeadImage.Picture().toImage(), world.pictures.Picture(appearance::ThemeGlyphs, 8).toImage());
     frame.FrameProperty(QStringLiteral("Tests</b>and results"), 1);
     EXPECT_EQ(frame.Caption(), QStringLiteral("Tests</b>and results"));
     frame.Elipser_Check();
     EXPECT_EQ(frame.Caption(), QStringLiteral("Tests and results"));
     frame.SetFrameIcon(3);
-    EXPECT_EQ(frame.EfBUpDown.Picture().toImage(), world.pictures.Picture(appearance::NormalThemePictures, 3).toImage());
+    EXPECT_EQ(frame.EfBUpDown.Picture().toImage(),
+        world.pictures.Picture(appearance::NormalThemePictures, 3).toImage());
     frame.SetFrameHighIcon(4);
-    EXPECT_EQ(
-        frame.EfBUpDown.Picture().toImage(), world.pictures.Picture(appearance::HighlightedThemePictures, 4).toImage());
+    EXPECT_EQ(frame.EfBUpDown.Picture().toImage(),
+        world.pictures.Picture(appearance::HighlightedThemePictures, 4).toImage());
 }
 
 TEST_F(ExplorerFrameTest, ElipserCheckShortensToTheSpaceBeforeTheArrow)
@@ -367,7 +396,8 @@ TEST_F(ExplorerFrameTest, CaptionsAreDrawnAsPlainText)
     const QString caption = QStringLiteral("<b>R&D</b> &amp; &&co");
     frame.SetCaption(caption);
     EXPECT_EQ(frame.Caption(), caption);
-    const QFont drawn = world.measurer.LabelFont(world.theme.theme_font, platform::text::LabelPointSize, true);
+    const QFont drawn
+        = world.measurer.LabelFont(world.theme.theme_font, platform::text::LabelPointSize, true);
     EXPECT_EQ(frame.EfBCaption.TextSize(), QSizeF(world.measurer.LabelSize(caption, drawn)));
 }
 

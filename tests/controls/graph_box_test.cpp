@@ -15,13 +15,9 @@
 using platform::chart::ChartData;
 using platform::chart::ChartType;
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
-
-QColor Theme(int32_t bgr)
-{
-    return appearance::ThemeColor(bgr);
-}
 
 ChartData TwoUsers()
 {
@@ -68,10 +64,10 @@ TEST_F(GraphBoxTest, ResetControlDressesBorderAndBackdropInTheTheme)
     EXPECT_EQ(box.GrBChart.Backdrop(), QColor(255, 255, 255));
     box.ResetControl();
     const QImage image = box.grab().toImage();
-    EXPECT_EQ(image.pixelColor(0, 150), Theme(world.theme.theme_color));
-    EXPECT_EQ(image.pixelColor(1, 150), Theme(world.theme.theme_shade));
+    EXPECT_EQ(image.pixelColor(0, 150), ThemeColour(world.theme.theme_color));
+    EXPECT_EQ(image.pixelColor(1, 150), ThemeColour(world.theme.theme_shade));
     EXPECT_EQ(image.pixelColor(4, 4), QColor(250, 236, 180));
-    EXPECT_EQ(box.GrBEffect[1]->FillColor(), Theme(world.theme.theme_vague));
+    EXPECT_EQ(box.GrBEffect[1]->FillColor(), ThemeColour(world.theme.theme_vague));
 
     // A theme change re-dresses it with the new theme's values.
     world.theme.theme_color = testing_support::Bgr(200, 0, 0);

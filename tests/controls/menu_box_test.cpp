@@ -11,13 +11,9 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
-
-QColor ThemeColour(int32_t bgr)
-{
-    return appearance::ThemeColor(bgr);
-}
 
 class FakeWindow : public controls::MenuBoxHost {
 public:
@@ -88,12 +84,7 @@ protected:
         }
         box.Align_MenuItems();
     }
-    void MoveOver(controls::MenuList& item, int x = 100)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, 10), item.mapToGlobal(QPointF(x, 10)), Qt::NoButton,
-            Qt::NoButton, {});
-        QApplication::sendEvent(&item, &move);
-    }
+    void MoveOver(controls::MenuList& item, int x = 100) { testing_support::MouseMove(item, QPoint(x, 10)); }
     QColor Pixel(int x, int y) { return testing_support::PixelAt(box, x, y); }
 };
 
@@ -379,6 +370,26 @@ TEST_F(MenuBoxTest, WithoutTheTextureTheBoxColourIsTheBorder)
     EXPECT_EQ(Pixel(1, 10), ThemeColour(world.theme.theme_high));
 }
 
+// A theme change reaches the box through the registry: it takes the new theme's
+// colours and stays the menu it was.
+TEST_F(MenuBoxTest, ThemeChangeResetsTheBoxAsItsOwnMenu)
+{
+    ThreeItems();
+    world.theme = testing_support::OtherTheme();
+    world.theme.theme_high = testing_support::Bgr(200, 40, 40);
+    world.themedControls.ResetAll();
+    EXPECT_EQ(box.MenuNumber(), 1);
+    EXPECT_EQ(box.Tag(), QStringLiteral("-2"));
+    EXPECT_FALSE(box.Item(0).InUse());
+    ThreeItems();
+    EXPECT_EQ(Pixel(box.width() - 4, 1 + 11), ThemeColour(world.theme.theme_light));
+    EXPECT_EQ(box.Item(0).MuLCaption.ForeColor(), ThemeColour(world.theme.theme_pitch));
+    host.folder = QStringLiteral("/nonexistent/");
+    world.themedControls.ResetAll();
+    ThreeItems();
+    EXPECT_EQ(Pixel(1, 10), ThemeColour(world.theme.theme_high));
+}
+
 TEST_F(MenuBoxTest, WorksWithoutAWindow)
 {
     controls::MenuBox lone(world.Context(), nullptr, &window);
@@ -386,9 +397,7 @@ TEST_F(MenuBoxTest, WorksWithoutAWindow)
     lone.Setup_Menu(Item(0, 120, "Memory", -1));
     lone.Align_MenuItems();
     lone.show();
-    QMouseEvent move(QEvent::MouseMove, QPointF(50, 10), lone.Item(0).mapToGlobal(QPointF(50, 10)),
-        Qt::NoButton, Qt::NoButton, {});
-    QApplication::sendEvent(&lone.Item(0), &move);
+    testing_support::MouseMove(lone.Item(0), QPoint(50, 10));
     EXPECT_TRUE(lone.Item(0).hasFocus());
 }
 

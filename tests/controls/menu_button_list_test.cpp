@@ -11,13 +11,9 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
-
-QColor ThemeColour(int32_t bgr)
-{
-    return appearance::ThemeColor(bgr);
-}
 
 class MenuButtonTest : public ::testing::Test {
 protected:
@@ -99,11 +95,26 @@ TEST_F(MenuButtonTest, FirstCharacterIsUnderlined)
     EXPECT_NE(image.pixelColor(x0 + firstWidth + 2, row), title);
 }
 
+TEST_F(MenuButtonTest, TitleTakesTheDesignColourUntilTheFirstResetThenTheThemes)
+{
+    controls::MenuButton fresh(world.Context(), &window);
+    EXPECT_EQ(fresh.MuBLabel.ForeColor(), controls::MenuButton::DesignTitle);
+    // A theme change, resting and highlighted: the title follows the new theme.
+    world.theme = testing_support::OtherTheme();
+    world.themedControls.ResetAll();
+    EXPECT_EQ(fresh.MuBLabel.ForeColor(), ThemeColour(world.theme.theme_pitch));
+    EXPECT_EQ(button.MuBLabel.ForeColor(), ThemeColour(world.theme.theme_pitch));
+    button.SetImHigh(true);
+    world.theme.theme_light = testing_support::Bgr(250, 250, 200);
+    world.themedControls.ResetAll();
+    EXPECT_EQ(button.MuBLabel.ForeColor(), ThemeColour(world.theme.theme_light));
+}
+
 TEST_F(MenuButtonTest, LooksInPixels)
 {
     const auto& t = world.theme;
-    // Before ImHigh is first set the title keeps its design colour.
-    EXPECT_EQ(button.MuBLabel.ForeColor(), controls::MenuButton::DesignTitle);
+    // After a reset the title rests in the theme's colour.
+    EXPECT_EQ(button.MuBLabel.ForeColor(), ThemeColour(t.theme_pitch));
     EXPECT_EQ(Pixel(3, 3), Back());
     button.SetImHigh(true);
     EXPECT_EQ(Pixel(3, 3), ThemeColour(t.theme_high));
@@ -168,9 +179,7 @@ TEST_F(MenuButtonTest, MouseClicksAndMoves)
     testing_support::DoubleClick(&button, QPoint(10, 10));
     EXPECT_EQ(clicks.count(), 3); // the first click, then the double click
     QSignalSpy moves(&button, &controls::MenuButton::MouseMove);
-    QMouseEvent move(QEvent::MouseMove, QPointF(4, 6), button.mapToGlobal(QPointF(4, 6)), Qt::NoButton,
-        Qt::NoButton, Qt::AltModifier);
-    QApplication::sendEvent(&button, &move);
+    testing_support::MouseMove(button, QPoint(4, 6), Qt::AltModifier);
     ASSERT_EQ(moves.count(), 2); // the surface hit test, then the hot spot
     EXPECT_EQ(moves[0], QVariantList({ 0, 0, 60.0f, 90.0f }));
     EXPECT_EQ(moves[1], QVariantList({ 0, 4, 60.0f, 90.0f }));
@@ -213,12 +222,7 @@ protected:
         QApplication::setActiveWindow(&window);
         other.setFocus(); // the item starts without the focus
     }
-    void MoveTo(int x, int y)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), item.mapToGlobal(QPointF(x, y)), Qt::NoButton,
-            Qt::NoButton, {});
-        QApplication::sendEvent(&item, &move);
-    }
+    void MoveTo(int x, int y) { testing_support::MouseMove(item, QPoint(x, y)); }
     QColor Pixel(int x, int y) { return testing_support::PixelAt(item, x, y); }
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
@@ -24,7 +25,6 @@ protected:
         box.SetCaption(QStringLiteral("Drawing"));
         box.show();
     }
-    QColor Theme(int32_t bgr) const { return appearance::ThemeColor(bgr); }
     QColor Pixel(int x, int y) { return testing_support::PixelAt(box, x, y); }
 };
 
@@ -39,13 +39,23 @@ TEST_F(OptionBoxTest, ForcesItsHeightAndNestsThreeSquareRings)
     box.Auto_Ret();
     EXPECT_EQ(box.ScaleWidth(), 240 + box.OpBCaption.Width() + 90);
     // Rings in pixels: outer at x 0, middle at x 1, inner square (10 px in a 10 x 12 box) at x 2.
-    EXPECT_EQ(Pixel(0, 8), Theme(world.theme.theme_pitch));
-    EXPECT_EQ(Pixel(1, 8), Theme(world.theme.theme_shadow));
-    EXPECT_EQ(Pixel(2, 8), Theme(world.theme.theme_dark));
-    EXPECT_EQ(Pixel(3, 8), Theme(world.theme.theme_light));
+    EXPECT_EQ(Pixel(0, 8), ThemeColour(world.theme.theme_pitch));
+    EXPECT_EQ(Pixel(1, 8), ThemeColour(world.theme.theme_shadow));
+    EXPECT_EQ(Pixel(2, 8), ThemeColour(world.theme.theme_dark));
+    EXPECT_EQ(Pixel(3, 8), ThemeColour(world.theme.theme_light));
 }
 
-enum class Gesture { Click, DoubleClick, Space, Enter, Tab, ClickOnCaption, SetValue, SetSameValue, SetValueDesc };
+enum class Gesture {
+    Click,
+    DoubleClick,
+    Space,
+    Enter,
+    Tab,
+    ClickOnCaption,
+    SetValue,
+    SetSameValue,
+    SetValueDesc
+};
 
 struct GestureCase {
     const char* name;
@@ -62,33 +72,50 @@ TEST_P(OptionBoxGestures, ToggleAndRaiseClick)
     box.SetEnabled(GetParam().enabled);
     QSignalSpy clicks(&box, &controls::OptionBox::Click);
     switch (GetParam().gesture) {
-    case Gesture::Click: QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, 8)); break;
-    case Gesture::DoubleClick: testing_support::DoubleClick(&box, QPoint(6, 8)); break;
-    case Gesture::Space: QTest::keyClick(&box, Qt::Key_Space); break;
-    case Gesture::Enter: QTest::keyClick(&box, Qt::Key_Return); break;
+    case Gesture::Click:
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, 8));
+        break;
+    case Gesture::DoubleClick:
+        testing_support::DoubleClick(&box, QPoint(6, 8));
+        break;
+    case Gesture::Space:
+        QTest::keyClick(&box, Qt::Key_Space);
+        break;
+    case Gesture::Enter:
+        QTest::keyClick(&box, Qt::Key_Return);
+        break;
     case Gesture::Tab: {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, {});
         QApplication::sendEvent(&box, &press);
-        EXPECT_EQ(box.OpBEffect3.FillColor(), Theme(world.theme.theme_shade)); // flashes pressed
+        EXPECT_EQ(box.OpBEffect3.FillColor(), ThemeColour(world.theme.theme_shade)); // flashes pressed
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, {});
         QApplication::sendEvent(&box, &release);
         break;
     }
-    case Gesture::ClickOnCaption: QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(40, 8)); break;
-    case Gesture::SetValue: box.SetValue(true); break;
-    case Gesture::SetSameValue: box.SetValue(false); break;
-    case Gesture::SetValueDesc: box.SetValueDesc(true); break;
+    case Gesture::ClickOnCaption:
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(40, 8));
+        break;
+    case Gesture::SetValue:
+        box.SetValue(true);
+        break;
+    case Gesture::SetSameValue:
+        box.SetValue(false);
+        break;
+    case Gesture::SetValueDesc:
+        box.SetValueDesc(true);
+        break;
     }
     EXPECT_EQ(clicks.count(), GetParam().clicks);
     EXPECT_EQ(box.Value(), GetParam().value);
     EXPECT_EQ(box.OpBIcon.Visible(), GetParam().value);
-    EXPECT_EQ(box.OpBEffect3.FillColor(), Theme(world.theme.theme_light));
+    EXPECT_EQ(box.OpBEffect3.FillColor(), ThemeColour(world.theme.theme_light));
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, OptionBoxGestures,
     ::testing::Values(GestureCase { "click_toggles", Gesture::Click, true, 1, true },
         GestureCase { "double_click_toggles_back", Gesture::DoubleClick, true, 2, false },
-        GestureCase { "space", Gesture::Space, true, 1, true }, GestureCase { "enter", Gesture::Enter, true, 1, true },
+        GestureCase { "space", Gesture::Space, true, 1, true },
+        GestureCase { "enter", Gesture::Enter, true, 1, true },
         GestureCase { "arrow_key_only_flashes", Gesture::Tab, true, 0, false },
         GestureCase { "caption_is_not_hot", Gesture::ClickOnCaption, true, 0, false },
         GestureCase { "disabled_click", Gesture::Click, false, 0, false },
@@ -102,25 +129,25 @@ TEST_F(OptionBoxTest, HighlightFocusAndDisabledLooks)
 {
     const auto& t = world.theme;
     box.SetImHigh(true);
-    EXPECT_EQ(Pixel(1, 8), Theme(t.theme_invert));
-    EXPECT_EQ(Pixel(2, 8), Theme(t.theme_invertlight));
+    EXPECT_EQ(Pixel(1, 8), ThemeColour(t.theme_invert));
+    EXPECT_EQ(Pixel(2, 8), ThemeColour(t.theme_invertlight));
     box.SetImHigh(false);
-    EXPECT_EQ(Pixel(1, 8), Theme(t.theme_shadow));
+    EXPECT_EQ(Pixel(1, 8), ThemeColour(t.theme_shadow));
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(&box, &in);
     EXPECT_TRUE(box.OpBHighFocus.Visible());
-    EXPECT_EQ(box.OpBHighFocus.BorderColor(), Theme(t.theme_highlight));
+    EXPECT_EQ(box.OpBHighFocus.BorderColor(), ThemeColour(t.theme_highlight));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&box, &out);
     EXPECT_FALSE(box.OpBHighFocus.Visible());
     box.SetEnabled(false);
-    EXPECT_EQ(Pixel(0, 8), Theme(t.theme_shadow));
-    EXPECT_EQ(Pixel(1, 8), Theme(t.theme_light)); // middle and inner rings hidden
-    EXPECT_EQ(box.OpBCaption.ForeColor(), Theme(t.theme_shadow));
+    EXPECT_EQ(Pixel(0, 8), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(Pixel(1, 8), ThemeColour(t.theme_light)); // middle and inner rings hidden
+    EXPECT_EQ(box.OpBCaption.ForeColor(), ThemeColour(t.theme_shadow));
     // A reset (a theme change) keeps the disabled look of a disabled box.
     box.ResetControl();
-    EXPECT_EQ(Pixel(0, 8), Theme(t.theme_shadow));
-    EXPECT_EQ(box.OpBCaption.ForeColor(), Theme(t.theme_shadow));
+    EXPECT_EQ(Pixel(0, 8), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(box.OpBCaption.ForeColor(), ThemeColour(t.theme_shadow));
     EXPECT_FALSE(box.OpBEffect1.Visible());
     EXPECT_FALSE(box.Enabled());
 }

@@ -21,18 +21,13 @@
 using testing_support::ColouredHost;
 using testing_support::ControlWorld;
 using testing_support::HostColour;
+using testing_support::ThemeColour;
 
 namespace {
 
-QColor Theme(int32_t bgr)
-{
-    return appearance::ThemeColor(bgr);
-}
-
 void Move(QWidget& widget, QPoint at, Qt::MouseButtons held = Qt::NoButton)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::NoButton, held, {});
-    QApplication::sendEvent(&widget, &move);
+    testing_support::MouseMove(widget, at, {}, held);
 }
 
 // What a tooltip text shows a person: rich text rendered, plain text as it stands.
@@ -158,14 +153,14 @@ TEST_F(StatusLabelTest, LooksInPixels)
     const auto& t = world.theme;
     EXPECT_EQ(label.StLCaption.Place().topLeft(), QPointF(75, 15));
     EXPECT_TRUE(testing_support::TextInk(
-        host.grab().toImage(), label.StLCaption.PixelRect(), HostColour(), Theme(t.theme_pitch)));
+        host.grab().toImage(), label.StLCaption.PixelRect(), HostColour(), ThemeColour(t.theme_pitch)));
     EXPECT_EQ(testing_support::PixelAt(host, 0, 8), HostColour());
     label.SetNewCategory(true);
     EXPECT_TRUE(label.NewCategory());
     QImage shot = host.grab().toImage();
-    EXPECT_EQ(shot.pixelColor(0, 0), Theme(t.theme_dark));
-    EXPECT_EQ(shot.pixelColor(0, 16), Theme(t.theme_dark));
-    EXPECT_EQ(shot.pixelColor(1, 8), Theme(t.theme_light));
+    EXPECT_EQ(shot.pixelColor(0, 0), ThemeColour(t.theme_dark));
+    EXPECT_EQ(shot.pixelColor(0, 16), ThemeColour(t.theme_dark));
+    EXPECT_EQ(shot.pixelColor(1, 8), ThemeColour(t.theme_light));
     EXPECT_EQ(shot.pixelColor(0, 17), HostColour());
     EXPECT_EQ(shot.pixelColor(2, 8), HostColour());
     label.SetNewCategory(false);
@@ -175,9 +170,9 @@ TEST_F(StatusLabelTest, LooksInPixels)
     world.theme = testing_support::OtherTheme();
     label.ResetControl();
     shot = host.grab().toImage();
-    EXPECT_EQ(shot.pixelColor(1, 8), Theme(world.theme.theme_light));
+    EXPECT_EQ(shot.pixelColor(1, 8), ThemeColour(world.theme.theme_light));
     EXPECT_TRUE(testing_support::TextInk(
-        shot, label.StLCaption.PixelRect(), HostColour(), Theme(world.theme.theme_pitch)));
+        shot, label.StLCaption.PixelRect(), HostColour(), ThemeColour(world.theme.theme_pitch)));
 }
 
 enum class StatusGesture { ClickOnText, ClickBesideText, DoubleClickOnText, RightClickOnText, MoveOverText };
@@ -253,10 +248,10 @@ TEST_F(SimpleBoxTest, TakesTheThemesLightColour)
     controls::SimpleBox fresh(world.Context());
     fresh.resize(20, 20);
     EXPECT_EQ(fresh.grab().toImage().pixelColor(5, 5), controls::design::Face);
-    EXPECT_EQ(testing_support::PixelAt(box, 5, 5), Theme(world.theme.theme_light));
+    EXPECT_EQ(testing_support::PixelAt(box, 5, 5), ThemeColour(world.theme.theme_light));
     world.theme = testing_support::OtherTheme();
     box.ResetControl();
-    EXPECT_EQ(testing_support::PixelAt(box, 5, 5), Theme(world.theme.theme_light));
+    EXPECT_EQ(testing_support::PixelAt(box, 5, 5), ThemeColour(world.theme.theme_light));
 }
 
 TEST_F(SimpleBoxTest, ShowThisAsksTheContainerEveryTime)
@@ -401,10 +396,10 @@ TEST_F(StylishLabelTest, ResetForcesTheRowHeightAndPaintsTheTheme)
     EXPECT_EQ(title.StIcon.PixelRect(), QRect(4, 0, 16, 16));
     EXPECT_EQ(shot.pixelColor(12, 8).rgb(), testing_support::IconColour(TitleIcon, true).rgb());
     // Both captions in theme_pitch, the first one bold.
-    EXPECT_TRUE(
-        testing_support::TextInk(shot, title.StLCaption0.PixelRect(), HostColour(), Theme(t.theme_pitch)));
-    EXPECT_TRUE(
-        testing_support::TextInk(shot, title.StLCaption1.PixelRect(), HostColour(), Theme(t.theme_pitch)));
+    EXPECT_TRUE(testing_support::TextInk(
+        shot, title.StLCaption0.PixelRect(), HostColour(), ThemeColour(t.theme_pitch)));
+    EXPECT_TRUE(testing_support::TextInk(
+        shot, title.StLCaption1.PixelRect(), HostColour(), ThemeColour(t.theme_pitch)));
     EXPECT_TRUE(title.StLCaption0.Bold());
     EXPECT_FALSE(title.StLCaption1.Bold());
     EXPECT_EQ(title.StLCaption1.FontName(), t.theme_text);
@@ -412,7 +407,7 @@ TEST_F(StylishLabelTest, ResetForcesTheRowHeightAndPaintsTheTheme)
     world.theme = testing_support::OtherTheme();
     title.ResetControl();
     EXPECT_TRUE(testing_support::TextInk(
-        Shot(), title.StLCaption1.PixelRect(), HostColour(), Theme(world.theme.theme_pitch)));
+        Shot(), title.StLCaption1.PixelRect(), HostColour(), ThemeColour(world.theme.theme_pitch)));
 }
 
 struct TitleCase {

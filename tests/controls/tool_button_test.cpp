@@ -17,6 +17,7 @@
 
 using testing_support::ColouredHost;
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
@@ -43,7 +44,6 @@ protected:
         button.ToolProperty(Command, QStringLiteral("Open"), Icon, true, 0);
         host.show();
     }
-    QColor Theme(int32_t bgr) const { return appearance::ThemeColor(bgr); }
     QImage Shot() { return host.grab().toImage(); }
     QColor Pixel(int x, int y) { return Shot().pixelColor(x, y); }
     QPoint IconCentre() const
@@ -156,7 +156,7 @@ TEST_F(ToolButtonTest, IconOnlyButtonsShowNinePixelsBeforeOrAfterTheIcon)
         int faceFrom = -1;
         for (int x = 0; x < button.width(); ++x) {
             const QColor c = shot.pixelColor(x, row);
-            if (faceFrom < 0 && c == Theme(world.theme.theme_shadow))
+            if (faceFrom < 0 && c == ThemeColour(world.theme.theme_shadow))
                 faceFrom = x;
             if (c.rgb() == icon.rgb()) {
                 if (first < 0)
@@ -178,38 +178,38 @@ TEST_F(ToolButtonTest, LooksInPixels)
     EXPECT_EQ(Pixel(0, y), testing_support::HostColour());
     EXPECT_EQ(Pixel(5, y), testing_support::HostColour());
     EXPECT_EQ(Pixel(IconCentre().x(), IconCentre().y()), testing_support::IconColour(Icon, true));
-    EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(t.theme_shadow));
-    EXPECT_TRUE(Ink(testing_support::HostColour(), Theme(t.theme_shadow)));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(t.theme_shadow));
+    EXPECT_TRUE(Ink(testing_support::HostColour(), ThemeColour(t.theme_shadow)));
     // Highlighted: face, outer and inner ring.
     button.SetImHigh(true);
-    EXPECT_EQ(Pixel(0, y), Theme(t.theme_shadow));
-    EXPECT_EQ(Pixel(1, y), Theme(t.theme_dark));
-    EXPECT_EQ(Pixel(2, y), Theme(t.theme_color));
-    EXPECT_EQ(Pixel(5, y), Theme(t.theme_shade));
+    EXPECT_EQ(Pixel(0, y), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(Pixel(1, y), ThemeColour(t.theme_dark));
+    EXPECT_EQ(Pixel(2, y), ThemeColour(t.theme_color));
+    EXPECT_EQ(Pixel(5, y), ThemeColour(t.theme_shade));
     // Pressed: every part takes its pressed colour.
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(30, 18));
-    EXPECT_EQ(Pixel(0, y), Theme(t.theme_pitch));
-    EXPECT_EQ(Pixel(1, y), Theme(t.theme_shadow));
-    EXPECT_EQ(Pixel(2, y), Theme(t.theme_dark));
-    EXPECT_EQ(Pixel(5, y), Theme(t.theme_color));
-    EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(t.theme_pitch));
-    EXPECT_TRUE(Ink(Theme(t.theme_color), Theme(t.theme_pitch)));
+    EXPECT_EQ(Pixel(0, y), ThemeColour(t.theme_pitch));
+    EXPECT_EQ(Pixel(1, y), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(Pixel(2, y), ThemeColour(t.theme_dark));
+    EXPECT_EQ(Pixel(5, y), ThemeColour(t.theme_color));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(t.theme_pitch));
+    EXPECT_TRUE(Ink(ThemeColour(t.theme_color), ThemeColour(t.theme_pitch)));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(30, 18));
-    EXPECT_EQ(Pixel(0, y), Theme(t.theme_shadow));
-    EXPECT_EQ(Pixel(5, y), Theme(t.theme_shade));
+    EXPECT_EQ(Pixel(0, y), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(Pixel(5, y), ThemeColour(t.theme_shade));
     // Latched sunken without the highlight: the face alone.
     button.SetImHigh(false);
     button.SetSunken(true);
-    EXPECT_EQ(Pixel(0, y), Theme(t.theme_shadow));
-    EXPECT_EQ(Pixel(1, y), Theme(t.theme_shade));
-    EXPECT_EQ(Pixel(2, y), Theme(t.theme_shade));
+    EXPECT_EQ(Pixel(0, y), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(Pixel(1, y), ThemeColour(t.theme_shade));
+    EXPECT_EQ(Pixel(2, y), ThemeColour(t.theme_shade));
     button.SetSunken(false);
     // Disabled: grey icon and the dark caption.
     button.SetEnabled(false);
     EXPECT_EQ(Pixel(IconCentre().x(), IconCentre().y()), testing_support::IconColour(Icon, false));
-    EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(t.theme_dark));
-    EXPECT_TRUE(Ink(testing_support::HostColour(), Theme(t.theme_dark)));
-    EXPECT_FALSE(Ink(testing_support::HostColour(), Theme(t.theme_shadow)));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(t.theme_dark));
+    EXPECT_TRUE(Ink(testing_support::HostColour(), ThemeColour(t.theme_dark)));
+    EXPECT_FALSE(Ink(testing_support::HostColour(), ThemeColour(t.theme_shadow)));
 }
 
 TEST_F(ToolButtonTest, GroupSeparatorInPixels)
@@ -217,13 +217,13 @@ TEST_F(ToolButtonTest, GroupSeparatorInPixels)
     button.ToolProperty(Command, QStringLiteral("Open"), Icon, true, 1);
     const auto& t = world.theme;
     EXPECT_EQ(Pixel(0, 18), testing_support::HostColour());
-    EXPECT_EQ(Pixel(1, 18), Theme(t.theme_dark));
-    EXPECT_EQ(Pixel(2, 18), Theme(t.theme_shade));
-    EXPECT_EQ(Pixel(1, 2), Theme(t.theme_dark));
+    EXPECT_EQ(Pixel(1, 18), ThemeColour(t.theme_dark));
+    EXPECT_EQ(Pixel(2, 18), ThemeColour(t.theme_shade));
+    EXPECT_EQ(Pixel(1, 2), ThemeColour(t.theme_dark));
     EXPECT_EQ(Pixel(1, 1), testing_support::HostColour());
-    EXPECT_EQ(Pixel(1, 36), Theme(t.theme_dark));
+    EXPECT_EQ(Pixel(1, 36), ThemeColour(t.theme_dark));
     button.SetImHigh(true);
-    EXPECT_EQ(Pixel(3, 18), Theme(t.theme_shadow)); // the face starts right of the separator
+    EXPECT_EQ(Pixel(3, 18), ThemeColour(t.theme_shadow)); // the face starts right of the separator
 }
 
 TEST_F(ToolButtonTest, SunkenFalseWhileHighlightedFlattensTheFaceButKeepsTheRings)
@@ -234,10 +234,10 @@ TEST_F(ToolButtonTest, SunkenFalseWhileHighlightedFlattensTheFaceButKeepsTheRing
     EXPECT_TRUE(button.TlBShape0.FillTransparent());
     EXPECT_EQ(button.TlBShape0.GetBorderStyle(), platform::forms::BorderStyle::None);
     EXPECT_EQ(button.TlBShape1.GetBorderStyle(), platform::forms::BorderStyle::Solid);
-    EXPECT_EQ(Pixel(1, 18), Theme(world.theme.theme_dark));
+    EXPECT_EQ(Pixel(1, 18), ThemeColour(world.theme.theme_dark));
     EXPECT_EQ(Pixel(5, 18), testing_support::HostColour());
     button.SetImHigh(true);
-    EXPECT_EQ(Pixel(5, 18), Theme(world.theme.theme_shade));
+    EXPECT_EQ(Pixel(5, 18), ThemeColour(world.theme.theme_shade));
     button.SetImHigh(false);
     EXPECT_EQ(Pixel(1, 18), testing_support::HostColour());
 }
@@ -279,14 +279,14 @@ TEST_P(ToolButtonGestures, RaiseTheCommandAsTheUserActivates)
         QTest::mouseDClick(&b, Qt::LeftButton, {}, at);
         // The double-click leaves the button pressed until its release.
         if (c.enabled) {
-            EXPECT_EQ(b.TlBShape0.FillColor(), appearance::ThemeColor(world.theme.theme_color));
-            EXPECT_EQ(b.TlBCaption.ForeColor(), appearance::ThemeColor(world.theme.theme_pitch));
+            EXPECT_EQ(b.TlBShape0.FillColor(), ThemeColour(world.theme.theme_color));
+            EXPECT_EQ(b.TlBCaption.ForeColor(), ThemeColour(world.theme.theme_pitch));
         }
         QTest::mouseRelease(&b, Qt::LeftButton, {}, at);
         break;
     case Gesture::RightClick:
         QTest::mousePress(&b, Qt::RightButton, {}, at);
-        EXPECT_EQ(b.TlBShape0.FillColor(), appearance::ThemeColor(world.theme.theme_color));
+        EXPECT_EQ(b.TlBShape0.FillColor(), ThemeColour(world.theme.theme_color));
         QTest::mouseRelease(&b, Qt::RightButton, {}, at);
         break;
     case Gesture::PressMoveOutRelease:
@@ -315,7 +315,7 @@ TEST_P(ToolButtonGestures, RaiseTheCommandAsTheUserActivates)
     for (const auto& args : doubleClicks)
         EXPECT_EQ(args.at(0).toInt(), Command);
     // Whatever happened, the button is back to rest and nothing highlighted it.
-    EXPECT_EQ(b.TlBShape0.FillColor(), appearance::ThemeColor(world.theme.theme_shade));
+    EXPECT_EQ(b.TlBShape0.FillColor(), ThemeColour(world.theme.theme_shade));
     EXPECT_EQ(b.TlBCaption.Top(), std::floor((Height - b.TlBCaption.Height()) / 2));
     EXPECT_FALSE(b.ImHigh());
 }
@@ -357,9 +357,7 @@ TEST_P(ToolButtonMoves, RaiseMouseMoveAndAskForTheTooltip)
     b.ToolProperty(Command, QStringLiteral("Open"), Icon, true, c.group);
     b.show();
     QSignalSpy moves(&b, &controls::ToolButton::MouseMove);
-    QMouseEvent move(QEvent::MouseMove, QPointF(c.at), b.mapToGlobal(QPointF(c.at)), Qt::NoButton,
-        Qt::NoButton, Qt::ShiftModifier);
-    QApplication::sendEvent(&b, &move);
+    testing_support::MouseMove(b, c.at, Qt::ShiftModifier);
     ASSERT_EQ(size_t(moves.count()), c.moves.size());
     for (size_t i = 0; i < c.moves.size(); ++i)
         EXPECT_EQ(moves[qsizetype(i)], c.moves[i]) << i;
@@ -432,9 +430,9 @@ TEST_F(ToolButtonTest, EnabledSetToItsCurrentValueDoesNotRecolour)
     world.theme.theme_shadow = testing_support::Bgr(1, 2, 3);
     world.theme.theme_dark = testing_support::Bgr(4, 5, 6);
     button.SetEnabled(true);
-    EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(testing_support::SampleTheme().theme_shadow));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(testing_support::SampleTheme().theme_shadow));
     button.SetEnabled(false);
-    EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(world.theme.theme_dark));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(world.theme.theme_dark));
     EXPECT_FALSE(button.Enabled());
 }
 
@@ -462,17 +460,17 @@ TEST_F(ToolButtonTest, ThemeChangeKeepsTheDisabledLookAndTheLatch)
     button.ResetControl();
     EXPECT_FALSE(button.ImHigh());
     EXPECT_TRUE(button.Sunken());
-    EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(world.theme.theme_dark));
-    EXPECT_TRUE(Ink(Theme(world.theme.theme_shade), Theme(world.theme.theme_dark)));
-    EXPECT_FALSE(Ink(Theme(world.theme.theme_shade), Theme(world.theme.theme_shadow)));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(world.theme.theme_dark));
+    EXPECT_TRUE(Ink(ThemeColour(world.theme.theme_shade), ThemeColour(world.theme.theme_dark)));
+    EXPECT_FALSE(Ink(ThemeColour(world.theme.theme_shade), ThemeColour(world.theme.theme_shadow)));
     const QImage shot = Shot();
     EXPECT_EQ(shot.pixelColor(IconCentre()), testing_support::IconColour(Icon, false));
     // The latched face in the new theme's resting colours, the rings gone with the highlight.
-    EXPECT_EQ(shot.pixelColor(0, 18), Theme(world.theme.theme_shadow));
-    EXPECT_EQ(shot.pixelColor(5, 18), Theme(world.theme.theme_shade));
+    EXPECT_EQ(shot.pixelColor(0, 18), ThemeColour(world.theme.theme_shadow));
+    EXPECT_EQ(shot.pixelColor(5, 18), ThemeColour(world.theme.theme_shade));
     // Enabled again, it looks enabled in the new theme.
     button.SetEnabled(true);
-    EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(world.theme.theme_shadow));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(world.theme.theme_shadow));
     EXPECT_EQ(Pixel(IconCentre().x(), IconCentre().y()), testing_support::IconColour(Icon, true));
 }
 
@@ -482,9 +480,9 @@ TEST_F(ToolButtonTest, ThemeChangeWhilePressedRestsInTheNewColours)
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(30, 18));
     world.theme = testing_support::OtherTheme();
     button.ResetControl();
-    EXPECT_EQ(button.TlBShape0.FillColor(), Theme(world.theme.theme_shade));
-    EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(world.theme.theme_shadow));
-    EXPECT_EQ(button.NormLine1.Color(), Theme(world.theme.theme_shade));
+    EXPECT_EQ(button.TlBShape0.FillColor(), ThemeColour(world.theme.theme_shade));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(world.theme.theme_shadow));
+    EXPECT_EQ(button.NormLine1.Color(), ThemeColour(world.theme.theme_shade));
     EXPECT_FALSE(button.ImHigh());
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(30, 18));
 }
@@ -493,8 +491,8 @@ TEST_F(ToolButtonTest, DisabledWhilePressedDoesNotStayPressed)
 {
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(30, 18));
     button.SetEnabled(false);
-    EXPECT_EQ(button.TlBShape0.FillColor(), Theme(world.theme.theme_shade));
-    EXPECT_EQ(button.TlBCaption.ForeColor(), Theme(world.theme.theme_dark));
+    EXPECT_EQ(button.TlBShape0.FillColor(), ThemeColour(world.theme.theme_shade));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(world.theme.theme_dark));
 }
 
 TEST_F(ToolButtonTest, BeforeItsFirstResetItShowsItsDesignColours)

@@ -9,10 +9,9 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
-
-QColor Theme(int32_t bgr) { return appearance::ThemeColor(bgr); }
 
 TEST(ToolTipBox, WrapsTo224PixelsAndSizesItselfToTheText)
 {
@@ -22,7 +21,8 @@ TEST(ToolTipBox, WrapsTo224PixelsAndSizesItselfToTheText)
     const QString text = QStringLiteral(
         "Runs every selected test five times and shows the scores of runs two to five in the lists.");
     tip.SetCaption(text);
-    const core::WrappedText expected = core::WrapText(world.measurer, text, 224 * 15, world.theme.theme_text, false);
+    const core::WrappedText expected
+        = core::WrapText(world.measurer, text, 224 * 15, world.theme.theme_text, false);
     EXPECT_EQ(tip.Caption(), expected.text);
     EXPECT_GT(expected.lineCount, 1);
     EXPECT_EQ(tip.ScaleWidth(), tip.TiPLabel.Width() + 240);
@@ -39,8 +39,8 @@ TEST(ToolTipBox, WrapsTo224PixelsAndSizesItselfToTheText)
     tip.SetCaption(QStringLiteral("Save"));
     tip.show();
     const QImage image = tip.grab().toImage();
-    EXPECT_EQ(image.pixelColor(image.width() / 2, 0), Theme(world.theme.theme_high));
-    EXPECT_EQ(image.pixelColor(3, image.height() / 2), Theme(world.theme.theme_highlight));
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 0), ThemeColour(world.theme.theme_high));
+    EXPECT_EQ(image.pixelColor(3, image.height() / 2), ThemeColour(world.theme.theme_highlight));
 }
 
 struct ProgressCase {
@@ -93,14 +93,15 @@ TEST(ProgressBox, RingsAndBarInPixels)
     bar.show();
     const QImage image = bar.grab().toImage();
     const auto& t = world.theme;
-    EXPECT_EQ(image.pixelColor(150, 0), Theme(t.theme_shadow));
-    EXPECT_EQ(image.pixelColor(150, 1), Theme(t.theme_dark));
-    EXPECT_EQ(image.pixelColor(150, 2), Theme(t.theme_color));
-    EXPECT_EQ(image.pixelColor(150, 10), Theme(t.theme_light));
+    EXPECT_EQ(image.pixelColor(150, 0), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(image.pixelColor(150, 1), ThemeColour(t.theme_dark));
+    EXPECT_EQ(image.pixelColor(150, 2), ThemeColour(t.theme_color));
+    EXPECT_EQ(image.pixelColor(150, 10), ThemeColour(t.theme_light));
     // The bar is ANDed with the light face.
-    const QColor high = Theme(t.theme_high);
-    const QColor light = Theme(t.theme_light);
-    EXPECT_EQ(image.pixelColor(20, 10), QColor(high.red() & light.red(), high.green() & light.green(), high.blue() & light.blue()));
+    const QColor high = ThemeColour(t.theme_high);
+    const QColor light = ThemeColour(t.theme_light);
+    EXPECT_EQ(image.pixelColor(20, 10),
+        QColor(high.red() & light.red(), high.green() & light.green(), high.blue() & light.blue()));
 }
 
 } // namespace

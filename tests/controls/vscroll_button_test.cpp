@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
@@ -138,14 +139,12 @@ TEST_F(VScrollButtonTest, DraggingTheThumbFollowsThePointer)
 {
     QSignalSpy drags(&bar, &controls::VScrollButton::SliderDrag);
     QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(8, 30)); // 13 px into the thumb
-    QMouseEvent move(QEvent::MouseMove, QPointF(8, 60), bar.mapToGlobal(QPointF(8, 60)), Qt::NoButton,
-        Qt::LeftButton, {});
-    QApplication::sendEvent(&bar, &move);
+    testing_support::MouseMove(bar, QPoint(8, 60), {}, Qt::LeftButton);
     EXPECT_EQ(bar.Value(), 450);
     EXPECT_EQ(drags.count(), 1);
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(8, 60));
-    QMouseEvent after(QEvent::MouseMove, QPointF(8, 90), bar.mapToGlobal(QPointF(8, 90)), Qt::NoButton,
-        Qt::NoButton, {});
+    QMouseEvent after(
+        QEvent::MouseMove, QPointF(8, 90), bar.mapToGlobal(QPointF(8, 90)), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(&bar, &after);
     EXPECT_EQ(bar.Value(), 450);
 }
@@ -153,20 +152,21 @@ TEST_F(VScrollButtonTest, DraggingTheThumbFollowsThePointer)
 TEST_F(VScrollButtonTest, HoverColoursAndImHigh)
 {
     const auto& t = world.theme;
-    QMouseEvent overUp(QEvent::MouseMove, QPointF(8, 8), bar.mapToGlobal(QPointF(8, 8)), Qt::NoButton, Qt::NoButton, {});
+    QMouseEvent overUp(
+        QEvent::MouseMove, QPointF(8, 8), bar.mapToGlobal(QPointF(8, 8)), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(&bar, &overUp);
     EXPECT_TRUE(bar.ImHigh());
     QImage image = bar.grab().toImage();
-    EXPECT_EQ(image.pixelColor(2, 2), appearance::ThemeColor(t.theme_high));
-    EXPECT_EQ(image.pixelColor(2, 40), appearance::ThemeColor(t.theme_color));
-    EXPECT_EQ(image.pixelColor(2, 197), appearance::ThemeColor(t.theme_dark));
-    EXPECT_EQ(image.pixelColor(8, 120), appearance::ThemeColor(t.theme_shade)); // the bare track
-    QMouseEvent overTrack(QEvent::MouseMove, QPointF(8, 120), bar.mapToGlobal(QPointF(8, 120)), Qt::NoButton,
-        Qt::NoButton, {});
+    EXPECT_EQ(image.pixelColor(2, 2), ThemeColour(t.theme_high));
+    EXPECT_EQ(image.pixelColor(2, 40), ThemeColour(t.theme_color));
+    EXPECT_EQ(image.pixelColor(2, 197), ThemeColour(t.theme_dark));
+    EXPECT_EQ(image.pixelColor(8, 120), ThemeColour(t.theme_shade)); // the bare track
+    QMouseEvent overTrack(
+        QEvent::MouseMove, QPointF(8, 120), bar.mapToGlobal(QPointF(8, 120)), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(&bar, &overTrack);
     EXPECT_FALSE(bar.ImHigh());
     image = bar.grab().toImage();
-    EXPECT_EQ(image.pixelColor(2, 2), appearance::ThemeColor(t.theme_dark));
+    EXPECT_EQ(image.pixelColor(2, 2), ThemeColour(t.theme_dark));
 }
 
 TEST_F(VScrollButtonTest, VeryBottomWithinSixPixelsOfTheEnd)

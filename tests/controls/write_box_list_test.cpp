@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
@@ -76,9 +77,7 @@ protected:
     void MoveOverRow(int row)
     {
         const QPoint at(30, row * LinePx() + LinePx() / 2);
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)),
-            Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(list.viewport(), &move);
+        testing_support::MouseMove(*list.viewport(), at);
     }
 };
 
@@ -194,10 +193,9 @@ TEST_F(WriteBoxListTest, LooksInThemeColours)
     ClickArrow(first); // row 0 selected
     const QImage image = list.grab().toImage();
     const int right = list.width() - 3; // right of every entry's text
-    EXPECT_EQ(image.pixelColor(right, 1 + LinePx() / 2), appearance::ThemeColor(world.theme.theme_high));
-    EXPECT_EQ(image.pixelColor(right, 1 + 2 * LinePx() + LinePx() / 2),
-        appearance::ThemeColor(world.theme.theme_light));
-    EXPECT_EQ(list.palette().color(QPalette::Text), appearance::ThemeColor(world.theme.theme_pitch));
+    EXPECT_EQ(image.pixelColor(right, 1 + LinePx() / 2), ThemeColour(world.theme.theme_high));
+    EXPECT_EQ(image.pixelColor(right, 1 + 2 * LinePx() + LinePx() / 2), ThemeColour(world.theme.theme_light));
+    EXPECT_EQ(list.palette().color(QPalette::Text), ThemeColour(world.theme.theme_pitch));
     EXPECT_EQ(list.font().family(), world.theme.theme_text);
 }
 

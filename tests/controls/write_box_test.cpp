@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
+using testing_support::ThemeColour;
 
 namespace {
 
@@ -28,7 +29,6 @@ protected:
         window.show();
         QApplication::setActiveWindow(&window);
     }
-    QColor Theme(int32_t bgr) const { return appearance::ThemeColor(bgr); }
     QColor Pixel(int x, int y) { return testing_support::PixelAt(box, x, y); }
 };
 
@@ -331,7 +331,7 @@ TEST_F(WriteBoxTest, ThemeChangeAfterStartUpKeepsListTextAndTag)
     EXPECT_EQ(box.DropDownList().Rows(), 2);
     EXPECT_EQ(box.Text(), QStringLiteral("Two"));
     EXPECT_EQ(box.ClickTag(), QStringLiteral("2"));
-    EXPECT_EQ(Pixel(100, 1), Theme(world.theme.theme_shade));
+    EXPECT_EQ(Pixel(100, 1), ThemeColour(world.theme.theme_shade));
     // While starting up the list starts again.
     world.startingUp = true;
     box.ResetControl();
@@ -345,28 +345,28 @@ TEST_F(WriteBoxTest, LooksInPixels)
     box.WriteProperty(QStringLiteral("cb1"), true, false, false);
     box.DDList_Add(QStringLiteral("Entry"), QStringLiteral("e"));
     // Outer border, inner border and face, the light strip, the field, the arrow's ink.
-    EXPECT_EQ(Pixel(100, 0), Theme(t.theme_shadow));
-    EXPECT_EQ(Pixel(199, 9), Theme(t.theme_shadow));
-    EXPECT_EQ(Pixel(100, 1), Theme(t.theme_shade));
-    EXPECT_EQ(Pixel(100, 16), Theme(t.theme_shade));
-    EXPECT_EQ(Pixel(2, 9), Theme(t.theme_light));
-    EXPECT_EQ(Pixel(3, 9), Theme(t.theme_light));
-    EXPECT_EQ(Pixel(150, 15), Theme(t.theme_light)); // the field's bottom row
+    EXPECT_EQ(Pixel(100, 0), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(Pixel(199, 9), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(Pixel(100, 1), ThemeColour(t.theme_shade));
+    EXPECT_EQ(Pixel(100, 16), ThemeColour(t.theme_shade));
+    EXPECT_EQ(Pixel(2, 9), ThemeColour(t.theme_light));
+    EXPECT_EQ(Pixel(3, 9), ThemeColour(t.theme_light));
+    EXPECT_EQ(Pixel(150, 15), ThemeColour(t.theme_light)); // the field's bottom row
     // The arrow, 9 x 8 px from 186 px (W - 2 px - 8 px - half its width), on the button strip.
-    EXPECT_EQ(Pixel(184, 8), Theme(t.theme_shade));
+    EXPECT_EQ(Pixel(184, 8), ThemeColour(t.theme_shade));
     EXPECT_EQ(Pixel(190, 8), QColor(40, 48, 72));
-    EXPECT_EQ(Pixel(196, 8), Theme(t.theme_shade));
+    EXPECT_EQ(Pixel(196, 8), ThemeColour(t.theme_shade));
     // The corners outside the rounded border show the window.
     EXPECT_EQ(Pixel(0, 0), window.palette().color(QPalette::Window));
     // Disabled: outer border theme_dark, inner face theme_light, text theme_shadow.
     box.SetEnabled(false);
-    EXPECT_EQ(Pixel(100, 0), Theme(t.theme_dark));
-    EXPECT_EQ(Pixel(100, 1), Theme(t.theme_light));
-    EXPECT_EQ(box.WrBText.palette().color(QPalette::Disabled, QPalette::Text), Theme(t.theme_shadow));
+    EXPECT_EQ(Pixel(100, 0), ThemeColour(t.theme_dark));
+    EXPECT_EQ(Pixel(100, 1), ThemeColour(t.theme_light));
+    EXPECT_EQ(box.WrBText.palette().color(QPalette::Disabled, QPalette::Text), ThemeColour(t.theme_shadow));
     EXPECT_FALSE(box.WrBText.isEnabled());
     box.SetEnabled(true);
-    EXPECT_EQ(Pixel(100, 0), Theme(t.theme_shadow));
-    EXPECT_EQ(box.WrBText.palette().color(QPalette::Active, QPalette::Text), Theme(t.theme_pitch));
+    EXPECT_EQ(Pixel(100, 0), ThemeColour(t.theme_shadow));
+    EXPECT_EQ(box.WrBText.palette().color(QPalette::Active, QPalette::Text), ThemeColour(t.theme_pitch));
 }
 
 TEST_F(WriteBoxTest, FocusGoesIntoTheTextField)
@@ -381,9 +381,7 @@ TEST_F(WriteBoxTest, FocusGoesIntoTheTextField)
 TEST_F(WriteBoxTest, MouseMoveOverTheFieldIsReportedInTheFieldsTwips)
 {
     QSignalSpy moves(&box, &controls::WriteBox::MouseMove);
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 4), box.WrBText.mapToGlobal(QPointF(10, 4)), Qt::NoButton,
-        Qt::NoButton, Qt::ControlModifier);
-    QApplication::sendEvent(&box.WrBText, &move);
+    testing_support::MouseMove(box.WrBText, QPoint(10, 4), Qt::ControlModifier);
     ASSERT_EQ(moves.count(), 1);
     EXPECT_EQ(moves[0], QVariantList({ 0, 2, 150.0f, 60.0f }));
 }

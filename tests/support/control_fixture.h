@@ -21,7 +21,7 @@
 
 namespace testing_support {
 
-constexpr int32_t Bgr(int r, int g, int b) { return int32_t(r | (g << 8) | (b << 16)); }
+using appearance::Bgr;
 
 inline appearance::ThemeSettings SampleTheme()
 {
@@ -161,7 +161,10 @@ inline QPixmap DrawnThemePicture(int number, bool highlighted)
 }
 
 // The program's own window icon: a white square in an orange rim.
-inline QColor ProgramIconColour() { return QColor(255, 255, 255); }
+inline QColor ProgramIconColour()
+{
+    return QColor(255, 255, 255);
+}
 
 inline QPixmap DrawnProgramIcon()
 {
@@ -206,7 +209,10 @@ inline bool WriteThemeTexture(const QString& themeFolder)
 }
 
 // Highlighted theme picture 2: the side strip of the dialog panels.
-inline QColor SideStripColour() { return QColor(64, 88, 136); }
+inline QColor SideStripColour()
+{
+    return QColor(64, 88, 136);
+}
 
 inline QPixmap DrawnSideStrip()
 {
@@ -239,7 +245,8 @@ struct ControlWorld {
         for (int n = 2; n <= 9; ++n)
             pictures.Add(appearance::NormalThemePictures, DrawnThemePicture(n, false));
         for (int n = 1; n <= 9; ++n)
-            pictures.Add(appearance::HighlightedThemePictures, n == 2 ? DrawnSideStrip() : DrawnThemePicture(n, true));
+            pictures.Add(
+                appearance::HighlightedThemePictures, n == 2 ? DrawnSideStrip() : DrawnThemePicture(n, true));
         appearance::MeasureTheme(theme, pixels, measurer, measures);
     }
 
@@ -250,8 +257,17 @@ struct ControlWorld {
     }
 };
 
+// The colour a theme value stands for.
+inline QColor ThemeColour(int32_t bgr)
+{
+    return appearance::ThemeColor(bgr);
+}
+
 // The colour of one pixel of a widget as drawn.
-inline QColor PixelAt(QWidget& widget, int x, int y) { return widget.grab().toImage().pixelColor(x, y); }
+inline QColor PixelAt(QWidget& widget, int x, int y)
+{
+    return widget.grab().toImage().pixelColor(x, y);
+}
 
 // A ColumnSpec for ComplexList: row 0 the captions, row 1 the width weights.
 inline core::TextTable ColumnSpec(std::initializer_list<std::pair<const char*, const char*>> columns)

@@ -13,7 +13,10 @@ namespace {
 
 class GalleryHost : public controls::ExplorerHolderHost {
 public:
-    explicit GalleryHost(QString folder) : folder(std::move(folder)) { }
+    explicit GalleryHost(QString folder)
+        : folder(std::move(folder))
+    {
+    }
     int32_t ContentTop() const override { return 1200; }
     QString CurrentThemeFolder() const override { return folder; }
 
@@ -26,11 +29,12 @@ const core::ScreenExtent Screen { 28920, 16320 };
 bool Holders(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ExplorerHolder"));
-    QTemporaryDir themeDir;
-    const GalleryHost host(themeDir.path() + QStringLiteral("/"));
-    if (!themeDir.isValid() || !testing_support::WriteThemeTexture(themeDir.path() + QStringLiteral("/")))
+    const QString theme = ThemeFolder();
+    if (theme.isEmpty())
         return false;
-    const GalleryHost bare(themeDir.path() + QStringLiteral("/none/"));
+    const GalleryHost host(theme);
+    QTemporaryDir empty;
+    const GalleryHost bare(empty.path() + QStringLiteral("/"));
     auto make = [&](const GalleryHost& from, bool help, double width) -> controls::ExplorerHolder& {
         auto* holder = new controls::ExplorerHolder(
             world.Context(), Screen, from, controls::ExplorerHolder::Options { help }, &sheet.Page());
@@ -42,7 +46,8 @@ bool Holders(ControlWorld& world, const QString& folder)
         make(host, false, 3465));
     sheet.Add(QStringLiteral("at its narrowest (1800 twips)"), make(host, false, 1800));
     sheet.Add(QStringLiteral("theme folder without the texture: plain theme_shade"), make(bare, false, 3465));
-    sheet.Add(QStringLiteral("help program: normal theme picture 1, up to 5800 twips"), make(host, true, 4500));
+    sheet.Add(
+        QStringLiteral("help program: normal theme picture 1, up to 5800 twips"), make(host, true, 4500));
     return sheet.Save(folder);
 }
 
@@ -50,7 +55,7 @@ bool Frames(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ExplorerFrame"));
     auto make = [&](const QString& caption, bool open) -> controls::ExplorerFrame& {
-        auto* frame = new controls::ExplorerFrame(world.Context(), &sheet.Page(), [] { });
+        auto* frame = new controls::ExplorerFrame(world.Context(), &sheet.Page(), [] {});
         frame->MoveTwips(150, 150, 3240, 1500);
         frame->ResetControl();
         frame->FrameProperty(caption, 2);
@@ -76,9 +81,7 @@ bool Buttons(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ExplorerButton"));
     auto make = [&](const QString& caption) -> controls::ExplorerButton& {
-        auto* button = new controls::ExplorerButton(world.Context(), &sheet.Page());
-        button->MoveTwips(150, 150, 2880, 300);
-        button->ResetControl();
+        auto* button = &Place<controls::ExplorerButton>(world, sheet.Page(), { 150, 150, 2880, 300 });
         button->ButtonProperty(50, caption, 4);
         return *button;
     };
@@ -106,7 +109,8 @@ controls::ChatRows Transcript(int extra)
     const std::pair<const char*, const char*> lines[] = {
         { " ", "Welcome to the session. Type /help for the chat commands." },
         { "Ann", "hi all" },
-        { "Bob", "has anyone run the memory tests on the new machine yet? the scores look far too high to me" },
+        { "Bob",
+            "has anyone run the memory tests on the new machine yet? the scores look far too high to me" },
         { "Cy", "" },
         { "Dee", "Pneumonoultramicroscopicsilicovolcanoconiosis-without-any-blank-at-all ok" },
         { "<b>Eve</b>", "<i>plain</i> text & no markup" },
@@ -129,9 +133,7 @@ bool Chats(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ChatterBox"));
     auto make = [&](int extra) -> controls::ChatterBox& {
-        auto* box = new controls::ChatterBox(world.Context(), &sheet.Page());
-        box->MoveTwips(150, 150, 4500, 2700);
-        box->ResetControl();
+        auto* box = &Place<controls::ChatterBox>(world, sheet.Page(), { 150, 150, 4500, 2700 });
         box->Submit_Data_Array(Transcript(extra));
         return *box;
     };
@@ -149,14 +151,16 @@ bool Chats(ControlWorld& world, const QString& folder)
     sheet.Add(QStringLiteral("scrolled to the top, one more row: the place is kept"), up);
     controls::ChatterBox& focused = make(0);
     Focus(focused, true);
-    Send(focused, QEvent::MouseButtonPress, focused.CtBText[1]->PixelRect().topLeft() + QPoint(4, 20), Qt::LeftButton);
+    Send(focused, QEvent::MouseButtonPress, focused.CtBText[1]->PixelRect().topLeft() + QPoint(4, 20),
+        Qt::LeftButton);
     Send(focused, QEvent::MouseButtonRelease, focused.CtBText[1]->PixelRect().topLeft() + QPoint(4, 20));
     sheet.Add(QStringLiteral("focused, a line clicked: selector bar"), focused);
     return sheet.Save(folder);
 }
 
-const bool registered = RegisterSheet(130, "ExplorerHolder", Holders) && RegisterSheet(140, "ExplorerFrame", Frames)
-    && RegisterSheet(150, "ExplorerButton", Buttons) && RegisterSheet(155, "ChatterBox", Chats);
+const bool registered = RegisterSheet(130, "ExplorerHolder", Holders)
+    && RegisterSheet(140, "ExplorerFrame", Frames) && RegisterSheet(150, "ExplorerButton", Buttons)
+    && RegisterSheet(155, "ChatterBox", Chats);
 
 } // namespace
 } // namespace gallery

@@ -6,6 +6,7 @@
 #include "controls/tooltip_box.h"
 #include "controls/vscroll_button.h"
 
+#include "gallery.h"
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <cstdio>
 #include <functional>
-#include "gallery.h"
 
 namespace gallery {
 namespace {
@@ -22,9 +22,7 @@ bool CommandButtons(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("CommandButton"));
     auto make = [&](const QString& caption) -> controls::CommandButton& {
-        auto* button = new controls::CommandButton(world.Context(), &sheet.Page());
-        button->MoveTwips(150, 150, 1500, 375);
-        button->ResetControl();
+        auto* button = &Place<controls::CommandButton>(world, sheet.Page(), { 150, 150, 1500, 375 });
         button->SetCaption(caption);
         return *button;
     };
@@ -51,9 +49,7 @@ bool OptionBoxes(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("OptionBox"));
     auto make = [&](bool value) -> controls::OptionBox& {
-        auto* box = new controls::OptionBox(world.Context(), &sheet.Page());
-        box->MoveTwips(150, 150, 2400, 240);
-        box->ResetControl();
+        auto* box = &Place<controls::OptionBox>(world, sheet.Page(), { 150, 150, 2400, 240 });
         box->SetCaption(QStringLiteral("Memory bandwidth"));
         box->SetValueDesc(value);
         return *box;
@@ -94,9 +90,7 @@ bool ProgressBars(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ProgressBox"));
     for (int value : { 0, 1, 24, 60, 120, 150 }) {
-        auto* bar = new controls::ProgressBox(world.Context(), &sheet.Page());
-        bar->MoveTwips(150, 150, 4500, 300);
-        bar->ResetControl();
+        auto* bar = &Place<controls::ProgressBox>(world, sheet.Page(), { 150, 150, 4500, 300 });
         bar->SetMax(120);
         bar->SetValue(value);
         sheet.Add(QStringLiteral("Max 120, Value %1").arg(value), *bar);
@@ -108,9 +102,7 @@ bool ScrollBars(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("VScrollButton"));
     auto make = [&](int32_t value) -> controls::VScrollButton& {
-        auto* bar = new controls::VScrollButton(world.Context(), &sheet.Page());
-        bar->MoveTwips(150, 150, 255, 3000);
-        bar->ResetControl();
+        auto* bar = &Place<controls::VScrollButton>(world, sheet.Page(), { 150, 150, 255, 3000 });
         bar->SetPlay(6000);
         bar->SetGap(2400);
         bar->SetValue(value);
@@ -144,11 +136,10 @@ core::TextTable SampleRows(int rows)
 bool Lists(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ComplexList"));
-    const core::TextTable spec = testing_support::ColumnSpec({{"User", "3"}, {"Score", "2"}, {"Consistency", "3"}});
+    const core::TextTable spec
+        = testing_support::ColumnSpec({ { "User", "3" }, { "Score", "2" }, { "Consistency", "3" } });
     auto make = [&](int rows) -> controls::ComplexList& {
-        auto* list = new controls::ComplexList(world.Context(), &sheet.Page());
-        list->MoveTwips(150, 150, 5400, 2400);
-        list->ResetControl();
+        auto* list = &Place<controls::ComplexList>(world, sheet.Page(), { 150, 150, 5400, 2400 });
         list->Setup_Cols_Headers(spec);
         list->Submit_Data_Array(SampleRows(rows), -1, 2);
         return *list;
@@ -173,10 +164,8 @@ bool Lists(ControlWorld& world, const QString& folder)
 }
 
 const bool registered = RegisterSheet(10, "CommandButton", CommandButtons)
-    && RegisterSheet(20, "OptionBox", OptionBoxes)
-    && RegisterSheet(30, "ToolTipBox", ToolTips)
-    && RegisterSheet(40, "ProgressBox", ProgressBars)
-    && RegisterSheet(50, "VScrollButton", ScrollBars)
+    && RegisterSheet(20, "OptionBox", OptionBoxes) && RegisterSheet(30, "ToolTipBox", ToolTips)
+    && RegisterSheet(40, "ProgressBox", ProgressBars) && RegisterSheet(50, "VScrollButton", ScrollBars)
     && RegisterSheet(60, "ComplexList", Lists);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,7 +26,11 @@ struct Look {
 // One sheet: each look's name above the control as drawn, on the page colour.
 class Sheet {
 public:
-    Sheet(ControlWorld& world, QString title) : world(world), title(std::move(title)) { }
+    Sheet(ControlWorld& world, QString title)
+        : world(world)
+        , title(std::move(title))
+    {
+    }
 
     QWidget& Page()
     {
@@ -37,6 +42,20 @@ public:
         page.setPalette(shades);
         page.resize(400, 400);
         return page;
+    }
+
+    // A strip of the header bars (tool bar, status bar): the header picture
+    // stretched under the controls placed on it.
+    QWidget& HeaderStrip(int width, int height)
+    {
+        QWidget& strip = *new QWidget(&Page());
+        strip.resize(width, height);
+        strip.setAutoFillBackground(true);
+        QPalette texture = strip.palette();
+        texture.setBrush(QPalette::Window,
+            QBrush(world.pictures.Picture(appearance::NormalThemePictures, 1).scaled(strip.size())));
+        strip.setPalette(texture);
+        return strip;
     }
 
     void Add(const QString& name, QWidget& control) { shots.push_back({ name, control.grab() }); }
@@ -84,6 +103,35 @@ private:
     std::vector<std::unique_ptr<QWidget>> pages;
     std::vector<Shot> shots;
 };
+
+// The folder of the theme being drawn, ending in "/"; empty for the built-in test theme.
+inline QString& DrawnThemeFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The theme folder whose textures the sheets show: that of the theme being drawn,
+// or for the test theme a temporary folder holding its drawn textures.
+inline QString ThemeFolder()
+{
+    if (!DrawnThemeFolder().isEmpty())
+        return DrawnThemeFolder();
+    static QTemporaryDir drawn;
+    static const bool written = drawn.isValid() && testing_support::WriteThemeFolder(drawn.path())
+        && testing_support::WriteThemeTexture(drawn.path() + QStringLiteral("/"));
+    return written ? drawn.path() + QStringLiteral("/") : QString();
+}
+
+// A control of the world placed on parent at place (in twips) and reset, as its
+// window makes it.
+template <class Control> Control& Place(ControlWorld& world, QWidget& parent, const QRectF& place)
+{
+    auto* control = new Control(world.Context(), &parent);
+    control->MoveTwips(place.left(), place.top(), place.width(), place.height());
+    control->ResetControl();
+    return *control;
+}
 
 inline void Send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::NoButton)
 {

@@ -46,9 +46,7 @@ bool Charts(ControlWorld& world, const QString& folder)
     };
     for (const Style& style : styles) {
         for (const bool legend : { false, true }) {
-            auto* box = new controls::GraphBox(world.Context(), &sheet.Page());
-            box->MoveTwips(150, 150, 7500, 4200);
-            box->ResetControl();
+            auto* box = &Place<controls::GraphBox>(world, sheet.Page(), { 150, 150, 7500, 4200 });
             box->SetThreeD(style.threeD);
             box->SetLineGraph(style.lineGraph);
             box->SetShowLedgend(legend);

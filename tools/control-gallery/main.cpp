@@ -4,49 +4,20 @@
 //   control-gallery OUT                     the built-in test theme
 //   control-gallery OUT --theme FOLDER      the colours and pictures of one theme folder
 //   control-gallery OUT --themes ROOT       every theme folder below ROOT, into OUT/<folder>/
-#include "appearance/theme_keys.h"
-#include "core/key_value.h"
+#include "appearance/themes.h"
 #include "gallery.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// Reads a theme folder into the world: config0.dat into the theme, the numbered
-// pictures into lists 0 to 2, and the program icons (share/brontal/data beside
-// the theme root) into lists 3 and 4. A small stand-in for the theme loader.
-bool LoadThemeFolder(gallery::ControlWorld& world, const QString& folder, QString& error)
+// The program folder of an installation whose theme root is themeRoot:
+// <prefix>/share/velmori/engine001/ beside <prefix>/share/brontal/.
+QString ProgramFolderBeside(const QString& themeRoot)
 {
-    QFile config(QDir(folder).filePath(QStringLiteral("config0.dat")));
-    if (!config.open(QIODevice::ReadOnly) || config.size() == 0) {
-        error = QStringLiteral("%1 has no config0.dat").arg(folder);
-        return false;
-    }
-    QString text = QString::fromUtf8(config.readAll());
-    appearance::ThemeSettingsSink sink(world.theme);
-    core::ParseKeyValueText(
-        text, [&](const QString& key, const QString& value) { sink.ApplyThemeKey(key, value); });
-
-    auto loadList = [&](int list, const QString& prefix, const QString& from, int colourDepth) {
-        for (int n = 0; n < appearance::PictureLoader::ListCapacity; ++n) {
-            const QString path = QDir(from).filePath(prefix + QString::number(n) + QStringLiteral(".dat"));
-            if (QFileInfo(path).size() <= 0)
-                break;
-            world.pictures.Add(list, appearance::LoadPictureFile(path, colourDepth));
-        }
-    };
-    world.pictures.ClearAll();
-    loadList(appearance::NormalThemePictures, QStringLiteral("resourcea"), folder, 3);
-    loadList(appearance::HighlightedThemePictures, QStringLiteral("resourceb"), folder, 3);
-    loadList(appearance::ThemeGlyphs, QStringLiteral("resource"), folder, 3);
-    const QString icons = QDir(folder).filePath(QStringLiteral("../../../brontal/data"));
-    loadList(appearance::ColourIcons, QStringLiteral("resource"), icons, 3);
-    loadList(appearance::GreyIcons, QStringLiteral("resource"), icons, 2);
-    appearance::MeasureTheme(world.theme, world.pixels, world.measurer, world.measures);
-    return true;
+    return QDir(themeRoot).filePath(QStringLiteral("../../brontal/"));
 }
 
 // Draws every registered sheet into folder; the number of sheets that failed.
@@ -71,15 +42,25 @@ int DrawSheets(gallery::ControlWorld& world, const QString& folder)
     return failures;
 }
 
-int DrawTheme(const QString& themeFolder, const QString& out)
+// Applies the theme chosenName of the theme root as the program does (theme
+// values, picture lists with the grey icons made from the colour ones, measures)
+// and draws every sheet in it.
+int DrawTheme(const QString& themeRoot, const QString& chosenName, const QString& out)
 {
     gallery::ControlWorld world;
-    QString error;
-    if (!LoadThemeFolder(world, themeFolder, error)) {
-        std::fprintf(stderr, "control-gallery: %s\n", qPrintable(error));
+    QString current = chosenName;
+    appearance::ThemeApplier applier(themeRoot, ProgramFolderBeside(themeRoot), current,
+        { world.theme, world.pictures, world.measures, world.pixels, world.measurer, world.themedControls });
+    const appearance::ThemeResult result = applier.ApplyTheme();
+    if (result.outcome != appearance::ThemeOutcome::Applied) {
+        std::fprintf(stderr, "control-gallery: the theme %s in %s cannot be used\n", qPrintable(chosenName),
+            qPrintable(themeRoot));
         return 1;
     }
-    return DrawSheets(world, out);
+    gallery::DrawnThemeFolder() = applier.ThemeFolder();
+    const int failures = DrawSheets(world, out);
+    gallery::DrawnThemeFolder().clear();
+    return failures;
 }
 
 } // namespace
@@ -97,20 +78,21 @@ int main(int argc, char** argv)
     }
     int failures = 0;
     if (args.size() == 3 && args[1] == QLatin1String("--theme")) {
-        failures = DrawTheme(args[2], folder);
+        const QFileInfo theme(QDir::cleanPath(args[2]));
+        failures = DrawTheme(theme.path(), theme.fileName() + QStringLiteral("/"), folder);
     } else if (args.size() == 3 && args[1] == QLatin1String("--themes")) {
-        const QFileInfoList themes
-            = QDir(args[2]).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        int drawn = 0;
-        for (const QFileInfo& theme : themes) {
-            if (!QFileInfo::exists(QDir(theme.filePath()).filePath(QStringLiteral("config0.dat"))))
-                continue;
-            failures += DrawTheme(theme.filePath(), QDir(folder).filePath(theme.fileName()));
-            ++drawn;
-        }
-        if (drawn == 0) {
+        const appearance::FolderList themes = appearance::FolderList::Scan(args[2]);
+        if (themes.IsEmpty()) {
             std::fprintf(stderr, "control-gallery: no theme folder below %s\n", qPrintable(args[2]));
             return 1;
+        }
+        QStringList drawn;
+        for (int i = 0; i < themes.Count(); ++i) {
+            const appearance::FolderEntry& theme = themes.Entries()[size_t(i)];
+            if (drawn.contains(theme.folder)) // a folder with two config files is listed twice
+                continue;
+            drawn << theme.folder;
+            failures += DrawTheme(args[2], themes.ChosenName(i), QDir(folder).filePath(theme.folder));
         }
     } else if (args.size() == 3) {
         std::fprintf(stderr, "usage: control-gallery OUT [--theme THEMEFOLDER | --themes THEMEROOT]\n");

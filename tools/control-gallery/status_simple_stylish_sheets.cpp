@@ -10,26 +10,12 @@
 namespace gallery {
 namespace {
 
-QWidget& StatusBarStrip(ControlWorld& world, Sheet& sheet, int width)
-{
-    QWidget& strip = *new QWidget(&sheet.Page());
-    strip.resize(width, 18);
-    strip.setAutoFillBackground(true);
-    QPalette texture = strip.palette();
-    texture.setBrush(QPalette::Window,
-        QBrush(world.pictures.Picture(appearance::NormalThemePictures, 1).scaled(strip.size())));
-    strip.setPalette(texture);
-    return strip;
-}
-
 bool StatusLabels(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("StatusLabel"));
     auto make = [&](const QString& caption, bool separator, double width = 3000) -> QWidget& {
-        QWidget& strip = StatusBarStrip(world, sheet, 220);
-        auto* cell = new controls::StatusLabel(world.Context(), &strip);
-        cell->MoveTwips(0, 0, width, 270);
-        cell->ResetControl();
+        QWidget& strip = sheet.HeaderStrip(220, 18);
+        auto* cell = &Place<controls::StatusLabel>(world, strip, { 0, 0, width, 270 });
         cell->SetNewCategory(separator);
         cell->SetCaption(caption);
         return strip;
@@ -42,7 +28,7 @@ bool StatusLabels(ControlWorld& world, const QString& folder)
         make(QStringLiteral("<b>Host</b> && &Co joined"), true));
     // The status bar: cell 2 is 20 x 8 px wide, 3 x 8 px from the right; cell 1 is
     // 12 x 8 px before it; cell 0 takes the rest. Cells 1 and 2 show separators.
-    QWidget& bar = StatusBarStrip(world, sheet, 560);
+    QWidget& bar = sheet.HeaderStrip(560, 18);
     const double width = 560 * 15;
     const double w2 = 20 * 120;
     const double left2 = width - w2 - 3 * 120;
@@ -56,9 +42,7 @@ bool StatusLabels(ControlWorld& world, const QString& folder)
     } cells[] = { { 0, left1, false, "Results file saved to the documents folder" },
         { left1, w1, true, "Not connected" }, { left2, w2, true, "Hosting a session with three members" } };
     for (const auto& spec : cells) {
-        auto* cell = new controls::StatusLabel(world.Context(), &bar);
-        cell->MoveTwips(spec.left, 0, spec.width, 270);
-        cell->ResetControl();
+        auto* cell = &Place<controls::StatusLabel>(world, bar, { spec.left, 0, spec.width, 270 });
         cell->SetNewCategory(spec.separator);
         cell->SetCaption(QString::fromUtf8(spec.text));
     }
@@ -93,9 +77,7 @@ bool StylishLabels(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("StylishLabel"));
     auto make = [&](const QString& caption, const QString& alt, int icon) -> controls::StylishLabel& {
-        auto* title = new controls::StylishLabel(world.Context(), &sheet.Page());
-        title->MoveTwips(0, 0, 6000, 300);
-        title->ResetControl();
+        auto* title = &Place<controls::StylishLabel>(world, sheet.Page(), { 0, 0, 6000, 300 });
         title->LabelProperty(caption, alt, icon);
         return *title;
     };

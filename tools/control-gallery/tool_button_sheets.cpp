@@ -9,25 +9,12 @@
 namespace gallery {
 namespace {
 
-// A strip of the tool bar: the header texture stretched under the buttons.
-QWidget& ToolBarStrip(ControlWorld& world, Sheet& sheet, int width)
-{
-    QWidget& strip = *new QWidget(&sheet.Page());
-    strip.resize(width, 41);
-    strip.setAutoFillBackground(true);
-    QPalette texture = strip.palette();
-    texture.setBrush(QPalette::Window,
-        QBrush(world.pictures.Picture(appearance::NormalThemePictures, 1).scaled(strip.size())));
-    strip.setPalette(texture);
-    return strip;
-}
-
 bool ToolButtons(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("ToolButton"));
     auto make = [&](const QString& caption, int icon, int group, bool clickable = true,
                     bool help = false) -> controls::ToolButton& {
-        QWidget& strip = ToolBarStrip(world, sheet, 160);
+        QWidget& strip = sheet.HeaderStrip(160, 41);
         auto* button = new controls::ToolButton(
             world.Context(), controls::ToolButton::Options { help, nullptr }, &strip);
         button->MoveTwips(30, 30, 1215, 555);
@@ -91,7 +78,7 @@ bool ToolButtons(ControlWorld& world, const QString& folder)
         make(QStringLiteral("<b>Save</b> && &Exit"), 3, 0));
 
     // A tool bar: the buttons edge to edge, each at the right edge of the one before.
-    QWidget& bar = ToolBarStrip(world, sheet, 520);
+    QWidget& bar = sheet.HeaderStrip(520, 41);
     struct Spec {
         const char* caption;
         int icon;
@@ -102,9 +89,7 @@ bool ToolButtons(ControlWorld& world, const QString& folder)
     double left = 0;
     int index = 0;
     for (const Spec& spec : specs) {
-        auto* button = new controls::ToolButton(world.Context(), &bar);
-        button->MoveTwips(left, 30, 1215, 555);
-        button->ResetControl();
+        auto* button = &Place<controls::ToolButton>(world, bar, { left, 30, 1215, 555 });
         button->ToolProperty(10 + index, QString::fromUtf8(spec.caption), spec.icon, true, spec.group);
         if (index == 2)
             button->SetEnabled(false);

@@ -8,16 +8,13 @@
 #include "gallery.h"
 
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 namespace gallery {
 namespace {
 
 controls::WriteBox& MakeWriteBox(ControlWorld& world, QWidget& parent, const QString& code, bool locked)
 {
-    auto* box = new controls::WriteBox(world.Context(), &parent);
-    box->MoveTwips(150, 150, 3600, 270);
-    box->ResetControl();
+    auto* box = &Place<controls::WriteBox>(world, parent, { 150, 150, 3600, 270 });
     box->WriteProperty(code, locked, false, false);
     return *box;
 }
@@ -81,13 +78,14 @@ bool MenuButtons(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("MenuButton"));
     auto make = [&](const QString& caption) -> controls::MenuButton& {
-        auto* button = new controls::MenuButton(world.Context(), &sheet.Page());
-        button->MoveTwips(150, 150, 600, 330);
-        button->ResetControl();
+        auto* button = &Place<controls::MenuButton>(world, sheet.Page(), { 150, 150, 600, 330 });
         button->SetCaption(caption);
         return *button;
     };
-    sheet.Add(QStringLiteral("before the first highlight (design colour)"), make(QStringLiteral("File")));
+    auto* fresh = new controls::MenuButton(world.Context(), &sheet.Page());
+    fresh->MoveTwips(150, 150, 600, 330);
+    fresh->SetCaption(QStringLiteral("File"));
+    sheet.Add(QStringLiteral("before its first ResetControl: design colour"), *fresh);
     controls::MenuButton& resting = make(QStringLiteral("Benchmark"));
     resting.SetImHigh(false);
     sheet.Add(QStringLiteral("resting"), resting);
@@ -108,9 +106,7 @@ bool MenuItems(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("MenuList"));
     auto make = [&](bool enabled, bool parent) -> controls::MenuList& {
-        auto* item = new controls::MenuList(world.Context(), &sheet.Page());
-        item->MoveTwips(150, 150, 3300, 330);
-        item->ResetControl();
+        auto* item = &Place<controls::MenuList>(world, sheet.Page(), { 150, 150, 3300, 330 });
         item->SetCaption(QStringLiteral("Save results as..."));
         item->SetEnabled(enabled);
         item->SetIsParent(parent);
@@ -141,11 +137,10 @@ public:
 bool MenuBoxes(ControlWorld& world, const QString& folder)
 {
     Sheet sheet(world, QStringLiteral("MenuBox"));
-    QTemporaryDir theme;
-    if (!theme.isValid() || !testing_support::WriteThemeFolder(theme.path()))
-        return false;
     GalleryWindow host;
-    host.folder = theme.path() + QStringLiteral("/");
+    host.folder = ThemeFolder();
+    if (host.folder.isEmpty())
+        return false;
     std::vector<bool> available(201, true);
     available[13] = false;
     available[16] = false;
