@@ -84,7 +84,6 @@ int ExplorerButtonFrame(int button);
 QSize DialogFrameSize(int frame);
 
 class Manager : public platform::forms::Form,
-                public controls::ToolTipHost,
                 public controls::MenuBoxHost,
                 public controls::ExplorerHolderHost,
                 public controls::WriteBoxListHost,
