@@ -8,6 +8,7 @@
 #include "appearance/theme_measures.h"
 #include "appearance/theme_settings.h"
 #include "appearance/themed_controls.h"
+#include "bench/test_selection_file.h"
 #include "controls/control_context.h"
 #include "core/app_values.h"
 #include "core/cpu_identification.h"
@@ -42,12 +43,21 @@ struct WindowValues {
     std::vector<bool> CommandEnabled = std::vector<bool>(256, true); // by CommandId
     std::array<QString, 3> StatusTexts;
     QString WindowTitle;
+
+    // The explorer bar: the stacked height of its visible frames and the Top of
+    // the first one (8 px while the bar is not scrolled), both in twips.
+    int32_t ExplorerStackHeight = 0;
+    int32_t ExplorerScrollTop = 120;
+    int LastExplorerFrame = 8;
+    // The tooltip text last put into the tooltip box.
+    QString LastTipText;
 };
 
 struct BrontalState {
     core::CoreValues core;
     core::SharedTables tables;
     core::Settings settings;
+    bench::TestSelection testSelection {}; // true = the test is selected
 
     appearance::ThemeSettings theme;
     appearance::PictureLoader pictures;

@@ -1,0 +1,61 @@
+// Construction of the six pages: the chat page, the score lists, the graphs, the
+// platform list and the web page's place (page 5 has no panel).
+#include "mainwindow/manager.h"
+
+namespace mainwindow {
+
+void Manager::BuildPages()
+{
+    const auto context = state.ControlContext();
+    const auto& px = state.core.pixelTwips;
+    for (int i = 0; i < counts::SimpleBox; ++i) {
+        auto* panel = new controls::SimpleBox(context, this);
+        panel->setObjectName(QStringLiteral("SimpleBox%1").arg(i));
+        panel->hide();
+        connect(panel, &controls::SimpleBox::MakeVisible, panel,
+            [panel](bool visible) { panel->setVisible(visible); });
+        SimpleBox.push_back(panel);
+    }
+
+    // Page 0: the chat transcript, the chat mode above the user list, and the input strip.
+    WriteBox.resize(counts::WriteBox, nullptr);
+    FrameList.resize(counts::FrameList, nullptr);
+    ChatterBox.push_back(new controls::ChatterBox(context, SimpleBox[0]));
+    WriteBox[14] = new controls::WriteBox(context, SimpleBox[0]);
+    Place(*WriteBox[14], 0, 0, 2775, 300);
+    FrameList[1] = new controls::ComplexList(context, SimpleBox[0]);
+    FormContainer.push_back(new PlainPanel(state.measurer, SimpleBox[0]));
+    Place(*FormContainer[0], 0, 0, 6000, 450);
+    WriteBox[5] = new controls::WriteBox(context, FormContainer[0]);
+    Place(*WriteBox[5], px.px8, 90, 3000, 270);
+    for (int i = 0; i < counts::FrameButton; ++i) {
+        auto* button = new controls::CommandButton(context, FormContainer[0]);
+        Place(*button, 3500 + i * 1300, 60, 1200, 330);
+        FrameButton.push_back(button);
+    }
+
+    // Pages 1 and 2: one section per test, a title over a list or a chart.
+    for (int i = 0; i < counts::Tests; ++i) {
+        auto* title = new controls::StylishLabel(context, SimpleBox[1]);
+        Place(*title, px.px16, 0, 6000, 4 * px.px8 - px.px4);
+        title->hide();
+        ScoreLabel.push_back(title);
+        auto* list = new controls::ComplexList(context, SimpleBox[1]);
+        list->hide();
+        ComplexList.push_back(list);
+        auto* graphTitle = new controls::StylishLabel(context, SimpleBox[2]);
+        Place(*graphTitle, px.px16, 0, 6000, 4 * px.px8 - px.px4);
+        graphTitle->hide();
+        StylishLabel.push_back(graphTitle);
+        auto* graph = new controls::GraphBox(context, SimpleBox[2]);
+        graph->hide();
+        GraphBox.push_back(graph);
+    }
+
+    // Page 3: the platform list; page 4: the web page.
+    PlatInfoCplxList.push_back(new controls::ComplexList(context, SimpleBox[3]));
+    WeBrowser = new QWidget(SimpleBox[4]);
+    WeBrowser->setObjectName(QStringLiteral("WeBrowser"));
+}
+
+} // namespace mainwindow

@@ -1,0 +1,69 @@
+// A main window for tests: a fresh program state with the test theme and
+// pictures of the control world, a pointer the test places, manual timers, and
+// the window shown at a chosen size under the offscreen platform.
+#pragma once
+
+#include "mainwindow/manager.h"
+#include "support/control_fixture.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace testing_support {
+
+struct ManagerWorld {
+    mainwindow::BrontalState state;
+    QPoint cursor; // screen pixels
+    std::unique_ptr<mainwindow::Manager> manager;
+
+    explicit ManagerWorld(int width = 1024, int height = 768, mainwindow::Manager::Services services = {})
+    {
+        ControlWorld world;
+        state.theme = world.theme;
+        state.pictures = world.pictures;
+        state.core.pixelTwips = world.pixels;
+        state.core.screenExtent = { 3848 * 15, 2160 * 15 };
+        appearance::MeasureTheme(state.theme, state.core.pixelTwips, state.measurer, state.measures);
+        state.window.WindowTitle = QStringLiteral("Brontal - a results document with a long name");
+        state.tables.scoreTable.Reset(24, 6, 3);
+        services.cursor = [this] { return cursor; };
+        services.timers = [] { return std::make_unique<platform::forms::ManualTimer>(); };
+        manager = std::make_unique<mainwindow::Manager>(state, services);
+        manager->move(40, 30);
+        manager->resize(width, height);
+        manager->show();
+        manager->Form_Resize_Now();
+        QApplication::processEvents();
+    }
+
+    mainwindow::Manager& M() { return *manager; }
+
+    // A control's place in the window's coordinates, in twips.
+    QRect InWindow(const QWidget& control)
+    {
+        const QPoint at = control.mapTo(manager.get(), QPoint(0, 0));
+        return QRect(at.x() * 15, at.y() * 15, control.width() * 15, control.height() * 15);
+    }
+    // A control's place in its parent, in twips.
+    static QRect Twips(const QWidget& control)
+    {
+        const QRect g = control.geometry();
+        return QRect(g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15);
+    }
+    void Resize(int width, int height)
+    {
+        manager->resize(width, height);
+        manager->Form_Resize_Now();
+        QApplication::processEvents();
+    }
+    // Tests with a newest result; all others none.
+    void GiveResults(std::initializer_list<int> tests)
+    {
+        for (int i = 0; i < 24; ++i)
+            state.tables.scoreTable.Cell(i, 0, 0).clear();
+        for (int i : tests)
+            state.tables.scoreTable.Cell(i, 0, 0) = QStringLiteral("user");
+    }
+};
+
+} // namespace testing_support
