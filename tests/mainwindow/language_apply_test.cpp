@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -286,6 +287,32 @@ TEST_F(LanguageApply, DropDownsAndTestPicturesHoldTheirFixedEntries)
     EXPECT_EQ(state().texts.testTexts[96], QStringLiteral("18"));
     EXPECT_EQ(state().texts.testTexts[96 + 16], QStringLiteral("24"));
     EXPECT_EQ(state().texts.testTexts[119], QStringLiteral("26"));
+}
+
+TEST_F(LanguageApply, DialogPicturesComeFromTheIconsAndTheDataFolder)
+{
+    QImage about(12, 9, QImage::Format_RGB32);
+    about.fill(Qt::darkCyan);
+    ASSERT_TRUE(about.save(mainwindow::DialogPicturePath(state().core.programFolder, 7), "BMP"));
+    Apply(QStringLiteral("English/"));
+    EXPECT_FALSE(M().FrameImage[0]->Picture().isNull()); // colour icon 16
+    EXPECT_EQ(M().FrameImage[10]->Picture().size(), QSize(12, 9)); // graphic7.dat
+    // A missing picture file leaves its image empty and the rest of the window set up.
+    EXPECT_TRUE(M().FrameImage[1]->Picture().isNull());
+    EXPECT_EQ(M().windowTitle(), mainwindow::TaskBarTitle);
+}
+
+TEST_F(LanguageApply, DriveListsAndStatusTextAreLeftToTheirOwners)
+{
+    QStringList calls;
+    mainwindow::LanguageApplyHooks hooks;
+    hooks.fillDriveLists = [&calls] { calls << QStringLiteral("drives"); };
+    hooks.setStatusText = [&calls](int kind, const QString& path) {
+        calls << QStringLiteral("status %1 '%2'").arg(kind).arg(path);
+    };
+    state().CurrentLanguageName = QStringLiteral("English/");
+    mainwindow::LoadAndApplyLanguage(M(), *reader, hooks);
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("drives"), QStringLiteral("status 0 ''") }));
 }
 
 TEST_F(LanguageApply, ApplyingTwiceEqualsApplyingOnce)
