@@ -467,6 +467,7 @@ void ApplyLanguageToWindow(Manager& window, const LanguageApplyHooks& hooks)
         users->SetKeepFocus(true);
 
     SetDialogPictures(window);
+    // The main window is its own task-bar entry: its system title is what the task bar shows.
     window.setWindowTitle(TaskBarTitle);
     texts.EndLanguage();
 }
