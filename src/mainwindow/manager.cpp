@@ -33,8 +33,10 @@ Manager::Manager(BrontalState& state, Services services, QWidget* parent)
     BuildPopups();
     BuildTimers();
     BuildHighlighting();
+    BuildOperations();
     ConnectChrome();
     ConnectExplorer();
+    ConnectEvents();
     OnLoad();
     RecolorPlainControls();
     resize(640, 480);
@@ -126,8 +128,15 @@ void Manager::ClearHighlights(int KeepKind)
     highlighter->ClearHighlights(KeepKind);
 }
 
-void Manager::WriteBoxAction(int) { }
-void Manager::WriteBox_KeyPressed(int, int, int) { }
+void Manager::WriteBoxAction(int index)
+{
+    Commands().WriteBoxAction(index);
+}
+
+void Manager::WriteBox_KeyPressed(int index, int KeyCode, int Shift)
+{
+    Commands().WriteBoxKeyPressed(index, KeyCode, Shift);
+}
 
 QPixmap Manager::ProgramIcon() const
 {
