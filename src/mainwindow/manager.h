@@ -343,7 +343,6 @@ private:
     void GripMouseDown(double x, double y);
     void GripMouseMove(int button, double x, double y);
     void GripMouseUp();
-    void ShowFrameCentred(int n);
     void BuildOperations();
     void ConnectEvents();
     void ConnectHover();

@@ -31,8 +31,8 @@ void Manager::BuildOperations()
     boxControls.iconImage = FrameImage[2];
     boxControls.promptField = WriteBox[10];
     messages = std::make_unique<MessageBoxes>(*frames, boxControls,
-        MessageBoxValues { state.texts, state.theme, state.core.pixelTwips, state.measurer,
-            state.core.programFolder });
+        MessageBoxValues {
+            state.texts, state.theme, state.core.pixelTwips, state.measurer, state.core.programFolder });
 
     PageControls pageControls;
     pageControls.panels = SimpleBox;

@@ -30,8 +30,7 @@ const int FrameIcon[9] = { 47, 48, 50, 52, 49, 53, 54, 55, 51 };
 const int PanelIcon[24]
     = { 0, 44, 13, 14, 15, 7, 10, 0, 0, 0, 32, 57, 24, 0, 27, 16, 34, 18, 18, 0, 0, 0, 0, 0 };
 
-void ApplyCaptions(
-    Manager& m, const appearance::LanguageReadResult& read, const appearance::TextTables& t)
+void ApplyCaptions(Manager& m, const appearance::LanguageReadResult& read, const appearance::TextTables& t)
 {
     using appearance::LanguageFamily;
     for (const auto& caption : read.captions) {

@@ -165,15 +165,4 @@ void Manager::changeEvent(QEvent* event)
     Form_Resize_Now();
 }
 
-void Manager::ShowFrameCentred(int n)
-{
-    controls::ControllerBox& frame = *ControllerBox[size_t(n)];
-    const ContentArea& area = state.window.contentArea;
-    const QRect r = Twips(frame);
-    Place(frame, area.ContentLeft + (area.ContentWidth - r.width()) / 2,
-        area.ContentTop + (area.ContentHeight - r.height()) / 2, r.width(), r.height());
-    frame.raise();
-    frame.show();
-}
-
 } // namespace mainwindow

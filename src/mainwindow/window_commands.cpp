@@ -18,9 +18,9 @@ struct HidingButton {
     int button;
     int frame;
 };
-constexpr HidingButton HidingButtons[] = { { 0, TipFrame }, { 3, ExitFrame }, { 4, 2 }, { 5, 2 }, { 9, 3 },
-    { 13, 4 }, { 16, 5 }, { 18, 6 }, { 21, 7 }, { 30, 18 }, { 36, 11 }, { 38, 12 }, { 48, 17 }, { 50, 19 },
-    { 54, 20 }, { 64, 23 } };
+constexpr HidingButton HidingButtons[]
+    = { { 0, TipFrame }, { 3, ExitFrame }, { 4, 2 }, { 5, 2 }, { 9, 3 }, { 13, 4 }, { 16, 5 }, { 18, 6 },
+          { 21, 7 }, { 30, 18 }, { 36, 11 }, { 38, 12 }, { 48, 17 }, { 50, 19 }, { 54, 20 }, { 64, 23 } };
 
 constexpr int NextTipButton = 1;
 constexpr int ExitButton = 2;
@@ -73,8 +73,8 @@ void Manager::WindowCommand(int n)
 
 QStringList Manager::HelpCommandLine(int helpSwitch) const
 {
-    static const QString switches[] = { QString(), QStringLiteral("-index"), QStringLiteral("-search"),
-        QStringLiteral("-qrv") };
+    static const QString switches[]
+        = { QString(), QStringLiteral("-index"), QStringLiteral("-search"), QStringLiteral("-qrv") };
     QStringList line { state.settings.helpProgramPath,
         state.core.programFolder + QStringLiteral("data/languages/") + state.CurrentLanguageName
             + QStringLiteral("brontal.rlp") };

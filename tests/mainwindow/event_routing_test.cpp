@@ -45,50 +45,56 @@ TEST_P(EventRouting, ReachesTheCommandSink)
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, EventRouting,
-    ::testing::Values(
-        RouteCase { "ToolButtonClick", [](Manager& m) { emit m.ToolButton[3]->Click(17); },
-            { "RunCommand 3 0 17" } },
-        RouteCase { "OtherToolClick", [](Manager& m) { emit m.OtherTool[2]->Click(50); },
-            { "RunCommand 2 2 50" } },
+    ::testing::Values(RouteCase { "ToolButtonClick", [](Manager& m) { emit m.ToolButton[3]->Click(17); },
+                          { "RunCommand 3 0 17" } },
+        RouteCase {
+            "OtherToolClick", [](Manager& m) { emit m.OtherTool[2]->Click(50); }, { "RunCommand 2 2 50" } },
         RouteCase { "ExplorerButtonClick", [](Manager& m) { emit m.ExplorerButton[4]->Click(54); },
             { "RunCommand 4 1 54" } },
-        RouteCase { "MenuBoxClick", [](Manager& m) { emit m.MenuBox[0]->Click(3, 7, 99); },
-            { "RunCommand 3 7 99" } },
-        RouteCase { "MenuButtonClick", [](Manager& m) { emit m.MenuButton[2]->Click(); }, { "ShowMenu 2 1" } },
-        RouteCase { "MenuButtonKey", [](Manager& m) { emit m.MenuButton[1]->KeyPress(70); },
-            { "HandleAltKeys 70" } },
-        RouteCase { "OptionBoxClick", [](Manager& m) { emit m.OptionBox[5]->Click(); }, { "OptionClicked 5" } },
+        RouteCase {
+            "MenuBoxClick", [](Manager& m) { emit m.MenuBox[0]->Click(3, 7, 99); }, { "RunCommand 3 7 99" } },
+        RouteCase {
+            "MenuButtonClick", [](Manager& m) { emit m.MenuButton[2]->Click(); }, { "ShowMenu 2 1" } },
+        RouteCase {
+            "MenuButtonKey", [](Manager& m) { emit m.MenuButton[1]->KeyPress(70); }, { "HandleAltKeys 70" } },
+        RouteCase {
+            "OptionBoxClick", [](Manager& m) { emit m.OptionBox[5]->Click(); }, { "OptionClicked 5" } },
         RouteCase { "CommandButtonClick", [](Manager& m) { emit m.CommandButton[7]->Click(); },
             { "DialogButton 7" } },
         RouteCase { "WriteBoxKey", [](Manager& m) { emit m.WriteBox[5]->KeyPressed(13, 0); },
             { "WriteBoxKeyPressed 5 13 0" } },
         RouteCase { "WriteBoxAction", [](Manager& m) { m.WriteBoxAction(18); }, { "WriteBoxAction 18" } },
         // The buttons the window answers itself never reach the commands.
-        RouteCase { "PromptAnswers", [](Manager& m) {
-                       for (int n : { 22, 23, 39, 52 })
-                           emit m.CommandButton[size_t(n)]->Click();
-                   },
+        RouteCase { "PromptAnswers",
+            [](Manager& m) {
+                for (int n : { 22, 23, 39, 52 })
+                    emit m.CommandButton[size_t(n)]->Click();
+            },
             {} },
-        RouteCase { "TipButtons", [](Manager& m) {
-                       emit m.CommandButton[0]->Click();
-                       emit m.CommandButton[1]->Click();
-                   },
+        RouteCase { "TipButtons",
+            [](Manager& m) {
+                emit m.CommandButton[0]->Click();
+                emit m.CommandButton[1]->Click();
+            },
             {} },
-        RouteCase { "ExitButtonsWithoutAProgram", [](Manager& m) {
-                       emit m.CommandButton[2]->Click();
-                       emit m.CommandButton[51]->Click();
-                   },
+        RouteCase { "ExitButtonsWithoutAProgram",
+            [](Manager& m) {
+                emit m.CommandButton[2]->Click();
+                emit m.CommandButton[51]->Click();
+            },
             {} },
         // A found server double-clicked while the join button is off joins nothing.
-        RouteCase { "FoundServerWhileJoinIsOff", [](Manager& m) {
-                       m.CommandButton[11]->setEnabled(false);
-                       emit m.FrameList[0]->DoubleClick(0);
-                   },
+        RouteCase { "FoundServerWhileJoinIsOff",
+            [](Manager& m) {
+                m.CommandButton[11]->setEnabled(false);
+                emit m.FrameList[0]->DoubleClick(0);
+            },
             {} },
-        RouteCase { "FoundServerWhileJoinIsOn", [](Manager& m) {
-                       m.CommandButton[11]->setEnabled(true);
-                       emit m.FrameList[0]->DoubleClick(0);
-                   },
+        RouteCase { "FoundServerWhileJoinIsOn",
+            [](Manager& m) {
+                m.CommandButton[11]->setEnabled(true);
+                emit m.FrameList[0]->DoubleClick(0);
+            },
             { "DialogButton 11" } },
         RouteCase { "TaskListDoubleClick", [](Manager& m) { emit m.FrameList[4]->DoubleClick(0); },
             { "DialogButton 32" } }),
@@ -104,9 +110,9 @@ TEST(EventRoutingButtons, CloseAndCancelButtonsHideTheirFrame)
 {
     RoutingWorld w;
     Manager& m = w.M();
-    const HideCase cases[] = { { 0, 1 }, { 3, 0 }, { 4, 2 }, { 9, 3 }, { 13, 4 }, { 16, 5 }, { 18, 6 },
-        { 21, 7 }, { 30, 18 }, { 34, 10 }, { 36, 11 }, { 38, 12 }, { 48, 17 }, { 50, 19 }, { 54, 20 },
-        { 64, 23 } };
+    const HideCase cases[]
+        = { { 0, 1 }, { 3, 0 }, { 4, 2 }, { 9, 3 }, { 13, 4 }, { 16, 5 }, { 18, 6 }, { 21, 7 }, { 30, 18 },
+              { 34, 10 }, { 36, 11 }, { 38, 12 }, { 48, 17 }, { 50, 19 }, { 54, 20 }, { 64, 23 } };
     for (const HideCase& c : cases) {
         m.Frames().ShowFrame(c.frame);
         ASSERT_FALSE(m.ControllerBox[size_t(c.frame)]->isHidden()) << c.frame;
@@ -199,8 +205,8 @@ struct ChatLineCase {
 
 TEST(EventRoutingLists, DoubleClickingAUserAddsTheNameToTheChatLine)
 {
-    const ChatLineCase cases[] = { { "", "Ada " }, { "   ", "Ada " }, { "hello", "hello Ada" },
-        { "hello ", "hello Ada" } };
+    const ChatLineCase cases[]
+        = { { "", "Ada " }, { "   ", "Ada " }, { "hello", "hello Ada" }, { "hello ", "hello Ada" } };
     RoutingWorld w;
     Manager& m = w.M();
     m.State().tables.userList.Reset(2, 2);

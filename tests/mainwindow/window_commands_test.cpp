@@ -42,9 +42,9 @@ platform::sysinfo::MemoryStatus FixedMemory()
 QByteArray ThemeText()
 {
     QByteArray text = "theme_text=DejaVu Sans\r\ntheme_font=DejaVu Sans\r\n";
-    for (const char* key : { "theme_icon", "theme_invert", "theme_invertlight", "theme_high", "theme_highlight",
-             "theme_light", "theme_shade", "theme_vague", "theme_color", "theme_shadow", "theme_dark",
-             "theme_pitch" })
+    for (const char* key :
+        { "theme_icon", "theme_invert", "theme_invertlight", "theme_high", "theme_highlight", "theme_light",
+            "theme_shade", "theme_vague", "theme_color", "theme_shadow", "theme_dark", "theme_pitch" })
         text += QByteArray(key) + "=8421504\r\n";
     return text + "theme_vague_r=128\r\n";
 }
@@ -91,8 +91,7 @@ TEST_F(WindowCommands, NextThemeWalksTheListAndWrapsToTheFirst)
 {
     const QString share = folder.filePath(QStringLiteral("share/"));
     for (const char* name : { "a", "b", "c" })
-        Write(appearance::ThemeRoot(share) + name + QStringLiteral("/config0.dat"),
-            ThemeText());
+        Write(appearance::ThemeRoot(share) + name + QStringLiteral("/config0.dat"), ThemeText());
     world.state.core.systemFolder = share;
     world.state.core.programFolder = share + QStringLiteral("brontal/");
     world.state.CurrentThemeName = QStringLiteral("B/");
@@ -203,7 +202,8 @@ protected:
     RealWindowExit()
         : network(steps, world.state.network)
         , store(world.state, registry, m, cpu, FixedMemory)
-        , exit(world.state, m, network, store, [](const QString&) { return true; },
+        , exit(
+              world.state, m, network, store, [](const QString&) { return true; },
               [this](int code) { endCode = code; })
     {
         m.SetExitSequence(&exit);
@@ -223,7 +223,8 @@ TEST_F(RealWindowExit, ACloseRequestSavesAsksAndKeepsTheWindow)
     EXPECT_FALSE(m.close());
     EXPECT_TRUE(m.isVisible());
     EXPECT_FALSE(m.ControllerBox[ExitFrame]->isHidden());
-    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("FirstTimeRun")), QStringLiteral("0"));
+    EXPECT_EQ(
+        core::ReadSetting(registry, core::SettingsKey, QStringLiteral("FirstTimeRun")), QStringLiteral("0"));
     EXPECT_EQ(endCode, -1);
     // The exit dialog's cancel leaves everything as it was.
     emit m.CommandButton[3]->Click();

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QTextStream>
 
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
