@@ -380,6 +380,7 @@ private:
     std::unique_ptr<WindowTimers> timers;
     std::unique_ptr<appearance::ThemeApplier> themes;
     ExitSequence* exitSequence = nullptr;
+    bool shownOnce = false;
 };
 
 } // namespace mainwindow

@@ -9,6 +9,9 @@
 #include "core/random_source.h"
 #include "core/shared_tables.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 namespace mainwindow {
@@ -126,6 +129,16 @@ void Manager::SetMainWindowEnabled(bool enabled)
 
 void Manager::ShowMainWindow()
 {
+    // The first time, the window takes a good part of the screen, centred on it.
+    if (!shownOnce) {
+        shownOnce = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            const QSize size(std::min(area.width(), std::max(800, area.width() * 3 / 4)),
+                std::min(area.height(), std::max(600, area.height() * 3 / 4)));
+            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+        }
+    }
     if (isMinimized() || !isVisible())
         showNormal();
     Form_Resize_Now();
