@@ -10,6 +10,11 @@
 
 namespace mainwindow {
 
+namespace {
+constexpr int PromptFieldBox = 10;
+constexpr int EnterKey = 13;
+}
+
 Manager::Manager(BrontalState& state, QWidget* parent)
     : Manager(state, Services {}, parent)
 {
@@ -135,6 +140,11 @@ void Manager::WriteBoxAction(int index)
 
 void Manager::WriteBox_KeyPressed(int index, int KeyCode, int Shift)
 {
+    // Enter in the text prompt's field is its OK.
+    if (index == PromptFieldBox && KeyCode == EnterKey) {
+        DialogButton(PromptOkButton);
+        return;
+    }
     Commands().WriteBoxKeyPressed(index, KeyCode, Shift);
 }
 

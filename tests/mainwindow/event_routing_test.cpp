@@ -145,6 +145,18 @@ TEST(EventRoutingButtons, AMessageIsDismissedByItsOkButton)
     EXPECT_TRUE(m.ControllerBox[13]->isHidden());
 }
 
+TEST(EventRoutingButtons, EnterInThePromptFieldIsItsOk)
+{
+    RoutingWorld w;
+    Manager& m = w.M();
+    emit m.WriteBox[10]->KeyPressed(13, 0);
+    EXPECT_EQ(m.Messages().PromptTag(), QStringLiteral("1"));
+    // Other keys there, and Enter elsewhere, go to the commands.
+    emit m.WriteBox[10]->KeyPressed(65, 0);
+    emit m.WriteBox[5]->KeyPressed(13, 0);
+    EXPECT_EQ(w.commands.calls, QStringList({ "WriteBoxKeyPressed 10 65 0", "WriteBoxKeyPressed 5 13 0" }));
+}
+
 TEST(EventRoutingHover, ToolButtonsLightUpOneAtATime)
 {
     RoutingWorld w;
