@@ -261,6 +261,31 @@ TEST(EventRoutingFrames, SimpleBoxShowsAndHidesItself)
     EXPECT_TRUE(m.SimpleBox[3]->isHidden());
 }
 
+TEST(EventRoutingFrames, AClosingSubmenuHandsTheFocusBackToTheMainMenu)
+{
+    RoutingWorld w;
+    Manager& m = w.M();
+    m.MenuBox[0]->show();
+    m.MenuBox[1]->show();
+    emit m.MenuBox[1]->HideMe();
+    EXPECT_TRUE(m.MenuBox[1]->isHidden());
+    EXPECT_FALSE(m.MenuBox[0]->isHidden());
+    emit m.MenuBox[0]->HideMe();
+    EXPECT_TRUE(m.MenuBox[0]->isHidden());
+}
+
+TEST(EventRoutingFrames, TheFoundServersLinkShowsItsHintBelowAShorterList)
+{
+    RoutingWorld w;
+    Manager& m = w.M();
+    m.Frames().ShowFrame(4);
+    emit m.LinkLabel[0]->Click();
+    EXPECT_EQ(ManagerWorld::Twips(*m.FrameList[0]).height(), 2670);
+    EXPECT_FALSE(m.FrameImage[11]->isHidden());
+    EXPECT_FALSE(m.FrameLabel[55]->isHidden());
+    EXPECT_TRUE(m.LinkLabel[0]->isHidden());
+}
+
 TEST(EventRoutingFocus, TabbingToAScoreListScrollsItIntoViewButAClickDoesNot)
 {
     RoutingWorld w;
