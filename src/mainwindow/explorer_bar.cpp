@@ -196,7 +196,7 @@ void Manager::ShowExitDialog()
 {
     if (!isVisible() || isMinimized())
         showNormal();
-    ShowFrameCentred(0);
+    frames->ShowFrame(ExitFrame);
     if (services.session->SessionOpen()) {
         CommandButton[51]->show();
         FocusControl(0, 51);

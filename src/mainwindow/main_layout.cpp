@@ -205,18 +205,6 @@ void Manager::LayoutCurrentPage()
     }
 }
 
-void Manager::SetCurrentPage(int n)
-{
-    if (n < 0 || n > 5)
-        return;
-    state.window.CurrentPage = n;
-    for (int i = 0; i < counts::SimpleBox; ++i)
-        SimpleBox[size_t(i)]->setVisible(i == n);
-    LayoutCurrentPage();
-    LayoutExplorer(0);
-    FillJumpList();
-}
-
 void Manager::FillJumpList()
 {
     controls::WriteBox& box = *WriteBox[0];

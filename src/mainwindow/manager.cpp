@@ -10,6 +10,11 @@
 
 namespace mainwindow {
 
+namespace {
+constexpr int PromptFieldBox = 10;
+constexpr int EnterKey = 13;
+}
+
 Manager::Manager(BrontalState& state, QWidget* parent)
     : Manager(state, Services {}, parent)
 {
@@ -33,8 +38,10 @@ Manager::Manager(BrontalState& state, Services services, QWidget* parent)
     BuildPopups();
     BuildTimers();
     BuildHighlighting();
+    BuildOperations();
     ConnectChrome();
     ConnectExplorer();
+    ConnectEvents();
     OnLoad();
     RecolorPlainControls();
     resize(640, 480);
@@ -126,8 +133,20 @@ void Manager::ClearHighlights(int KeepKind)
     highlighter->ClearHighlights(KeepKind);
 }
 
-void Manager::WriteBoxAction(int) { }
-void Manager::WriteBox_KeyPressed(int, int, int) { }
+void Manager::WriteBoxAction(int index)
+{
+    Commands().WriteBoxAction(index);
+}
+
+void Manager::WriteBox_KeyPressed(int index, int KeyCode, int Shift)
+{
+    // Enter in the text prompt's field is its OK.
+    if (index == PromptFieldBox && KeyCode == EnterKey) {
+        DialogButton(PromptOkButton);
+        return;
+    }
+    Commands().WriteBoxKeyPressed(index, KeyCode, Shift);
+}
 
 QPixmap Manager::ProgramIcon() const
 {

@@ -31,14 +31,21 @@
 #include "controls/write_box.h"
 #include "controls/write_box_list.h"
 #include "mainwindow/brontal_state.h"
+#include "mainwindow/command_sink.h"
+#include "mainwindow/dialog_frames.h"
 #include "mainwindow/manager_sub.h"
+#include "mainwindow/message_boxes.h"
+#include "mainwindow/pages_status.h"
 #include "mainwindow/plain_controls.h"
 #include "mainwindow/session_services.h"
+#include "mainwindow/startup_window.h"
+#include "mainwindow/window_timers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
 
 #include <QPoint>
 #include <QPointF>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -76,6 +83,7 @@ inline constexpr int Timer = 6;
 }
 
 class WindowHover;
+class ExitSequence;
 
 // The frame of each explorer button (its Tag), as the buttons are designed.
 int ExplorerButtonFrame(int button);
@@ -89,7 +97,11 @@ class Manager : public platform::forms::Form,
                 public controls::WriteBoxListHost,
                 public controls::ProgramIconSource,
                 public appearance::ThemeWindow,
-                public TaskBarWindows {
+                public TaskBarWindows,
+                public StartupWindow,
+                public DialogFrameHost,
+                public PageHost,
+                public WindowTimerHost {
     Q_OBJECT
 public:
     // The cursor position in screen pixels; the real pointer when not set.
@@ -104,6 +116,13 @@ public:
         // Window command n (0 next theme, 1 help, 2 to the task bar, 3 maximise or
         // restore, 4 exit). When not set, the window does 2, 3 and 4 itself.
         std::function<void(int)> windowCommand;
+        // The program's commands, dialog buttons, options and menus; none: nothing runs.
+        CommandSink* commands = nullptr;
+        // Starts a program by path with an argument list, without a shell; false
+        // when it could not be started. Not set: a detached process.
+        std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+        // Where the help program's system summary is written; none: not written.
+        platform::registry::Registry* registry = nullptr;
     };
 
     explicit Manager(BrontalState& state, QWidget* parent = nullptr);
@@ -160,14 +179,12 @@ public:
     void ComputeContentArea();
     void Form_Caption_Refresh();
     void Align_Form_Controls();
-    void LayoutCurrentPage();
-    void FillJumpList();
+    void LayoutCurrentPage() override;
+    void FillJumpList() override;
     void LayoutStatusBar();
     void PlaceToolbarForWindowState();
     void LineUpToolbars();
     QPointF DropDownParentPosition(const QString& code) override;
-    // Until the pages' owner takes over: makes page n current and lays it out.
-    void SetCurrentPage(int n);
 
     // --- Chrome ------------------------------------------------------------------
     void OnLoad();
@@ -181,8 +198,8 @@ public:
     void LayoutExplorer(int Force) override;
     void Check_Explorer_Frames();
     void SetTabOrder();
-    void FocusControl(int Kind, int Index);
-    void ShowExitDialog();
+    void FocusControl(int Kind, int Index) override;
+    void ShowExitDialog() override;
     // The focus order the window assigned, front to back.
     const std::vector<QWidget*>& TabOrder() const { return tabOrder; }
 
@@ -208,9 +225,79 @@ public:
     // The theme folder that ThemeFolder() reports (set by whoever applies themes).
     void SetThemeFolder(const QString& folder) { themeFolder = folder; }
 
-    void ClosePopups();
+    void ClosePopups() override;
     // The caption buttons' hover look: the button under the pointer highlighted.
     void SetFormControlHighlight(int index);
+
+    // --- The window's dialog operations, pages and timers -------------------------
+    DialogFrames& Frames() { return *frames; }
+    MessageBoxes& Messages() { return *messages; }
+    Pages& PageSet() { return *pages; }
+    WindowTimers& Timers() { return *timers; }
+    // The exit sequence takes the close requests and the exit dialog's buttons.
+    void SetExitSequence(ExitSequence* exit) { exitSequence = exit; }
+    // Where commands go; null: nowhere.
+    void SetCommandSink(CommandSink* sink) { services.commands = sink; }
+
+    // --- Window commands, events ---------------------------------------------------
+    // Starts the help program with help switch 0 to 3.
+    void LaunchHelp(int helpSwitch);
+    // The help program's command line: program first, then its arguments.
+    QStringList HelpCommandLine(int helpSwitch) const;
+    void DialogButton(int n);
+    void OptionClicked(int n) override;
+    void RunCommand(int clickIndex, int source, int commandId) override;
+    // Sorts the score list of test n on column h and shows it again (a header click).
+    void ScoreHeaderClick(int n, int h);
+    void ScoreListResized(int n);
+    // A double-click on row selection of dialog list n.
+    void FrameListDoubleClick(int n, int selection);
+    void ScoreListFocus(int n);
+    void GraphFocus(int n);
+    void ExplorerFrameFocus(int n);
+    // The control the pointer last moved over: "1"+n graph, "2"+n score list,
+    // "3"+n explorer frame body, "exf"+n its title.
+    QString PointerMarker;
+
+    // --- StartupWindow ------------------------------------------------------------
+    int32_t MeasureFrameWidth() override;
+    int SocketCount() override;
+    void ApplyTheme() override;
+    void LoadAndApplyLanguage() override;
+    void ApplySettingsToControls(const core::Settings& settings) override;
+    void CollectSettingsFromControls(core::Settings& settings) override;
+    core::UserFields UserFields() override;
+    void ShowAboutInfo() override;
+    void SyncGraphOptions() override { }
+    void FillDefaultTexts() override { }
+    void UpdatePasswordButtons() override { }
+    void UpdateRunButton() override { }
+    void SetRunState(int) override { }
+    void ShowPageFrames() override;
+    void CheckExplorerFrames() override { Check_Explorer_Frames(); }
+    void ShowPage(int page) override;
+    void SetMainWindowEnabled(bool enabled) override;
+    void ShowTaskBarWindow() override { }
+    void ShowMainWindow() override;
+    void ShowUnknownCpuDialog(const QString& description) override;
+    void RepaintMainWindow() override { repaint(); }
+    void OpenResultsFile(const QString& path) override;
+    void ArmPointerWatcher(int milliseconds) override;
+    void HideWindows() override;
+    void DestroyWindows() override;
+
+    // --- DialogFrameHost, PageHost, WindowTimerHost -------------------------------
+    void HideMenu(int n) override;
+    void SetMenuButtonHighlight(int index) override;
+    void SetWindowBackColor(const QColor& colour) override;
+    QPoint CursorPos() const override;
+    QRectF WindowRect() const override;
+    QRectF PagePanelRect() const override;
+    bool MainMenuOpen() const override;
+    void RefreshTaskList() override { }
+    void LanScanStep() override { }
+    void RunPendingKicks() override { }
+    void EndVote() override { }
 
 signals:
     // The window icon was clicked: the window menu opens.
@@ -255,16 +342,23 @@ private:
     void GripMouseDown(double x, double y);
     void GripMouseMove(int button, double x, double y);
     void GripMouseUp();
-    void ShowFrameCentred(int n);
+    void BuildOperations();
+    void ConnectEvents();
+    void ConnectHover();
+    void ConnectClicks();
+    void ConnectLists();
+    void ConnectFrames();
+    void NextTheme();
+    void WriteHelpSummary();
+    void ScrollPageTo(int32_t top);
+    CommandSink& Commands() { return services.commands ? *services.commands : noCommands; }
 
     // TaskBarWindows
     bool MainWindowVisible() const override { return isVisible() && !isMinimized(); }
     bool TaskBarMinimised() const override { return isMinimized(); }
     void FocusMainWindow() override { FocusControl(4, 0); }
     void MinimiseTaskBar() override { showMinimized(); }
-    void ShowMainWindow() override { showNormal(); }
 
-    QPoint CursorPos() const;
     int ScaleWidthTwips() const;
     int ScaleHeightTwips() const;
 
@@ -278,6 +372,14 @@ private:
     bool explorerLayoutRunning = false;
     std::unique_ptr<WindowHover> hover;
     std::unique_ptr<appearance::Highlighter> highlighter;
+    CommandSink noCommands;
+    std::unique_ptr<DialogFrames> frames;
+    std::unique_ptr<MessageBoxes> messages;
+    std::unique_ptr<Pages> pages;
+    std::unique_ptr<WindowTimers> timers;
+    std::unique_ptr<appearance::ThemeApplier> themes;
+    ExitSequence* exitSequence = nullptr;
+    bool shownOnce = false;
 };
 
 } // namespace mainwindow

@@ -109,9 +109,9 @@ void MessageBoxes::PresentQuestion(Shown& question)
     if (question.icon.isNull()) {
         SetIcon(question.kind, true);
         if (controls.iconImage)
-            question.icon = controls.iconImage->pixmap();
+            question.icon = controls.iconImage->property("pixmap").value<QPixmap>();
     } else if (controls.iconImage) {
-        controls.iconImage->setPixmap(question.icon);
+        controls.iconImage->setProperty("pixmap", question.icon);
     }
     FillAndSize(question.text, question.title);
     const double px16 = values.pixels.px16;
@@ -141,9 +141,9 @@ void MessageBoxes::SetIcon(int kind, bool question)
     const QPixmap picture = appearance::LoadPictureFile(path);
     // A missing or unreadable picture shows no icon.
     if (picture.isNull())
-        controls.iconImage->clear();
+        controls.iconImage->setProperty("pixmap", QPixmap());
     else
-        controls.iconImage->setPixmap(picture);
+        controls.iconImage->setProperty("pixmap", picture);
 }
 
 void MessageBoxes::FillAndSize(const QString& text, const QString& title)
@@ -159,10 +159,11 @@ void MessageBoxes::FillAndSize(const QString& text, const QString& title)
     const QFont font = values.measurer.LabelFont(fontName, platform::text::LabelPointSize, false);
     const QSize size = values.measurer.LabelSize(wrapped.text, font); // twips
     const double tpp = frames.Tpp();
-    QLabel& label = *controls.messageLabel;
-    label.setTextFormat(Qt::PlainText);
+    QWidget& label = *controls.messageLabel;
+    if (auto* plain = qobject_cast<QLabel*>(&label))
+        plain->setTextFormat(Qt::PlainText);
     label.setFont(font);
-    label.setText(QString(wrapped.text).replace(QChar(13), QChar(10)));
+    label.setProperty("text", QString(wrapped.text).replace(QChar(13), QChar(10)));
     label.resize(platform::forms::TwipsToPixels(size.width(), tpp),
         platform::forms::TwipsToPixels(size.height(), tpp));
     if (!frame)

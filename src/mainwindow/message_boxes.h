@@ -57,8 +57,10 @@ inline constexpr int MessageWrapWidth = 6800;
 struct MessageBoxControls {
     controls::CommandButton* okButton = nullptr; // CommandButton 39
     controls::CommandButton* yesButton = nullptr; // CommandButton 52
-    QLabel* messageLabel = nullptr; // FrameLabel 25
-    QLabel* iconImage = nullptr; // FrameImage 2
+    // Labels and pictures are reached by their "text" and "pixmap" properties, so
+    // plain labels and the window's own skinned ones serve alike.
+    QWidget* messageLabel = nullptr; // FrameLabel 25
+    QWidget* iconImage = nullptr; // FrameImage 2
     controls::WriteBox* promptField = nullptr; // WriteBox 10
 };
 
@@ -133,8 +135,8 @@ private:
     struct HeldControls {
         QPointer<controls::CommandButton> okButton;
         QPointer<controls::CommandButton> yesButton;
-        QPointer<QLabel> messageLabel;
-        QPointer<QLabel> iconImage;
+        QPointer<QWidget> messageLabel;
+        QPointer<QWidget> iconImage;
         QPointer<controls::WriteBox> promptField;
     };
 

@@ -75,12 +75,15 @@ void Pages::ShowTip()
         texts.tipIndex = 0;
     // Tips come from the language file: shown as they stand, never as markup.
     if (controls.tipHeading) {
-        controls.tipHeading->setTextFormat(Qt::PlainText);
-        controls.tipHeading->setText(QStringLiteral("TIP: %1 of %2").arg(texts.tipIndex + 1).arg(last + 1));
+        if (auto* plain = qobject_cast<QLabel*>(controls.tipHeading))
+            plain->setTextFormat(Qt::PlainText);
+        controls.tipHeading->setProperty(
+            "text", QStringLiteral("TIP: %1 of %2").arg(texts.tipIndex + 1).arg(last + 1));
     }
     if (controls.tipText) {
-        controls.tipText->setTextFormat(Qt::PlainText);
-        controls.tipText->setText(texts.tipTexts[texts.tipIndex]);
+        if (auto* plain = qobject_cast<QLabel*>(controls.tipText))
+            plain->setTextFormat(Qt::PlainText);
+        controls.tipText->setProperty("text", texts.tipTexts[texts.tipIndex]);
     }
 }
 

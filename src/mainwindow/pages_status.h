@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-class QLabel;
+class QWidget;
 
 namespace controls {
 class ExplorerFrame;
@@ -38,8 +38,9 @@ struct PageControls {
     std::vector<controls::ToolButton*> toolButtons; // ToolButton 0 to 11
     std::vector<controls::ExplorerFrame*> explorerFrames; // ExplorerFrame 0 to 8
     std::vector<controls::StatusLabel*> statusLabels; // StatusLabel 0 to 2
-    QLabel* tipHeading = nullptr; // FrameLabel 0
-    QLabel* tipText = nullptr; // FrameLabel 1
+    // Reached by their "text" property: plain labels and skinned ones alike.
+    QWidget* tipHeading = nullptr; // FrameLabel 0
+    QWidget* tipText = nullptr; // FrameLabel 1
 };
 
 // What a page change asks of the rest of the window.

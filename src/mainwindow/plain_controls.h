@@ -14,6 +14,8 @@ namespace mainwindow {
 // marks a heading label (the theme's heading font).
 class PlainLabel : public platform::forms::Surface, public appearance::LightLabelTarget {
     Q_OBJECT
+    // Its caption, as the dialog operations set it.
+    Q_PROPERTY(QString text READ Caption WRITE SetCaption)
 public:
     explicit PlainLabel(platform::text::TextMeasurer& measurer, QWidget* parent = nullptr);
 
@@ -52,6 +54,8 @@ private:
 // the mouse so that the caption bar, the caption buttons and the grip can act.
 class PlainImage : public platform::forms::Surface, public appearance::CaptionButtonTarget {
     Q_OBJECT
+    // Its picture, as the dialog operations set it.
+    Q_PROPERTY(QPixmap pixmap READ Picture WRITE SetPicture)
 public:
     explicit PlainImage(platform::text::TextMeasurer& measurer, bool stretch, QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "core/system_facts.h"
 #include "mainwindow/brontal_state.h"
 #include "mainwindow/network_services.h"
+#include "mainwindow/pages_status.h"
 #include "mainwindow/settings_store.h"
 #include "mainwindow/start_form.h"
 #include "mainwindow/startup_window.h"
@@ -20,7 +21,6 @@ namespace mainwindow {
 
 inline constexpr int HandOverInterval = 1000;
 inline constexpr int ShowTipCommand = 85;
-inline constexpr int EmptyPage = 5;
 
 // The results file named on the command line: every argument after the program's
 // name joined by a blank, with blanks at either end removed; empty for none.

@@ -3,6 +3,7 @@
 // system asks the exit question instead of closing. Moves and resizes go to the
 // window manager first (so they work under X11 and Wayland alike); where it
 // declines, the window follows the pointer by its own arithmetic.
+#include "mainwindow/exit_sequence.h"
 #include "mainwindow/manager.h"
 
 #include <QCloseEvent>
@@ -119,31 +120,6 @@ void Manager::GripMouseUp()
     state.window.GrabPoint = QPoint(-1, -1);
 }
 
-void Manager::WindowCommand(int n)
-{
-    if (services.windowCommand) {
-        services.windowCommand(n);
-        return;
-    }
-    switch (n) {
-    case 2:
-        showMinimized();
-        break;
-    case 3:
-        if (isMaximized())
-            showNormal();
-        else
-            showMaximized();
-        Form_Resize_Now();
-        break;
-    case 4:
-        ShowExitDialog();
-        break;
-    default:
-        break;
-    }
-}
-
 void Manager::mousePressEvent(QMouseEvent* event)
 {
     Form::mousePressEvent(event);
@@ -158,6 +134,12 @@ void Manager::mouseMoveEvent(QMouseEvent* event)
 
 void Manager::closeEvent(QCloseEvent* event)
 {
+    // Joined to the program, its exit sequence decides: it asks the exit question
+    // and lets the close pass only while the program ends.
+    if (exitSequence && !closeAllowed) {
+        exitSequence->HandleCloseRequest(*event);
+        return;
+    }
     if (closeAllowed) {
         event->accept();
         return;
@@ -181,17 +163,6 @@ void Manager::changeEvent(QEvent* event)
         TaskBar.ActivateIt();
     }
     Form_Resize_Now();
-}
-
-void Manager::ShowFrameCentred(int n)
-{
-    controls::ControllerBox& frame = *ControllerBox[size_t(n)];
-    const ContentArea& area = state.window.contentArea;
-    const QRect r = Twips(frame);
-    Place(frame, area.ContentLeft + (area.ContentWidth - r.width()) / 2,
-        area.ContentTop + (area.ContentHeight - r.height()) / 2, r.width(), r.height());
-    frame.raise();
-    frame.show();
 }
 
 } // namespace mainwindow

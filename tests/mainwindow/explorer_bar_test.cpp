@@ -138,7 +138,7 @@ TEST(ExplorerBar, TheResultPageFollowsItsScrollBar)
     ManagerWorld world(1024, 700);
     auto& m = world.M();
     world.GiveResults({ 0, 1, 2 });
-    m.SetCurrentPage(1);
+    m.ShowPage(1);
     emit m.VScrollButton[1]->SliderDrag(3000);
     EXPECT_EQ(ManagerWorld::Twips(*m.SimpleBox[1]).y(), world.state.window.contentArea.ContentTop - 3000);
 }

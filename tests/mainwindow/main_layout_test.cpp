@@ -165,7 +165,7 @@ TEST_P(MainLayoutSizes, ContentAreaCaptionButtonsAndStatusCellsFollowTheWindow)
     const int scaleWidth = size.width * 15;
     const int scaleHeight = size.height * 15;
     for (int page : { 0, 3, 4, 5, 1 }) {
-        m.SetCurrentPage(page);
+        m.ShowPage(page);
         const auto& area = world.state.window.contentArea;
         const bool scrolled = page == 1 || page == 2;
         EXPECT_EQ(area.ContentTop, ContentTop) << "page " << page;
@@ -211,7 +211,7 @@ TEST_P(MainLayoutSizes, ChatPageKeepsTheUserListAtItsFixedWidth)
     const SizeCase size = GetParam();
     ManagerWorld world(size.width, size.height);
     auto& m = world.M();
-    m.SetCurrentPage(0);
+    m.ShowPage(0);
     const auto& area = world.state.window.contentArea;
     const QRect strip = ManagerWorld::Twips(*m.FormContainer[0]);
     EXPECT_EQ(strip.y(), area.ContentHeight - strip.height());
@@ -244,7 +244,7 @@ TEST(MainLayout, AMaximisedWideWindowKeepsItsGeometryBeyondSixteenBits)
 {
     ManagerWorld world(3840, 2160);
     auto& m = world.M();
-    m.SetCurrentPage(3);
+    m.ShowPage(3);
     // 3840 px are 57600 twips: more than a 16-bit count holds.
     EXPECT_EQ(world.state.window.contentArea.ContentWidth, 57600 - ExplorerWidth);
     const QRect list = ManagerWorld::Twips(*m.PlatInfoCplxList[0]);
@@ -268,7 +268,7 @@ TEST_P(ResultPages, EachTestWithAResultGetsOneContentHeightSection)
     for (int test : GetParam().tests)
         world.state.tables.scoreTable.Cell(test, 0, 0) = QStringLiteral("user");
     for (int page : { 1, 2 }) {
-        m.SetCurrentPage(page);
+        m.ShowPage(page);
         const auto& area = world.state.window.contentArea;
         const QRect panel = ManagerWorld::Twips(*m.SimpleBox[size_t(page)]);
         const int sections = int(GetParam().tests.size());
@@ -309,7 +309,7 @@ TEST(MainLayout, ANarrowWindowLeavesListsAndChartsWhereTheyWere)
     ManagerWorld world(1024, 700);
     auto& m = world.M();
     world.GiveResults({ 3 });
-    m.SetCurrentPage(1);
+    m.ShowPage(1);
     const QRect before = ManagerWorld::Twips(*m.ComplexList[3]);
     // 280 px leave a content width of 4200 - 3360 - 255 = 585 twips: not more than 16 + 32 px.
     world.Resize(280, 700);
@@ -324,9 +324,9 @@ TEST(MainLayout, PageFiveHidesThePageScrollBarAndUsesTheFullWidth)
 {
     ManagerWorld world(1024, 768);
     auto& m = world.M();
-    m.SetCurrentPage(1);
+    m.ShowPage(1);
     ASSERT_TRUE(m.VScrollButton[1]->isVisible());
-    m.SetCurrentPage(5);
+    m.ShowPage(5);
     EXPECT_FALSE(m.VScrollButton[1]->isVisible());
     EXPECT_EQ(world.state.window.contentArea.ContentWidth, 1024 * 15 - ExplorerWidth);
     for (auto* panel : m.SimpleBox)
@@ -337,7 +337,7 @@ TEST(MainLayout, DropDownParentCodesNameTheirContainers)
 {
     ManagerWorld world(1024, 768);
     auto& m = world.M();
-    m.SetCurrentPage(4);
+    m.ShowPage(4);
     struct Case {
         const char* code;
         QWidget* container;
@@ -373,14 +373,14 @@ TEST(MainLayout, JumpListFollowsThePage)
                 tags << list.Cell(1, row);
         return tags;
     };
-    m.SetCurrentPage(0);
+    m.ShowPage(0);
     EXPECT_EQ(entries(), QStringList({ "0", "1", "3", "4" }));
-    m.SetCurrentPage(4);
+    m.ShowPage(4);
     EXPECT_EQ(entries(), QStringList({ "150", "151", "152", "153" }));
-    m.SetCurrentPage(5);
+    m.ShowPage(5);
     EXPECT_EQ(entries(), QStringList({ "10", "11", "101", "32", "23" }));
     world.GiveResults({ 2, 9 });
-    m.SetCurrentPage(2);
+    m.ShowPage(2);
     EXPECT_EQ(entries(), QStringList({ "2", "9" }));
 }
 

@@ -59,14 +59,18 @@ protected:
             label->MoveTwips(0, 0, 6000, 270);
             controls.statusLabels.push_back(label);
         }
-        controls.tipHeading = new QLabel(&window);
-        controls.tipText = new QLabel(&window);
+        tipHeading = new QLabel(&window);
+        tipText = new QLabel(&window);
+        controls.tipHeading = tipHeading;
+        controls.tipText = tipText;
         window.resize(800, 600);
         window.show();
         pages = std::make_unique<mainwindow::Pages>(controls, values, texts, world.theme, host);
     }
 
     controls::SimpleBox& Panel(int i) { return *controls.panels[size_t(i)]; }
+    QLabel* tipHeading = nullptr;
+    QLabel* tipText = nullptr;
     controls::ToolButton& Tab(int page) { return *controls.toolButtons[size_t(5 + page)]; }
     std::vector<std::string> Refresh() const
     {
@@ -168,19 +172,19 @@ TEST_F(PagesTest, TipsWrapRoundToTheFirst)
     texts.tipTexts = QStringList { "First tip.", "Second tip.", "<b>Third</b> tip." };
     texts.tipIndex = 0;
     pages->ShowTip();
-    EXPECT_EQ(controls.tipHeading->text(), QStringLiteral("TIP: 1 of 3"));
-    EXPECT_EQ(controls.tipText->text(), QStringLiteral("First tip."));
+    EXPECT_EQ(tipHeading->text(), QStringLiteral("TIP: 1 of 3"));
+    EXPECT_EQ(tipText->text(), QStringLiteral("First tip."));
 
     pages->NextTip();
     pages->NextTip();
-    EXPECT_EQ(controls.tipHeading->text(), QStringLiteral("TIP: 3 of 3"));
-    EXPECT_EQ(controls.tipText->text(), QStringLiteral("<b>Third</b> tip."));
-    EXPECT_EQ(controls.tipText->textFormat(), Qt::PlainText); // shown as it stands
+    EXPECT_EQ(tipHeading->text(), QStringLiteral("TIP: 3 of 3"));
+    EXPECT_EQ(tipText->text(), QStringLiteral("<b>Third</b> tip."));
+    EXPECT_EQ(tipText->textFormat(), Qt::PlainText); // shown as it stands
 
     pages->NextTip();
     EXPECT_EQ(texts.tipIndex, 0);
-    EXPECT_EQ(controls.tipHeading->text(), QStringLiteral("TIP: 1 of 3"));
-    EXPECT_EQ(controls.tipText->text(), QStringLiteral("First tip."));
+    EXPECT_EQ(tipHeading->text(), QStringLiteral("TIP: 1 of 3"));
+    EXPECT_EQ(tipText->text(), QStringLiteral("First tip."));
 }
 
 TEST_F(PagesTest, ALanguageWithoutTipsShowsOneEmptyTip)
@@ -188,8 +192,8 @@ TEST_F(PagesTest, ALanguageWithoutTipsShowsOneEmptyTip)
     texts.ResetForLanguage();
     texts.tipIndex = 7;
     pages->ShowTip();
-    EXPECT_EQ(controls.tipHeading->text(), QStringLiteral("TIP: 1 of 1"));
-    EXPECT_EQ(controls.tipText->text(), QString());
+    EXPECT_EQ(tipHeading->text(), QStringLiteral("TIP: 1 of 1"));
+    EXPECT_EQ(tipText->text(), QString());
 }
 
 struct StatusCase {

@@ -1,7 +1,7 @@
 // Brontal's main(): checks for a display, creates the application and the
 // program, makes the main window and starts the program.
 #include "mainwindow/brontal_program.h"
-#include "placeholder_window.h"
+#include "mainwindow/manager.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -31,7 +31,10 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false); // only ShutdownProgram ends Brontal
 
     mainwindow::BrontalProgram program(QApplication::arguments());
-    brontal::PlaceholderWindow window(program);
+    mainwindow::Manager::Services services;
+    services.registry = &program.Registry();
+    mainwindow::Manager window(program.State(), services);
     program.Start(window);
+    window.SetExitSequence(&program.Exit());
     return app.exec();
 }

@@ -1,0 +1,211 @@
+// The main window joined to the program: its dialog frames, message boxes,
+// pages and timers built over its own arrays, what they ask back of the window,
+// and the steps the start-up and the exit take through it.
+#include "mainwindow/exit_sequence.h"
+#include "mainwindow/manager.h"
+#include "mainwindow/standin_captions.h"
+
+#include "appearance/language_files.h"
+#include "core/random_source.h"
+#include "core/shared_tables.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+namespace mainwindow {
+
+void Manager::BuildOperations()
+{
+    DialogFrameControls frameControls;
+    frameControls.window = this;
+    frameControls.frames = ControllerBox;
+    frameControls.headers.assign(FormHeader.begin(), FormHeader.end());
+    frameControls.panels = SimpleBox;
+    frameControls.explorerHolder = ExplorerHolder;
+    frameControls.writeBoxList = WriteBoxList;
+    frames = std::make_unique<DialogFrames>(std::move(frameControls), state.window.contentArea, *this);
+
+    MessageBoxControls boxControls;
+    boxControls.okButton = CommandButton[MessageOkButton];
+    boxControls.yesButton = CommandButton[QuestionYesButton];
+    boxControls.messageLabel = FrameLabel[25];
+    boxControls.iconImage = FrameImage[2];
+    boxControls.promptField = WriteBox[10];
+    messages = std::make_unique<MessageBoxes>(*frames, boxControls,
+        MessageBoxValues {
+            state.texts, state.theme, state.core.pixelTwips, state.measurer, state.core.programFolder });
+
+    PageControls pageControls;
+    pageControls.panels = SimpleBox;
+    pageControls.toolButtons = ToolButton;
+    pageControls.explorerFrames = ExplorerFrame;
+    pageControls.statusLabels = StatusLabel;
+    pageControls.tipHeading = FrameLabel[0];
+    pageControls.tipText = FrameLabel[1];
+    pages = std::make_unique<Pages>(std::move(pageControls), state.window, state.texts, state.theme, *this);
+    // No page panel is shown yet: the first ShowPage shows one.
+    state.window.CurrentPage = EmptyPage;
+
+    std::vector<platform::forms::Timer*> timerList;
+    for (auto& timer : Timer)
+        timerList.push_back(timer.get());
+    timers = std::make_unique<WindowTimers>(std::move(timerList), state.window, state.core, *this);
+}
+
+void Manager::ShowPage(int n)
+{
+    pages->ShowPage(n);
+    // Laid out again once its panel shows: its fields take their shown height.
+    LayoutCurrentPage();
+}
+
+void Manager::ShowPageFrames()
+{
+    pages->ShowPageFrames();
+}
+
+// --- Start-up and exit ----------------------------------------------------------
+
+int32_t Manager::MeasureFrameWidth()
+{
+    // The window draws its own border: the frame the window system adds is all.
+    const QRect outer = frameGeometry();
+    return int32_t(std::lround((outer.width() - width()) / 2.0 * Tpp()));
+}
+
+int Manager::SocketCount()
+{
+    return core::SessionSlots;
+}
+
+void Manager::ApplyTheme()
+{
+    if (!themes)
+        themes = std::make_unique<appearance::ThemeApplier>(appearance::ThemeRoot(state.core.systemFolder),
+            state.core.programFolder, state.CurrentThemeName,
+            appearance::ThemeTargets { state.theme, state.pictures, state.measures, state.core.pixelTwips,
+                state.measurer, state.themedControls },
+            this);
+    themes->ApplyTheme();
+    SetThemeFolder(themes->ThemeFolder());
+    RecolorPlainControls();
+}
+
+void Manager::NextTheme()
+{
+    if (!themes)
+        return;
+    if (themes->NextTheme())
+        SetThemeFolder(themes->ThemeFolder());
+}
+
+void Manager::LoadAndApplyLanguage()
+{
+    // Captions come with the language applier; until then the English texts stand in.
+    ApplyStandInCaptions(*this);
+}
+
+void Manager::ApplySettingsToControls(const core::Settings&) { }
+void Manager::CollectSettingsFromControls(core::Settings&) { }
+
+core::UserFields Manager::UserFields()
+{
+    const core::Settings& settings = state.settings;
+    return { settings.userName.isEmpty() ? state.core.loginName : settings.userName, settings.userComment };
+}
+
+void Manager::ShowAboutInfo()
+{
+    core::SystemRandomSource random;
+    core::EnsurePeerId(state.tables, random);
+}
+
+void Manager::SetMainWindowEnabled(bool enabled)
+{
+    frames->EnableMainWindow(enabled, -1, 0);
+}
+
+void Manager::ShowMainWindow()
+{
+    // The first time, the window takes a good part of the screen, centred on it.
+    if (!shownOnce) {
+        shownOnce = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            const QSize size(std::min(area.width(), std::max(800, area.width() * 3 / 4)),
+                std::min(area.height(), std::max(600, area.height() * 3 / 4)));
+            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+        }
+    }
+    if (isMinimized() || !isVisible())
+        showNormal();
+    Form_Resize_Now();
+    Check_Explorer_Frames();
+}
+
+void Manager::ShowUnknownCpuDialog(const QString& description)
+{
+    messages->ShowMessage(description, state.window.WindowTitle, 0);
+}
+
+void Manager::OpenResultsFile(const QString&) { }
+
+void Manager::ArmPointerWatcher(int milliseconds)
+{
+    timers->SetTimerInterval(PointerWatcherTimer, milliseconds);
+}
+
+void Manager::HideWindows()
+{
+    hide();
+}
+
+void Manager::DestroyWindows()
+{
+    // Waits under way end; the timers stop; the window goes without asking.
+    messages->WindowClosing();
+    for (int i = 0; i < WindowTimerCount; ++i)
+        timers->SetTimerInterval(i, 0);
+    closeAllowed = true;
+    hide();
+}
+
+// --- What the operations ask back ------------------------------------------------
+
+void Manager::HideMenu(int n)
+{
+    if (appearance::MenuBoxTarget* box = HoverView().MenuBox(n))
+        box->HideMenu();
+}
+
+void Manager::SetMenuButtonHighlight(int index)
+{
+    highlighter->SetMenuButtonHighlight(index);
+}
+
+void Manager::SetWindowBackColor(const QColor& colour)
+{
+    SetBackColor(colour);
+}
+
+QRectF Manager::WindowRect() const
+{
+    const QRect outer = frameGeometry();
+    const double tpp = Tpp();
+    return QRectF(outer.x() * tpp, outer.y() * tpp, outer.width() * tpp, outer.height() * tpp);
+}
+
+QRectF Manager::PagePanelRect() const
+{
+    const QRect r = Twips(*SimpleBox[0]);
+    return QRectF(r);
+}
+
+bool Manager::MainMenuOpen() const
+{
+    return MenuBox[0]->isVisible();
+}
+
+} // namespace mainwindow

@@ -1,0 +1,152 @@
+// The window commands of the title-bar buttons (next theme, help, to the task
+// bar, maximise or restore, exit), the start of the help program, and the dialog
+// buttons whose effect belongs to the window itself.
+#include "mainwindow/exit_sequence.h"
+#include "mainwindow/manager.h"
+
+#include "core/registry_access.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace mainwindow {
+
+namespace {
+
+// Dialog buttons that only close their frame, with the frame they close.
+struct HidingButton {
+    int button;
+    int frame;
+};
+constexpr HidingButton HidingButtons[]
+    = { { 0, TipFrame }, { 3, ExitFrame }, { 4, 2 }, { 5, 2 }, { 9, 3 }, { 13, 4 }, { 16, 5 }, { 18, 6 },
+          { 21, 7 }, { 30, 18 }, { 36, 11 }, { 38, 12 }, { 48, 17 }, { 50, 19 }, { 54, 20 }, { 64, 23 } };
+
+constexpr int NextTipButton = 1;
+constexpr int ExitButton = 2;
+constexpr int TaskListCloseButton = 34;
+constexpr int SaveAndExitButton = 51;
+
+bool StartDetachedProgram(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+} // namespace
+
+void Manager::WindowCommand(int n)
+{
+    if (services.windowCommand) {
+        services.windowCommand(n);
+        return;
+    }
+    switch (n) {
+    case 0:
+        NextTheme();
+        break;
+    case 1:
+        LaunchHelp(0);
+        break;
+    case 2:
+        // The program shows only as its task-bar entry; restoring it shows the window.
+        showMinimized();
+        PlaceToolbarForWindowState();
+        break;
+    case 3:
+        if (windowState() == Qt::WindowNoState)
+            showMaximized();
+        else
+            showNormal();
+        Form_Resize_Now();
+        frames->CentreFrame(-1);
+        break;
+    case 4:
+        if (exitSequence)
+            exitSequence->ExitCommand();
+        else
+            ShowExitDialog();
+        break;
+    default:
+        break;
+    }
+}
+
+QStringList Manager::HelpCommandLine(int helpSwitch) const
+{
+    static const QString switches[]
+        = { QString(), QStringLiteral("-index"), QStringLiteral("-search"), QStringLiteral("-qrv") };
+    QStringList line { state.settings.helpProgramPath,
+        state.core.programFolder + QStringLiteral("data/languages/") + state.CurrentLanguageName
+            + QStringLiteral("brontal.rlp") };
+    if (helpSwitch >= 1 && helpSwitch <= 3)
+        line << switches[helpSwitch];
+    return line;
+}
+
+void Manager::WriteHelpSummary()
+{
+    if (!services.registry)
+        return;
+    const core::TextTable& hardware = state.tables.hardwareTable;
+    const QString marker = QStringLiteral("</b>");
+    const QString summary = hardware.CellOr(0, 0) + marker + hardware.CellOr(2, 0) + marker
+        + hardware.CellOr(1, 0) + marker + hardware.CellOr(4, 0);
+    core::WriteSetting(*services.registry, core::SharedSettingsKey, QStringLiteral("QRVCPUInfo"), summary);
+}
+
+void Manager::LaunchHelp(int helpSwitch)
+{
+    WriteHelpSummary();
+    QStringList line = HelpCommandLine(helpSwitch);
+    const QString program = line.takeFirst();
+    // A help program that is not installed is not started, and nothing is said.
+    if (program.isEmpty() || !QFileInfo(program).isFile())
+        return;
+    const auto start = services.startProgram ? services.startProgram : &StartDetachedProgram;
+    if (!start(program, line))
+        messages->ShowMessage(QStringLiteral("The help program could not be started:\n") + program,
+            state.window.WindowTitle, 0);
+}
+
+void Manager::DialogButton(int n)
+{
+    if (messages->AnswerButton(n))
+        return;
+    for (const HidingButton& hiding : HidingButtons)
+        if (hiding.button == n) {
+            frames->HideFrame(hiding.frame);
+            return;
+        }
+    switch (n) {
+    case NextTipButton:
+        pages->NextTip();
+        return;
+    case ExitButton:
+        if (exitSequence)
+            exitSequence->ExitButton();
+        return;
+    case SaveAndExitButton:
+        if (exitSequence)
+            exitSequence->SaveAndExitButton();
+        return;
+    case TaskListCloseButton:
+        frames->HideFrame(10);
+        timers->StopTaskListRefresh();
+        return;
+    default:
+        Commands().DialogButton(n);
+        return;
+    }
+}
+
+void Manager::OptionClicked(int n)
+{
+    Commands().OptionClicked(n);
+}
+
+void Manager::RunCommand(int clickIndex, int source, int commandId)
+{
+    Commands().RunCommand(clickIndex, source, commandId);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,261 @@
+// The window commands of the title bar (next theme, help, maximise or restore,
+// exit), the start of the help program with its system summary, and the close
+// request of the real main window going through the program's exit.
+#include "mainwindow/command_recorder.h"
+#include "mainwindow/exit_sequence.h"
+#include "mainwindow/manager_world.h"
+#include "mainwindow/recording_startup_window.h"
+#include "mainwindow/settings_store.h"
+
+#include "core/registry_access.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mainwindow;
+using mainwindow::testing::CommandRecorder;
+using mainwindow::testing::RecordingNetwork;
+using testing_support::ManagerWorld;
+
+namespace {
+
+class FixedCpu : public platform::cpuid::CpuSource {
+public:
+    int32_t Family() override { return 6; }
+    int32_t ExtendedId() override { return 0; }
+    int32_t Features() override { return 0; }
+    int32_t NormalisedSpeed() override { return 2000; }
+    int32_t ProcessorCount() override { return 1; }
+    QString VendorIdentifier() override { return QStringLiteral("TestVendor"); }
+    QString ProcessorNameString() override { return QStringLiteral("Test Processor"); }
+};
+
+platform::sysinfo::MemoryStatus FixedMemory()
+{
+    return {};
+}
+
+// A complete theme file: the two fonts and the twelve colours.
+QByteArray ThemeText()
+{
+    QByteArray text = "theme_text=DejaVu Sans\r\ntheme_font=DejaVu Sans\r\n";
+    for (const char* key :
+        { "theme_icon", "theme_invert", "theme_invertlight", "theme_high", "theme_highlight", "theme_light",
+            "theme_shade", "theme_vague", "theme_color", "theme_shadow", "theme_dark", "theme_pitch" })
+        text += QByteArray(key) + "=8421504\r\n";
+    return text + "theme_vague_r=128\r\n";
+}
+
+struct Started {
+    QString program;
+    QStringList arguments;
+};
+
+// The main window with a registry in a temporary folder, a recording program
+// starter and command sink.
+class WindowCommands : public ::testing::Test {
+protected:
+    Manager::Services Services()
+    {
+        Manager::Services services;
+        services.commands = &commands;
+        services.registry = &registry;
+        services.startProgram = [this](const QString& program, const QStringList& arguments) {
+            started.push_back({ program, arguments });
+            return startSucceeds;
+        };
+        return services;
+    }
+
+    void Write(const QString& path, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir folder;
+    core::Registry registry { folder.filePath(QStringLiteral("registry.ini")) };
+    CommandRecorder commands;
+    std::vector<Started> started;
+    bool startSucceeds = true;
+    ManagerWorld world { 1024, 768, Services() };
+    Manager& m = world.M();
+};
+
+TEST_F(WindowCommands, NextThemeWalksTheListAndWrapsToTheFirst)
+{
+    const QString share = folder.filePath(QStringLiteral("share/"));
+    for (const char* name : { "a", "b", "c" })
+        Write(appearance::ThemeRoot(share) + name + QStringLiteral("/config0.dat"), ThemeText());
+    world.state.core.systemFolder = share;
+    world.state.core.programFolder = share + QStringLiteral("brontal/");
+    world.state.CurrentThemeName = QStringLiteral("B/");
+    m.ApplyTheme();
+    ASSERT_EQ(world.state.CurrentThemeName, QStringLiteral("B/"));
+
+    const char* expected[] = { "C/", "A/", "B/" };
+    for (const char* name : expected) {
+        m.WindowCommand(0);
+        EXPECT_EQ(world.state.CurrentThemeName, QString::fromLatin1(name));
+    }
+    EXPECT_EQ(m.ThemeFolder(), appearance::ThemeRoot(share) + QStringLiteral("b/"));
+}
+
+TEST_F(WindowCommands, NextThemeWithoutThemesDoesNothing)
+{
+    world.state.CurrentThemeName = QStringLiteral("Kept/");
+    m.WindowCommand(0);
+    EXPECT_EQ(world.state.CurrentThemeName, QStringLiteral("Kept/"));
+}
+
+struct HelpCase {
+    const char* name;
+    int helpSwitch;
+    QStringList switchWords; // after the language file
+};
+
+class HelpLaunch : public WindowCommands, public ::testing::WithParamInterface<HelpCase> { };
+
+TEST_P(HelpLaunch, StartsTheInstalledHelpProgramWithAnArgumentList)
+{
+    const QString help = folder.filePath(QStringLiteral("quorva program"));
+    Write(help, "#!/bin/sh\n");
+    world.state.settings.helpProgramPath = help;
+    world.state.core.programFolder = QStringLiteral("/opt/velmori brontal/");
+    world.state.CurrentLanguageName = QStringLiteral("English/");
+    m.LaunchHelp(GetParam().helpSwitch);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, help);
+    EXPECT_EQ(started[0].arguments,
+        QStringList { QStringLiteral("/opt/velmori brontal/data/languages/English/brontal.rlp") }
+            + GetParam().switchWords);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, HelpLaunch,
+    ::testing::Values(HelpCase { "Plain", 0, {} }, HelpCase { "Index", 1, { "-index" } },
+        HelpCase { "Search", 2, { "-search" } }, HelpCase { "Question", 3, { "-qrv" } },
+        HelpCase { "Unknown", 7, {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowCommands, HelpCommandRunsTheHelpProgramAndWritesTheSummary)
+{
+    const QString help = folder.filePath(QStringLiteral("quorva"));
+    Write(help, "#!/bin/sh\n");
+    world.state.settings.helpProgramPath = help;
+    core::CreateSettingsKey(registry, core::SharedSettingsKey);
+    core::TextTable& hardware = world.state.tables.hardwareTable;
+    hardware.Reset(6, 1);
+    hardware.Cell(0, 0) = QStringLiteral("Ada");
+    hardware.Cell(1, 0) = QStringLiteral("Linux 6");
+    hardware.Cell(2, 0) = QStringLiteral("Test CPU");
+    hardware.Cell(4, 0) = QStringLiteral("512 MB");
+    m.WindowCommand(1);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(core::ReadSetting(registry, core::SharedSettingsKey, QStringLiteral("QRVCPUInfo")),
+        QStringLiteral("Ada</b>Test CPU</b>Linux 6</b>512 MB"));
+}
+
+TEST_F(WindowCommands, NoHelpProgramStartsNothingButTheSummaryIsWritten)
+{
+    core::CreateSettingsKey(registry, core::SharedSettingsKey);
+    for (const QString& path : { QString(), folder.filePath(QStringLiteral("missing/quorva")) }) {
+        world.state.settings.helpProgramPath = path;
+        m.LaunchHelp(3);
+        EXPECT_TRUE(started.empty()) << path.toStdString();
+        EXPECT_TRUE(m.ControllerBox[MessageFrame]->isHidden());
+    }
+    EXPECT_EQ(core::ReadSetting(registry, core::SharedSettingsKey, QStringLiteral("QRVCPUInfo")),
+        QStringLiteral("</b></b></b>"));
+}
+
+TEST_F(WindowCommands, AHelpProgramThatWillNotStartIsReported)
+{
+    const QString help = folder.filePath(QStringLiteral("quorva"));
+    Write(help, "x");
+    world.state.settings.helpProgramPath = help;
+    startSucceeds = false;
+    m.LaunchHelp(0);
+    EXPECT_FALSE(m.ControllerBox[MessageFrame]->isHidden());
+    EXPECT_TRUE(m.FrameLabel[25]->Caption().contains(help));
+}
+
+TEST_F(WindowCommands, MaximiseTwiceReturnsToNormal)
+{
+    m.WindowCommand(3);
+    QApplication::processEvents();
+    if (!m.isMaximized())
+        GTEST_SKIP() << "the platform does not maximise";
+    m.WindowCommand(3);
+    QApplication::processEvents();
+    EXPECT_EQ(m.windowState(), Qt::WindowNoState);
+}
+
+// The real window joined to an exit sequence over a settings store in the
+// temporary registry, a recording network and a process end that returns.
+class RealWindowExit : public WindowCommands {
+protected:
+    RealWindowExit()
+        : network(steps, world.state.network)
+        , store(world.state, registry, m, cpu, FixedMemory)
+        , exit(
+              world.state, m, network, store, [](const QString&) { return true; },
+              [this](int code) { endCode = code; })
+    {
+        m.SetExitSequence(&exit);
+        core::CreateSettingsKey(registry, core::SettingsKey);
+    }
+
+    QStringList steps;
+    RecordingNetwork network;
+    FixedCpu cpu;
+    SettingsStore store;
+    int endCode = -1;
+    ExitSequence exit;
+};
+
+TEST_F(RealWindowExit, ACloseRequestSavesAsksAndKeepsTheWindow)
+{
+    EXPECT_FALSE(m.close());
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_FALSE(m.ControllerBox[ExitFrame]->isHidden());
+    EXPECT_EQ(
+        core::ReadSetting(registry, core::SettingsKey, QStringLiteral("FirstTimeRun")), QStringLiteral("0"));
+    EXPECT_EQ(endCode, -1);
+    // The exit dialog's cancel leaves everything as it was.
+    emit m.CommandButton[3]->Click();
+    EXPECT_TRUE(m.ControllerBox[ExitFrame]->isHidden());
+    EXPECT_EQ(endCode, -1);
+}
+
+TEST_F(RealWindowExit, ExitCommandAsksTheSameQuestion)
+{
+    m.WindowCommand(4);
+    EXPECT_FALSE(m.ControllerBox[ExitFrame]->isHidden());
+    EXPECT_EQ(endCode, -1);
+}
+
+TEST_F(RealWindowExit, TheExitButtonEndsAndClosesTheWaits)
+{
+    m.WindowCommand(4);
+    emit m.CommandButton[2]->Click();
+    EXPECT_EQ(endCode, 0);
+    EXPECT_TRUE(m.Messages().Closing());
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_TRUE(steps.contains(QStringLiteral("UnlistServer")));
+    // While the program ends a close passes.
+    EXPECT_TRUE(m.close());
+}
+
+TEST_F(RealWindowExit, SaveAndExitSavesTheResultsFirst)
+{
+    emit m.CommandButton[51]->Click();
+    EXPECT_EQ(commands.calls, QStringList { QStringLiteral("RunCommand -1 0 14") });
+    EXPECT_EQ(endCode, 0);
+}
+
+} // namespace
