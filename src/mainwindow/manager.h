@@ -7,6 +7,7 @@
 // and tooltips each have their own source.
 #pragma once
 
+#include "appearance/language_files.h"
 #include "appearance/highlighting.h"
 #include "appearance/themes.h"
 #include "controls/chatter_box.h"
@@ -378,6 +379,7 @@ private:
     std::unique_ptr<Pages> pages;
     std::unique_ptr<WindowTimers> timers;
     std::unique_ptr<appearance::ThemeApplier> themes;
+    std::unique_ptr<appearance::LanguageReader> languages;
     ExitSequence* exitSequence = nullptr;
     bool shownOnce = false;
 };

@@ -3,7 +3,8 @@
 // and the steps the start-up and the exit take through it.
 #include "mainwindow/exit_sequence.h"
 #include "mainwindow/manager.h"
-#include "mainwindow/standin_captions.h"
+#include "mainwindow/about_info.h"
+#include "mainwindow/language_apply.h"
 
 #include "appearance/language_files.h"
 #include "core/random_source.h"
@@ -103,12 +104,14 @@ void Manager::NextTheme()
 
 void Manager::LoadAndApplyLanguage()
 {
-    // Captions come with the language applier; until then the English texts stand in.
-    ApplyStandInCaptions(*this);
+    if (!languages)
+        languages = std::make_unique<appearance::LanguageReader>(
+            state.core.programFolder, state.CurrentLanguageName, state.texts);
+    LanguageApplyHooks hooks;
+    hooks.setStatusText = [this](int kind, const QString& path) { pages->SetStatusText(kind, path); };
+    mainwindow::LoadAndApplyLanguage(*this, *languages, hooks);
 }
 
-void Manager::ApplySettingsToControls(const core::Settings&) { }
-void Manager::CollectSettingsFromControls(core::Settings&) { }
 
 core::UserFields Manager::UserFields()
 {
@@ -119,7 +122,7 @@ core::UserFields Manager::UserFields()
 void Manager::ShowAboutInfo()
 {
     core::SystemRandomSource random;
-    core::EnsurePeerId(state.tables, random);
+    mainwindow::ShowAboutInfo(*this, random);
 }
 
 void Manager::SetMainWindowEnabled(bool enabled)

@@ -4,7 +4,6 @@
 #include "appearance/language_files.h"
 #include "appearance/themes.h"
 #include "mainwindow/manager.h"
-#include "mainwindow/standin_captions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,11 +43,8 @@ int main(int argc, char** argv)
     manager.SetThemeFolder(themes.ThemeFolder());
     manager.RecolorPlainControls();
 
-    mainwindow::ApplyStandInCaptions(manager);
-    state.window.StatusTexts
-        = { state.texts.LanguageText(30), QStringLiteral("Offline"), QStringLiteral("0 users") };
-    for (int i = 0; i < 3; ++i)
-        manager.StatusLabel[size_t(i)]->SetCaption(state.window.StatusTexts[size_t(i)]);
+    manager.LoadAndApplyLanguage();
+    manager.ShowAboutInfo();
     manager.OptionBox[14]->SetValue(true);
 
     manager.resize(1280, 800);
