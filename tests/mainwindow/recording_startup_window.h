@@ -3,12 +3,26 @@
 #pragma once
 
 #include "mainwindow/network_services.h"
+#include "platform/cpuid/cpuid.h"
 #include "mainwindow/startup_window.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace mainwindow::testing {
+
+// A processor that identifies the same on every machine.
+class FixedCpu : public platform::cpuid::CpuSource {
+public:
+    int32_t Family() override { return 6; }
+    int32_t ExtendedId() override { return 0; }
+    int32_t Features() override { return 0; }
+    int32_t NormalisedSpeed() override { return 2000; }
+    int32_t ProcessorCount() override { return 1; }
+    QString VendorIdentifier() override { return QStringLiteral("TestVendor"); }
+    QString ProcessorNameString() override { return QStringLiteral("Test Processor"); }
+};
+
 
 class RecordingStartupWindow : public StartupWindow {
 public:

@@ -17,21 +17,11 @@
 
 using namespace mainwindow;
 using mainwindow::testing::CommandRecorder;
+using mainwindow::testing::FixedCpu;
 using mainwindow::testing::RecordingNetwork;
 using testing_support::ManagerWorld;
 
 namespace {
-
-class FixedCpu : public platform::cpuid::CpuSource {
-public:
-    int32_t Family() override { return 6; }
-    int32_t ExtendedId() override { return 0; }
-    int32_t Features() override { return 0; }
-    int32_t NormalisedSpeed() override { return 2000; }
-    int32_t ProcessorCount() override { return 1; }
-    QString VendorIdentifier() override { return QStringLiteral("TestVendor"); }
-    QString ProcessorNameString() override { return QStringLiteral("Test Processor"); }
-};
 
 platform::sysinfo::MemoryStatus FixedMemory()
 {
