@@ -47,6 +47,12 @@ void BM_PaintMainWindow1920x1080(benchmark::State& benchState)
     QApplication::processEvents();
 
     QImage image(manager.size(), QImage::Format_ARGB32_Premultiplied);
+    PaintInto(manager, image);
+    if (image.pixel(8, 8) == image.pixel(image.width() / 2, image.height() / 2)
+        && image.pixel(8, 8) == image.pixel(image.width() - 8, image.height() - 8)) {
+        benchState.SkipWithError("the main window drew nothing");
+        return;
+    }
     for (auto _ : benchState)
         PaintInto(manager, image);
 }

@@ -89,7 +89,8 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     Options options;
     if (!ParseOptions(QApplication::arguments(), options)) {
-        err << "usage: manager-shot [--theme NAME] [--pages 0,1,...,5] [--screen] <output folder> [staged tree]\n";
+        err << "usage: manager-shot [--theme NAME] [--pages 0,1,...,5] [--screen] <output folder> [staged "
+               "tree]\n";
         return 2;
     }
     if (!QDir().mkpath(options.output)) {
@@ -116,9 +117,10 @@ int main(int argc, char** argv)
     const appearance::ThemeResult theme = themes.ApplyTheme();
     if (theme.outcome == appearance::ThemeOutcome::NoUsableTheme)
         err << "no usable theme below " << appearance::ThemeRoot(state.core.systemFolder) << "\n";
-    if (!options.theme.isEmpty() && !themes.ThemeFolder().endsWith(QLatin1Char('/') + options.theme + QLatin1Char('/'))) {
-        err << "no theme named " << options.theme << " below " << appearance::ThemeRoot(state.core.systemFolder)
-            << "\n";
+    if (!options.theme.isEmpty()
+        && !themes.ThemeFolder().endsWith(QLatin1Char('/') + options.theme + QLatin1Char('/'))) {
+        err << "no theme named " << options.theme << " below "
+            << appearance::ThemeRoot(state.core.systemFolder) << "\n";
         return 1;
     }
     manager.SetThemeFolder(themes.ThemeFolder());
