@@ -1,13 +1,85 @@
 // manager-shot: the main window as the program shows it after start-up, drawn
-// offscreen into PNG files for reviewers. The captions that the language applier
-// will give the window are set here from the English language file.
+// into PNG files for reviewers. The captions that the language applier will give
+// the window are set here from the English language file.
+//
+//   manager-shot [--theme NAME] [--pages LIST] [--screen] <output folder> [staged tree]
+//
+// Writes manager.png (page 0 as the program starts), page-P.png for each page of
+// LIST (comma separated, 0 to 5; all six by default) and frame-N.png for each dialog
+// frame shown over page 0. Under the offscreen platform (the default) the window is
+// drawn into the pictures; with --screen the pictures are taken from the display
+// instead, so a window manager's frame and the real X drawing are in them.
 #include "appearance/language_files.h"
 #include "appearance/themes.h"
+#include "mainwindow/dialog_frames.h"
 #include "mainwindow/manager.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
+#include <vector>
+
+namespace {
+
+struct Options {
+    QString theme;
+    std::vector<int> pages { 0, 1, 2, 3, 4, 5 };
+    bool screen = false;
+    QString output;
+    QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
+};
+
+bool ParsePages(const QString& list, std::vector<int>& pages)
+{
+    pages.clear();
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int page = part.trimmed().toInt(&ok);
+        if (!ok || page < 0 || page > 5)
+            return false;
+        pages.push_back(page);
+    }
+    return !pages.empty();
+}
+
+bool ParseOptions(const QStringList& args, Options& options)
+{
+    QStringList rest;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--theme") && i + 1 < args.size())
+            options.theme = args[++i];
+        else if (arg == QLatin1String("--pages") && i + 1 < args.size()) {
+            if (!ParsePages(args[++i], options.pages))
+                return false;
+        } else if (arg == QLatin1String("--screen"))
+            options.screen = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return false;
+        else
+            rest << arg;
+    }
+    if (rest.isEmpty() || rest.size() > 2)
+        return false;
+    options.output = rest[0];
+    if (rest.size() > 1)
+        options.stage = rest[1];
+    return true;
+}
+
+// Lets queued paints and window-system traffic run for a while.
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,21 +87,26 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc < 2) {
-        err << "usage: manager-shot <output folder> [staged tree]\n";
+    Options options;
+    if (!ParseOptions(QApplication::arguments(), options)) {
+        err << "usage: manager-shot [--theme NAME] [--pages 0,1,...,5] [--screen] <output folder> [staged "
+               "tree]\n";
         return 2;
     }
-    const QString output = QString::fromLocal8Bit(argv[1]);
-    const QString stage = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(BRONTAL_STAGE_DIR);
-    QDir().mkpath(output);
+    if (!QDir().mkpath(options.output)) {
+        err << "could not create " << options.output << "\n";
+        return 1;
+    }
 
     mainwindow::BrontalState state;
     state.core.pixelTwips = core::ComputePixelTwips(15.0);
     state.core.screenExtent = { (1920 + 8) * 15, 1080 * 15 };
-    state.core.programFolder = stage + QStringLiteral("/share/brontal/");
-    state.core.systemFolder = stage + QStringLiteral("/share/");
+    state.core.programFolder = options.stage + QStringLiteral("/share/brontal/");
+    state.core.systemFolder = options.stage + QStringLiteral("/share/");
     state.tables.scoreTable.Reset(24, 6, 3);
     state.window.WindowTitle = QStringLiteral("Brontal");
+    if (!options.theme.isEmpty())
+        state.CurrentThemeName = options.theme + QLatin1Char('/');
 
     mainwindow::Manager manager(state);
     appearance::ThemeApplier themes(appearance::ThemeRoot(state.core.systemFolder), state.core.programFolder,
@@ -40,6 +117,12 @@ int main(int argc, char** argv)
     const appearance::ThemeResult theme = themes.ApplyTheme();
     if (theme.outcome == appearance::ThemeOutcome::NoUsableTheme)
         err << "no usable theme below " << appearance::ThemeRoot(state.core.systemFolder) << "\n";
+    if (!options.theme.isEmpty()
+        && !themes.ThemeFolder().endsWith(QLatin1Char('/') + options.theme + QLatin1Char('/'))) {
+        err << "no theme named " << options.theme << " below "
+            << appearance::ThemeRoot(state.core.systemFolder) << "\n";
+        return 1;
+    }
     manager.SetThemeFolder(themes.ThemeFolder());
     manager.RecolorPlainControls();
 
@@ -52,18 +135,39 @@ int main(int argc, char** argv)
     manager.ShowPage(0);
     manager.Form_Resize_Now();
     manager.Check_Explorer_Frames();
-    QApplication::processEvents();
 
-    bool ok = manager.grab().save(output + QStringLiteral("/manager.png"), "PNG");
-    for (int n = 0; n < 24; ++n)
-        if (n != 21 && n != 22)
-            ok = manager.ControllerBox[size_t(n)]->grab().save(
-                     output + QStringLiteral("/frame-%1.png").arg(n), "PNG")
-                && ok;
-    if (!ok) {
-        err << "could not write the pictures into " << output << "\n";
-        return 1;
+    const int settleMs = options.screen ? 300 : 0;
+    auto take = [&](const QString& name) {
+        Settle(settleMs);
+        QApplication::processEvents();
+        QPixmap picture;
+        if (options.screen) {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            if (screen)
+                picture = screen->grabWindow(0);
+        } else
+            picture = manager.grab();
+        const bool saved = !picture.isNull() && picture.save(options.output + QLatin1Char('/') + name, "PNG");
+        if (!saved)
+            err << "could not write " << options.output << "/" << name << "\n";
+        return saved;
+    };
+
+    bool ok = take(QStringLiteral("manager.png"));
+    for (int page : options.pages) {
+        manager.ShowPage(page);
+        ok = take(QStringLiteral("page-%1.png").arg(page)) && ok;
     }
+    manager.ShowPage(0);
+    for (int n = 0; n < 24; ++n) {
+        if (n == 21 || n == 22)
+            continue;
+        manager.Frames().ShowFrame(n);
+        ok = take(QStringLiteral("frame-%1.png").arg(n)) && ok;
+        manager.Frames().HideFrame(n);
+    }
+    if (!ok)
+        return 1;
     err << "theme " << state.CurrentThemeName << ", language " << state.CurrentLanguageName << "\n";
     return 0;
 }

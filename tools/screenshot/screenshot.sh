@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Pictures of the main window for reviewers, run by hand after a build:
+#   tools/screenshot/screenshot.sh OUTPUT_FOLDER [BUILD_DIR]
+# Writes, for each shipped theme (daylight, midnight), one PNG per page (0-5) and
+# one per dialog frame, three times over:
+#   OUTPUT/offscreen/THEME/  drawn by Qt's offscreen platform
+#   OUTPUT/x-nowm/THEME/     taken from an Xvfb display without a window manager
+#   OUTPUT/x-openbox/THEME/  taken from an Xvfb display managed by openbox
+# and, for each X run, OUTPUT/x-*/brontal-start.png: the screen a few seconds after
+# the real program was started there (splash handed over to the main window).
+set -euo pipefail
+
+THEMES=(daylight midnight)
+
+if [ "${1:-}" = "--inner" ]; then
+  # One X run, already inside its own Xvfb display.
+  wm=$2 out=$3 build=$4
+  wm_pid=""
+  if [ "$wm" = openbox ]; then
+    openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
+  home=$(mktemp -d)
+  XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data "$build/stage/bin/brontal" >/dev/null 2>&1 &
+  app_pid=$!
+  "$build/tools/screen-grab/screen-grab" "$out/brontal-start.png" 4000 || echo "screenshot: no start-up picture" >&2
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  rm -rf "$home"
+  status=0
+  for theme in "${THEMES[@]}"; do
+    QT_QPA_PLATFORM=xcb "$build/tools/manager-shot/manager-shot" --screen --theme "$theme" \
+      "$out/$theme" "$build/stage" || status=1
+  done
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
+  exit "$status"
+fi
+
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  echo "usage: $0 OUTPUT_FOLDER [BUILD_DIR]" >&2
+  exit 2
+fi
+out=$(realpath -m "$1")
+build=$(realpath "${2:-build}")
+for tool in "$build/tools/manager-shot/manager-shot" "$build/tools/screen-grab/screen-grab" "$build/stage/bin/brontal"; do
+  if [ ! -x "$tool" ]; then
+    echo "screenshot: $tool is missing; build it first" >&2
+    exit 1
+  fi
+done
+if ! command -v openbox >/dev/null; then
+  echo "screenshot: openbox is not installed (scripts/install-deps installs it)" >&2
+  exit 1
+fi
+
+status=0
+for theme in "${THEMES[@]}"; do
+  QT_QPA_PLATFORM=offscreen "$build/tools/manager-shot/manager-shot" --theme "$theme" \
+    "$out/offscreen/$theme" "$build/stage" || status=1
+done
+for wm in nowm openbox; do
+  mkdir -p "$out/x-$wm"
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --inner "$wm" "$out/x-$wm" "$build" || status=1
+done
+echo "screenshot: pictures in $out"
+exit "$status"
