@@ -6,6 +6,8 @@
 #include "platform/forms/units.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 
 namespace mainwindow {
@@ -103,8 +105,12 @@ void Manager::OnLoad()
     StatusLabel[2]->SetNewCategory(true);
     state.window.LastExplorerFrame = int(ExplorerFrame.size()) - 1;
     // The title, header and status backgrounds and the header lines reach across
-    // any width the screen allows.
-    const int32_t screenWidth = std::max<int32_t>(state.core.screenExtent.width, 15360);
+    // any width the screen allows. The window may be built before the screen extent is
+    // known, so the desktop is asked too.
+    int32_t desktopWidth = 0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        desktopWidth = int32_t((screen->virtualGeometry().width() + 8) * Tpp());
+    const int32_t screenWidth = std::max({ state.core.screenExtent.width, desktopWidth, int32_t(15360) });
     const int32_t px1 = state.core.pixelTwips.px1;
     Place(*FormImage, 0, 0, screenWidth, Twips(*FormHeader[0]).height());
     const int headerOf[4] = { 2, 3, 1, 4 };
