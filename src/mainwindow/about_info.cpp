@@ -10,11 +10,6 @@ namespace mainwindow {
 
 namespace {
 
-template <typename T> T* Element(const std::vector<T*>& array, int index)
-{
-    return index >= 0 && index < int(array.size()) ? array[size_t(index)] : nullptr;
-}
-
 void SetOption(Manager& window, int option, bool value)
 {
     if (auto* box = Element(window.OptionBox, option))

@@ -214,11 +214,6 @@ constexpr std::array<int, counts::Tests> TestGroups { 0, 0, 1, 1, 2, 2, 2, 3, 3,
 constexpr int FirstTestPicture = 18;
 constexpr int TestPictureSlot = 96;
 
-template <typename T> T* Element(const std::vector<T*>& array, int index)
-{
-    return index >= 0 && index < int(array.size()) ? array[size_t(index)] : nullptr;
-}
-
 template <typename T> void SetCaptionOf(const std::vector<T*>& array, int index, const QString& caption)
 {
     if (T* control = Element(array, index))

@@ -92,6 +92,12 @@ int ExplorerButtonFrame(int button);
 // Design sizes of the dialog frames in twips (0 x 0 for the unused 21 and 22).
 QSize DialogFrameSize(int frame);
 
+// Element index of a control array; null for an index outside it.
+template <typename T> T* Element(const std::vector<T*>& array, int index)
+{
+    return index >= 0 && index < int(array.size()) ? array[size_t(index)] : nullptr;
+}
+
 class Manager : public platform::forms::Form,
                 public controls::MenuBoxHost,
                 public controls::ExplorerHolderHost,

@@ -6,16 +6,6 @@
 
 namespace mainwindow {
 
-namespace {
-
-template <typename Control>
-Control* Element(const std::vector<Control*>& array, int index)
-{
-    return index >= 0 && index < int(array.size()) ? array[size_t(index)] : nullptr;
-}
-
-} // namespace
-
 void Manager::ApplySettingsToControls(const core::Settings& settings)
 {
     for (const core::CatalogueEntry& entry : core::SettingsCatalogue()) {
