@@ -126,7 +126,9 @@ void Manager::OnLoad()
 
 QString Manager::ThemeFolder() const
 {
-    return themeFolder;
+    // While a theme is applied the controls ask for its folder as they reset, so it
+    // comes from the applier itself.
+    return themes ? themes->ThemeFolder() : QString();
 }
 
 bool Manager::TestSelected(int test) const

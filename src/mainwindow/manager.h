@@ -229,8 +229,6 @@ public:
     appearance::HighlightWindow& HoverView();
     void UpdateCommandStates() override;
 
-    // The theme folder that ThemeFolder() reports (set by whoever applies themes).
-    void SetThemeFolder(const QString& folder) { themeFolder = folder; }
 
     void ClosePopups() override;
     // The caption buttons' hover look: the button under the pointer highlighted.
@@ -372,7 +370,6 @@ private:
     BrontalState& state;
     Services services;
     NoSession noSession;
-    QString themeFolder;
     std::vector<QWidget*> tabOrder;
     bool closeAllowed = false;
     bool layoutDone = false;

@@ -90,16 +90,13 @@ void Manager::ApplyTheme()
                 state.measurer, state.themedControls },
             this);
     themes->ApplyTheme();
-    SetThemeFolder(themes->ThemeFolder());
-    RecolorPlainControls();
 }
 
 void Manager::NextTheme()
 {
     if (!themes)
         return;
-    if (themes->NextTheme())
-        SetThemeFolder(themes->ThemeFolder());
+    themes->NextTheme();
 }
 
 void Manager::LoadAndApplyLanguage()

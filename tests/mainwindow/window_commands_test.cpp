@@ -96,6 +96,31 @@ TEST_F(WindowCommands, NextThemeWalksTheListAndWrapsToTheFirst)
     EXPECT_EQ(m.ThemeFolder(), appearance::ThemeRoot(share) + QStringLiteral("b/"));
 }
 
+// Records the theme folder the window reports while the controls reset.
+class FolderProbe : public appearance::ThemedControl {
+public:
+    explicit FolderProbe(const Manager& window) : window(window) { }
+    void ResetControl() override { seen << window.ThemeFolder(); }
+    const Manager& window;
+    QStringList seen;
+};
+
+TEST_F(WindowCommands, ControlsResettingForANewThemeReadItsFolder)
+{
+    const QString share = folder.filePath(QStringLiteral("share/"));
+    for (const char* name : { "a", "b" })
+        Write(appearance::ThemeRoot(share) + name + QStringLiteral("/config0.dat"), ThemeText());
+    world.state.core.systemFolder = share;
+    world.state.core.programFolder = share + QStringLiteral("brontal/");
+    FolderProbe probe(m);
+    world.state.themedControls.Register(&probe);
+    m.ApplyTheme();
+    m.WindowCommand(0);
+    world.state.themedControls.Unregister(&probe);
+    EXPECT_EQ(probe.seen,
+        (QStringList { appearance::ThemeRoot(share) + QStringLiteral("a/"), appearance::ThemeRoot(share) + QStringLiteral("b/") }));
+}
+
 TEST_F(WindowCommands, NextThemeWithoutThemesDoesNothing)
 {
     world.state.CurrentThemeName = QStringLiteral("Kept/");

@@ -1,7 +1,6 @@
 // Cost of one full repaint of the main window at 1920 x 1080 with the daylight
 // theme and the English texts, drawn offscreen into a reused image.
 #include "appearance/language_files.h"
-#include "appearance/themes.h"
 #include "mainwindow/manager.h"
 #include "widget_paint.h"
 
@@ -24,18 +23,11 @@ void BM_PaintMainWindow1920x1080(benchmark::State& benchState)
     state.CurrentThemeName = QStringLiteral("daylight/");
 
     mainwindow::Manager manager(state);
-    appearance::ThemeApplier themes(appearance::ThemeRoot(state.core.systemFolder), state.core.programFolder,
-        state.CurrentThemeName,
-        appearance::ThemeTargets { state.theme, state.pictures, state.measures, state.core.pixelTwips,
-            state.measurer, state.themedControls },
-        &manager);
-    if (themes.ApplyTheme().outcome == appearance::ThemeOutcome::NoUsableTheme
-        || !themes.ThemeFolder().endsWith(QStringLiteral("/daylight/"))) {
+    manager.ApplyTheme();
+    if (!manager.ThemeFolder().endsWith(QStringLiteral("/daylight/"))) {
         benchState.SkipWithError("the daylight theme is not staged; build the stage first");
         return;
     }
-    manager.SetThemeFolder(themes.ThemeFolder());
-    manager.RecolorPlainControls();
     manager.LoadAndApplyLanguage();
     manager.ShowAboutInfo();
 

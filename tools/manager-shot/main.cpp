@@ -109,22 +109,15 @@ int main(int argc, char** argv)
         state.CurrentThemeName = options.theme + QLatin1Char('/');
 
     mainwindow::Manager manager(state);
-    appearance::ThemeApplier themes(appearance::ThemeRoot(state.core.systemFolder), state.core.programFolder,
-        state.CurrentThemeName,
-        appearance::ThemeTargets { state.theme, state.pictures, state.measures, state.core.pixelTwips,
-            state.measurer, state.themedControls },
-        &manager);
-    const appearance::ThemeResult theme = themes.ApplyTheme();
-    if (theme.outcome == appearance::ThemeOutcome::NoUsableTheme)
+    manager.ApplyTheme();
+    if (manager.ThemeFolder().isEmpty())
         err << "no usable theme below " << appearance::ThemeRoot(state.core.systemFolder) << "\n";
     if (!options.theme.isEmpty()
-        && !themes.ThemeFolder().endsWith(QLatin1Char('/') + options.theme + QLatin1Char('/'))) {
+        && !manager.ThemeFolder().endsWith(QLatin1Char('/') + options.theme + QLatin1Char('/'))) {
         err << "no theme named " << options.theme << " below "
             << appearance::ThemeRoot(state.core.systemFolder) << "\n";
         return 1;
     }
-    manager.SetThemeFolder(themes.ThemeFolder());
-    manager.RecolorPlainControls();
 
     manager.LoadAndApplyLanguage();
     manager.ShowAboutInfo();
