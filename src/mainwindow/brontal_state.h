@@ -8,6 +8,7 @@
 #include "appearance/theme_measures.h"
 #include "appearance/theme_settings.h"
 #include "appearance/themed_controls.h"
+#include "bench/run_values.h"
 #include "bench/test_selection_file.h"
 #include "controls/control_context.h"
 #include "core/app_values.h"
@@ -58,6 +59,7 @@ struct BrontalState {
     core::SharedTables tables;
     core::Settings settings;
     bench::TestSelection testSelection {}; // true = the test is selected
+    bench::RunValues run; // the benchmark run in progress, or the last one
 
     appearance::ThemeSettings theme;
     appearance::PictureLoader pictures;

@@ -31,6 +31,11 @@ Manager::Manager(BrontalState& state, Services services, QWidget* parent)
     setObjectName(QStringLiteral("Manager"));
     if (!this->services.session)
         this->services.session = &noSession;
+    if (!this->services.engine)
+        this->services.engine = &noEngine;
+    offlineNetwork = std::make_unique<OfflineNetworkServices>(state.network);
+    if (!this->services.network)
+        this->services.network = offlineNetwork.get();
     // Pages first, so every bar and dialog lies above them.
     BuildPages();
     BuildHeaders();

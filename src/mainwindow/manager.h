@@ -34,6 +34,7 @@
 #include "mainwindow/brontal_state.h"
 #include "mainwindow/command_sink.h"
 #include "mainwindow/dialog_frames.h"
+#include "mainwindow/engine_services.h"
 #include "mainwindow/manager_sub.h"
 #include "mainwindow/message_boxes.h"
 #include "mainwindow/pages_status.h"
@@ -118,6 +119,8 @@ public:
 
     struct Services {
         SessionServices* session = nullptr; // none: offline, no session
+        EngineServices* engine = nullptr; // none: no run starts
+        NetworkServices* network = nullptr; // none: never online
         CursorSource cursor;
         TimerFactory timers;
         // Window command n (0 next theme, 1 help, 2 to the task bar, 3 maximise or
@@ -137,6 +140,12 @@ public:
     ~Manager() override;
 
     BrontalState& State() { return state; }
+    SessionServices& Session() { return *services.session; }
+    EngineServices& Engine() { return *services.engine; }
+    NetworkServices& Network() { return *services.network; }
+    // Set once the program has made its engine and online side.
+    void SetEngine(EngineServices* engine) { services.engine = engine ? engine : &noEngine; }
+    void SetNetwork(NetworkServices* network) { services.network = network ? network : offlineNetwork.get(); }
 
     // --- The control arrays, numbered from 0 as designed -----------------------
     std::vector<PlainPanel*> FormHeader; // 0 caption, 1 status, 2 menu, 3 tool bar, 4 tool row
@@ -370,6 +379,8 @@ private:
     BrontalState& state;
     Services services;
     NoSession noSession;
+    NoEngine noEngine;
+    std::unique_ptr<NetworkServices> offlineNetwork;
     std::vector<QWidget*> tabOrder;
     bool closeAllowed = false;
     bool layoutDone = false;

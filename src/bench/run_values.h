@@ -1,0 +1,57 @@
+// The values of a benchmark run that the run driver, the test bodies and the
+// commands around them share, and the two things every timed loop needs from
+// outside: the clock and a way to let the event queue run.
+#pragma once
+
+#include "bench/result_rows.h"
+#include "core/string_tables.h"
+
+#include <array>
+
+namespace bench {
+
+inline constexpr int RunTimerCount = 6;
+
+struct RunValues {
+    bool RunActive = false; // a run is in progress
+    bool CancelRequested = false; // the user asked the run to stop
+    bool LoopMode = false; // the run is one pass of the repeated runs
+    int RunMode = NormalRunMode; // the current run: 0 normal, -1 exclusive
+    int LastRunMode = NormalRunMode; // the mode of the most recent start, refused or not
+    int CurrentTest = 0; // 0 to 23
+    int CurrentRun = 0; // 0 to 4
+    RunCountArray RunCounts {}; // the measurement of each run of the current test
+    double TimingMark = 0; // end of a one-second window, or start of a one-pass timing
+    int CurrentProgressRow = -1;
+    bool RunHadFailure = false;
+    std::array<int, RunTimerCount> SavedTimerIntervals {};
+    core::TextTable ProgressList; // name, status, description word
+};
+
+// Seconds since midnight with a fractional part (0 at midnight), and the
+// yield to the event queue. The program uses the real clock and the Qt event
+// loop; tests inject a clock that moves when they say.
+class RunEnvironment {
+public:
+    virtual ~RunEnvironment() = default;
+    virtual double Clock() = 0;
+    virtual void Yield() = 0;
+};
+
+// What the run driver asks of the twenty-four test bodies for the test in
+// RunValues::CurrentTest and the run in RunValues::CurrentRun.
+class TestBodyRunner {
+public:
+    virtual ~TestBodyRunner() = default;
+    // Empties the work buffers before a test's first run.
+    virtual void ResetBenchmarkBuffers() = 0;
+    // Prepares the current run; false when the test cannot run (it has said why).
+    virtual bool PrepareBenchmarkRun() = 0;
+    // The timed body: fills RunCounts[CurrentRun]. False when the run gave up
+    // (no usable page, a failed scratch write or read): the test is marked not run.
+    virtual bool RunTimedBody() = 0;
+    // After the fifth run: the media tests stop and close their player.
+    virtual void FinishTest() = 0;
+};
+
+} // namespace bench

@@ -1,0 +1,21 @@
+// What the commands ask of the benchmark engine: start a run in a mode. The run
+// values themselves (RunActive, CancelRequested, LoopMode, LastRunMode) are in
+// BrontalState::run, where the commands read and set them. The program's engine
+// implements this; NoEngine starts nothing.
+#pragma once
+
+namespace mainwindow {
+
+class EngineServices {
+public:
+    virtual ~EngineServices() = default;
+    // 0 a normal run, -1 the exclusive run. Returns when the run has ended.
+    virtual void RunBenchmarks(int mode) = 0;
+};
+
+class NoEngine : public EngineServices {
+public:
+    void RunBenchmarks(int mode) override { (void)mode; }
+};
+
+} // namespace mainwindow

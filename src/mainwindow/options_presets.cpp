@@ -1,0 +1,8 @@
+#include "mainwindow/options_presets.h"
+
+namespace mainwindow {
+
+void ClickOption(Manager&, int) { }
+void PresetTests(Manager&, int) { }
+
+} // namespace mainwindow
