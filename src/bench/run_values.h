@@ -6,6 +6,7 @@
 #include "bench/result_rows.h"
 #include "core/string_tables.h"
 
+#include <QString>
 #include <array>
 
 namespace bench {
@@ -36,6 +37,15 @@ public:
     virtual ~RunEnvironment() = default;
     virtual double Clock() = 0;
     virtual void Yield() = 0;
+};
+
+// What the test bodies may show through the run driver while they prepare:
+// the run dialog's two status labels and the status of the current progress row.
+class RunStatus {
+public:
+    virtual ~RunStatus() = default;
+    virtual void ShowBenchmarkStatus(int code, const QString& text) = 0;
+    virtual void SetProgressRowStatus(int kind) = 0;
 };
 
 // What the run driver asks of the twenty-four test bodies for the test in
