@@ -37,6 +37,18 @@ public:
     virtual void UnlistServer() = 0;
     // True only when the file may be started.
     virtual bool VerifyDownloadedUpdate(const QString& path) = 0;
+
+    // What the commands ask of the web page, the site and the mail; nothing until
+    // the online side is there.
+    // The print preview of the page shown on the web page.
+    virtual void PrintPreviewWebPage() { }
+    virtual void RefreshWebPage() { }
+    // Kind 0 a country's servers from the directory, 1 the maker's public list.
+    virtual void LoadServerList(int kind) { (void)kind; }
+    // The mails with the file just written at path attached.
+    virtual void MailReport(const QString& path) { (void)path; }
+    virtual void MailResultFile(const QString& path) { (void)path; }
+    virtual void MailSupport() { }
 };
 
 // One row of the system's table of local IPv4 addresses.

@@ -4,5 +4,7 @@ namespace mainwindow {
 
 void ClickOption(Manager&, int) { }
 void PresetTests(Manager&, int) { }
+void UpdateOptionDependents(Manager&) { }
+void UpdateListButtons(Manager&) { }
 
 } // namespace mainwindow

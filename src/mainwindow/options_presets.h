@@ -9,5 +9,9 @@ class Manager;
 void ClickOption(Manager& window, int n);
 // Sets TestSelection from preset n and shows it in the option boxes.
 void PresetTests(Manager& window, int preset);
+// The test options that follow the option groups of the test-options dialog.
+void UpdateOptionDependents(Manager& window);
+// The join and list buttons of the server dialogs follow their lists.
+void UpdateListButtons(Manager& window);
 
 } // namespace mainwindow

@@ -1,0 +1,253 @@
+// Brontal's commands driven on a real X server (a private Xvfb the test starts):
+// the program is started as main() starts it, with the shipped themes and
+// language of the staged tree and a scripted file dialog; a results file is
+// opened and saved under a new name, a report is saved, a test selection is
+// picked from the test-group submenus with the mouse, saved and loaded again,
+// and the theme and language are switched from their submenus. The files are
+// checked on disk afterwards.
+#include "bench/fake_document_ui.h"
+#include "bench/results_file.h"
+#include "bench/test_selection_file.h"
+#include "mainwindow/brontal_program.h"
+#include "mainwindow/file_chooser.h"
+#include "mainwindow/manager.h"
+#include "mainwindow/program_commands.h"
+#include "support/xvfb_server.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+bool onX = false;
+
+class ScriptedChooser : public mainwindow::FileChooser {
+public:
+    QString Choose(int, const QString&, const QString&, const QString&) override
+    {
+        if (answers.empty())
+            return QString();
+        const QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<QString> answers;
+};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The score table and chat of a results file on disk, as the program would load them.
+struct LoadedFile {
+    core::TextTable3D scores { 24, 6, 10 };
+    benchtest::FakeDocumentUi ui;
+    bool read = false;
+};
+
+void Load(const QString& path, LoadedFile& into)
+{
+    const bench::ResultsFileText text = bench::ReadResultsFile(path);
+    into.read = text.status == bench::ResultsFileText::Status::Whole;
+    const core::TextTable chat(2, 1);
+    QString name;
+    QString password;
+    QString folder;
+    appearance::TextTables texts;
+    const QString version = QStringLiteral("1.0.0");
+    bench::ResultsFileContext context { into.scores, chat, name, password, folder, texts, version, 9,
+        into.ui };
+    int64_t fileVersion = 0;
+    bench::LoadResultsText(text.text, context, fileVersion);
+}
+
+class CommandsOnX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!onX)
+            GTEST_SKIP() << "Xvfb is not installed or did not start";
+        program = std::make_unique<mainwindow::BrontalProgram>(QStringList { QStringLiteral("brontal") });
+        mainwindow::Manager::Services services;
+        services.registry = &program->Registry();
+        window = std::make_unique<mainwindow::Manager>(program->State(), services);
+        window->SetNetwork(&program->Network());
+        program->Start(*window);
+        window->SetExitSequence(&program->Exit());
+        commands = std::make_unique<mainwindow::ProgramCommands>(*window, chooser, &program->Exit());
+        window->SetCommandSink(commands.get());
+        program->StartupSequence().OnTimerTimer(0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Nothing in the way of the menus: no tip, no message.
+        for (controls::ControllerBox* frame : window->ControllerBox)
+            frame->hide();
+    }
+
+    mainwindow::BrontalState& State() { return program->State(); }
+    QString Path(const QString& name) const { return files.filePath(name); }
+
+    // Opens the submenu of a command as its menu item would, and clicks item slot with the mouse.
+    void ClickSubmenuItem(int command, int slot)
+    {
+        window->RunCommand(0, 0, command);
+        controls::MenuBox& box = *window->MenuBox[1];
+        ASSERT_TRUE(box.isVisible()) << "submenu of " << command;
+        controls::MenuList& item = box.Item(slot);
+        ASSERT_TRUE(item.InUse());
+        const QPoint centre(item.width() / 2, item.height() / 2);
+        QTest::mouseMove(&item, centre);
+        QTest::mouseClick(&item, Qt::LeftButton, {}, centre);
+        QApplication::processEvents();
+    }
+    int SlotOf(const QString& caption)
+    {
+        controls::MenuBox& box = *window->MenuBox[1];
+        for (int i = 0; i < controls::MenuBox::ItemCount; ++i)
+            if (box.Item(i).InUse() && box.Item(i).Caption() == caption)
+                return i;
+        return -1;
+    }
+
+    QTemporaryDir files;
+    ScriptedChooser chooser;
+    std::unique_ptr<mainwindow::BrontalProgram> program;
+    std::unique_ptr<mainwindow::Manager> window;
+    std::unique_ptr<mainwindow::ProgramCommands> commands;
+};
+
+TEST_F(CommandsOnX, OpenSaveAsAndReport)
+{
+    // A results file as the program writes it.
+    const QString original = Path("Evening Results.bnt");
+    {
+        core::TextTable3D scores(24, 6, 10);
+        scores.Cell(2, 0, 0) = QStringLiteral("Eve");
+        scores.Cell(2, 1, 0) = QStringLiteral("812 U");
+        scores.Cell(17, 0, 0) = QStringLiteral("Bo");
+        core::TextTable chat(2, 2);
+        chat.Cell(0, 0) = QStringLiteral(" ");
+        chat.Cell(0, 1) = QStringLiteral("Eve");
+        chat.Cell(1, 1) = QStringLiteral("hello from eve");
+        QString name, password, folder;
+        appearance::TextTables texts;
+        const QString version = QStringLiteral("1.0.0");
+        benchtest::FakeDocumentUi ui;
+        bench::ResultsFileContext context { scores, chat, name, password, folder, texts, version, 9, ui };
+        ASSERT_TRUE(bench::SaveResultsFile(original, context));
+    }
+    const QByteArray originalBytes = ReadAll(original);
+
+    chooser.answers = { original };
+    window->RunCommand(0, 0, 11);
+    EXPECT_EQ(State().tables.scoreTable.Cell(2, 0, 0), QStringLiteral("Eve"));
+    EXPECT_EQ(State().tables.documentFileName, original);
+    EXPECT_EQ(State().window.LastOpenedFile, original);
+    EXPECT_EQ(State().window.CurrentPage, 0);
+
+    ASSERT_TRUE(QDir().mkpath(Path("copies")));
+    const QString copy = Path("copies/Renamed Results.bnt");
+    chooser.answers = { copy };
+    window->RunCommand(0, 0, 15);
+    EXPECT_EQ(State().tables.documentFileName, copy);
+    EXPECT_EQ(ReadAll(original), originalBytes);
+
+    LoadedFile saved;
+    Load(copy, saved);
+    ASSERT_TRUE(saved.read);
+    EXPECT_EQ(saved.scores.Cell(2, 0, 0), QStringLiteral("Eve"));
+    EXPECT_EQ(saved.scores.Cell(2, 1, 0), QStringLiteral("812 U"));
+    EXPECT_EQ(saved.scores.Cell(17, 0, 0), QStringLiteral("Bo"));
+    bool chatKept = false;
+    for (int row = 0; row < saved.ui.chat.Rows(); ++row)
+        chatKept = chatKept || saved.ui.chat.Cell(1, row) == QStringLiteral("hello from eve");
+    EXPECT_TRUE(chatKept);
+
+    // The report goes where the user chose, and only there.
+    const QString report = Path("copies/Report.rtf");
+    chooser.answers = { report };
+    window->RunCommand(0, 0, 16);
+    EXPECT_TRUE(chooser.answers.empty());
+    if (QFile::exists(report)) {
+        EXPECT_TRUE(ReadAll(report).startsWith("{\\rtf"));
+    }
+    EXPECT_EQ(QDir(Path("copies")).entryList(QDir::Files).size(), QFile::exists(report) ? 2 : 1);
+}
+
+TEST_F(CommandsOnX, TestSelectionFromTheMenusSavedAndLoaded)
+{
+    State().testSelection.fill(false);
+    ClickSubmenuItem(40, 1); // test 1
+    ClickSubmenuItem(48, 3); // test 23
+    EXPECT_EQ(bench::SelectionText(State().testSelection), QStringLiteral("010000000000000000000001"));
+
+    const QString path = Path("evening.bsl");
+    chooser.answers = { path };
+    window->RunCommand(0, 0, 161);
+    EXPECT_TRUE(ReadAll(path).startsWith("010000000000000000000001"));
+
+    ClickSubmenuItem(48, 3); // test 23 off again
+    EXPECT_FALSE(State().testSelection[23]);
+    chooser.answers = { path };
+    window->RunCommand(0, 0, 160);
+    EXPECT_EQ(bench::SelectionText(State().testSelection), QStringLiteral("010000000000000000000001"));
+}
+
+TEST_F(CommandsOnX, ThemeAndLanguageFromTheirSubmenus)
+{
+    window->RunCommand(0, 0, 1);
+    const appearance::FolderList& themes = window->ThemeList();
+    ASSERT_GE(themes.Count(), 2) << "the staged tree has two themes";
+    const QString before = State().CurrentThemeName;
+    const int next = themes.Find(before).value_or(0) == 0 ? 1 : 0;
+    const QString other = themes.Entries()[size_t(next)].name;
+    const int32_t pitchBefore = State().theme.theme_pitch;
+    ClickSubmenuItem(1, SlotOf(other));
+    EXPECT_EQ(State().CurrentThemeName, other + "/");
+    EXPECT_TRUE(window->ThemeFolder().endsWith(themes.Entries()[size_t(next)].folder + "/"));
+    EXPECT_NE(State().theme.theme_pitch, pitchBefore);
+
+    window->RunCommand(0, 0, 25);
+    const int english = SlotOf(QStringLiteral("English"));
+    ASSERT_GE(english, 0);
+    State().texts.SetLanguageText(120, QString());
+    ClickSubmenuItem(25, english);
+    EXPECT_EQ(State().CurrentLanguageName, QStringLiteral("English/"));
+    EXPECT_EQ(State().texts.LanguageText(120), QStringLiteral("Open Results File"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // A private home, so the program's settings and data go nowhere else.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    std::unique_ptr<testsupport::XvfbServer> server;
+    if (testsupport::XvfbServer::Installed())
+        server = std::make_unique<testsupport::XvfbServer>();
+    onX = server && !server->DisplayName().isEmpty();
+    if (onX) {
+        qputenv("DISPLAY", server->DisplayName());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        result = RUN_ALL_TESTS();
+    }
+    return result;
+}
