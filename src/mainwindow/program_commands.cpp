@@ -61,10 +61,17 @@ const std::vector<int>& TestGroup(int groupCommand)
 
 ProgramCommands::ProgramCommands(Manager& window, FileChooser& chooser, ExitSequence* exit)
     : window(window)
+    , exit(exit)
     , documents(window, chooser)
 {
     if (exit)
         exit->SetDocumentSaveCheck([this] { return documents.LastSaveSucceeded(); });
+}
+
+ProgramCommands::~ProgramCommands()
+{
+    if (exit)
+        exit->SetDocumentSaveCheck({});
 }
 
 const QString& ProgramCommands::LastOpenedFile() const

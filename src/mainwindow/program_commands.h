@@ -43,6 +43,9 @@ public:
     // exit may be null; when given, its save-and-exit button ends the program only
     // after the results document was saved.
     ProgramCommands(Manager& window, FileChooser& chooser, ExitSequence* exit = nullptr);
+    ~ProgramCommands() override;
+    ProgramCommands(const ProgramCommands&) = delete;
+    ProgramCommands& operator=(const ProgramCommands&) = delete;
 
     // The document commands, whose folders and report writer tests replace.
     DocumentCommands& Documents() { return documents; }
@@ -79,6 +82,7 @@ private:
     void GroupOptionFollowsTests(int option, std::initializer_list<int> tests);
 
     Manager& window;
+    ExitSequence* exit;
     DocumentCommands documents;
 };
 
