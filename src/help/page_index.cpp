@@ -5,6 +5,7 @@
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <utility>
@@ -16,12 +17,74 @@ namespace {
 
 const QString PageEnding = QStringLiteral(".html");
 
+// The window is repainted often enough when the queue is served every few
+// milliseconds; serving it after every page or word would cost more than the work.
+void ServeEventQueue()
+{
+    static QElapsedTimer sinceLast;
+    constexpr qint64 IntervalMs = 15;
+    if (sinceLast.isValid() && sinceLast.elapsed() < IntervalMs)
+        return;
+    core::DoEvents();
+    sinceLast.start();
+}
+
 void YieldOnce(const PageWork& work)
 {
     if (work.yield)
         work.yield();
     else
-        core::DoEvents();
+        ServeEventQueue();
+}
+
+bool IsAscii(const QString& text)
+{
+    for (const QChar ch : text)
+        if (ch.unicode() > 127)
+            return false;
+    return true;
+}
+
+char16_t AsciiLower(char16_t u)
+{
+    return u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+}
+
+// MakeTitleListSafe followed by lower-casing, in one pass over an ASCII text.
+QString PrepareAsciiText(const QString& text)
+{
+    static const QString entity = QStringLiteral("&amp;");
+    const qsizetype size = text.size();
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    QString out(size * 2, Qt::Uninitialized); // every "&" may double
+    char16_t* write = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const begin = write;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = in[i];
+        if (u == '&') {
+            if (QStringView(in + i, size - i).startsWith(entity)) {
+                *write++ = 'a';
+                *write++ = 'n';
+                *write++ = 'd';
+                i += entity.size() - 1;
+            } else {
+                *write++ = '&';
+                *write++ = '&';
+            }
+        } else if (u == '=' && i + 2 < size && in[i + 1] == '\r' && in[i + 2] == '\n') {
+            i += 2;
+        } else {
+            *write++ = AsciiLower(u);
+        }
+    }
+    out.truncate(write - begin);
+    return out;
+}
+
+// The text that the words are counted in: made list-safe, then lower-cased.
+QString PrepareSearchText(const QString& pageText)
+{
+    return IsAscii(pageText) ? PrepareAsciiText(pageText) : MakeTitleListSafe(pageText).toLower();
 }
 
 std::optional<QString> ReadWith(const PageWork& work, const QString& path)
@@ -112,15 +175,19 @@ QString PageTitleOfText(const QString& pageText)
 {
     static const QString open = QStringLiteral("<o:subject>");
     static const QString close = QStringLiteral("</o:subject>");
-    const QString lower = pageText.toLower();
-    const qsizetype start = lower.indexOf(open);
+    // In an ASCII text a search that ignores case finds what the lower-cased text would.
+    const bool ascii = IsAscii(pageText);
+    const QString lower = ascii ? QString() : pageText.toLower();
+    const QString& text = ascii ? pageText : lower;
+    const Qt::CaseSensitivity sensitivity = ascii ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const qsizetype start = text.indexOf(open, 0, sensitivity);
     if (start < 0)
         return QString();
     const qsizetype from = start + open.size();
-    const qsizetype end = lower.indexOf(close, from);
+    const qsizetype end = text.indexOf(close, from, sensitivity);
     if (end < 0)
         return QString();
-    return lower.mid(from, end - from);
+    return text.mid(from, end - from).toLower();
 }
 
 QString ReadPageTitle(const QString& path, const PageWork& work)
@@ -160,7 +227,7 @@ core::TextList SplitSearchWords(const QString& searchText)
 
 qint64 ScorePageText(const QString& pageText, const core::TextList& words, const PageWork& work)
 {
-    const QString prepared = MakeTitleListSafe(pageText).toLower();
+    const QString prepared = PrepareSearchText(pageText);
     qint64 score = 0;
     for (const QString& word : words) {
         if (!word.isEmpty())

@@ -79,6 +79,7 @@ TEST(HelpIndex, TitlesAreLowerCasedAndMadeListSafe)
     pages.Page("blanks.html", "  Spaced Out ");
     pages.Write("upper.html", "<O:SUBJECT>Shouting</O:SUBJECT>");
     pages.Write("twice.html", "<o:subject>First</o:subject><o:subject>Second</o:subject>");
+    pages.Write("accents.html", "<O:Subject>Grüße & ÉTÉ</O:Subject>");
 
     core::TextTable index(3, 1);
     FillPageIndex(pages.Folder(), index, Quiet());
@@ -93,6 +94,7 @@ TEST(HelpIndex, TitlesAreLowerCasedAndMadeListSafe)
         { "blanks.html", "  spaced out " }, // untrimmed
         { "upper.html", "shouting" },
         { "twice.html", "first" },
+        { "accents.html", QString::fromUtf8("grüße && été") },
     };
     for (const auto& c : cases) {
         const Row* row = FindByPath(rows, pages.Path(c.file));

@@ -43,6 +43,8 @@ TEST(HelpSearch, CountsEveryOccurrenceOfEveryWord)
         { "entity_counts_as_and", "Save &amp; load", { "and" }, 1 },
         { "ampersand_is_doubled", "R&D", { "&&" }, 1 },
         { "soft_line_break_joins", QString("spe=\r\ned"), { "speed" }, 1 },
+        { "non_ascii_page_alike", QString::fromUtf8("Größe &amp; R&D spe=\r\ned GRÖSSE"),
+            { "and", "&&", "speed", QString::fromUtf8("grö") }, 5 },
         { "no_hit", "nothing here", { "disk" }, 0 },
         { "no_word", "anything", {}, 0 },
     };
