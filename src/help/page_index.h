@@ -27,7 +27,9 @@ std::optional<QString> ReadPageFile(const QString& path);
 // How the walk and the search read pages and keep the window alive between steps.
 struct PageWork {
     PageReader readPage = ReadPageFile;
-    std::function<void()> yield; // the event-queue yield; core::DoEvents when empty
+    // Called after each page and each word. When empty, the event queue is served
+    // at most every few milliseconds, which keeps the window painted.
+    std::function<void()> yield;
 };
 
 // The help program's index and search tables, each created with one empty row.

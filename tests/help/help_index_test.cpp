@@ -4,7 +4,9 @@
 
 #include "help_pages.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <unistd.h>
 
@@ -235,6 +237,21 @@ TEST(HelpIndex, MissingFolderGivesAnEmptyIndex)
     EXPECT_EQ(index.Rows(), 1);
     EXPECT_EQ(index.Columns(), 3);
     EXPECT_FALSE(IsPageIndexBuilt(index));
+}
+
+TEST(HelpIndex, ShippedPagesAllCarryTheirOwnTitles)
+{
+    const QString folder = QStringLiteral(BRONTAL_FIXTURES_DIR "/../../data/program/data/languages/english/");
+    const QStringList files = QDir(folder).entryList({ "*.html" }, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    core::TextTable index(3, 1);
+    FillPageIndex(folder, index, Quiet());
+    const std::vector<Row> rows = Rows(index);
+    EXPECT_EQ(int(rows.size()), files.size());
+    for (const Row& row : rows) {
+        EXPECT_NE(row.title, QFileInfo(row.path).fileName().toLower()) << row.path.toStdString();
+        EXPECT_FALSE(row.key.isEmpty()) << row.path.toStdString();
+    }
 }
 
 TEST(HelpIndex, TextCleanUps)
