@@ -195,7 +195,10 @@ void Menus::ShowMenu(int Item, int Kind)
     controls::MenuBox* box = nullptr;
     double left = 0;
     double top = 0;
-    if (Kind == TopMenuPlacement) {
+    if (Kind == TopMenuPlacement && (Item < WindowMenu || Item > LastTopMenu)) {
+        // No such menu: the box is emptied and stays closed rather than showing bare.
+        BuildTopMenu(Item);
+    } else if (Kind == TopMenuPlacement) {
         box = window.MenuBox[MainMenuBox];
         BuildTopMenu(Item);
         box->Align_MenuItems();

@@ -294,16 +294,17 @@ TEST(ShowMenu, AMenuThatWouldPassTheRightEdgeStaysInsideTheWindow)
     EXPECT_EQ(w.At(0).top(), title.bottom());
 }
 
-TEST(ShowMenu, OtherKindsOpenNothingAndOnlyClearTheHighlights)
+TEST(ShowMenu, OtherKindsOrMenusOpenNothingAndOnlyClearTheHighlights)
 {
-    for (int kind : { 0, 6 }) {
+    const std::pair<int, int> requests[] = { { 1, 0 }, { 1, 6 }, { 8, 1 }, { -2, 1 } }; // item, kind
+    for (const auto& [item, kind] : requests) {
         MenuWorld w;
         w.M().ToolButton[1]->SetImHigh(true);
         w.FillSubmenu(2);
-        w.M().ShowMenu(1, kind);
+        w.M().ShowMenu(item, kind);
         EXPECT_FALSE(w.Box(0).isVisible());
         EXPECT_FALSE(w.Box(1).isVisible());
-        EXPECT_FALSE(w.M().ToolButton[1]->ImHigh()) << "kind " << kind;
+        EXPECT_FALSE(w.M().ToolButton[1]->ImHigh()) << "item " << item << " kind " << kind;
     }
 }
 
