@@ -266,10 +266,6 @@ public:
     void SetExitSequence(ExitSequence* exit) { exitSequence = exit; }
     // Where commands go; null: nowhere.
     void SetCommandSink(CommandSink* sink) { services.commands = sink; }
-    // Opens menu box 1, filled by its caller, for element n: kind 2 beside item n of
-    // the main menu, 3 on other-tool button n, 4 beside explorer button n, 5 at the
-    // pointer. Other kinds open nothing.
-    void ShowMenu(int n, int kind);
     // The theme and language folders the menus offer (empty until first applied).
     const appearance::FolderList& ThemeList() const;
     const appearance::FolderList& LanguageList() const;

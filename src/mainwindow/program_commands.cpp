@@ -9,6 +9,7 @@
 #include "mainwindow/exit_sequence.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/options_presets.h"
 
 #include <algorithm>
@@ -30,11 +31,6 @@ constexpr int ChatField = 5;
 constexpr int HostPortField = 2;
 constexpr int InternetOption = 4;
 constexpr int ServeOnlyOption = 5;
-
-// Submenu placements.
-constexpr int BesideMenuItem = 2;
-constexpr int OnOtherTool = 3;
-constexpr int BesideExplorerButton = 4;
 
 SubmenuRow Row(
     int slot, int command, const QString& caption, int image, int newCategory, bool stayOpen = false)

@@ -1,10 +1,10 @@
-// Brontal's commands driven on a real X server (a private Xvfb the test starts):
-// the program is started as main() starts it, with the shipped themes and
-// language of the staged tree and a scripted file dialog; a results file is
+// Brontal's commands driven with the mouse through its menus on a real X server
+// (a private Xvfb the test starts): the program is started as main() starts it,
+// with the shipped themes and language of the staged tree, a scripted file
+// dialog and an offline session as the session side opens one; a results file is
 // opened and saved under a new name, a report is saved, a test selection is
-// picked from the test-group submenus with the mouse, saved and loaded again,
-// and the theme and language are switched from their submenus. The files are
-// checked on disk afterwards.
+// picked from the test-group submenus, saved and loaded again, and the theme and
+// language are switched from their submenus. The files are checked on disk.
 #include "bench/fake_document_ui.h"
 #include "bench/results_file.h"
 #include "bench/test_selection_file.h"
@@ -38,6 +38,13 @@ public:
         return answer;
     }
     std::deque<QString> answers;
+};
+
+// The session as a new offline document leaves it.
+class NewOfflineSession : public mainwindow::SessionServices {
+public:
+    bool SessionOpen() const override { return true; }
+    bool OfflineSession() const override { return true; }
 };
 
 QByteArray ReadAll(const QString& path)
@@ -78,6 +85,7 @@ protected:
         program = std::make_unique<mainwindow::BrontalProgram>(QStringList { QStringLiteral("brontal") });
         mainwindow::Manager::Services services;
         services.registry = &program->Registry();
+        services.session = &session;
         window = std::make_unique<mainwindow::Manager>(program->State(), services);
         window->SetNetwork(&program->Network());
         program->Start(*window);
@@ -94,18 +102,30 @@ protected:
     mainwindow::BrontalState& State() { return program->State(); }
     QString Path(const QString& name) const { return files.filePath(name); }
 
-    // Opens the submenu of a command as its menu item would, and clicks item slot with the mouse.
-    void ClickSubmenuItem(int command, int slot)
+    static void Click(QWidget& widget)
     {
-        window->RunCommand(0, 0, command);
-        controls::MenuBox& box = *window->MenuBox[1];
-        ASSERT_TRUE(box.isVisible()) << "submenu of " << command;
-        controls::MenuList& item = box.Item(slot);
-        ASSERT_TRUE(item.InUse());
-        const QPoint centre(item.width() / 2, item.height() / 2);
-        QTest::mouseMove(&item, centre);
-        QTest::mouseClick(&item, Qt::LeftButton, {}, centre);
+        const QPoint centre(widget.width() / 2, widget.height() / 2);
+        QTest::mouseMove(&widget, centre);
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, centre);
         QApplication::processEvents();
+    }
+    // Opens menu-bar menu title and clicks its item in slot.
+    void ClickMenu(int title, int slot)
+    {
+        window->ClosePopups();
+        Click(*window->MenuButton[size_t(title)]);
+        controls::MenuBox& menu = *window->MenuBox[0];
+        ASSERT_TRUE(menu.isVisible()) << "menu " << title;
+        ASSERT_TRUE(menu.Item(slot).Enabled()) << "menu " << title << " item " << slot;
+        Click(menu.Item(slot));
+    }
+    // Clicks item slot of the submenu that is open.
+    void ClickSubmenu(int slot)
+    {
+        controls::MenuBox& box = *window->MenuBox[1];
+        ASSERT_TRUE(box.isVisible());
+        ASSERT_TRUE(box.Item(slot).InUse());
+        Click(box.Item(slot));
     }
     int SlotOf(const QString& caption)
     {
@@ -118,6 +138,7 @@ protected:
 
     QTemporaryDir files;
     ScriptedChooser chooser;
+    NewOfflineSession session;
     std::unique_ptr<mainwindow::BrontalProgram> program;
     std::unique_ptr<mainwindow::Manager> window;
     std::unique_ptr<mainwindow::ProgramCommands> commands;
@@ -146,7 +167,7 @@ TEST_F(CommandsOnX, OpenSaveAsAndReport)
     const QByteArray originalBytes = ReadAll(original);
 
     chooser.answers = { original };
-    window->RunCommand(0, 0, 11);
+    ClickMenu(0, 1); // open
     EXPECT_EQ(State().tables.scoreTable.Cell(2, 0, 0), QStringLiteral("Eve"));
     EXPECT_EQ(State().tables.documentFileName, original);
     EXPECT_EQ(State().window.LastOpenedFile, original);
@@ -155,7 +176,7 @@ TEST_F(CommandsOnX, OpenSaveAsAndReport)
     ASSERT_TRUE(QDir().mkpath(Path("copies")));
     const QString copy = Path("copies/Renamed Results.bnt");
     chooser.answers = { copy };
-    window->RunCommand(0, 0, 15);
+    ClickMenu(0, 4); // save as
     EXPECT_EQ(State().tables.documentFileName, copy);
     EXPECT_EQ(ReadAll(original), originalBytes);
 
@@ -173,7 +194,7 @@ TEST_F(CommandsOnX, OpenSaveAsAndReport)
     // The report goes where the user chose, and only there.
     const QString report = Path("copies/Report.rtf");
     chooser.answers = { report };
-    window->RunCommand(0, 0, 16);
+    ClickMenu(0, 5); // report file
     EXPECT_TRUE(chooser.answers.empty());
     if (QFile::exists(report)) {
         EXPECT_TRUE(ReadAll(report).startsWith("{\\rtf"));
@@ -184,41 +205,47 @@ TEST_F(CommandsOnX, OpenSaveAsAndReport)
 TEST_F(CommandsOnX, TestSelectionFromTheMenusSavedAndLoaded)
 {
     State().testSelection.fill(false);
-    ClickSubmenuItem(40, 1); // test 1
-    ClickSubmenuItem(48, 3); // test 23
+    ClickMenu(3, 0); // the first test group
+    ClickSubmenu(1); // test 1
+    ClickMenu(3, 8); // the last test group
+    ClickSubmenu(3); // test 23
     EXPECT_EQ(bench::SelectionText(State().testSelection), QStringLiteral("010000000000000000000001"));
 
     const QString path = Path("evening.bsl");
     chooser.answers = { path };
-    window->RunCommand(0, 0, 161);
+    ClickMenu(3, 9); // selection files
+    ClickSubmenu(1); // save
+    EXPECT_TRUE(chooser.answers.empty());
     EXPECT_TRUE(ReadAll(path).startsWith("010000000000000000000001"));
 
-    ClickSubmenuItem(48, 3); // test 23 off again
+    ClickMenu(3, 8);
+    ClickSubmenu(3); // test 23 off again
     EXPECT_FALSE(State().testSelection[23]);
     chooser.answers = { path };
-    window->RunCommand(0, 0, 160);
+    ClickMenu(3, 9);
+    ClickSubmenu(0); // load
     EXPECT_EQ(bench::SelectionText(State().testSelection), QStringLiteral("010000000000000000000001"));
 }
 
 TEST_F(CommandsOnX, ThemeAndLanguageFromTheirSubmenus)
 {
-    window->RunCommand(0, 0, 1);
     const appearance::FolderList& themes = window->ThemeList();
     ASSERT_GE(themes.Count(), 2) << "the staged tree has two themes";
     const QString before = State().CurrentThemeName;
     const int next = themes.Find(before).value_or(0) == 0 ? 1 : 0;
     const QString other = themes.Entries()[size_t(next)].name;
     const int32_t pitchBefore = State().theme.theme_pitch;
-    ClickSubmenuItem(1, SlotOf(other));
+    ClickMenu(1, 4); // themes
+    ClickSubmenu(SlotOf(other));
     EXPECT_EQ(State().CurrentThemeName, other + "/");
     EXPECT_TRUE(window->ThemeFolder().endsWith(themes.Entries()[size_t(next)].folder + "/"));
     EXPECT_NE(State().theme.theme_pitch, pitchBefore);
 
-    window->RunCommand(0, 0, 25);
+    State().texts.SetLanguageText(120, QString());
+    ClickMenu(1, 5); // languages
     const int english = SlotOf(QStringLiteral("English"));
     ASSERT_GE(english, 0);
-    State().texts.SetLanguageText(120, QString());
-    ClickSubmenuItem(25, english);
+    ClickSubmenu(english);
     EXPECT_EQ(State().CurrentLanguageName, QStringLiteral("English/"));
     EXPECT_EQ(State().texts.LanguageText(120), QStringLiteral("Open Results File"));
 }
