@@ -25,8 +25,8 @@ struct HidingButton {
 };
 constexpr HidingButton HidingButtons[] = { { 0, TipFrame }, { 3, ExitFrame }, { 4, TestOptionsFrame },
     { 5, TestOptionsFrame }, { 9, HostFrame }, { 13, FoundServersFrame }, { 16, 5 }, { 18, UserDetailsFrame },
-    { 21, JoinAddressFrame }, { 30, PasswordFrame }, { 36, AddLinkFrame }, { 38, 12 }, { 48, UnknownCpuFrame },
-    { 50, 19 }, { 54, RepeatedRunFrame }, { 64, 23 } };
+    { 21, JoinAddressFrame }, { 30, PasswordFrame }, { 36, AddLinkFrame }, { 38, 12 },
+    { 48, UnknownCpuFrame }, { 50, 19 }, { 54, RepeatedRunFrame }, { 64, 23 } };
 
 constexpr int ConnectionStatusCommand = 30;
 constexpr int LeaveSessionCommand = 36;
@@ -45,7 +45,6 @@ constexpr int LinkField = 15;
 constexpr int PasswordField = 13;
 constexpr int RunDetailsLines[] = { 7, 8 };
 constexpr int RunFrameButtons[] = { DetailsButton, RunAgainButton, RunCancelButton };
-constexpr int NoTestYet = -1;
 
 QString FieldText(Manager& window, int field)
 {
@@ -115,7 +114,8 @@ void ToggleRunDetails(Manager& window)
     if (controls::ProgressBox* progress = Element(window.ProgressBox, 0)) {
         const double left = progress->LeftTwips();
         const bool besideButtons = progress->TopTwips() + progress->ScaleHeight() > buttonsTop;
-        const double right = fold && besideButtons ? buttonsLeft - window.State().core.pixelTwips.px8 : buttonsRight;
+        const double right
+            = fold && besideButtons ? buttonsLeft - window.State().core.pixelTwips.px8 : buttonsRight;
         if (right > left)
             progress->ResizeTwips(right - left, progress->ScaleHeight());
     }
@@ -133,11 +133,12 @@ void RepeatedRuns(Manager& window)
     run.LoopMode = true;
     run.CancelRequested = false;
     window.Frames().ShowFrame(RunFrame);
-    while (!run.CancelRequested && !window.Messages().Closing()) {
-        // A refused run would be refused again at once: the loop ends.
-        if (!RunOnce(window, bench::NormalRunMode))
-            break;
+    // A refused run would be refused again at once, so it ends the loop as a
+    // cancel does; between runs the window takes its events.
+    while (!window.Messages().Closing() && RunOnce(window, bench::NormalRunMode)) {
         core::DoEvents();
+        if (run.CancelRequested)
+            break;
     }
     run.LoopMode = false;
     SessionServices& session = window.Session();
@@ -186,7 +187,8 @@ void AddLink(Manager& window)
 void OpenServerPage(Manager& window)
 {
     const core::TextTable& servers = window.State().tables.publicServers;
-    const QString address = servers.CellOr(ServerAddressColumn, SelectedRow(window, PublicServersList, servers));
+    const QString address
+        = servers.CellOr(ServerAddressColumn, SelectedRow(window, PublicServersList, servers));
     // The list comes from the site: only a web page is opened from it, never a
     // local file or another kind of address.
     if (!IsWebAddress(address))
@@ -228,19 +230,11 @@ bool IsWebAddress(const QString& address)
 bool RunOnce(Manager& window, int mode)
 {
     bench::RunValues& run = window.State().run;
-    if (run.RunActive) {
-        // The engine says why it will not start a second run.
-        window.Engine().RunBenchmarks(mode);
-        return false;
-    }
-    // An accepted run names the test it is on; a refused one never gets there.
-    const int before = run.CurrentTest;
-    run.CurrentTest = NoTestYet;
+    // A run clears the cancel request as it starts; a refused run never gets there
+    // (the engine says why), so the request is still standing when it returns.
+    run.CancelRequested = true;
     window.Engine().RunBenchmarks(mode);
-    const bool ran = run.CurrentTest != NoTestYet;
-    if (!ran)
-        run.CurrentTest = before;
-    return ran;
+    return !run.CancelRequested;
 }
 
 void PressDialogButton(Manager& window, int n)

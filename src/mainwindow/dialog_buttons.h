@@ -50,8 +50,8 @@ inline constexpr int RunFrameFullHeight = 5880;
 // the window's own (Manager::DialogButton).
 void PressDialogButton(Manager& window, int n);
 
-// Runs the engine once in mode; false when it refused to start (a run was already
-// in progress, or it returned without starting any test).
+// Runs the engine once in mode; false when it refused to start (a run already in
+// progress, the host benchmarking) or the run was cancelled.
 bool RunOnce(Manager& window, int mode);
 
 // An address that may be opened from the public server list: http or https with a host.

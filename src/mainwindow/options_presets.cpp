@@ -213,7 +213,8 @@ void UpdatePasswordButtons(Manager& window)
     const controls::WriteBox* confirmation = Element(window.WriteBox, ConfirmationField);
     const QString typed = password ? password->Text() : QString();
     const QString again = confirmation ? confirmation->Text() : QString();
-    EnableButton(window, SetPasswordButtonId, typed.toLower() == again.toLower() && !typed.trimmed().isEmpty());
+    EnableButton(
+        window, SetPasswordButtonId, typed.toLower() == again.toLower() && !typed.trimmed().isEmpty());
     EnableButton(window, RemovePasswordButtonId, !window.State().tables.documentPassword.isEmpty());
 }
 

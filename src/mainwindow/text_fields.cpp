@@ -367,7 +367,8 @@ void ConnectTextFields(Manager& window)
         controls::WriteBox* box = window.WriteBox[size_t(n)];
         if (!box)
             continue;
-        QObject::connect(box, &controls::WriteBox::Changed, &window, [&window, n] { TextFieldChanged(window, n); });
+        QObject::connect(
+            box, &controls::WriteBox::Changed, &window, [&window, n] { TextFieldChanged(window, n); });
         box->WrBText.installEventFilter(new FieldFocusWatcher(window, n, box));
     }
 }

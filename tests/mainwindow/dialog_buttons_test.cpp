@@ -7,8 +7,8 @@
 #include "mainwindow/recording_services.h"
 #include "mainwindow/recording_startup_window.h"
 #include "mainwindow/settings_store.h"
-#include "support/qt_printers.h"
 #include "mainwindow/text_fields.h"
+#include "support/qt_printers.h"
 
 #include "core/registry_access.h"
 #include "core/shared_tables.h"
@@ -109,16 +109,16 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ButtonTable,
         ButtonCase { "RunAgainInTheLastMode", 24, 9,
             [](Buttons&, Manager& m) { m.State().run.LastRunMode = -1; }, { "RunBenchmarks -1" }, -1 },
         ButtonCase { "LeaveTheSession", 37, 12, {}, { "RunCommand -1 0 36" }, -1 },
-        ButtonCase { "CheckForAnUpdate", 43, 14, {}, { "ShowWebProgress 5", "GoOnline 0", "RunOnlineUpdate -1" },
-            -1 },
+        ButtonCase {
+            "CheckForAnUpdate", 43, 14, {}, { "ShowWebProgress 5", "GoOnline 0", "RunOnlineUpdate -1" }, -1 },
         ButtonCase { "UnknownProcessorLooksForAnUpdate", 46, 17, {},
             { "ShowWebProgress 5", "GoOnline 0", "RunOnlineUpdate -1" }, -1 },
         ButtonCase { "MailTheProcessor", 47, 17, {}, { "MailCpuInfo" }, 17 },
         ButtonCase { "AddALink", 35, 11,
             [](Buttons&, Manager& m) { m.WriteBox[15]->SetText(QStringLiteral("http://bench.example/")); },
             { "AddSharedLink http://bench.example/", "SendLinkList -1", "CheckSharedLinks" }, 11 },
-        ButtonCase { "SwitchToTheChosenWindow", 32, 10,
-            [](Buttons&, Manager& m) { m.RefreshTaskList(); }, { "BringToFront 11" }, -1 },
+        ButtonCase { "SwitchToTheChosenWindow", 32, 10, [](Buttons&, Manager& m) { m.RefreshTaskList(); },
+            { "BringToFront 11" }, -1 },
         ButtonCase { "CloseTheChosenWindow", 33, 10, [](Buttons&, Manager& m) { m.RefreshTaskList(); },
             { "Close 11" }, -1 },
         ButtonCase { "TaskListCloseStopsItsRefresh", 34, 10, {}, {}, 10 },
@@ -278,7 +278,8 @@ TEST_P(ServerPage, OnlyWebAddressesAreOpened)
     m.ShowPage(1);
     Press(ServerPageButton);
     if (GetParam().opens) {
-        EXPECT_EQ(log, QStringList { QStringLiteral("OpenWebPage -3 ") + QString::fromUtf8(GetParam().address) });
+        EXPECT_EQ(
+            log, QStringList { QStringLiteral("OpenWebPage -3 ") + QString::fromUtf8(GetParam().address) });
         EXPECT_EQ(world.state.window.CurrentPage, WebPage);
     } else {
         EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('|')).toStdString();
@@ -328,7 +329,8 @@ TEST_F(Buttons, UserDetailsWithAnEmptyNameStillSendKeepingTheOldNameAndComment)
     m.WriteBox[7]->SetText(QStringLiteral("old comment"));
     Press(UserDetailsOkButton);
     EXPECT_EQ(log,
-        QStringList({ "SendNetMessage comeABCDE12345old comment -1 -1", "SendNetMessage nameABCDE12345Bob -1 -1" }));
+        QStringList(
+            { "SendNetMessage comeABCDE12345old comment -1 -1", "SendNetMessage nameABCDE12345Bob -1 -1" }));
     log.clear();
 
     for (const char* name : { "", "   " }) {
@@ -337,8 +339,8 @@ TEST_F(Buttons, UserDetailsWithAnEmptyNameStillSendKeepingTheOldNameAndComment)
         Press(UserDetailsOkButton);
         EXPECT_EQ(world.state.tables.userTable.Cell(0, 0), QStringLiteral("Bob"));
         EXPECT_EQ(log,
-            QStringList(
-                { "SendNetMessage comeABCDE12345old comment -1 -1", "SendNetMessage nameABCDE12345Bob -1 -1" }));
+            QStringList({ "SendNetMessage comeABCDE12345old comment -1 -1",
+                "SendNetMessage nameABCDE12345Bob -1 -1" }));
         log.clear();
     }
 }
@@ -391,7 +393,8 @@ TEST_F(Buttons, RepeatedRunsTakeTheirPresetAndRunUntilCancelled)
     };
     Press(RepeatedRunButton);
     EXPECT_EQ(engine.runs, 3);
-    EXPECT_EQ(log, QStringList({ "UpdateLinkButtons", "RunBenchmarks 0", "RunBenchmarks 0", "RunBenchmarks 0" }));
+    EXPECT_EQ(
+        log, QStringList({ "UpdateLinkButtons", "RunBenchmarks 0", "RunBenchmarks 0", "RunBenchmarks 0" }));
     EXPECT_FALSE(world.state.run.LoopMode);
     EXPECT_FALSE(Shown(RepeatedRunFrame));
     EXPECT_FALSE(Shown(RunFrame));
@@ -405,7 +408,6 @@ TEST_F(Buttons, RepeatedRunsEndOnARefusedRun)
     Press(RepeatedRunButton);
     EXPECT_EQ(engine.runs, 1);
     EXPECT_FALSE(world.state.run.LoopMode);
-    EXPECT_EQ(world.state.run.CurrentTest, 0);
 }
 
 TEST_F(Buttons, RepeatedRunsEndWhenARunIsAlreadyOn)
@@ -494,13 +496,15 @@ QStringList SettingsShown(Manager& m)
     for (const core::CatalogueEntry& entry : core::SettingsCatalogue())
         switch (entry.owner) {
         case core::OwnerKind::OptionBox:
-            shown << entry.name + QLatin1Char('=') + (m.OptionBox[size_t(entry.ownerIndex)]->Value() ? "1" : "0");
+            shown << entry.name + QLatin1Char('=')
+                    + (m.OptionBox[size_t(entry.ownerIndex)]->Value() ? "1" : "0");
             break;
         case core::OwnerKind::WriteBoxText:
             shown << entry.name + QLatin1Char('=') + m.WriteBox[size_t(entry.ownerIndex)]->Text();
             break;
         case core::OwnerKind::WriteBoxEntry:
-            shown << entry.name + QLatin1Char('=') + QString::number(m.WriteBox[size_t(entry.ownerIndex)]->ListIndex());
+            shown << entry.name + QLatin1Char('=')
+                    + QString::number(m.WriteBox[size_t(entry.ownerIndex)]->ListIndex());
             break;
         default:
             break;
@@ -539,9 +543,10 @@ TEST_P(SettingsPair, OkSavesEverySettingAndCancelReloadsEveryOne)
     m.Frames().ShowFrame(c.frame);
     Press(c.save);
     EXPECT_FALSE(Shown(c.frame));
-    EXPECT_EQ(
-        core::ReadSetting(registry, core::SettingsKey, QStringLiteral("UserName")), QStringLiteral("UserName one"));
-    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("MaxScoreLines")), QStringLiteral("30"));
+    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("UserName")),
+        QStringLiteral("UserName one"));
+    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("MaxScoreLines")),
+        QStringLiteral("30"));
 
     GiveEverySetting(m, true);
     ASSERT_NE(SettingsShown(m), saved);
@@ -562,7 +567,8 @@ TEST_F(SettingsButtons, ApplySavesAndKeepsTheDialogOpen)
     m.Frames().ShowFrame(SettingsFrame);
     Press(42);
     EXPECT_TRUE(Shown(SettingsFrame));
-    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("MaxChatLines")), QStringLiteral("120"));
+    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("MaxChatLines")),
+        QStringLiteral("120"));
 }
 
 TEST_F(SettingsButtons, ResultsOkResizesTheScoreTableKeepingItsRows)

@@ -1,8 +1,8 @@
 // The option boxes: test groups and what follows them, the Internet options, the
 // mirrored pairs, the repeated-run options; the test presets; the server, link and
 // password buttons that follow tables and fields.
-#include "mainwindow/options_presets.h"
 #include "mainwindow/manager_world.h"
+#include "mainwindow/options_presets.h"
 #include "mainwindow/recording_services.h"
 #include "mainwindow/recording_startup_window.h"
 #include "mainwindow/settings_store.h"
@@ -104,8 +104,8 @@ TEST_P(Groups, AGroupOptionSelectsItsTestsAndEnablesWhatBelongsToIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, Groups,
-    ::testing::Values(GroupCase { "FixedDrive", 1, Range(7, 10), 11 }, GroupCase { "CdRom", 2, Range(11, 12), 12 },
-        GroupCase { "WebPage", 3, { 16 }, -1 }),
+    ::testing::Values(GroupCase { "FixedDrive", 1, Range(7, 10), 11 },
+        GroupCase { "CdRom", 2, Range(11, 12), 12 }, GroupCase { "WebPage", 3, { 16 }, -1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Options, TheLinkButtonsFollowTheWebPageOption)
@@ -170,8 +170,9 @@ TEST_P(Mirrors, ACopyFollowsWithoutAClickOfItsOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Mirrors,
-    ::testing::Values(MirrorCase { "BadWordsInUserDetails", 12, 17 }, MirrorCase { "BadWordsInSettings", 17, 12 },
-        MirrorCase { "QuickHelpInMenuBar", 14, 15 }, MirrorCase { "QuickHelpInUserDetails", 15, 14 }),
+    ::testing::Values(MirrorCase { "BadWordsInUserDetails", 12, 17 },
+        MirrorCase { "BadWordsInSettings", 17, 12 }, MirrorCase { "QuickHelpInMenuBar", 14, 15 },
+        MirrorCase { "QuickHelpInUserDetails", 15, 14 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Options, TheUserDetailsCopyOfTheBadWordFilterIsWhatGetsSaved)
@@ -184,7 +185,8 @@ TEST_F(Options, TheUserDetailsCopyOfTheBadWordFilterIsWhatGetsSaved)
     Tick(BadWordFilterOption, false);
     Click(BadWordFilterCopyOption);
     store.SaveSettings();
-    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("BadWordFilter")), QStringLiteral("True"));
+    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("BadWordFilter")),
+        QStringLiteral("True"));
 }
 
 TEST_F(Options, TheHiddenWindowsOptionRebuildsTheTaskList)

@@ -64,7 +64,10 @@ public:
     void SendUserLists() override { log << QStringLiteral("SendUserLists"); }
     void Navigate(const QString& address) override { log << QStringLiteral("Navigate ") + address; }
     void ShowWebProgress(int kind) override { log << QStringLiteral("ShowWebProgress %1").arg(kind); }
-    void RunOnlineUpdate(int& requested) override { log << QStringLiteral("RunOnlineUpdate %1").arg(requested); }
+    void RunOnlineUpdate(int& requested) override
+    {
+        log << QStringLiteral("RunOnlineUpdate %1").arg(requested);
+    }
     void MailCpuInfo() override { log << QStringLiteral("MailCpuInfo"); }
     void ShowServerPicture() override { log << QStringLiteral("ShowServerPicture"); }
     void AddSharedLink(const QString& address) override { log << QStringLiteral("AddSharedLink ") + address; }
@@ -143,12 +146,18 @@ public:
     {
         return window == 11 ? platform::windows::StyleVisible : 0;
     }
-    void Restore(platform::windows::WindowHandle window) override { log << QStringLiteral("Restore %1").arg(window); }
+    void Restore(platform::windows::WindowHandle window) override
+    {
+        log << QStringLiteral("Restore %1").arg(window);
+    }
     void BringToFront(platform::windows::WindowHandle window) override
     {
         log << QStringLiteral("BringToFront %1").arg(window);
     }
-    void Close(platform::windows::WindowHandle window) override { log << QStringLiteral("Close %1").arg(window); }
+    void Close(platform::windows::WindowHandle window) override
+    {
+        log << QStringLiteral("Close %1").arg(window);
+    }
     void Repaint(platform::windows::WindowHandle) override { }
 
 private:

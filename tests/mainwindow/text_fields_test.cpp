@@ -2,11 +2,11 @@
 // Enter, Enter in the dialog fields, the buttons that follow typing, the shared
 // drop-down's focus hand-over, the drive and connection-type fields, and the
 // address field with its jump list.
-#include "mainwindow/text_fields.h"
 #include "mainwindow/manager_world.h"
 #include "mainwindow/recording_services.h"
 #include "mainwindow/recording_startup_window.h"
 #include "mainwindow/settings_store.h"
+#include "mainwindow/text_fields.h"
 #include "support/qt_printers.h"
 
 #include "core/registry_access.h"
@@ -126,8 +126,10 @@ TEST_F(Fields, EnterInACountFieldAppliesOnlyALimitedValue)
     Box(ScoreRowsField).SetText(QStringLiteral("99999"));
     Key(ChatLinesField, EnterKeyCode);
     EXPECT_FALSE(Shown(16));
-    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("MaxChatLines")), QStringLiteral("50"));
-    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("MaxScoreLines")), QStringLiteral("1000"));
+    EXPECT_EQ(
+        core::ReadSetting(registry, core::SettingsKey, QStringLiteral("MaxChatLines")), QStringLiteral("50"));
+    EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("MaxScoreLines")),
+        QStringLiteral("1000"));
     EXPECT_EQ(world.state.tables.scoreTable.Rows(), 1000);
     EXPECT_TRUE(Shown(MessageFrame));
 }
@@ -244,7 +246,8 @@ TEST_F(Fields, ButtonsFollowTypedText)
         int field;
         controls::CommandButton* button;
     };
-    const Follow follows[] = { { 8, m.CommandButton[20] }, { 15, m.CommandButton[35] }, { 5, m.FrameButton[0] } };
+    const Follow follows[]
+        = { { 8, m.CommandButton[20] }, { 15, m.CommandButton[35] }, { 5, m.FrameButton[0] } };
     for (const Follow& f : follows) {
         Box(f.field).SetText(QStringLiteral("text"));
         EXPECT_TRUE(f.button->isEnabled()) << f.field;
