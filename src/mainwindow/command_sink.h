@@ -1,8 +1,7 @@
 // Where the main window hands the clicks and keys that run the program's
-// commands: the numbered commands and the menus. The default does nothing, so the
-// window works before the commands are there. Dialog buttons, option boxes and
-// text fields are the window's own (dialog_buttons.h, options_presets.h,
-// text_fields.h).
+// commands: the numbered commands. The default does nothing, so the window
+// works before the commands are there. Dialog buttons, option boxes and text
+// fields are the window's own (dialog_buttons.h, options_presets.h, text_fields.h).
 #pragma once
 
 namespace mainwindow {
@@ -18,13 +17,6 @@ public:
         (void)source;
         (void)commandId;
     }
-    // Menu title n opens its menu (kind 1: by the mouse).
-    virtual void ShowMenu(int n, int kind)
-    {
-        (void)n;
-        (void)kind;
-    }
-    virtual void HandleAltKeys(int keyCode) { (void)keyCode; }
 };
 
 } // namespace mainwindow

@@ -14,8 +14,6 @@ public:
     {
         calls << QStringLiteral("RunCommand %1 %2 %3").arg(clickIndex).arg(source).arg(commandId);
     }
-    void ShowMenu(int n, int kind) override { calls << QStringLiteral("ShowMenu %1 %2").arg(n).arg(kind); }
-    void HandleAltKeys(int keyCode) override { calls << QStringLiteral("HandleAltKeys %1").arg(keyCode); }
 
     QStringList calls;
 };
