@@ -18,11 +18,30 @@ public:
     // A session is hosted, joined or open offline.
     virtual bool SessionOpen() const = 0;
 
-    // The role flags of the session; none is set until a session starts.
+    // The session roles. DedicatedServer is the hosting dialog's choice, taken over
+    // when the session is hosted.
     virtual bool Hosting() const { return false; }
     virtual bool Joined() const { return false; }
     virtual bool OfflineSession() const { return false; }
     virtual bool DedicatedServer() const { return false; }
+
+    // Hosts a session with the hosting dialog's values.
+    virtual void HostServer() { }
+    // Joins a session: 0 the found server chosen in its list, -1 the typed address,
+    // 1 the directory server chosen in its list, -2 the connect target as set.
+    virtual void JoinServer(int source) { (void)source; }
+    // Searches for servers from the source chosen in the found-servers dialog.
+    virtual void SearchServers() { }
+    // One peer message (tag, identity and payload) to slot target, -1 to every
+    // member (on a member: the host); excluded -1 leaves nobody out.
+    virtual void SendNetMessage(const QString& text, int target, int excluded)
+    {
+        (void)text;
+        (void)target;
+        (void)excluded;
+    }
+    // The shared-link list to one slot, or to everyone with -1.
+    virtual void SendLinkList(int slot) { (void)slot; }
 
     // Ends every connection and the session; the empty page shows.
     virtual void DisconnectAll() { }
@@ -35,8 +54,6 @@ public:
         (void)port;
         (void)internet;
     }
-    // Source -1 typed address, 0 found servers, 1 public list, -2 the connect target as set.
-    virtual void JoinServer(int source) { (void)source; }
     // Kind 0 the found-servers dialog, 1 the server directory: its list and buttons on or off.
     virtual void EnableSearchControls(int kind, bool on)
     {

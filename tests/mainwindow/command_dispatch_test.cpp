@@ -95,7 +95,9 @@ std::vector<DispatchCase> DispatchCases()
         { "Questions", 151, { "OpenWebPage 2 ", "page 4" } },
         { "Download", 152, { "OpenWebPage 3 ", "page 4" } },
         { "SupportMail", 153, { "MailSupport" } },
-        { "HostInternet", 100, { "frame 3" } },
+        // The Internet option's click goes online.
+        { "HostInternet", 100, { "frame 3", "GoOnline 0" } },
+        { "HostLan", 101, { "frame 3" } },
         { "ThemeDownloadRowWithoutThemes", 170, { "OpenWebPage 3 ", "page 4" } },
         { "LanguageDownloadRowWithoutLanguages", 185, { "OpenWebPage 3 ", "page 4" } },
     };

@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     window.SetNetwork(&program.Network());
     program.Start(window);
     window.SetExitSequence(&program.Exit());
+    window.SetSettingsStore(&program.Settings());
     // The commands are in place before the hand-over runs its first one.
     mainwindow::QtFileChooser chooser(&window);
     mainwindow::ProgramCommands commands(window, chooser, &program.Exit());
