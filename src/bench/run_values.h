@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench/result_rows.h"
+#include "bench/scratch_files.h"
 #include "core/string_tables.h"
 
 #include <QString>
@@ -19,6 +20,10 @@ struct RunValues {
     bool LoopMode = false; // the run is one pass of the repeated runs
     int RunMode = NormalRunMode; // the current run: 0 normal, -1 exclusive
     int LastRunMode = NormalRunMode; // the mode of the most recent start, refused or not
+    // The most recent start was refused because the session's host is running a
+    // benchmark (a refusal for a run in progress leaves it alone). The repeated
+    // runs end on it instead of starting the refused run again and again.
+    bool LastRunRefused = false;
     int CurrentTest = 0; // 0 to 23
     int CurrentRun = 0; // 0 to 4
     RunCountArray RunCounts {}; // the measurement of each run of the current test
@@ -60,8 +65,18 @@ public:
     // The timed body: fills RunCounts[CurrentRun]. False when the run gave up
     // (no usable page, a failed scratch write or read): the test is marked not run.
     virtual bool RunTimedBody() = 0;
-    // After the fifth run: the media tests stop and close their player.
+    // After the fifth run: the media tests stop and close their player. Also
+    // called for a test that stops early (not run, gave up, cancelled).
     virtual void FinishTest() = 0;
+
+    // A run was accepted: the file counter of the file tests starts again from 0
+    // when it has passed 3FFFFFFE hex.
+    virtual void BeginRun() { }
+    // The root of the drive the current disk test used (tests 7 to 12), ending in "/".
+    virtual QString ScratchRoot() const { return QString(); }
+    // The scratch files the disk tests wrote, for the clean-up after tests 7 to 9;
+    // null when the bodies keep none.
+    virtual ScratchFiles* WrittenScratchFiles() { return nullptr; }
 };
 
 } // namespace bench
