@@ -68,7 +68,6 @@ bool BenchmarkRun::RunBenchmarks(int mode)
     run.LastRunRefused = false;
     window.EnableMainWindow(false, RunDialogFrame, run.LoopMode ? 1 : 0);
     run.RunMode = mode;
-    bodies->BeginRun();
 
     run.ProgressList = core::TextTable(3, 1);
     SuspendTimers(0);
@@ -160,8 +159,9 @@ void BenchmarkRun::FinishTest(int test)
     StoreResult(test);
 }
 
-// A test that ends before its fifth run leaves no player open and no media
-// window over the desktop.
+// A test that ends before its fifth run (not run, gave up, cancelled) leaves no
+// player open and no media window over the desktop: the bodies finish it as
+// after a fifth run.
 void BenchmarkRun::StopTest(int test)
 {
     bodies->FinishTest();
@@ -172,11 +172,9 @@ void BenchmarkRun::StopTest(int test)
 void BenchmarkRun::StoreResult(int test)
 {
     const RunValues& run = parts.run;
-    ScratchFiles noScratch;
-    ScratchFiles* scratch = bodies->WrittenScratchFiles();
     const ResultRowInput input { test, run.RunCounts, run.RunMode, bodies->ScratchRoot(),
         parts.userTable.CellOr(0, 0) };
-    ComputeResultRow(input, parts.texts, parts.rowServices, scratch ? *scratch : noScratch, resultRow);
+    ComputeResultRow(input, parts.texts, parts.rowServices, parts.scratchFiles, resultRow);
 
     if (InSession())
         parts.session.SendNetMessage(ScoreNotice(test, parts.session.PeerId(), resultRow), -1, -1);

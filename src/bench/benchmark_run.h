@@ -62,6 +62,9 @@ struct BenchmarkRunParts {
     RunSession& session;
     RunWindow& window;
     ResultRowServices& rowServices;
+    // The scratch files the disk tests wrote (the bodies keep the same record);
+    // the result row of tests 7 to 9 deletes them.
+    ScratchFiles& scratchFiles;
 };
 
 class BenchmarkRun : public RunStatus {

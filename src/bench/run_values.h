@@ -4,7 +4,6 @@
 #pragma once
 
 #include "bench/result_rows.h"
-#include "bench/scratch_files.h"
 #include "core/string_tables.h"
 
 #include <QString>
@@ -65,18 +64,11 @@ public:
     // The timed body: fills RunCounts[CurrentRun]. False when the run gave up
     // (no usable page, a failed scratch write or read): the test is marked not run.
     virtual bool RunTimedBody() = 0;
-    // After the fifth run: the media tests stop and close their player. Also
-    // called for a test that stops early (not run, gave up, cancelled).
+    // After the fifth run: the media tests stop and close their player.
     virtual void FinishTest() = 0;
-
-    // A run was accepted: the file counter of the file tests starts again from 0
-    // when it has passed 3FFFFFFE hex.
-    virtual void BeginRun() { }
-    // The root of the drive the current disk test used (tests 7 to 12), ending in "/".
-    virtual QString ScratchRoot() const { return QString(); }
-    // The scratch files the disk tests wrote, for the clean-up after tests 7 to 9;
-    // null when the bodies keep none.
-    virtual ScratchFiles* WrittenScratchFiles() { return nullptr; }
+    // The root of the drive the current disk test (7 to 12) works on, ending in
+    // "/"; the result row names it. Empty for the other tests.
+    virtual QString ScratchRoot() const { return {}; }
 };
 
 } // namespace bench

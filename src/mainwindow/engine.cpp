@@ -59,11 +59,11 @@ void ProgramResultRowServices::ShowMediaWindow(int flag)
 }
 
 BrontalEngine::BrontalEngine(Manager& window, bench::RunEnvironment& environment, bench::RunSession& session,
-    bench::ResultRowServices& rowServices)
+    bench::ResultRowServices& rowServices, bench::ScratchFiles& scratchFiles)
     : window(window)
     , run(bench::BenchmarkRunParts { window.State().run, window.State().testSelection, window.State().texts,
           window.State().tables.userTable, window.State().tables.scoreTable, environment, session, *this,
-          rowServices })
+          rowServices, scratchFiles })
 {
 }
 

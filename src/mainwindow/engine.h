@@ -52,8 +52,9 @@ private:
 
 class BrontalEngine : public EngineServices, public bench::RunWindow {
 public:
+    // scratchFiles: the record of the scratch files the test bodies write.
     BrontalEngine(Manager& window, bench::RunEnvironment& environment, bench::RunSession& session,
-        bench::ResultRowServices& rowServices);
+        bench::ResultRowServices& rowServices, bench::ScratchFiles& scratchFiles);
 
     // The bodies of the twenty-four tests; null: every test is marked not run.
     void SetTestBodies(bench::TestBodyRunner* bodies) { run.SetTestBodies(bodies); }

@@ -4,7 +4,9 @@
 
 #include "bench/fake_document_ui.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -177,7 +179,6 @@ public:
         return true;
     }
     void FinishTest() override { calls << QStringLiteral("finish %1").arg(run.CurrentTest); }
-    void BeginRun() override { calls << QStringLiteral("begin"); }
     QString ScratchRoot() const override { return QStringLiteral("c:/"); }
 
     RunValues& run;
@@ -236,8 +237,9 @@ protected:
     FakeWindow window;
     FakeRowServices rowServices;
     FakeBodies bodies { run, environment };
-    BenchmarkRun runner { BenchmarkRunParts {
-        run, selection, texts, userTable, scoreTable, environment, session, window, rowServices } };
+    ScratchFiles scratchFiles;
+    BenchmarkRun runner { BenchmarkRunParts { run, selection, texts, userTable, scoreTable, environment,
+        session, window, rowServices, scratchFiles } };
 };
 
 // --- Refusals ----------------------------------------------------------------
@@ -337,7 +339,7 @@ TEST_F(RunProtocol, AcceptedRunStepByStep)
     EXPECT_EQ(Details().mid(3, 5), (QStringList { "L219", "L218", "L218", "L218", "L218" }));
     EXPECT_EQ(LastStatus().detail, "L201");
 
-    EXPECT_EQ(bodies.calls.mid(0, 4), (QStringList { "begin", "reset 0", "prepare 0/0", "body 0/0" }));
+    EXPECT_EQ(bodies.calls.mid(0, 4), (QStringList { "reset 0", "prepare 0/0", "body 0/0", "prepare 0/1" }));
     EXPECT_EQ(bodies.calls.count("finish 0"), 1);
 
     // Result rows: stored as row 0, shown, nothing sent offline.
@@ -399,6 +401,31 @@ TEST_F(RunProtocol, ScratchRootReachesTheDriveField)
     runner.RunBenchmarks(NormalRunMode);
     EXPECT_EQ(scoreTable.Cell(7, 5, 0), "C: (DATA)");
     EXPECT_EQ(scoreTable.Cell(7, 1, 0), "125.00 U");
+}
+
+// The scratch files the bodies wrote go after the disk test's result row; the
+// repeated runs compute no row and leave them.
+TEST_F(RunProtocol, ScratchFilesGoWithTheResultRowOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + "/bntdata0.bnttemp";
+    bodies.onBody = [&](int, int r) {
+        if (r != 0)
+            return;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("scratch");
+        scratchFiles.Remember(path);
+    };
+    Select({ 8 });
+    run.LoopMode = true;
+    runner.RunBenchmarks(NormalRunMode);
+    EXPECT_TRUE(QFile::exists(path));
+    run.LoopMode = false;
+    runner.RunBenchmarks(NormalRunMode);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(scratchFiles.Paths().isEmpty());
 }
 
 TEST_F(RunProtocol, CountsAboveTwoToThe24KeepGrowing)

@@ -78,7 +78,8 @@ protected:
     bench::NoRunSession session;
     NoMachine machine;
     CountingBodies bodies { world.state.run };
-    mainwindow::BrontalEngine engine { world.M(), environment, session, machine };
+    bench::ScratchFiles scratchFiles;
+    mainwindow::BrontalEngine engine { world.M(), environment, session, machine, scratchFiles };
 };
 
 TEST_F(EngineInWindow, TheWindowsRunStateReachesTheEngine)

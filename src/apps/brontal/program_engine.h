@@ -18,7 +18,7 @@ namespace brontal {
 struct ProgramEngine {
     explicit ProgramEngine(mainwindow::Manager& window)
         : rowServices(*windows, [&window] { return platform::windows::WindowHandle(window.winId()); })
-        , engine(window, environment, session, rowServices)
+        , engine(window, environment, session, rowServices, scratchFiles)
     {
         engine.SetTestBodies(&bodies);
         window.SetEngine(&engine);
@@ -30,10 +30,13 @@ struct ProgramEngine {
     bench::NoRunSession session;
     std::unique_ptr<platform::windows::WindowSystem> windows = platform::windows::OpenWindowSystem();
     mainwindow::ProgramResultRowServices rowServices;
-    // The twenty-four test bodies. Until they are part of the program this
+    // The scratch files the disk tests wrote, deleted after their result rows.
+    bench::ScratchFiles scratchFiles;
+    mainwindow::BrontalEngine engine;
+    // The twenty-four test bodies (they may take engine.Status(), the clock, the
+    // session and scratchFiles above). Until they are part of the program this
     // stand-in marks every test not run.
     bench::NoTestBodies bodies;
-    mainwindow::BrontalEngine engine;
 };
 
 } // namespace brontal
