@@ -308,7 +308,8 @@ public:
     void FillDefaultTexts() override { }
     void UpdatePasswordButtons() override;
     void UpdateRunButton() override;
-    void SetRunState(int) override { }
+    // The engine shows the run state (start-up and the end of a session ask for idle).
+    void SetRunState(int state) override { Engine().SetRunState(state); }
     void ShowPageFrames() override;
     void CheckExplorerFrames() override { Check_Explorer_Frames(); }
     void ShowPage(int page) override;
