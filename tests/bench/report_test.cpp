@@ -98,16 +98,17 @@ UnrtfResult ReadBack(const platform::richtext::RichDocument& document)
     return result;
 }
 
-#define REQUIRE_UNRTF()                                                                                          \
-    if (UnrtfProgram().isEmpty())                                                                                \
+#define REQUIRE_UNRTF()                                                                                      \
+    if (UnrtfProgram().isEmpty())                                                                            \
     GTEST_SKIP() << "unrtf is not installed: scripts/install-deps installs it; the RTF read-back is skipped"
 
 TEST(Report, SavedReportWithNothingHoldsTheSectionOpeners)
 {
     ReportWorld world;
     world.SetMachine(0, "Me", "my box");
-    EXPECT_EQ(world.Text(), QStringLiteral("\r\n\r\nMe:") + Gap + "Linux 6" + Gap + "CPU X" + Gap + "3000 MHz" + Gap
-            + "8192 MB" + Gap + "my box\r");
+    EXPECT_EQ(world.Text(),
+        QStringLiteral("\r\n\r\nMe:") + Gap + "Linux 6" + Gap + "CPU X" + Gap + "3000 MHz" + Gap + "8192 MB"
+            + Gap + "my box\r");
     EXPECT_TRUE(ReportChartTests(world.Source(), {}).empty());
 }
 
@@ -127,9 +128,9 @@ TEST(Report, ScoreSectionPerTestWithResults)
     world.SetScore(2, 0, "Ann", "120 it/s");
     world.SetScore(2, 2, "Bob", "90 it/s"); // an empty row between is left out
     world.SetScore(5, 1, "Old", "1 it/s"); // no newest row: no section
-    const QString expected = QStringLiteral("\rTest2 measures speed with memory\r") + "Ann:" + Gap + "120 it/s" + Gap
-        + "99.00%" + Gap + "40% of 512MB" + Gap + "3 (9 windows)" + Gap + "\r" + "Bob:" + Gap + "90 it/s" + Gap
-        + "99.00%" + Gap + "40% of 512MB" + Gap + "3 (9 windows)" + Gap + "\r";
+    const QString expected = QStringLiteral("\rTest2 measures speed with memory\r") + "Ann:" + Gap
+        + "120 it/s" + Gap + "99.00%" + Gap + "40% of 512MB" + Gap + "3 (9 windows)" + Gap + "\r" + "Bob:"
+        + Gap + "90 it/s" + Gap + "99.00%" + Gap + "40% of 512MB" + Gap + "3 (9 windows)" + Gap + "\r";
     EXPECT_EQ(world.Text({ false, true, false, false }), expected);
     EXPECT_EQ(ReportChartTests(world.Source(), {}), std::vector<int> { 2 });
 }

@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(ResultCharts, Grouping,
             { "u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9", "u10", "u11", "u12", "u13", "u14", "u15",
                 "u16", "u17", "u18", "u19" },
             99,
-            { "u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9", "u10", "u11", "u12", "u13", "u14", "u15", "u16",
-                "u17" },
+            { "u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9", "u10", "u11", "u12", "u13", "u14", "u15",
+                "u16", "u17" },
             1 }),
     [](const testing::TestParamInfo<GroupingCase>& info) { return std::string(info.param.name); });
 
@@ -128,7 +128,12 @@ TEST(ResultCharts, TestWithoutRowsIsTheOneEmptyCell)
 TEST(ResultCharts, ScoreValueReadsTheLeadingNumber)
 {
     const std::vector<std::pair<QString, double>> cases {
-        { "123.45 it/s", 123.45 }, { "200 U", 200 }, { "7.", 7 }, { "1,5 MB/s", 1 }, { "fast", 0 }, { "", 0 },
+        { "123.45 it/s", 123.45 },
+        { "200 U", 200 },
+        { "7.", 7 },
+        { "1,5 MB/s", 1 },
+        { "fast", 0 },
+        { "", 0 },
         { " 42 x", 42 },
     };
     for (const auto& [text, value] : cases)

@@ -97,7 +97,8 @@ protected:
     bool MessageShown(const QString& text, const QString& title)
     {
         // The label holds the text wrapped to the box's width.
-        return !m.ControllerBox[13]->isHidden() && m.FrameLabel[25]->Caption().simplified() == text.simplified()
+        return !m.ControllerBox[13]->isHidden()
+            && m.FrameLabel[25]->Caption().simplified() == text.simplified()
             && m.ControllerBox[13]->Caption() == title;
     }
     bool AnyMessage() { return !m.ControllerBox[13]->isHidden(); }
@@ -174,7 +175,8 @@ TEST_P(SaveRefused, ReportsTheFailureAndWritesNothing)
     QString path = GetParam().path;
     path.replace(QLatin1Char('@'), dir.path());
     EXPECT_FALSE(mainwindow::SaveReport(m, path));
-    EXPECT_TRUE(MessageShown(QStringLiteral("The report could not be saved."), QStringLiteral("Error 102032")));
+    EXPECT_TRUE(
+        MessageShown(QStringLiteral("The report could not be saved."), QStringLiteral("Error 102032")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/report-from-a-missing-folder.rtf")));
 }
 

@@ -60,8 +60,9 @@ void AppendPicture(QByteArray& rtf, const QImage& picture)
     if (png.isEmpty())
         return;
     rtf += "{\\pict\\pngblip\\picw" + QByteArray::number(picture.width()) + "\\pich"
-        + QByteArray::number(picture.height()) + "\\picwgoal" + QByteArray::number(picture.width() * TwipsPerPixel)
-        + "\\pichgoal" + QByteArray::number(picture.height() * TwipsPerPixel) + "\n";
+        + QByteArray::number(picture.height()) + "\\picwgoal"
+        + QByteArray::number(picture.width() * TwipsPerPixel) + "\\pichgoal"
+        + QByteArray::number(picture.height() * TwipsPerPixel) + "\n";
     const QByteArray hex = png.toHex();
     for (qsizetype at = 0; at < hex.size(); at += 128) {
         rtf += hex.mid(at, 128);
