@@ -304,7 +304,7 @@ public:
     void CollectSettingsFromControls(core::Settings& settings) override;
     core::UserFields UserFields() override;
     void ShowAboutInfo() override;
-    void SyncGraphOptions() override { }
+    void SyncGraphOptions() override;
     void FillDefaultTexts() override { }
     void UpdatePasswordButtons() override;
     void UpdateRunButton() override;
