@@ -40,7 +40,7 @@ double AverageOfScoredRuns(const RunCountArray& r)
     for (int i = 1; i < RunCountCount; ++i) {
         if (!std::isfinite(r[size_t(i)]))
             return std::nan("");
-        sum += double(r[size_t(i)]);
+        sum += r[size_t(i)];
     }
     return sum / 4;
 }
@@ -67,8 +67,8 @@ QString ScoreText(int test, const RunCountArray& r)
     switch (ScoreKindOf(test)) {
     case ScoreKind::Ratio: {
         // Formed in single precision, as the figure always was.
-        const float fast = r[1] + r[2];
-        const float slow = r[3] + r[4];
+        const float fast = float(r[1]) + float(r[2]);
+        const float slow = float(r[3]) + float(r[4]);
         return FormatTwoDecimals(double(fast / slow));
     }
     case ScoreKind::TwoDecimals:
@@ -86,10 +86,12 @@ QString ScoreText(int test, const RunCountArray& r)
 QString ConsistencyText(int test, const RunCountArray& r)
 {
     const int lastRun = test == 5 ? 2 : RunCountCount - 1;
-    float minimum = r[0];
-    float maximum = 0;
+    // The extremes are found on the counts themselves; the figure is then formed
+    // in single precision, as it always was.
+    double minimum = r[0];
+    double maximum = 0;
     for (int i = 0; i <= lastRun; ++i) {
-        const float value = r[size_t(i)];
+        const double value = r[size_t(i)];
         if (!std::isfinite(value))
             return UndefinedMeasureText + QLatin1Char('%');
         if (value > maximum)
@@ -99,7 +101,7 @@ QString ConsistencyText(int test, const RunCountArray& r)
     }
     if (maximum == 0)
         return UndefinedMeasureText + QLatin1Char('%');
-    const float consistency = 100.0f / maximum * minimum;
+    const float consistency = 100.0f / float(maximum) * float(minimum);
     return FormatTwoDecimals(double(consistency)) + QLatin1Char('%');
 }
 

@@ -21,7 +21,9 @@ inline constexpr int ExclusiveRunMode = -1;
 // failed or is not finite, or a consistency over runs that all measured 0.
 inline const QString UndefinedMeasureText = QStringLiteral("n/a");
 
-using RunCountArray = std::array<float, RunCountCount>;
+// Kept in double precision: a count in single precision stops growing at 2^24
+// (16777216), which a fast machine passes inside one second.
+using RunCountArray = std::array<double, RunCountCount>;
 
 // What the run hands over when a test has finished its five runs.
 struct ResultRowInput {

@@ -107,7 +107,7 @@ void UnescapeTable(core::TextTable& table)
     }
 }
 
-void LoadChatRecord(QString payload, ResultsFileContext& context)
+void LoadChatRecord(QStringView payload, ResultsFileContext& context)
 {
     core::TextTable read;
     core::SplitTable(payload, read);
@@ -115,14 +115,15 @@ void LoadChatRecord(QString payload, ResultsFileContext& context)
         return;
     core::TextTable rows(2, read.Rows());
     for (int row = 0; row < read.Rows(); ++row) {
-        rows.Cell(0, row) = read.Cell(0, row);
-        rows.Cell(1, row) = read.Cell(1, row);
+        rows.Cell(0, row) = std::move(read.Cell(0, row));
+        rows.Cell(1, row) = std::move(read.Cell(1, row));
     }
-    UnescapeTable(rows);
+    if (payload.contains(QChar(30)))
+        UnescapeTable(rows);
     context.ui.AddChatLines(rows);
 }
 
-void LoadScoreRecord(QStringView tag, QString payload, ResultsFileContext& context)
+void LoadScoreRecord(QStringView tag, QStringView payload, ResultsFileContext& context)
 {
     auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1; };
     const int tens = digit(tag[2]);
@@ -138,12 +139,13 @@ void LoadScoreRecord(QStringView tag, QString payload, ResultsFileContext& conte
     core::SplitTable(payload, read);
     if (read.Columns() < ResultFieldCount)
         return;
-    UnescapeTable(read);
+    if (payload.contains(QChar(30)))
+        UnescapeTable(read);
     const int rows = std::min(read.Rows(), scores.Rows());
     const int fields = std::min(ResultFieldCount, scores.Columns());
     for (int row = 0; row < rows; ++row) {
         for (int field = 0; field < fields; ++field)
-            scores.Cell(test, field, row) = read.Cell(field, row);
+            scores.Cell(test, field, row) = std::move(read.Cell(field, row));
     }
     context.ui.RefreshTestViews(test);
 }
@@ -299,9 +301,9 @@ OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, in
         if (tag == VersionTag)
             fileVersion = VersionNumber(payload.toString());
         else if (tag == ChatTag)
-            LoadChatRecord(payload.toString(), context);
+            LoadChatRecord(payload, context);
         else if (tag.startsWith(ScoreTagStart))
-            LoadScoreRecord(tag, payload.toString(), context);
+            LoadScoreRecord(tag, payload, context);
     }
     return OpenOutcome::Opened;
 }

@@ -19,6 +19,10 @@ struct RunValues {
     bool LoopMode = false; // the run is one pass of the repeated runs
     int RunMode = NormalRunMode; // the current run: 0 normal, -1 exclusive
     int LastRunMode = NormalRunMode; // the mode of the most recent start, refused or not
+    // The most recent start was refused because the session's host is running a
+    // benchmark (a refusal for a run in progress leaves it alone). The repeated
+    // runs end on it instead of starting the refused run again and again.
+    bool LastRunRefused = false;
     int CurrentTest = 0; // 0 to 23
     int CurrentRun = 0; // 0 to 4
     RunCountArray RunCounts {}; // the measurement of each run of the current test
@@ -62,6 +66,9 @@ public:
     virtual bool RunTimedBody() = 0;
     // After the fifth run: the media tests stop and close their player.
     virtual void FinishTest() = 0;
+    // The root of the drive the current disk test (7 to 12) works on, ending in
+    // "/"; the result row names it. Empty for the other tests.
+    virtual QString ScratchRoot() const { return {}; }
 };
 
 } // namespace bench

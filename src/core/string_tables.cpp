@@ -246,21 +246,28 @@ bool SplitList(QString& text, TextList& list, int maxRows)
 
 bool SplitTable(QString& text, TextTable& table, int maxRows)
 {
+    const bool ok = SplitTable(QStringView(text), table, maxRows);
+    text.clear();
+    return ok;
+}
+
+bool SplitTable(QStringView text, TextTable& table, int maxRows)
+{
     if (text.isEmpty() || !text.at(0).isDigit() || text.at(0).unicode() > '9') {
         table.Reset(1, 1);
-        text.clear();
         return false;
     }
     const int columns = text.at(0).unicode() - '0' + 1;
     table.Reset(columns, 1);
-    qsizetype pos = text.indexOf(Nul);
-    if (pos < 0) {
-        text.clear();
+    // Cells are short: a plain scan for their ends beats a library search per cell.
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* at = std::find(begin, end, u'\0');
+    if (at == end)
         return false;
-    }
-    ++pos;
+    ++at;
     bool ok = true;
-    while (pos < text.size()) {
+    while (at < end) {
         if (table.Rows() >= maxRows && !table.Cell(0, table.LastRow()).isEmpty()) {
             ok = false;
             break;
@@ -268,20 +275,25 @@ bool SplitTable(QString& text, TextTable& table, int maxRows)
         AddRow(table);
         const int row = table.LastRow();
         for (int c = 0; c < columns; ++c) {
-            const qsizetype end = text.indexOf(Nul, pos);
-            if (end < 0) {
+            const char16_t* cellEnd = at;
+            while (cellEnd < end && *cellEnd != u'\0')
+                ++cellEnd;
+            if (cellEnd == end) {
                 // A row cut short: drop what was read of it.
                 for (int k = 0; k < columns; ++k)
                     table.Cell(k, row).clear();
                 ok = false;
-                pos = text.size();
+                at = end;
                 break;
             }
-            table.Cell(c, row) = text.mid(pos, end - pos);
-            pos = end + 1;
+            QString& cell = table.Cell(c, row);
+            if (cellEnd > at)
+                cell = QString(reinterpret_cast<const QChar*>(at), cellEnd - at);
+            else
+                cell.clear();
+            at = cellEnd + 1;
         }
     }
-    text.clear();
     return ok;
 }
 

@@ -101,5 +101,7 @@ QString JoinTable3D(const TextTable3D& table, int group);
 // table then keeps the whole records read before the fault.
 bool SplitList(QString& text, TextList& list, int maxRows = SplitRowLimit);
 bool SplitTable(QString& text, TextTable& table, int maxRows = SplitRowLimit);
+// The same for a text that is not consumed.
+bool SplitTable(QStringView text, TextTable& table, int maxRows = SplitRowLimit);
 
 } // namespace core

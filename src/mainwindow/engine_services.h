@@ -9,8 +9,12 @@ namespace mainwindow {
 class EngineServices {
 public:
     virtual ~EngineServices() = default;
-    // 0 a normal run, -1 the exclusive run. Returns when the run has ended.
+    // 0 a normal run, -1 the exclusive run. Returns when the run has ended. A
+    // start refused because the session's host is running a benchmark sets
+    // BrontalState::run.LastRunRefused (and, in loop mode, CancelRequested).
     virtual void RunBenchmarks(int mode) = 0;
+    // 0 idle, 1 running, 2 finished: the run display and the session notices.
+    virtual void SetRunState(int state) { (void)state; }
 };
 
 class NoEngine : public EngineServices {

@@ -314,11 +314,12 @@ public:
     void CollectSettingsFromControls(core::Settings& settings) override;
     core::UserFields UserFields() override;
     void ShowAboutInfo() override;
-    void SyncGraphOptions() override { }
+    void SyncGraphOptions() override;
     void FillDefaultTexts() override { }
     void UpdatePasswordButtons() override;
     void UpdateRunButton() override;
-    void SetRunState(int) override { }
+    // The engine shows the run state (start-up and the end of a session ask for idle).
+    void SetRunState(int state) override { Engine().SetRunState(state); }
     void ShowPageFrames() override;
     void CheckExplorerFrames() override { Check_Explorer_Frames(); }
     void ShowPage(int page) override;

@@ -1,8 +1,123 @@
+// Building the report from the window's tables and charts, printing it and saving it.
 #include "mainwindow/report_output.h"
+
+#include "mainwindow/manager.h"
+#include "platform/chart/chart_painter.h"
+#include "platform/dialogs/print_dialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 
 namespace mainwindow {
 
-void PrintReport(Manager&) { }
-bool SaveReport(Manager&, const QString&) { return false; }
+namespace {
+
+// The chart's design size in pixels, for a chart that has not been laid out.
+const QSize DesignChartSize(5715 / 15, 5235 / 15);
+
+bool Ticked(Manager& window, int option)
+{
+    const controls::OptionBox* box = Element(window.OptionBox, option);
+    return box && box->Value();
+}
+
+bench::ReportSource Source(Manager& window)
+{
+    const BrontalState& state = window.State();
+    return bench::ReportSource { state.tables.chatTable, state.tables.scoreTable, state.tables.hardwareTable,
+        state.texts };
+}
+
+QString Text(Manager& window, int number, const QString& fallback)
+{
+    const QString text = window.State().texts.LanguageText(number);
+    return text.isEmpty() ? fallback : text;
+}
+
+void ReportNotSaved(Manager& window)
+{
+    const appearance::TextTables& texts = window.State().texts;
+    window.Messages().ShowMessage(texts.LanguageText(bench::ReportNotSavedText),
+        texts.LanguageText(bench::ErrorTitleText) + QLatin1Char(' ') + bench::ReportErrorNumber, 0);
+}
+
+// A report goes into an existing folder below the root: a path made from a folder
+// that could not be found ("" + "/" + name) is refused, not written to "/".
+bool UsableReportPath(const QString& path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isAbsolute() || file.fileName().isEmpty() || file.isDir())
+        return false;
+    const QFileInfo folder(file.absolutePath());
+    return folder.isDir() && !QDir(folder.absoluteFilePath()).isRoot();
+}
+
+} // namespace
+
+bench::ReportSections PrintSections(Manager& window)
+{
+    bench::ReportSections sections;
+    sections.chat = Ticked(window, PrintChatOption);
+    sections.scores = Ticked(window, PrintScoresOption);
+    sections.graphs = Ticked(window, PrintGraphsOption);
+    sections.hardware = Ticked(window, PrintHardwareOption);
+    return sections;
+}
+
+QImage ReportChartPicture(Manager& window, int test)
+{
+    const controls::GraphBox* box = Element(window.GraphBox, test);
+    if (!box)
+        return QImage();
+    const platform::chart::ChartView& chart = box->GrBChart;
+    const QSize size = chart.width() > 1 && chart.height() > 1 ? chart.size() : DesignChartSize;
+    return platform::chart::RenderChartImage(chart.Data(), chart.Options(), size);
+}
+
+platform::richtext::RichDocument BuildReport(Manager& window, bool full)
+{
+    const bench::ReportSections sections = full ? bench::ReportSections {} : PrintSections(window);
+    const bench::ReportSource source = Source(window);
+    platform::richtext::RichDocument document;
+    document.SetText(bench::BuildReportText(source, sections));
+    for (const int test : bench::ReportChartTests(source, sections))
+        document.AppendPicture(ReportChartPicture(window, test));
+    return document;
+}
+
+void PrintReport(Manager& window)
+{
+    platform::dialogs::QtPrintDialog dialog(&window);
+    PrintReport(window, dialog);
+}
+
+bool PrintReport(Manager& window, platform::dialogs::PrintDialog& dialog)
+{
+    const platform::richtext::RichDocument document = BuildReport(window, false);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Brontal"));
+    if (!dialog.Choose(printer))
+        return false;
+    if (platform::richtext::PrintDocument(document, printer))
+        return true;
+    window.Messages().ShowMessage(Text(window, bench::PrintFailedTextNumber, bench::PrintFailedText),
+        Text(window, bench::PrintFailedTitleNumber, bench::PrintFailedTitle), 0);
+    return false;
+}
+
+bool SaveReport(Manager& window, const QString& path)
+{
+    if (!UsableReportPath(path)) {
+        ReportNotSaved(window);
+        return false;
+    }
+    const platform::richtext::RichDocument document = BuildReport(window, true);
+    if (!platform::richtext::SaveRtf(document, path)) {
+        ReportNotSaved(window);
+        return false;
+    }
+    return true;
+}
 
 } // namespace mainwindow

@@ -187,8 +187,22 @@ TEST(ResultRows, OnePassRateNeverTurnsAFailureIntoASpeed)
     EXPECT_DOUBLE_EQ(OnePassRate(true, 26, 2), 13);
     EXPECT_TRUE(std::isnan(OnePassRate(false, 26, 0.001)));
     EXPECT_TRUE(std::isinf(OnePassRate(true, 26, 0)));
-    const float failed = float(OnePassRate(false, 26, 0.001));
+    const double failed = OnePassRate(false, 26, 0.001);
     EXPECT_EQ(ScoreText(7, {10, failed, 20, 20, 20}), "n/a");
+}
+
+// Counts past 2^24, where a single-precision count would have stopped growing.
+TEST(ResultRows, CountsAboveTwoToThe24Keep)
+{
+    const double big = 16777216.0; // 2^24
+    RunCountArray counts{};
+    for (double& count : counts)
+        for (int i = 0; i < 3; ++i)
+            count += i == 0 ? big : 1; // each run counts 2^24 + 2
+    EXPECT_EQ(counts[4], big + 2);
+    EXPECT_EQ(ScoreText(0, counts), "16777218");
+    EXPECT_EQ(ScoreText(0, {big, big + 1, big + 3, big + 5, big + 7}), "16777220");
+    EXPECT_EQ(ScoreText(8, {1, big + 1, big + 1, big + 1, big + 1}), "16777217.00");
 }
 
 TEST(ResultRows, AppendModeNote)

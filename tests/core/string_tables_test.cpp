@@ -156,6 +156,9 @@ TEST(TableText, TablesSurviveTheRoundTrip)
                                           {"bob", "", "x", "", "", ""},
                                           {"", "last", "", "", "", ""}});
     QString text = JoinTable(table);
+    TextTable viewed;
+    EXPECT_TRUE(SplitTable(QStringView(text), viewed));
+    EXPECT_EQ(viewed, table);
     TextTable back;
     EXPECT_TRUE(SplitTable(text, back));
     EXPECT_TRUE(text.isEmpty());
@@ -220,6 +223,13 @@ TEST_P(MalformedTableTextTest, StopsAndKeepsWholeRows)
     EXPECT_FALSE(SplitTable(text, table));
     EXPECT_TRUE(text.isEmpty());
     EXPECT_EQ(table, GetParam().expected);
+
+    // Reading from a view gives the same and leaves the text alone.
+    const QString kept = GetParam().text;
+    TextTable viewed = MakeTable(1, {{"old"}});
+    EXPECT_FALSE(SplitTable(QStringView(kept), viewed));
+    EXPECT_EQ(kept, GetParam().text);
+    EXPECT_EQ(viewed, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,8 @@
 // (a private Xvfb the test starts): the program is started as main() starts it,
 // with the shipped themes and language of the staged tree, a scripted file
 // dialog and an offline session as the session side opens one; a results file is
-// opened and saved under a new name, a report is saved, a test selection is
+// opened and saved under a new name, a report is saved where chosen and to the
+// desktop, a test selection is
 // picked from the test-group submenus, saved and loaded again, and the theme and
 // language are switched from their submenus. The files are checked on disk.
 #include "bench/fake_document_ui.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -196,10 +198,20 @@ TEST_F(CommandsOnX, OpenSaveAsAndReport)
     chooser.answers = { report };
     ClickMenu(0, 5); // report file
     EXPECT_TRUE(chooser.answers.empty());
-    if (QFile::exists(report)) {
-        EXPECT_TRUE(ReadAll(report).startsWith("{\\rtf"));
-    }
-    EXPECT_EQ(QDir(Path("copies")).entryList(QDir::Files).size(), QFile::exists(report) ? 2 : 1);
+    EXPECT_TRUE(ReadAll(report).startsWith("{\\rtf"));
+    EXPECT_EQ(QDir(Path("copies")).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(CommandsOnX, ReportToTheDesktopFromTheSendSubmenu)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    ASSERT_TRUE(desktop.startsWith(QDir::homePath())) << "the test's own home";
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    ClickMenu(0, 8); // send
+    ClickSubmenu(0); // the report to the desktop
+    EXPECT_TRUE(ReadAll(desktop + "/Brontal Benchmark.rtf").startsWith("{\\rtf"));
+    // The done message is on screen.
+    EXPECT_TRUE(window->ControllerBox[13]->isVisible());
 }
 
 TEST_F(CommandsOnX, TestSelectionFromTheMenusSavedAndLoaded)

@@ -1,10 +1,15 @@
-// Saving and opening a full results document (24 tests of 1000 rows, 1000 chat
-// lines, block size 9), next to the bzip2 program on the same text.
+// Saving and opening a full results document (every test at the most score rows
+// a user can keep, a long chat, block size 9), next to the bzip2 program on the
+// same text.
 #include "bench/results_file.h"
 
 #include "core/compressed_buffers.h"
+#include "core/settings.h"
 #include "core/text_helpers.h"
 
+#include <chrono>
+
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,8 +30,9 @@ public:
     int chatRows = 0;
 };
 
-constexpr int Rows = 1000;
-constexpr int ChatLines = 1000;
+constexpr int Rows = core::ScoreLinesCeiling;
+// A long evening's chat: as many lines as fit beside the score rows in one file.
+constexpr int ChatLines = 4000;
 
 struct FullDocument {
     FullDocument()
@@ -121,6 +127,41 @@ void OpenFullDocument(benchmark::State& state)
 }
 BENCHMARK(OpenFullDocument)->Unit(benchmark::kMillisecond);
 
+// The two halves of opening: decompressing the file's bytes, and reading the
+// records of the text into fresh tables.
+void DecompressFullDocument(benchmark::State& state)
+{
+    QByteArray compressed = DocumentBytes();
+    core::CompressBuffer(compressed, 9);
+    for (auto _ : state) {
+        QByteArray bytes = compressed;
+        int length = core::ResultsFileMaxLength;
+        benchmark::DoNotOptimize(core::DecompressBuffer(bytes, length));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * DocumentBytes().size());
+}
+BENCHMARK(DecompressFullDocument)->Unit(benchmark::kMillisecond);
+
+void ReadFullDocumentRecords(benchmark::State& state)
+{
+    SilentUi ui;
+    const QString text = bench::BuildResultsText(Document().Context(ui));
+    for (auto _ : state) {
+        state.PauseTiming();
+        core::TextTable3D scores(24, 6, Rows);
+        const core::TextTable chat(2, 1);
+        QString fileName, password, lastSavePath;
+        SilentUi openUi;
+        bench::ResultsFileContext context{scores,       chat, fileName, password, lastSavePath, Document().texts,
+                                          Document().version, 9, openUi};
+        state.ResumeTiming();
+        int64_t version = 0;
+        benchmark::DoNotOptimize(bench::LoadResultsText(text, context, version));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * DocumentBytes().size());
+}
+BENCHMARK(ReadFullDocumentRecords)->Unit(benchmark::kMillisecond);
+
 // Our compression alone, for a like-for-like look at the bzip2 program below.
 void CompressBlock9(benchmark::State& state)
 {
@@ -182,5 +223,81 @@ void Bzip2ProgramDecompress(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 BENCHMARK(Bzip2ProgramDecompress)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bzip2 program from file to file, as a user runs it: no pipe for this
+// process to drain, so the program's time is its own work and its start.
+void RunBzip2Files(const QString& program, const QStringList& arguments, const QString& input, const QString& output)
+{
+    QProcess process;
+    process.setStandardInputFile(input);
+    process.setStandardOutputFile(output);
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+}
+
+// The whole comparison in one run: each iteration saves and opens the document,
+// then has the bzip2 program compress (-9) and decompress (-d) the same text, file
+// to file; "ratio" is our time over the program's (wall clock, process starts
+// included), "open_ratio" opening alone over decompressing alone.
+void SaveOpenVersusBzip2(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const QString program = Bzip2Program(state);
+    if (program.isEmpty())
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("full.bnt");
+    SilentUi ui;
+    auto saveContext = Document().Context(ui);
+    const QByteArray text = DocumentBytes();
+    const QString textPath = dir.filePath("full.txt");
+    const QString compressedPath = dir.filePath("full.txt.bz2");
+    const QString outputPath = dir.filePath("out");
+    {
+        QFile file(textPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            state.SkipWithError("the text could not be written for the bzip2 program");
+            return;
+        }
+    }
+    RunBzip2Files(program, {"-9", "-c"}, textPath, compressedPath);
+    std::chrono::duration<double> save {}, open {}, compress {}, decompress {};
+    for (auto _ : state) {
+        core::TextTable3D scores(24, 6, Rows);
+        const core::TextTable chat(2, 1);
+        QString fileName, password, lastSavePath;
+        SilentUi openUi;
+        bench::ResultsFileContext openContext{scores,       chat, fileName, password, lastSavePath, Document().texts,
+                                              Document().version, 9, openUi};
+        const auto t0 = Clock::now();
+        const bool saved = bench::SaveResultsFile(path, saveContext);
+        const auto t1 = Clock::now();
+        const bool opened = bench::OpenResultsFile(path, openContext) == bench::OpenOutcome::Opened;
+        const auto t2 = Clock::now();
+        RunBzip2Files(program, {"-9", "-c"}, textPath, outputPath);
+        const auto t3 = Clock::now();
+        RunBzip2Files(program, {"-d", "-c"}, compressedPath, outputPath);
+        const auto t4 = Clock::now();
+        if (!saved || !opened) {
+            state.SkipWithError("the document did not save and open whole");
+            break;
+        }
+        save += t1 - t0;
+        open += t2 - t1;
+        compress += t3 - t2;
+        decompress += t4 - t3;
+        state.SetIterationTime(std::chrono::duration<double>(t4 - t0).count());
+    }
+    const double n = double(std::max<int64_t>(state.iterations(), 1));
+    auto ratio = [](auto a, auto b) { return b.count() > 0 ? a.count() / b.count() : 0.0; };
+    state.counters["save_ms"] = save.count() * 1000 / n;
+    state.counters["open_ms"] = open.count() * 1000 / n;
+    state.counters["bzip2_9_ms"] = compress.count() * 1000 / n;
+    state.counters["bzip2_d_ms"] = decompress.count() * 1000 / n;
+    state.counters["open_ratio"] = ratio(open, decompress);
+    state.counters["ratio"] = ratio(save + open, compress + decompress);
+    state.counters["text_bytes"] = double(text.size());
+}
+BENCHMARK(SaveOpenVersusBzip2)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
 } // namespace

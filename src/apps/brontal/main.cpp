@@ -1,5 +1,6 @@
 // Brontal's main(): checks for a display, creates the application and the
 // program, makes the main window and its commands, and starts the program.
+#include "apps/brontal/program_engine.h"
 #include "mainwindow/brontal_program.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/manager.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     services.registry = &program.Registry();
     mainwindow::Manager window(program.State(), services);
     window.SetNetwork(&program.Network());
+    brontal::ProgramEngine engine(window); // before the start-up, which shows the idle run state
     program.Start(window);
     window.SetExitSequence(&program.Exit());
     window.SetSettingsStore(&program.Settings());

@@ -1,0 +1,42 @@
+// The benchmark engine as the program builds it: the real clock and yield, the
+// session side, this machine's window list and memory for the result rows, and
+// the test bodies. Brontal's main() and the run-all tool build it here, so the
+// engine has one place where its parts are chosen.
+#pragma once
+
+#include "bench/benchmark_run.h"
+#include "bench/run_session.h"
+#include "mainwindow/engine.h"
+#include "mainwindow/manager.h"
+#include "platform/forms/clock.h"
+#include "platform/windows/window_system.h"
+
+#include <memory>
+
+namespace brontal {
+
+struct ProgramEngine {
+    explicit ProgramEngine(mainwindow::Manager& window)
+        : rowServices(*windows, [&window] { return platform::windows::WindowHandle(window.winId()); })
+        , engine(window, environment, session, rowServices, scratchFiles)
+    {
+        engine.SetTestBodies(&bodies);
+        window.SetEngine(&engine);
+    }
+
+    platform::forms::SystemClock clock;
+    mainwindow::ProgramRunEnvironment environment { clock };
+    // Offline until the session side is part of the program.
+    bench::NoRunSession session;
+    std::unique_ptr<platform::windows::WindowSystem> windows = platform::windows::OpenWindowSystem();
+    mainwindow::ProgramResultRowServices rowServices;
+    // The scratch files the disk tests wrote, deleted after their result rows.
+    bench::ScratchFiles scratchFiles;
+    mainwindow::BrontalEngine engine;
+    // The twenty-four test bodies (they may take engine.Status(), the clock, the
+    // session and scratchFiles above). Until they are part of the program this
+    // stand-in marks every test not run.
+    bench::NoTestBodies bodies;
+};
+
+} // namespace brontal

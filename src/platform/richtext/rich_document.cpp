@@ -1,0 +1,215 @@
+// The report document, its RTF writer and its printing.
+#include "platform/richtext/rich_document.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+namespace platform::richtext {
+
+namespace {
+
+constexpr int TwipsPerPixel = 15; // at 96 dpi
+const char* const PictureScheme = "report-picture";
+// The body font: Arial maps to Liberation Sans on our systems.
+const QString BodyFontName = QStringLiteral("Arial");
+constexpr int BodyPointSize = 10;
+
+bool IsLineEnd(char16_t u)
+{
+    return u == '\r' || u == '\n';
+}
+
+// Line ends as LF and other control characters (a tab aside) left out.
+QString PlainLines(const QString& text)
+{
+    QString lines;
+    lines.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            lines += QLatin1Char('\n');
+        } else if (u == '\t' || u == '\n' || (u >= 0x20 && u != 0x7f)) {
+            lines += QChar(u);
+        }
+    }
+    return lines;
+}
+
+QByteArray PngBytes(const QImage& picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+void AppendPicture(QByteArray& rtf, const QImage& picture)
+{
+    const QByteArray png = PngBytes(picture);
+    if (png.isEmpty())
+        return;
+    rtf += "{\\pict\\pngblip\\picw" + QByteArray::number(picture.width()) + "\\pich"
+        + QByteArray::number(picture.height()) + "\\picwgoal"
+        + QByteArray::number(picture.width() * TwipsPerPixel) + "\\pichgoal"
+        + QByteArray::number(picture.height() * TwipsPerPixel) + "\n";
+    const QByteArray hex = png.toHex();
+    for (qsizetype at = 0; at < hex.size(); at += 128) {
+        rtf += hex.mid(at, 128);
+        rtf += '\n';
+    }
+    rtf += "}\\par\n";
+}
+
+} // namespace
+
+void RichDocument::SetText(const QString& text)
+{
+    blocks.clear();
+    AppendText(text);
+}
+
+void RichDocument::AppendText(const QString& text)
+{
+    if (!text.isEmpty())
+        blocks.push_back(Block { text, QImage() });
+}
+
+void RichDocument::AppendPicture(const QImage& picture)
+{
+    if (!picture.isNull())
+        blocks.push_back(Block { QString(), picture });
+}
+
+QByteArray RtfText(const QString& text)
+{
+    QByteArray rtf;
+    rtf.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            rtf += '\\';
+            rtf += char(u);
+        } else if (u == '\t') {
+            rtf += "\\tab ";
+        } else if (IsLineEnd(u)) {
+            if (u == '\r' && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            rtf += "\\par\n";
+        } else if (u < 0x20 || u == 0x7f) {
+            // A control character has no place in the text: left out.
+        } else if (u < 0x80) {
+            rtf += char(u);
+        } else {
+            // \u takes a signed 16-bit number; "?" is what readers without Unicode show.
+            rtf += "\\u" + QByteArray::number(int(int16_t(u))) + '?';
+        }
+    }
+    return rtf;
+}
+
+QByteArray ToRtf(const RichDocument& document)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+        + BodyFontName.toLatin1() + ";}}\n\\pard\\f0\\fs" + QByteArray::number(BodyPointSize * 2) + "\n";
+    bool lineOpen = false; // text written since the last line end
+    for (const RichDocument::Block& block : document.Blocks()) {
+        if (!block.picture.isNull()) {
+            if (lineOpen)
+                rtf += "\\par\n";
+            AppendPicture(rtf, block.picture);
+            lineOpen = false;
+        } else {
+            rtf += RtfText(block.text);
+            lineOpen = !IsLineEnd(block.text.back().unicode());
+        }
+    }
+    rtf += "}\n";
+    return rtf;
+}
+
+bool SaveRtf(const RichDocument& document, const QString& path, QString* reason)
+{
+    QSaveFile file(path);
+    const QByteArray rtf = ToRtf(document);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {
+        if (reason)
+            *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document)
+{
+    auto text = std::make_unique<QTextDocument>();
+    text->setDefaultFont(QFont(BodyFontName, BodyPointSize));
+    text->setUndoRedoEnabled(false);
+    QTextCursor cursor(text.get());
+    int pictures = 0;
+    for (const RichDocument::Block& block : document.Blocks()) {
+        if (block.picture.isNull()) {
+            cursor.insertText(PlainLines(block.text));
+            continue;
+        }
+        if (!cursor.block().text().isEmpty())
+            cursor.insertBlock();
+        const QUrl name(QStringLiteral("%1:%2").arg(QLatin1String(PictureScheme)).arg(pictures++));
+        text->addResource(QTextDocument::ImageResource, name, QVariant(block.picture));
+        QTextImageFormat format;
+        format.setName(name.toString());
+        format.setWidth(block.picture.width());
+        format.setHeight(block.picture.height());
+        cursor.insertImage(format);
+        cursor.insertBlock();
+    }
+    return text;
+}
+
+bool PrintDocument(const RichDocument& document, QPrinter& printer, QString* reason)
+{
+    const std::unique_ptr<QTextDocument> text = ToTextDocument(document);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (reason)
+            *reason = printer.outputFileName().isEmpty()
+                ? QStringLiteral("The printer could not be started.")
+                : QStringLiteral("The file %1 could not be written.").arg(printer.outputFileName());
+        return false;
+    }
+    text->documentLayout()->setPaintDevice(&printer);
+    const QRectF body = printer.pageLayout().paintRectPixels(printer.resolution());
+    text->setPageSize(body.size());
+    const int pages = text->pageCount();
+    bool ok = true;
+    for (int page = 0; page < pages && ok; ++page) {
+        if (page > 0 && !printer.newPage()) {
+            ok = false;
+            break;
+        }
+        const QRectF shown(0, page * body.height(), body.width(), body.height());
+        painter.save();
+        painter.translate(0, -shown.top());
+        text->drawContents(&painter, shown);
+        painter.restore();
+    }
+    if (!painter.end())
+        ok = false;
+    if (printer.printerState() == QPrinter::Error)
+        ok = false;
+    if (!ok && reason)
+        *reason = QStringLiteral("The printer failed while printing.");
+    return ok;
+}
+
+} // namespace platform::richtext

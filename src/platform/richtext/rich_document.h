@@ -1,0 +1,54 @@
+// The report document: plain-text lines and pictures in order, written out as
+// RTF (our own writer: "\", "{" and "}" escaped, characters beyond ASCII as
+// \uN, pictures as PNG) or printed page by page. Text is never read as markup,
+// whoever wrote it.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class QTextDocument;
+
+namespace platform::richtext {
+
+class RichDocument {
+public:
+    struct Block {
+        QString text; // lines end with CR LF, CR or LF; empty for a picture
+        QImage picture; // null for text
+    };
+
+    void Clear() { blocks.clear(); }
+    bool IsEmpty() const { return blocks.empty(); }
+    // The whole content becomes the text.
+    void SetText(const QString& text);
+    void AppendText(const QString& text);
+    // A picture on a line of its own after what is there.
+    void AppendPicture(const QImage& picture);
+    const std::vector<Block>& Blocks() const { return blocks; }
+
+private:
+    std::vector<Block> blocks;
+};
+
+// The text of one run in RTF: "\", "{" and "}" escaped, a tab as \tab, every line
+// end (CR LF, CR or LF) as \par, UTF-16 units beyond ASCII as \uN? (N signed), and
+// other control characters dropped so that they cannot change the document.
+QByteArray RtfText(const QString& text);
+// The whole document as an RTF file.
+QByteArray ToRtf(const RichDocument& document);
+// Writes the RTF file in one piece: a failure leaves what was at the path as it was.
+// False with a reason when the file could not be written.
+bool SaveRtf(const RichDocument& document, const QString& path, QString* reason = nullptr);
+
+// The document as a text document of plain lines and images (for printing and viewing).
+std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document);
+// Prints the document on the printer as it is set up, one page after another.
+// False with a reason when the printer could not be started or failed.
+bool PrintDocument(const RichDocument& document, QPrinter& printer, QString* reason = nullptr);
+
+} // namespace platform::richtext

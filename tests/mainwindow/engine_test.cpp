@@ -1,0 +1,158 @@
+// The benchmark engine in the main window: the run dialog's labels, list, bar
+// and buttons, the lock and the timers during a run, the status bar, and the
+// run state that the window's start-up and session ask for.
+#include "mainwindow/engine.h"
+
+#include "mainwindow/dialog_frames.h"
+#include "manager_world.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::ManagerWorld;
+
+class SteppingEnvironment : public bench::RunEnvironment {
+public:
+    double Clock() override { return clock; }
+    void Yield() override { clock += 0.25; }
+    double clock = 5000;
+};
+
+class NoMachine : public bench::ResultRowServices {
+public:
+    bench::MemoryFacts ReadMemoryStatus() override { return { 25, int64_t(4096) * 1048576 }; }
+    int HighestWindowIndex(bool visibleOnly) override { return visibleOnly ? 1 : 2; }
+    QString VolumeLabel(const QString&) override { return QString(); }
+    void ShowMediaWindow(int) override { }
+};
+
+// Every run counts 50; the hook looks at the window while a body runs.
+class CountingBodies : public bench::TestBodyRunner {
+public:
+    explicit CountingBodies(bench::RunValues& run)
+        : run(run)
+    {
+    }
+    void ResetBenchmarkBuffers() override { }
+    bool PrepareBenchmarkRun() override { return run.CurrentTest != failingTest; }
+    bool RunTimedBody() override
+    {
+        if (duringBody)
+            duringBody();
+        run.RunCounts[size_t(run.CurrentRun)] = 50;
+        return true;
+    }
+    void FinishTest() override { }
+
+    bench::RunValues& run;
+    int failingTest = -1;
+    std::function<void()> duringBody;
+};
+
+class EngineInWindow : public ::testing::Test {
+protected:
+    EngineInWindow()
+    {
+        for (int n : { 9, 10, 196, 197, 198, 199, 200, 201, 205, 206, 207, 208, 211, 216, 217, 218, 219, 221,
+                 222, 223 })
+            world.state.texts.SetLanguageText(n, QStringLiteral("L%1").arg(n));
+        for (int t = 0; t < 24; ++t)
+            world.state.texts.testTexts[size_t(t)] = QStringLiteral("Test %1").arg(t);
+        world.state.tables.userTable = core::TextTable(2, 1);
+        world.state.tables.userTable.Cell(0, 0) = QStringLiteral("Alice");
+        engine.SetTestBodies(&bodies);
+        world.M().SetEngine(&engine);
+        world.M().Timers().ArmPointerWatcher();
+        world.M().FrameList[3]->Setup_Cols_Headers(
+            testing_support::ColumnSpec({ { "Test", "3" }, { "Status", "2" }, { "Kind", "2" } }));
+    }
+
+    mainwindow::Manager& M() { return world.M(); }
+    QString Caption(int label) { return M().FrameLabel[size_t(label)]->Caption(); }
+    QString ListColumn(int column) { return M().FrameList[3]->CxLColText[size_t(column)]->Caption(); }
+
+    ManagerWorld world;
+    SteppingEnvironment environment;
+    bench::NoRunSession session;
+    NoMachine machine;
+    CountingBodies bodies { world.state.run };
+    bench::ScratchFiles scratchFiles;
+    mainwindow::BrontalEngine engine { world.M(), environment, session, machine, scratchFiles };
+};
+
+TEST_F(EngineInWindow, TheWindowsRunStateReachesTheEngine)
+{
+    M().SetRunState(bench::IdleRunState);
+    EXPECT_EQ(world.state.window.StatusTexts[2], "L206");
+    EXPECT_EQ(M().StatusLabel[2]->Caption(), "L206");
+    EXPECT_FALSE(M().CommandButton[24]->Enabled());
+    EXPECT_EQ(M().CommandButton[25]->Caption(), "&L9");
+}
+
+TEST_F(EngineInWindow, ARunShowsItselfInTheRunDialog)
+{
+    world.state.testSelection[0] = true;
+    world.state.testSelection[4] = true;
+    M().Frames().ShowFrame(mainwindow::RunFrame);
+    int bodies = 0;
+    this->bodies.duringBody = [&] {
+        ++bodies;
+        EXPECT_TRUE(M().Timers().Suspended());
+        EXPECT_EQ(M().Frames().LockDepth(), 1);
+        EXPECT_FALSE(M().ControllerBox[0]->isEnabled());
+        EXPECT_TRUE(M().ControllerBox[mainwindow::RunFrame]->isEnabled());
+        EXPECT_EQ(M().CommandButton[25]->Caption(), "&L10");
+        EXPECT_EQ(M().StatusLabel[2]->Caption(), "L207");
+        EXPECT_EQ(M().ProgressBox[0]->Max(), 10);
+        EXPECT_EQ(Caption(16), "L216 Test " + QString::number(world.state.run.CurrentTest) + " L217");
+    };
+    engine.RunBenchmarks(bench::NormalRunMode);
+
+    EXPECT_EQ(bodies, 10);
+    EXPECT_EQ(Caption(16), "L211");
+    EXPECT_EQ(Caption(17), "L201");
+    EXPECT_EQ(ListColumn(0), "Test 0\rTest 4");
+    EXPECT_EQ(ListColumn(1), "L222\rL222");
+    EXPECT_EQ(M().ProgressBox[0]->Value(), 0);
+    EXPECT_FALSE(M().Timers().Suspended());
+    EXPECT_EQ(M().Timers().TimerInterval(mainwindow::PointerWatcherTimer), mainwindow::PointerWatchInterval);
+    EXPECT_EQ(M().Frames().LockDepth(), 0);
+    EXPECT_TRUE(M().CommandButton[24]->Enabled());
+    EXPECT_EQ(M().CommandButton[25]->Caption(), "&L9");
+    EXPECT_EQ(M().StatusLabel[2]->Caption(), "L208");
+    EXPECT_EQ(world.state.tables.scoreTable.Cell(4, 0, 0), "Alice");
+    EXPECT_EQ(world.state.tables.scoreTable.Cell(4, 2, 0), "100.00% (L205)");
+    EXPECT_TRUE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
+    EXPECT_FALSE(world.state.run.RunActive);
+}
+
+TEST_F(EngineInWindow, CloseSuccessHidesTheRunDialogOnlyWithoutFailures)
+{
+    M().OptionBox[23]->SetValue(true);
+    world.state.testSelection[1] = true;
+    world.state.testSelection[2] = true;
+    bodies.failingTest = 2;
+    M().Frames().ShowFrame(mainwindow::RunFrame);
+    engine.RunBenchmarks(bench::NormalRunMode);
+    EXPECT_EQ(ListColumn(1), "L222\rL223");
+    EXPECT_EQ(Caption(17), "L200");
+    EXPECT_TRUE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
+
+    bodies.failingTest = -1;
+    engine.RunBenchmarks(bench::NormalRunMode);
+    EXPECT_FALSE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
+}
+
+TEST_F(EngineInWindow, ARefusalShowsTheMessageBox)
+{
+    world.state.run.RunActive = true;
+    engine.RunBenchmarks(bench::ExclusiveRunMode);
+    EXPECT_TRUE(M().ControllerBox[mainwindow::MessageFrame]->isVisible());
+    EXPECT_EQ(Caption(25).simplified(), "L197");
+    EXPECT_EQ(world.state.run.LastRunMode, bench::ExclusiveRunMode);
+    EXPECT_EQ(M().Frames().LockDepth(), 0);
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// The report from the main window: the print sections from the print dialog
+// frame, chart pictures drawn without the clipboard, printing to a PDF file,
+// failing printers and paths, and saving the RTF file.
+#include "mainwindow/manager_world.h"
+#include "mainwindow/report_output.h"
+#include "mainwindow/result_views.h"
+#include "platform/dialogs/print_dialog.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testing_support::ManagerWorld;
+
+namespace {
+
+// A print dialog that the user answers at once: print to a PDF file, or cancel.
+class PdfDialog : public platform::dialogs::PrintDialog {
+public:
+    explicit PdfDialog(QString path, bool accept = true)
+        : path(std::move(path))
+        , accept(accept)
+    {
+    }
+    bool Choose(QPrinter& printer) override
+    {
+        ++shown;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return accept;
+    }
+    QString path;
+    bool accept;
+    int shown = 0;
+};
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Pages of a PDF file: its page objects ("/Type /Page", not "/Type /Pages").
+int PdfPages(const QByteArray& pdf)
+{
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    }
+    return pages;
+}
+
+class ReportOutput : public testing::Test {
+protected:
+    ManagerWorld world;
+    mainwindow::Manager& m = world.M();
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        auto& texts = world.state.texts;
+        texts.SetLanguageText(156, QStringLiteral("Error"));
+        texts.SetLanguageText(161, QStringLiteral("The report could not be saved."));
+        auto& tables = world.state.tables;
+        tables.chatTable.Reset(2, 1);
+        tables.hardwareTable.Reset(6, 2);
+        tables.hardwareTable.Cell(0, 0) = QStringLiteral("Me");
+        tables.hardwareTable.Cell(5, 0) = QStringLiteral("my comment");
+        world.state.tables.userTable.Reset(2, 1);
+        world.state.tables.userTable.Cell(0, 0) = QStringLiteral("Me");
+    }
+    void AddChat(const QString& speaker, const QString& line)
+    {
+        auto& chat = world.state.tables.chatTable;
+        core::AddRow(chat);
+        chat.Cell(0, chat.LastRow()) = speaker;
+        chat.Cell(1, chat.LastRow()) = line;
+    }
+    void GiveResult(int test, const QString& user, const QString& score)
+    {
+        world.state.tables.scoreTable.Cell(test, 0, 0) = user;
+        world.state.tables.scoreTable.Cell(test, 1, 0) = score;
+        mainwindow::ShowTestResults(m, test);
+    }
+    void Tick(bool chat, bool scores, bool graphs, bool hardware)
+    {
+        m.OptionBox[mainwindow::PrintChatOption]->SetValue(chat);
+        m.OptionBox[mainwindow::PrintScoresOption]->SetValue(scores);
+        m.OptionBox[mainwindow::PrintGraphsOption]->SetValue(graphs);
+        m.OptionBox[mainwindow::PrintHardwareOption]->SetValue(hardware);
+    }
+    bool MessageShown(const QString& text, const QString& title)
+    {
+        // The label holds the text wrapped to the box's width.
+        return !m.ControllerBox[13]->isHidden()
+            && m.FrameLabel[25]->Caption().simplified() == text.simplified()
+            && m.ControllerBox[13]->Caption() == title;
+    }
+    bool AnyMessage() { return !m.ControllerBox[13]->isHidden(); }
+    int Pictures(const platform::richtext::RichDocument& document)
+    {
+        int pictures = 0;
+        for (const auto& block : document.Blocks())
+            pictures += block.picture.isNull() ? 0 : 1;
+        return pictures;
+    }
+};
+
+TEST_F(ReportOutput, PrintSectionsFollowTheOptionBoxes)
+{
+    AddChat("Ann", "chat words");
+    GiveResult(3, "Ann", "10 it/s");
+    Tick(false, false, true, false);
+    platform::richtext::RichDocument printed = mainwindow::BuildReport(m, false);
+    EXPECT_EQ(Pictures(printed), 1);
+    EXPECT_EQ(printed.Blocks().size(), 1u); // no text at all, the one chart
+
+    Tick(true, false, false, false);
+    printed = mainwindow::BuildReport(m, false);
+    ASSERT_EQ(printed.Blocks().size(), 1u);
+    EXPECT_EQ(printed.Blocks()[0].text, QStringLiteral("\r\nAnn: chat words\r"));
+
+    // A saved report holds everything, whatever is ticked.
+    const platform::richtext::RichDocument saved = mainwindow::BuildReport(m, true);
+    EXPECT_EQ(Pictures(saved), 1);
+    EXPECT_TRUE(saved.Blocks()[0].text.contains("my comment"));
+}
+
+TEST_F(ReportOutput, ChartPicturesBypassTheClipboard)
+{
+    GiveResult(0, "Ann", "10 it/s");
+    GiveResult(7, "Me", "20.5 MB/s");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("the user's own text"));
+    const platform::richtext::RichDocument document = mainwindow::BuildReport(m, true);
+    EXPECT_EQ(Pictures(document), 2);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("the user's own text"));
+    EXPECT_FALSE(clipboard->mimeData()->hasImage());
+
+    const QImage chart = mainwindow::ReportChartPicture(m, 7);
+    ASSERT_FALSE(chart.isNull());
+    EXPECT_EQ(chart.size(), m.GraphBox[7]->GrBChart.size());
+    EXPECT_TRUE(mainwindow::ReportChartPicture(m, 24).isNull());
+}
+
+TEST_F(ReportOutput, SavedRtfHoldsTextAndOneChartPerTest)
+{
+    AddChat("Ann", "hello {there}");
+    GiveResult(1, "Ann", "10 it/s");
+    GiveResult(2, "Ann", "11 it/s");
+    GiveResult(9, "Me", "12 it/s");
+    const QString path = dir.filePath(QStringLiteral("report.rtf"));
+    EXPECT_TRUE(mainwindow::SaveReport(m, path));
+    const QByteArray rtf = ReadFile(path);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_EQ(rtf.count("\\pngblip"), 3);
+    EXPECT_TRUE(rtf.contains("Ann: hello \\{there\\}"));
+    EXPECT_FALSE(AnyMessage());
+}
+
+struct BadPathCase {
+    const char* name;
+    QString path; // "@" stands for the test's folder
+};
+
+class SaveRefused : public ReportOutput, public testing::WithParamInterface<BadPathCase> { };
+
+TEST_P(SaveRefused, ReportsTheFailureAndWritesNothing)
+{
+    QString path = GetParam().path;
+    path.replace(QLatin1Char('@'), dir.path());
+    EXPECT_FALSE(mainwindow::SaveReport(m, path));
+    EXPECT_TRUE(
+        MessageShown(QStringLiteral("The report could not be saved."), QStringLiteral("Error 102032")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/report-from-a-missing-folder.rtf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportOutput, SaveRefused,
+    testing::Values(BadPathCase { "MissingFolder", "@/no-such-folder/report.rtf" },
+        // A folder that could not be found, joined to the name, must not land in the root.
+        BadPathCase { "RootFromEmptyFolder", "/report-from-a-missing-folder.rtf" },
+        BadPathCase { "RelativePath", "report.rtf" }, BadPathCase { "EmptyPath", "" },
+        BadPathCase { "PathIsAFolder", "@" },
+        // The folder exists but takes no files.
+        BadPathCase { "UnwritableFolder", "/proc/report.rtf" }),
+    [](const testing::TestParamInfo<BadPathCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReportOutput, PrintsToPdf)
+{
+    for (int n = 0; n < 150; ++n)
+        AddChat("Ann", QStringLiteral("line %1 of a long evening").arg(n));
+    GiveResult(4, "Ann", "10 it/s");
+    Tick(true, true, true, true);
+    PdfDialog dialog(dir.filePath(QStringLiteral("report.pdf")));
+    EXPECT_TRUE(mainwindow::PrintReport(m, dialog));
+    EXPECT_EQ(dialog.shown, 1);
+    const QByteArray pdf = ReadFile(dialog.path);
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_GE(PdfPages(pdf), 2); // 150 chat lines do not fit one page
+    EXPECT_TRUE(pdf.contains("/Subtype /Image")); // the chart
+    EXPECT_FALSE(AnyMessage());
+}
+
+TEST_F(ReportOutput, NothingTickedPrintsAnEmptyPage)
+{
+    AddChat("Ann", "x");
+    Tick(false, false, false, false);
+    PdfDialog dialog(dir.filePath(QStringLiteral("empty.pdf")));
+    EXPECT_TRUE(mainwindow::PrintReport(m, dialog));
+    const QByteArray pdf = ReadFile(dialog.path);
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(PdfPages(pdf), 1);
+}
+
+TEST_F(ReportOutput, CancelledPrintShowsNothing)
+{
+    PdfDialog dialog(dir.filePath(QStringLiteral("never.pdf")), false);
+    EXPECT_FALSE(mainwindow::PrintReport(m, dialog));
+    EXPECT_FALSE(QFile::exists(dialog.path));
+    EXPECT_FALSE(AnyMessage());
+}
+
+TEST_F(ReportOutput, FailingPrintPathIsReported)
+{
+    PdfDialog dialog(dir.filePath(QStringLiteral("no-such-folder/report.pdf")));
+    EXPECT_FALSE(mainwindow::PrintReport(m, dialog));
+    EXPECT_TRUE(MessageShown(bench::PrintFailedText, bench::PrintFailedTitle));
+
+    // The language's own words when it has them.
+    world.state.texts.SetLanguageText(bench::PrintFailedTitleNumber, QStringLiteral("Not printed"));
+    world.state.texts.SetLanguageText(bench::PrintFailedTextNumber, QStringLiteral("Printer trouble."));
+    EXPECT_FALSE(mainwindow::PrintReport(m, dialog));
+    EXPECT_TRUE(MessageShown(QStringLiteral("Printer trouble."), QStringLiteral("Not printed")));
+}
+
+} // namespace

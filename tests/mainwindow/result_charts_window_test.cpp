@@ -1,0 +1,129 @@
+// The result pages of the main window: a test's list and chart fed from
+// ScoreTable, the users-per-graph box and the chart options shared by all charts.
+#include "bench/result_charts.h"
+#include "mainwindow/manager_world.h"
+#include "mainwindow/result_views.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::ManagerWorld;
+
+namespace {
+
+class ResultViews : public testing::Test {
+protected:
+    ManagerWorld world;
+    mainwindow::Manager& m = world.M();
+
+    void SetUp() override
+    {
+        world.state.tables.userTable.Reset(2, 1);
+        world.state.tables.userTable.Cell(0, 0) = QStringLiteral("Me");
+        world.state.texts.SetLanguageText(bench::ChartRowWordText, QStringLiteral("Run"));
+        controls::ColumnSpec columns(2, 2); // (column, 0 caption / 1 weight)
+        columns.Cell(0, 0) = QStringLiteral("User");
+        columns.Cell(0, 1) = QStringLiteral("1");
+        columns.Cell(1, 0) = QStringLiteral("Score");
+        columns.Cell(1, 1) = QStringLiteral("1");
+        for (controls::ComplexList* list : m.ComplexList)
+            list->Setup_Cols_Headers(columns);
+    }
+    void Row(int test, int row, const QString& user, const QString& score)
+    {
+        world.state.tables.scoreTable.Cell(test, 0, row) = user;
+        world.state.tables.scoreTable.Cell(test, 1, row) = score;
+    }
+    void SetGraphUsers(const QString& text) { m.WriteBox[mainwindow::GraphUsersField]->SetText(text); }
+    QStringList Series(int test)
+    {
+        const auto& data = m.GraphBox[size_t(test)]->GrBChart.Data();
+        QStringList names;
+        for (int u = 0; u < data.SeriesCount(); ++u)
+            names.append(data.SeriesLabel(u));
+        return names;
+    }
+};
+
+TEST_F(ResultViews, ShowTestResultsRefreshesListAndChart)
+{
+    Row(6, 0, "Ann", "300 it/s");
+    Row(6, 1, "Me", "250 it/s");
+    SetGraphUsers("9");
+    mainwindow::ShowTestResults(m, 6);
+
+    EXPECT_EQ(m.ComplexList[6]->CxLColText[0]->Caption(), QStringLiteral("Ann\rMe"));
+    EXPECT_EQ(Series(6), (QStringList { "Me", "Ann" }));
+    const auto& data = m.GraphBox[6]->GrBChart.Data();
+    EXPECT_EQ(data.CategoryLabel(0), QStringLiteral("Run 1"));
+    EXPECT_EQ(data.SeriesValue(1, 0), 300.0);
+    // The other tests' views are untouched.
+    EXPECT_EQ(m.ComplexList[5]->CxLColText[0]->Caption(), QString());
+    EXPECT_EQ(m.GraphBox[5]->GrBChart.Data(), platform::chart::ChartData());
+
+    // A later result shows after the next refresh.
+    Row(6, 2, "Bob", "100 it/s");
+    mainwindow::ShowTestResults(m, 6);
+    EXPECT_EQ(m.ComplexList[6]->CxLColText[0]->Caption(), QStringLiteral("Ann\rMe\rBob"));
+    EXPECT_EQ(Series(6), (QStringList { "Me", "Ann", "Bob" }));
+}
+
+TEST_F(ResultViews, ChartHoldsOneUserMoreThanTheBoxSays)
+{
+    Row(0, 0, "A", "1");
+    Row(0, 1, "B", "2");
+    Row(0, 2, "C", "3");
+    SetGraphUsers("1");
+    mainwindow::BuildTestGraph(m, 0);
+    EXPECT_EQ(Series(0), (QStringList { "A", "B" }));
+    SetGraphUsers("");
+    mainwindow::BuildTestGraph(m, 0);
+    EXPECT_EQ(Series(0), (QStringList { "A" }));
+}
+
+TEST_F(ResultViews, TestsOutsideTheArraysAreIgnored)
+{
+    mainwindow::ShowTestResults(m, -1);
+    mainwindow::ShowTestResults(m, 24);
+    mainwindow::BuildTestGraph(m, 99);
+}
+
+struct OptionCase {
+    const char* name;
+    bool threeD, line, legend;
+    platform::chart::ChartType type;
+};
+
+class SyncOptions : public ResultViews, public testing::WithParamInterface<OptionCase> { };
+
+TEST_P(SyncOptions, EveryChartTakesTheFirstChartsOptions)
+{
+    const OptionCase& c = GetParam();
+    // Start the others from the opposite of what they should become.
+    for (controls::GraphBox* chart : m.GraphBox) {
+        chart->SetThreeD(!c.threeD);
+        chart->SetLineGraph(!c.line);
+        chart->SetShowLedgend(!c.legend);
+    }
+    m.GraphBox[0]->SetThreeD(c.threeD);
+    m.GraphBox[0]->SetLineGraph(c.line);
+    m.GraphBox[0]->SetShowLedgend(c.legend);
+    m.SyncGraphOptions();
+    for (size_t n = 0; n < m.GraphBox.size(); ++n) {
+        const controls::GraphBox& chart = *m.GraphBox[n];
+        EXPECT_EQ(chart.ThreeD(), c.threeD) << n;
+        EXPECT_EQ(chart.LineGraph(), c.line) << n;
+        EXPECT_EQ(chart.ShowLedgend(), c.legend) << n;
+        // The chart itself is restyled, not only the flags.
+        EXPECT_EQ(chart.GrBChart.Type(), c.type) << n;
+        EXPECT_EQ(chart.GrBChart.ShowLegend(), c.legend) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultViews, SyncOptions,
+    testing::Values(OptionCase { "FlatBars", false, false, false, platform::chart::ChartType::Bars2D },
+        OptionCase { "DeepBarsWithLegend", true, false, true, platform::chart::ChartType::Bars3D },
+        OptionCase { "FlatLines", false, true, false, platform::chart::ChartType::Lines2D },
+        OptionCase { "DeepLinesWithLegend", true, true, true, platform::chart::ChartType::Lines3D }),
+    [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+} // namespace
