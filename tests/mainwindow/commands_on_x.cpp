@@ -3,9 +3,9 @@
 // with the shipped themes and language of the staged tree, a scripted file
 // dialog and an offline session as the session side opens one; a results file is
 // opened and saved under a new name, a report is saved where chosen and to the
-// desktop, a test selection is
-// picked from the test-group submenus, saved and loaded again, and the theme and
-// language are switched from their submenus. The files are checked on disk.
+// desktop, a test selection is picked from the test-group submenus, saved and
+// loaded again, and the theme and language are switched from their submenus.
+// The files are checked on disk.
 #include "bench/fake_document_ui.h"
 #include "bench/results_file.h"
 #include "bench/test_selection_file.h"
