@@ -37,6 +37,11 @@ public:
     virtual void UnlistServer() = 0;
     // True only when the file may be started.
     virtual bool VerifyDownloadedUpdate(const QString& path) = 0;
+    // A site request or a check of the shared links is under way.
+    virtual bool WebBusy() const { return false; }
+    // LinkState(0): 2 when the last check found a shared link reachable;
+    // LinkState(1): the online state, 2 online, 1 offline.
+    virtual int LinkState(int element) const { return element == 1 ? 1 : 0; }
 };
 
 // One row of the system's table of local IPv4 addresses.
