@@ -42,24 +42,25 @@ QString ScratchFileName(int run)
     return QStringLiteral("bntdata") + QString::number(run) + QStringLiteral(".bnttemp");
 }
 
-bool WriteScratchFile(const QString& path, const QByteArray& bytes)
+bool WriteScratchFile(const QString& path, int64_t length)
 {
+    static const QByteArray zeros(qsizetype(BytesPerMiB), '\0');
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const char* data = bytes.constData();
-    int64_t left = bytes.size();
-    bool ok = true;
+    int64_t left = length;
+    bool ok = length > 0;
     while (ok && left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(std::min<int64_t>(left, 1 << 30)));
+        // In pieces of 1 MiB, as dd bs=1M writes: the drive starts on the first
+        // pieces while the later ones are still being handed over.
+        const ssize_t written = ::write(fd, zeros.constData(), size_t(std::min<int64_t>(left, BytesPerMiB)));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
             ok = false;
             break;
         }
-        data += written;
         left -= written;
     }
     while (ok && ::fdatasync(fd) != 0) {

@@ -33,10 +33,11 @@ ScratchSize BoundScratchSize(ScratchSize wanted, int64_t freeBytes, int64_t tota
 // "bntdata" + run + ".bnttemp"
 QString ScratchFileName(int run);
 
-// Writes bytes as the whole file and returns once the data is on the drive
-// (fdatasync, as dd's conv=fdatasync). False on any failure; a partly written
-// file is removed again.
-bool WriteScratchFile(const QString& path, const QByteArray& bytes);
+// Writes length bytes of value 0 as the whole file, in pieces of 1 MiB from one
+// block of zeros (no buffer of the file's size), and returns once the data is on
+// the drive (fdatasync, as dd conv=fdatasync). False on any failure; a partly
+// written file is removed again.
+bool WriteScratchFile(const QString& path, int64_t length);
 // The system forgets its cached copy of the file, so that the next read comes
 // from the drive. Nothing happens when it cannot.
 void DropCachedFile(const QString& path);

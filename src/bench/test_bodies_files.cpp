@@ -33,10 +33,7 @@ bool TestBodies::PrepareScratchWrite()
 {
     if (values.CurrentRun == 0 && !PrepareScratchSize(host.FixedDriveRoot()))
         return false;
-    if (scratchSize.mib < 1)
-        return false;
-    fileBytes = QByteArray(qsizetype(scratchSize.bytes + 1), '\0');
-    return true;
+    return scratchSize.mib >= 1;
 }
 
 bool TestBodies::PrepareScratchRead()
@@ -44,14 +41,10 @@ bool TestBodies::PrepareScratchRead()
     status.SetProgressRowStatus(RowPreparingFiles);
     Notice(lang::WritingScratch);
     bool ready = PrepareScratchSize(host.FixedDriveRoot());
-    if (ready) {
-        fileBytes = QByteArray(qsizetype(scratchSize.bytes + 1), '\0');
-        for (int run = 0; run < ScratchFileCount && ready; ++run) {
-            scratchFiles.Remember(ScratchPath(run));
-            ready = WriteScratchFile(ScratchPath(run), fileBytes);
-        }
+    for (int run = 0; run < ScratchFileCount && ready; ++run) {
+        scratchFiles.Remember(ScratchPath(run));
+        ready = WriteScratchFile(ScratchPath(run), scratchSize.bytes + 1);
     }
-    fileBytes.clear();
     status.SetProgressRowStatus(RowRunning);
     return ready;
 }
@@ -62,10 +55,9 @@ bool TestBodies::ScratchWriteBody()
     scratchFiles.Remember(path);
     const double start = environment.Clock();
     values.TimingMark = start;
-    const bool written = WriteScratchFile(path, fileBytes);
+    const bool written = WriteScratchFile(path, scratchSize.bytes + 1);
     environment.Yield();
     const double elapsed = ElapsedSeconds(start, environment.Clock());
-    fileBytes.clear();
     if (!written)
         return false;
     SetMeasurement(TimedRate(scratchSize.mib, elapsed));
