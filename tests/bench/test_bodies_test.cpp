@@ -4,6 +4,7 @@
 #include "bench/drive_lists.h"
 #include "bench/platform_devices.h"
 #include "bench/test_bodies.h"
+#include "sample_media.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -188,7 +189,8 @@ public:
     void ShowMediaCaption(const QString& text) override { caption = text; }
     bool MediaFlag(MediaInput flag) override { return flags[size_t(flag)]; }
     void SetMediaFlag(MediaInput flag, bool value) override { flags[size_t(flag)] = value; }
-    MediaDevice& MediaPlayer() override { return player; }
+    MediaDevice* device = nullptr; // when set, the player the tests drive
+    MediaDevice& MediaPlayer() override { return device ? *device : player; }
     bool WebBusy() override { return webBusy; }
     int LinkState() override { return linkState; }
     core::TextTable LinkList() override { return links; }
@@ -690,6 +692,59 @@ TEST_F(Bodies, CancelDuringTheInputPauseLeavesNoMediaWindow)
     values.CurrentRun = 0;
     EXPECT_TRUE(bodies.PrepareBenchmarkRun());
     EXPECT_EQ(host.mediaShows, std::vector<int> { 0 });
+}
+
+// A sound output that takes every sound and plays it for ever.
+class EndlessAudio : public platform::media::AudioOutput {
+public:
+    bool available = true;
+    int starts = 0;
+    bool Available() const override { return available; }
+    bool Start(int, int, const QByteArray&, qint64) override
+    {
+        ++starts;
+        return available;
+    }
+    void Stop() override { }
+    bool IsPlaying() const override { return available; }
+    qint64 PlayedMs() const override { return 0; }
+};
+
+TEST_F(Bodies, TheSampleMediaPlayAndStepOnTheRealPlayer)
+{
+    QString error;
+    ASSERT_TRUE(samples::WriteSamples(temp.path() + QStringLiteral("/data/samples"), error))
+        << error.toStdString();
+    programFolder = temp.path() + QStringLiteral("/");
+    EndlessAudio audio;
+    qint64 ms = 0;
+    platform::media::MediaPlayer player(audio, [&ms] { return ms; });
+    PlayerDevice device(player);
+    host.device = &device;
+    environment.readStep = 0.01;
+
+    StartTest(13);
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(Run(run)) << run;
+    EXPECT_GT(Count(1), 50);
+    EXPECT_EQ(player.Length(), 2000);
+    EXPECT_GE(audio.starts, int(Count(0) + Count(1)));
+    bodies.FinishTest();
+    EXPECT_EQ(player.Mode(), platform::media::PlayerMode::NotOpen);
+
+    StartTest(15);
+    ASSERT_TRUE(Run(0));
+    EXPECT_EQ(player.Length(), 50);
+    EXPECT_GT(Count(0), 50);
+    EXPECT_FALSE(player.CurrentFrame().isNull());
+    bodies.FinishTest();
+
+    // Without a sound device the wave test says so and does not run.
+    audio.available = false;
+    StartTest(13);
+    EXPECT_FALSE(Run(0));
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, Lang(lang::NoWaveDevice));
 }
 
 // --- Round trips ----------------------------------------------------------------------

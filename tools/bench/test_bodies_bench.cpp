@@ -7,7 +7,10 @@
 // - the memory tests (0 to 3) against memcpy of the same bytes in the same run:
 //   each test copies its buffer once per iteration, so the bytes it moves in its
 //   one-second window are timed again as plain memcpy calls of the same sizes.
+// - the wave-audio test (13) on the default sound output with the staged sample:
+//   the plays it manages in its window (skipped without a sound output).
 // Run by hand: build/tools/bench/test_bodies_bench
+#include "bench/platform_devices.h"
 #include "bench/test_bodies.h"
 
 #include <QDir>
@@ -68,7 +71,8 @@ public:
     void ShowMediaCaption(const QString&) override { }
     bool MediaFlag(bench::MediaInput) override { return false; }
     void SetMediaFlag(bench::MediaInput, bool) override { }
-    bench::MediaDevice& MediaPlayer() override { std::abort(); }
+    bench::MediaDevice* player = nullptr;
+    bench::MediaDevice& MediaPlayer() override { return *player; }
     bool WebBusy() override { return false; }
     int LinkState() override { return 0; }
     core::TextTable LinkList() override { return {}; }
@@ -226,5 +230,31 @@ void MemoryTest(benchmark::State& state)
     state.counters["ratio"] = memcpySeconds / testSeconds;
 }
 BENCHMARK(MemoryTest)->DenseRange(0, 3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void WaveTest(benchmark::State& state)
+{
+    World world;
+    world.programFolder = QStringLiteral(BRONTAL_STAGE_DIR "/share/brontal/");
+    platform::media::QtAudioOutput audio;
+    platform::media::MediaPlayer player(audio);
+    bench::PlayerDevice device(player);
+    world.host.player = &device;
+    world.values.RunMode = bench::NormalRunMode;
+    double plays = 0;
+    for (auto _ : state) {
+        world.values.CurrentTest = 13;
+        world.bodies.ResetBenchmarkBuffers();
+        world.values.CurrentRun = 0;
+        if (!world.bodies.PrepareBenchmarkRun()) {
+            state.SkipWithError("no sound output: the wave test does not run");
+            break;
+        }
+        world.bodies.RunTimedBody();
+        plays = double(world.values.RunCounts[0]);
+        world.bodies.FinishTest();
+    }
+    state.counters["plays"] = plays;
+}
+BENCHMARK(WaveTest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
