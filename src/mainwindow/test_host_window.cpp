@@ -289,4 +289,12 @@ void TestHostWindow::RelockMainWindow(int keepFrame, int firstIndex)
     lockDepthBeforeOnline = -1;
 }
 
+WindowTestBodies::WindowTestBodies(Manager& window, bench::RunEnvironment& environment,
+    bench::RunStatus& status, bench::RunSession& session, bench::ScratchFiles& scratchFiles)
+    : host(window)
+    , bodies(window.State().run, environment, status, session, host, scratchFiles, random,
+          window.State().texts, window.State().core.programFolder)
+{
+}
+
 } // namespace mainwindow

@@ -7,6 +7,7 @@
 
 #include "bench/platform_devices.h"
 #include "bench/result_rows.h"
+#include "bench/test_bodies.h"
 #include "bench/test_host.h"
 #include "core/window_list.h"
 #include "mainwindow/media_window.h"
@@ -105,6 +106,18 @@ private:
     bool mediaShown = false;
     Qt::WindowStates savedWindowState = Qt::WindowNoState; // SavedWindowState
     int lockDepthBeforeOnline = -1;
+};
+
+// The twenty-four test bodies on this window, ready for the run driver: their
+// host (which also serves the result rows), their random numbers and the bodies,
+// made from what the driver shares with them.
+struct WindowTestBodies {
+    WindowTestBodies(Manager& window, bench::RunEnvironment& environment, bench::RunStatus& status,
+        bench::RunSession& session, bench::ScratchFiles& scratchFiles);
+
+    TestHostWindow host;
+    bench::TestRandom random;
+    bench::TestBodies bodies;
 };
 
 } // namespace mainwindow

@@ -201,6 +201,50 @@ TEST(ScratchFolder, IsTheProgramsOwnAndNeverTheDriveRoot)
     EXPECT_TRUE(mainwindow::ScratchFolderOn(QString(), data).isEmpty());
 }
 
+class StepClock : public bench::RunEnvironment {
+public:
+    double now = 40000;
+    double Clock() override { return now += 0.01; }
+    void Yield() override { QApplication::processEvents(); }
+};
+
+class NoStatus : public bench::RunStatus {
+public:
+    void ShowBenchmarkStatus(int, const QString&) override { }
+    void SetProgressRowStatus(int) override { }
+};
+
+TEST(WindowBodies, TheLineTestDrawsOnTheMediaWindowAndTheWindowComesBack)
+{
+    ManagerWorld world;
+    StepClock clock;
+    NoStatus status;
+    bench::NoRunSession session;
+    bench::ScratchFiles scratch;
+    mainwindow::WindowTestBodies tests(world.M(), clock, status, session, scratch);
+    bench::RunValues& run = world.state.run;
+    run.CurrentTest = 14;
+    tests.bodies.ResetBenchmarkBuffers();
+    run.CurrentRun = 0;
+    ASSERT_TRUE(tests.bodies.PrepareBenchmarkRun());
+    ASSERT_TRUE(tests.bodies.RunTimedBody());
+    EXPECT_GT(run.RunCounts[0], 50);
+    const MultiMedia* media = tests.host.LoadedMediaWindow();
+    ASSERT_NE(media, nullptr);
+    EXPECT_TRUE(media->isVisible());
+    EXPECT_EQ(tests.bodies.DrawWidth(), media->width());
+    int drawn = 0;
+    const QImage& canvas = media->Canvas();
+    for (int y = 0; y < canvas.height(); y += 2)
+        for (int x = 0; x < canvas.width(); x += 2)
+            drawn += QColor(canvas.pixel(x, y)) != QColor(0, 0, 0);
+    EXPECT_GT(drawn, 100);
+
+    tests.host.ShowMediaWindow(0);
+    EXPECT_EQ(tests.host.LoadedMediaWindow(), nullptr);
+    EXPECT_TRUE(world.M().isVisible() && !world.M().isMinimized());
+}
+
 // Going online that unlocks the window at its end, whatever locks were there.
 class UnlockingNetwork : public mainwindow::OfflineNetworkServices {
 public:
