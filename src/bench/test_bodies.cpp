@@ -152,11 +152,6 @@ bool TestBodies::Prepare()
 
 bool TestBodies::RunTimedBody()
 {
-    return Body();
-}
-
-bool TestBodies::Body()
-{
     const bool yields = NormalMode();
     switch (values.CurrentTest) {
     case 0:

@@ -164,7 +164,6 @@ private:
     void SetMeasurement(double value);
 
     bool Prepare();
-    bool Body();
 
     // Memory, arithmetic and windows (tests 0 to 6).
     bool PrepareWindows();

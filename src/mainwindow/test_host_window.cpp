@@ -186,10 +186,11 @@ void TestHostWindow::UnloadMedia()
 {
     if (!media)
         return;
+    // Gone at once: a run yields only to nested event loops, which would keep a
+    // window deleted later until the run ends, and the window counts would see it.
     MultiMedia* loaded = media.data();
     media = nullptr;
-    loaded->hide();
-    loaded->deleteLater();
+    delete loaded;
 }
 
 void TestHostWindow::ShowMediaWindow(int flag)

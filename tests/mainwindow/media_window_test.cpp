@@ -99,8 +99,10 @@ TEST_F(MediaForm, MouseInputSetsItsTwoFlags)
 
     // A move over the caption counts as a move over the window.
     form.ShowCaption(QStringLiteral("Move"));
+    QApplication::processEvents();
     ClearFlags();
     QTest::mouseMove(form.FrameLabel, QPoint(3, 3));
+    QApplication::processEvents();
     EXPECT_TRUE(form.Flag(MediaInput::MouseMoved));
 
     ClearFlags();
@@ -130,6 +132,7 @@ TEST_F(Host, TheMediaWindowHidesTheMainWindowAndGivesItBackAsItWas)
 {
     ASSERT_TRUE(world.M().isVisible());
     EXPECT_EQ(host.LoadedMediaWindow(), nullptr);
+    const int windows = host.HighestWindowIndex(false);
     host.ShowMediaCaption(QStringLiteral("Press a key"));
     ASSERT_NE(host.LoadedMediaWindow(), nullptr); // touched: loaded, not yet shown
     host.ShowMediaWindow(-1);
@@ -145,8 +148,10 @@ TEST_F(Host, TheMediaWindowHidesTheMainWindowAndGivesItBackAsItWas)
     EXPECT_EQ(host.LoadedMediaWindow(), nullptr);
     EXPECT_TRUE(world.M().isVisible());
     EXPECT_FALSE(world.M().isMinimized());
-    // Unloaded: the next use starts from the designed state.
+    // Unloaded: the next use starts from the designed state, and the window is
+    // gone at once, so the window counts of the next tests do not see it.
     EXPECT_FALSE(host.MediaFlag(MediaInput::KeyPressed));
+    EXPECT_EQ(host.HighestWindowIndex(false), windows);
 }
 
 TEST_F(Host, TheUserBringingTheMainWindowBackClosesTheMediaWindow)
