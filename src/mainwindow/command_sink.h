@@ -1,7 +1,7 @@
 // Where the main window hands the clicks and keys that run the program's
-// commands: the numbered commands, the dialog buttons it does not answer itself,
-// the option boxes, the text fields' actions and the menus. The default does
-// nothing, so the window works before the commands are there.
+// commands: the numbered commands. The default does nothing, so the window
+// works before the commands are there. Dialog buttons, option boxes and text
+// fields are the window's own (dialog_buttons.h, options_presets.h, text_fields.h).
 #pragma once
 
 namespace mainwindow {
@@ -17,22 +17,6 @@ public:
         (void)source;
         (void)commandId;
     }
-    virtual void DialogButton(int n) { (void)n; }
-    virtual void OptionClicked(int n) { (void)n; }
-    virtual void WriteBoxAction(int n) { (void)n; }
-    virtual void WriteBoxKeyPressed(int n, int keyCode, int shift)
-    {
-        (void)n;
-        (void)keyCode;
-        (void)shift;
-    }
-    // Menu title n opens its menu (kind 1: by the mouse).
-    virtual void ShowMenu(int n, int kind)
-    {
-        (void)n;
-        (void)kind;
-    }
-    virtual void HandleAltKeys(int keyCode) { (void)keyCode; }
 };
 
 } // namespace mainwindow

@@ -36,11 +36,13 @@
 #include "mainwindow/dialog_frames.h"
 #include "mainwindow/engine_services.h"
 #include "mainwindow/manager_sub.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/message_boxes.h"
 #include "mainwindow/pages_status.h"
 #include "mainwindow/plain_controls.h"
 #include "mainwindow/session_services.h"
 #include "mainwindow/startup_window.h"
+#include "mainwindow/task_dialog.h"
 #include "mainwindow/window_timers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
@@ -86,6 +88,7 @@ inline constexpr int Timer = 6;
 
 class WindowHover;
 class ExitSequence;
+class SettingsStore;
 
 // The frame of each explorer button (its Tag), as the buttons are designed.
 int ExplorerButtonFrame(int button);
@@ -133,6 +136,11 @@ public:
         std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
         // Where the help program's system summary is written; none: not written.
         platform::registry::Registry* registry = nullptr;
+        // The program's settings store, for the dialogs that save and reload every
+        // setting; none: those buttons only close their dialog.
+        SettingsStore* settings = nullptr;
+        // The desktop's windows for the task list; none: the desktop the program shows on.
+        platform::windows::WindowSystem* windows = nullptr;
     };
 
     explicit Manager(BrontalState& state, QWidget* parent = nullptr);
@@ -146,6 +154,11 @@ public:
     // Set once the program has made its engine and online side.
     void SetEngine(EngineServices* engine) { services.engine = engine ? engine : &noEngine; }
     void SetNetwork(NetworkServices* network) { services.network = network ? network : offlineNetwork.get(); }
+    // The settings store, once the program has made it; null before.
+    SettingsStore* Settings() { return services.settings; }
+    void SetSettingsStore(SettingsStore* store) { services.settings = store; }
+    // The task list of dialog frame 10 over the desktop's windows.
+    TaskDialog& Tasks();
 
     // --- The control arrays, numbered from 0 as designed -----------------------
     std::vector<PlainPanel*> FormHeader; // 0 caption, 1 status, 2 menu, 3 tool bar, 4 tool row
@@ -243,6 +256,12 @@ public:
     // The caption buttons' hover look: the button under the pointer highlighted.
     void SetFormControlHighlight(int index);
 
+    // --- Menus ---------------------------------------------------------------------
+    // Opens a menu box: kind 1 top-level menu n (-1 the window menu, 0-7 the menu
+    // bar); kinds 2-5 the submenu box, which the caller filled, placed by kind.
+    void ShowMenu(int n, int kind) { menus->ShowMenu(n, kind); }
+    Menus& MenuSet() { return *menus; }
+
     // --- The window's dialog operations, pages and timers -------------------------
     DialogFrames& Frames() { return *frames; }
     MessageBoxes& Messages() { return *messages; }
@@ -250,6 +269,9 @@ public:
     WindowTimers& Timers() { return *timers; }
     // The exit sequence takes the close requests and the exit dialog's buttons.
     void SetExitSequence(ExitSequence* exit) { exitSequence = exit; }
+    // Runs the click handler of dialog button n: hover highlights cleared, drop-downs
+    // and menus closed, then the button's action (what Enter in a dialog field does).
+    void PressButton(int n);
     // Where commands go; null: nowhere.
     void SetCommandSink(CommandSink* sink) { services.commands = sink; }
 
@@ -284,8 +306,8 @@ public:
     void ShowAboutInfo() override;
     void SyncGraphOptions() override { }
     void FillDefaultTexts() override { }
-    void UpdatePasswordButtons() override { }
-    void UpdateRunButton() override { }
+    void UpdatePasswordButtons() override;
+    void UpdateRunButton() override;
     void SetRunState(int) override { }
     void ShowPageFrames() override;
     void CheckExplorerFrames() override { Check_Explorer_Frames(); }
@@ -308,7 +330,7 @@ public:
     QRectF WindowRect() const override;
     QRectF PagePanelRect() const override;
     bool MainMenuOpen() const override;
-    void RefreshTaskList() override { }
+    void RefreshTaskList() override;
     void LanScanStep() override { }
     void RunPendingKicks() override { }
     void EndVote() override { }
@@ -392,10 +414,13 @@ private:
     std::unique_ptr<MessageBoxes> messages;
     std::unique_ptr<Pages> pages;
     std::unique_ptr<WindowTimers> timers;
+    std::unique_ptr<Menus> menus;
     std::unique_ptr<appearance::ThemeApplier> themes;
     std::unique_ptr<appearance::LanguageReader> languages;
     ExitSequence* exitSequence = nullptr;
     bool shownOnce = false;
+    std::unique_ptr<platform::windows::WindowSystem> ownWindows;
+    std::unique_ptr<TaskDialog> taskDialog;
 };
 
 } // namespace mainwindow

@@ -14,15 +14,6 @@ public:
     {
         calls << QStringLiteral("RunCommand %1 %2 %3").arg(clickIndex).arg(source).arg(commandId);
     }
-    void DialogButton(int n) override { calls << QStringLiteral("DialogButton %1").arg(n); }
-    void OptionClicked(int n) override { calls << QStringLiteral("OptionClicked %1").arg(n); }
-    void WriteBoxAction(int n) override { calls << QStringLiteral("WriteBoxAction %1").arg(n); }
-    void WriteBoxKeyPressed(int n, int keyCode, int shift) override
-    {
-        calls << QStringLiteral("WriteBoxKeyPressed %1 %2 %3").arg(n).arg(keyCode).arg(shift);
-    }
-    void ShowMenu(int n, int kind) override { calls << QStringLiteral("ShowMenu %1 %2").arg(n).arg(kind); }
-    void HandleAltKeys(int keyCode) override { calls << QStringLiteral("HandleAltKeys %1").arg(keyCode); }
 
     QStringList calls;
 };
