@@ -3,7 +3,6 @@
 
 #include "appearance/picture_loader.h"
 #include "mainwindow/manager.h"
-#include "mainwindow/test_host_window.h"
 
 #include <QFile>
 #include <array>
@@ -397,8 +396,6 @@ void ApplyLanguageToWindow(Manager& window, const LanguageApplyHooks& hooks)
     FillDropDowns(window);
     if (hooks.fillDriveLists)
         hooks.fillDriveLists();
-    else
-        FillDriveLists(window);
 
     for (const ExplorerEntry& entry : ExplorerButtons) {
         if (auto* button = Element(window.ExplorerButton, entry.button))

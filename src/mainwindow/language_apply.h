@@ -18,8 +18,7 @@ class Manager;
 
 // What applying a language asks of the rest of the program; each may be left unset.
 struct LanguageApplyHooks {
-    // Fills the drive fields WriteBox(11) and (12); unset: FillDriveLists fills them
-    // from the mounted drives.
+    // Fills the drive fields WriteBox(11) and (12).
     std::function<void()> fillDriveLists;
     // Status text of the given kind (0: the language's ready text) and the status bar refreshed.
     // When unset, status text 0 is composed here and copied into the status bar.
