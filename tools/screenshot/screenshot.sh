@@ -68,6 +68,9 @@ if ! command -v openbox >/dev/null; then
   exit 1
 fi
 
+# The program finds a sound device as it would on a desktop.
+"$(dirname "$0")/../../scripts/start-sound-server" || echo "screenshot: no sound server" >&2
+
 status=0
 for theme in "${THEMES[@]}"; do
   QT_QPA_PLATFORM=offscreen "$build/tools/manager-shot/manager-shot" --theme "$theme" \
