@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
 #include <cstdio>
 
 namespace {
@@ -46,10 +48,17 @@ int main(int argc, char** argv)
     if (QFileInfo(icon).isFile())
         QApplication::setWindowIcon(QIcon(icon));
 
-    core::Registry registry(core::Registry::DefaultUserFile(), core::Registry::MachineFileIn(prefix + QStringLiteral("/share")));
+    core::Registry registry(
+        core::Registry::DefaultUserFile(), core::Registry::MachineFileIn(prefix + QStringLiteral("/share")));
     help::Manager::Services services;
     services.registry = &registry;
     help::Manager window(state, services);
+    // The designed size where the screen allows it, in the middle of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = window.size().boundedTo(room.size());
+        window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room));
+    }
     window.Load();
     return app.exec();
 }
