@@ -36,8 +36,8 @@ constexpr ToolButtonSetup ToolButtonSetups[] = {
     { 8, PreviewCommand, -1, 10, false },
 };
 
-controls::ColumnSpec Headers(const QString& first, const QString& firstWeight, const QString& second,
-    const QString& secondWeight)
+controls::ColumnSpec Headers(
+    const QString& first, const QString& firstWeight, const QString& second, const QString& secondWeight)
 {
     controls::ColumnSpec spec(2, 2);
     spec.Cell(0, 0) = first;
@@ -134,13 +134,15 @@ void Manager::RecolorPlainControls()
         image->SetPicture(state.pictures.Picture(appearance::NormalThemePictures, 1));
     }
     for (HelpLabel* label : FrameLabel) {
-        label->SetForeColor(colour(label->Tag() == QStringLiteral("2") ? theme.theme_color : theme.theme_pitch));
+        label->SetForeColor(
+            colour(label->Tag() == QStringLiteral("2") ? theme.theme_color : theme.theme_pitch));
         label->SetFont(label->Tag() == QStringLiteral("1") ? theme.theme_font : theme.theme_text);
     }
     // The question form's labels: the header band in the theme's shade, the rest
     // like the side panel's labels.
     for (HelpLabel* label : DiffLabel) {
-        label->SetForeColor(colour(label->Tag() == QStringLiteral("2") ? theme.theme_color : theme.theme_pitch));
+        label->SetForeColor(
+            colour(label->Tag() == QStringLiteral("2") ? theme.theme_color : theme.theme_pitch));
         label->SetFont(label->Tag() == QStringLiteral("1") ? theme.theme_font : theme.theme_text,
             label->Tag() == QStringLiteral("1"));
     }
@@ -199,7 +201,8 @@ void Manager::ApplyHelpLanguage()
     ControllerBox[0]->ControllerProperty(text[9], 0);
     for (const ToolButtonSetup& setup : ToolButtonSetups)
         ToolButton[size_t(setup.button)]->ToolProperty(setup.command,
-            setup.caption < 0 ? QString() : text[size_t(setup.caption)], setup.icon, true, setup.newGroup ? -1 : 0);
+            setup.caption < 0 ? QString() : text[size_t(setup.caption)], setup.icon, true,
+            setup.newGroup ? -1 : 0);
 
     // A missing picture leaves its place empty.
     const QString data = state.values.programFolder + QStringLiteral("data/");

@@ -49,7 +49,8 @@ Manager::Manager(Quorva& state, Services services, QWidget* parent)
         this->services.timers ? this->services.timers() : std::make_unique<platform::forms::Timer>(this));
     ConnectChrome();
     ConnectEvents();
-    resize(platform::forms::TwipsToPixels(DesignWidth, Tpp()), platform::forms::TwipsToPixels(DesignHeight, Tpp()));
+    resize(platform::forms::TwipsToPixels(DesignWidth, Tpp()),
+        platform::forms::TwipsToPixels(DesignHeight, Tpp()));
 }
 
 Manager::~Manager()
@@ -170,7 +171,8 @@ void Manager::BuildSidePanel()
     const auto context = state.ControlContext();
     controls::ExplorerHolder::Options holderOptions;
     holderOptions.helpProgram = true;
-    ExplorerHolder = new controls::ExplorerHolder(context, state.values.screenExtent, *this, holderOptions, this);
+    ExplorerHolder
+        = new controls::ExplorerHolder(context, state.values.screenExtent, *this, holderOptions, this);
     ExplorerHolder->setObjectName(QStringLiteral("ExplorerHolder"));
     Place(*ExplorerHolder, 0, ToolbarStripTop + ToolbarStripHeight, SidePanelDesignWidth, 6000);
     ExplorerHolder->hide();
@@ -306,7 +308,8 @@ void Manager::BuildHighlighting()
         toolHover.push_back(toolAdapters.back().get());
     }
     for (controls::CommandButton* button : CommandButton) {
-        buttonAdapters.push_back(std::make_unique<appearance::HoverAdapter<controls::CommandButton>>(*button));
+        buttonAdapters.push_back(
+            std::make_unique<appearance::HoverAdapter<controls::CommandButton>>(*button));
         buttonHover.push_back(buttonAdapters.back().get());
     }
     for (controls::ComplexList* list : ComplexList) {

@@ -16,8 +16,10 @@ namespace help {
 void Manager::ConnectChrome()
 {
     for (HelpImage* strip : { FormImage }) {
-        connect(strip, &HelpImage::MouseDown, this, [this](int, int, float x, float y) { CaptionMouseDown(x, y); });
-        connect(strip, &HelpImage::MouseMove, this, [this](int, int, float x, float y) { CaptionMouseMove(x, y); });
+        connect(strip, &HelpImage::MouseDown, this,
+            [this](int, int, float x, float y) { CaptionMouseDown(x, y); });
+        connect(strip, &HelpImage::MouseMove, this,
+            [this](int, int, float x, float y) { CaptionMouseMove(x, y); });
         connect(strip, &HelpImage::MouseUp, this, [this] { state.window.GrabPoint = QPoint(-1, -1); });
         connect(strip, &HelpImage::DblClick, this, [this] { HelpWindowCommand(3); });
     }

@@ -4,8 +4,8 @@
 
 #include "core/text_fitting.h"
 
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
 
@@ -138,7 +138,8 @@ void Manager::LayoutHelpView()
     if (out.stopped)
         return;
     for (controls::SimpleBox* panel : SimpleBox)
-        Place(*panel, out.pagePanels.x(), out.pagePanels.y(), out.pagePanels.width(), out.pagePanels.height());
+        Place(
+            *panel, out.pagePanels.x(), out.pagePanels.y(), out.pagePanels.width(), out.pagePanels.height());
     Place(*WebBrowser, out.browser.x(), out.browser.y(), out.browser.width(), out.browser.height());
     for (int i : { 2, 3, 4, 5 })
         ToolButton[size_t(i)]->SetSunken(ToolButton[size_t(i)]->Command() == out.pressedCommand);

@@ -37,9 +37,8 @@ void Manager::ConnectEvents()
         connect(button, &controls::CommandButton::MouseMove, this,
             [this, i](int, int, float, float) { highlighter->SetOptionBoxHighlight(i); });
     }
-    connect(CommandButton[0], &controls::CommandButton::Click, this, [this] {
-        (services.search ? *services.search : noSearch).RunSearch();
-    });
+    connect(CommandButton[0], &controls::CommandButton::Click, this,
+        [this] { (services.search ? *services.search : noSearch).RunSearch(); });
     connect(CommandButton[1], &controls::CommandButton::Click, this,
         [this] { OpenSelectedRow(state.tables.SearchResults, ComplexList[0]->ListIndex()); });
     connect(CommandButton[2], &controls::CommandButton::Click, this,

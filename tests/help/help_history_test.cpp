@@ -80,7 +80,8 @@ TEST_P(History, EndsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, History,
-    ::testing::Values(HistoryCase { "FirstPage", { "home" }, { "index.html" }, 0, "index.html", 1, false, false },
+    ::testing::Values(
+        HistoryCase { "FirstPage", { "home" }, { "index.html" }, 0, "index.html", 1, false, false },
         HistoryCase { "ThreeLinks", { "home", "link a.html", "link b.html", "link c.html" },
             { "index.html", "a.html", "b.html", "c.html" }, 3, "c.html", 1, true, false },
         HistoryCase { "BackTwice", { "home", "link a.html", "link b.html", "link c.html", "back", "back" },
@@ -92,17 +93,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, History,
             { "index.html", "a.html" }, 1, "a.html", 3, true, false },
         HistoryCase { "PagesKeepTheirCapitals", { "home", "link Getting Started.html" },
             { "index.html", "Getting Started.html" }, 1, "Getting Started.html", 1, true, false },
-        HistoryCase { "OpeningThePageShownDoesNothing", { "home", "open index.html", "home" }, { "index.html" },
-            0, "index.html", 1, false, false },
-        HistoryCase { "QuestionLinkReloadsTheEntryAndRecordsItAgain", { "home", "link a.html", "link QRV_CLASS.html" },
-            { "index.html", "a.html", "a.html" }, 2, "a.html", 2, true, false, 1 },
-        HistoryCase { "QuestionPageFromTheIndex", { "home", "open qrv_class.html" }, { "index.html", "index.html" },
-            1, "index.html", 3, true, false, 1 },
+        HistoryCase { "OpeningThePageShownDoesNothing", { "home", "open index.html", "home" },
+            { "index.html" }, 0, "index.html", 1, false, false },
+        HistoryCase { "QuestionLinkReloadsTheEntryAndRecordsItAgain",
+            { "home", "link a.html", "link QRV_CLASS.html" }, { "index.html", "a.html", "a.html" }, 2,
+            "a.html", 2, true, false, 1 },
+        HistoryCase { "QuestionPageFromTheIndex", { "home", "open qrv_class.html" },
+            { "index.html", "index.html" }, 1, "index.html", 3, true, false, 1 },
         // Back onto the page shown starts nothing; the next page is still recorded.
-        HistoryCase { "BackOntoThePageShown", { "home", "link a.html", "link qrv_class.html", "back", "link b.html" },
+        HistoryCase { "BackOntoThePageShown",
+            { "home", "link a.html", "link qrv_class.html", "back", "link b.html" },
             { "index.html", "a.html", "a.html", "b.html" }, 1, "b.html", 2, true, true, 1 },
-        HistoryCase { "BackAtTheFirstEntryStaysThere", { "home", "back", "link a.html" }, { "index.html", "a.html" },
-            1, "a.html", 1, true, false }),
+        HistoryCase { "BackAtTheFirstEntryStaysThere", { "home", "back", "link a.html" },
+            { "index.html", "a.html" }, 1, "a.html", 1, true, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HistoryToolbar, QuestionViewDisablesHistoryAndPrinting)
@@ -113,7 +116,8 @@ TEST(HistoryToolbar, QuestionViewDisablesHistoryAndPrinting)
     Step(browser, "link a.html");
     Step(browser, "back");
     EXPECT_EQ(browser.navigator.Toolbar(help::IndexView), (help::ToolbarState { false, true, true, true }));
-    EXPECT_EQ(browser.navigator.Toolbar(help::QuestionView), (help::ToolbarState { false, false, false, false }));
+    EXPECT_EQ(
+        browser.navigator.Toolbar(help::QuestionView), (help::ToolbarState { false, false, false, false }));
     EXPECT_EQ(browser.navigator.Toolbar(help::SearchView, { false, false, false, false }),
         (help::ToolbarState { false, true, true, true }));
 }

@@ -24,16 +24,17 @@ TEST_P(LanguageKeys, NameTheirTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LanguageKeys,
-    ::testing::Values(KeyCase { "lang3", { HelpFamily::Lang, 3 } }, KeyCase { "LaNg3", { HelpFamily::Lang, 3 } },
-        KeyCase { "lang10", { HelpFamily::Lang, 10 } }, KeyCase { "lang11", {} },
-        KeyCase { "short0", { HelpFamily::Short, 0 } }, KeyCase { "short10", { HelpFamily::Short, 10 } },
-        KeyCase { "short11", {} }, KeyCase { "diflb7", { HelpFamily::DiffLabel, 7 } }, KeyCase { "diflb8", {} },
+    ::testing::Values(KeyCase { "lang3", { HelpFamily::Lang, 3 } },
+        KeyCase { "LaNg3", { HelpFamily::Lang, 3 } }, KeyCase { "lang10", { HelpFamily::Lang, 10 } },
+        KeyCase { "lang11", {} }, KeyCase { "short0", { HelpFamily::Short, 0 } },
+        KeyCase { "short10", { HelpFamily::Short, 10 } }, KeyCase { "short11", {} },
+        KeyCase { "diflb7", { HelpFamily::DiffLabel, 7 } }, KeyCase { "diflb8", {} },
         KeyCase { "frmlb5", { HelpFamily::FrameLabel, 5 } }, KeyCase { "frmlb6", {} },
         KeyCase { "cmdbt2", { HelpFamily::CommandButton, 2 } }, KeyCase { "cmdbt3", {} },
         KeyCase { "cmd1", { HelpFamily::Commander, 1 } }, KeyCase { "cmd2", {} },
         // The number is 1; only "1" is removed and "cmd0" names nothing.
-        KeyCase { "cmd01", {} }, KeyCase { "lang", {} }, KeyCase { "lighl3", {} }, KeyCase { "frmlb99999", {} },
-        KeyCase { "theme_text", {} }),
+        KeyCase { "cmd01", {} }, KeyCase { "lang", {} }, KeyCase { "lighl3", {} },
+        KeyCase { "frmlb99999", {} }, KeyCase { "theme_text", {} }),
     [](const auto& info) {
         std::string name = info.param.key;
         for (char& ch : name)
@@ -48,8 +49,9 @@ TEST(HelpLanguageFile, FillsTextsAndCaptionsInFileOrder)
     const QString path = dir.filePath(QStringLiteral("brontal.rlp"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("' a comment\r\nlang1=Sent</b>Thanks\r\nLANG3 = Pages:\r\nshort4=Pages\r\nfrmlb2=Found</b>0\r\n"
-               "frmlb2=Found: 0\r\ncmd0=Send\r\ndiflb9=nothing\r\nno equals sign\r\nshort11=beyond\r\ncmdbt1=Open");
+    file.write(
+        "' a comment\r\nlang1=Sent</b>Thanks\r\nLANG3 = Pages:\r\nshort4=Pages\r\nfrmlb2=Found</b>0\r\n"
+        "frmlb2=Found: 0\r\ncmd0=Send\r\ndiflb9=nothing\r\nno equals sign\r\nshort11=beyond\r\ncmdbt1=Open");
     file.close();
     const help::HelpLanguage language = help::ReadHelpLanguage(path);
     EXPECT_EQ(language.file, core::KeyValueFileStatus::Read);

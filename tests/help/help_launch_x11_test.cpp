@@ -52,15 +52,15 @@ protected:
         ASSERT_FALSE(server->DisplayName().isEmpty()) << "Xvfb did not start";
         ASSERT_TRUE(home.isValid());
         QDir().mkpath(home.filePath(QStringLiteral("runtime")));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner
-                | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // What the started programs inherit: the display, a settings folder of their own.
         qputenv("DISPLAY", server->DisplayName());
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toLocal8Bit());
-        registry = std::make_unique<core::Registry>(
-            core::Registry::DefaultUserFile(), core::Registry::MachineFileIn(Stage + QStringLiteral("/share")));
+        registry = std::make_unique<core::Registry>(core::Registry::DefaultUserFile(),
+            core::Registry::MachineFileIn(Stage + QStringLiteral("/share")));
         core::CreateSettingsKey(*registry, core::SharedSettingsKey);
 
         testing_support::ControlWorld world;
@@ -73,7 +73,8 @@ protected:
         state.tables.hardwareTable.Reset(6, 1);
         state.tables.hardwareTable.Cell(0, 0) = QStringLiteral("Ada");
         state.tables.hardwareTable.Cell(2, 0) = QStringLiteral("Test CPU");
-        state.settings.helpProgramPath = core::ReadSetting(*registry, core::SharedSettingsKey, QStringLiteral("QRVPath"));
+        state.settings.helpProgramPath
+            = core::ReadSetting(*registry, core::SharedSettingsKey, QStringLiteral("QRVPath"));
         mainwindow::Manager::Services services;
         services.registry = registry.get();
         services.timers = [] { return std::make_unique<platform::forms::ManualTimer>(); };
@@ -150,7 +151,8 @@ TEST_F(HelpLaunch, WithoutASwitchThePagesShow)
     brontal->LaunchHelp(0);
     ASSERT_EQ(pids.size(), 1u);
     ASSERT_TRUE(WaitFor([this] { return QuorvaWindowShown(); })) << "no help window appeared";
-    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(Probe) == QColor(255, 255, 255); })) << "the page is not shown";
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(Probe) == QColor(255, 255, 255); }))
+        << "the page is not shown";
 }
 
 } // namespace

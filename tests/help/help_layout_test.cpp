@@ -45,20 +45,23 @@ TEST_P(Views, PlaceThePanels)
     EXPECT_EQ(out.pagePanelVisible, c.page);
     EXPECT_EQ(out.questionPanelVisible, c.question);
     EXPECT_EQ(out.pressedCommand, c.view + 3);
-    EXPECT_EQ(out.pagePanels, QRect(c.area.ContentLeft, c.area.ContentTop, c.area.ContentWidth, c.area.ContentHeight));
+    EXPECT_EQ(out.pagePanels,
+        QRect(c.area.ContentLeft, c.area.ContentTop, c.area.ContentWidth, c.area.ContentHeight));
     EXPECT_EQ(out.browser, QRect(-30, -30, c.area.ContentWidth + 60, c.area.ContentHeight + 60));
     EXPECT_EQ(out.sidePanel, QRect(0, 900, 3435, c.area.ContentHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Views,
-    ::testing::Values(ViewCase { "PagesDesign", PageView, 9885, 7815, { 900, 0, 9885, 6915 }, false, true, false },
+    ::testing::Values(
+        ViewCase { "PagesDesign", PageView, 9885, 7815, { 900, 0, 9885, 6915 }, false, true, false },
         ViewCase { "PagesWide", PageView, 19200, 12000, { 900, 0, 19200, 11100 }, false, true, false },
         ViewCase { "IndexDesign", IndexView, 9885, 7815, { 900, 3435, 6450, 6915 }, true, true, false },
         ViewCase { "IndexWide", IndexView, 19200, 12000, { 900, 3435, 15765, 11100 }, true, true, false },
         ViewCase { "SearchDesign", SearchView, 9885, 7815, { 900, 3435, 6450, 6915 }, true, true, false },
         ViewCase { "SearchSmall", SearchView, 6000, 5000, { 900, 3435, 2565, 4100 }, true, true, false },
         ViewCase { "QuestionDesign", QuestionView, 9885, 7815, { 900, 0, 9885, 6915 }, false, false, true },
-        ViewCase { "QuestionWide", QuestionView, 19200, 12000, { 900, 0, 19200, 11100 }, false, false, true }),
+        ViewCase {
+            "QuestionWide", QuestionView, 19200, 12000, { 900, 0, 19200, 11100 }, false, false, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Side-panel controls after a layout at several sizes: the counts end 8 px and the
@@ -103,12 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SidePanel,
             { { FrameLabel2, QRect(2640, 960, 600, 195) }, { CommandButton1, QRect(2055, 480, 1215, 330) },
                 { CommandButton0, QRect(1005, 480, 960, 330) }, { WriteBox0, QRect(840, 120, 2400, 270) },
                 { ComplexList0, QRect(120, 1200, 3120, 5595) } },
-            { FrameLabel0, WriteBox0, CommandButton0, CommandButton1, FrameLabel1, FrameLabel2, ComplexList0 } },
+            { FrameLabel0, WriteBox0, CommandButton0, CommandButton1, FrameLabel1, FrameLabel2,
+                ComplexList0 } },
         SideCase { "SearchDraggedNarrow", SearchView, 9000, 2465,
             { { FrameLabel2, QRect(1745, 960, 600, 195) }, { CommandButton1, QRect(1160, 480, 1215, 330) },
                 { CommandButton0, QRect(110, 480, 960, 330) }, { WriteBox0, QRect(840, 120, 1505, 270) },
                 { ComplexList0, QRect(120, 1200, 2225, 6780) } },
-            { FrameLabel0, WriteBox0, CommandButton0, CommandButton1, FrameLabel1, FrameLabel2, ComplexList0 } },
+            { FrameLabel0, WriteBox0, CommandButton0, CommandButton1, FrameLabel1, FrameLabel2,
+                ComplexList0 } },
         SideCase { "PagesHideEverything", PageView, 7815, 3360, {}, {} },
         SideCase { "QuestionHidesEverything", QuestionView, 7815, 3360, {}, {} }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -140,8 +145,9 @@ TEST_P(QuestionForm, KeepsItsButtonsInTheCorner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, QuestionForm,
-    ::testing::Values(QuestionCase { "Design", 9885, 7815, QRect(7215, 6300, 1095, 375), QRect(8550, 6300, 1095, 375),
-                          QRect(2040, 4935, 7605, 1125), QRect(2040, 2400, 7605, 2355), 4965 },
+    ::testing::Values(
+        QuestionCase { "Design", 9885, 7815, QRect(7215, 6300, 1095, 375), QRect(8550, 6300, 1095, 375),
+            QRect(2040, 4935, 7605, 1125), QRect(2040, 2400, 7605, 2355), 4965 },
         QuestionCase { "Large", 15000, 12000, QRect(12330, 10485, 1095, 375), QRect(13665, 10485, 1095, 375),
             QRect(2040, 9120, 12720, 1125), QRect(2040, 2400, 12720, 6540), 9150 },
         // Too low for the question box: it keeps its height.
@@ -167,7 +173,8 @@ TEST(HelpLayout, PanelAreaRoundsHalvesToEven)
 
 TEST(HelpLayout, ToolButtonsTouchOneAnother)
 {
-    EXPECT_EQ(LineUpHelpToolbar({ 15, 0, 0, 500 }, { 600, 0, 700, 300 }), (std::vector<int32_t> { 15, 615, 615, 1315 }));
+    EXPECT_EQ(LineUpHelpToolbar({ 15, 0, 0, 500 }, { 600, 0, 700, 300 }),
+        (std::vector<int32_t> { 15, 615, 615, 1315 }));
 }
 
 } // namespace

@@ -80,13 +80,15 @@ struct HelpWorld {
                 + QByteArray::number(AquaShadow) + "\r\ntheme_light=16777215\r\n");
         Write(themes + QStringLiteral("blank/config0.dat"), "theme_text=DejaVu Sans\r\n");
         Write(themes + QStringLiteral("zebra/config0.dat"),
-            "theme_text=DejaVu Sans\r\ntheme_pitch=" + QByteArray::number(ZebraPitch) + "\r\ntheme_shadow=0\r\n");
+            "theme_text=DejaVu Sans\r\ntheme_pitch=" + QByteArray::number(ZebraPitch)
+                + "\r\ntheme_shadow=0\r\n");
         const QString pages = root + QStringLiteral("/Help Pages/");
         Write(pages + QStringLiteral("brontal.rlp"),
             "lang2=Empty the fields?\r\nshort3=Back\r\nshort4=Pages\r\nshort0=Page\r\nfrmlb3=Find a page:\r\n"
             "diflb4=Your e-mail:\r\ncmd1=Clear\r\ncmdbt2=Open page\r\n");
         Write(pages + QStringLiteral("index.html"),
-            PageText("Welcome", "<a href=\"Getting Started.html\">start</a> <a href=\"qrv_class.html\">ask</a>"));
+            PageText(
+                "Welcome", "<a href=\"Getting Started.html\">start</a> <a href=\"qrv_class.html\">ask</a>"));
         Write(pages + QStringLiteral("Getting Started.html"), PageText("Getting started", "<p>first</p>"));
         Write(pages + QStringLiteral("b.html"), PageText("Benchmarks", "<p>b</p>"));
         Write(pages + QStringLiteral("qrv_class.html"), PageText("Ask", "<p>ask</p>"));
@@ -169,7 +171,8 @@ TEST(HelpWindow, StartsOnTheHomePageWithItsSettingsAndLanguage)
     // The tool buttons touch one another from the first one's left.
     for (int i = 1; i < int(w.ToolButton.size()); ++i) {
         const QWidget* before = w.ToolButton[size_t(i - 1)];
-        EXPECT_EQ(w.ToolButton[size_t(i)]->x(), before->x() + (before->isHidden() ? 0 : before->width())) << i;
+        EXPECT_EQ(w.ToolButton[size_t(i)]->x(), before->x() + (before->isHidden() ? 0 : before->width()))
+            << i;
     }
 }
 
@@ -331,6 +334,29 @@ TEST(HelpWindow, ListsOpenOnlyRowsTheirTableHas)
     w.ComplexList[0]->SetListIndex(0);
     emit w.ComplexList[0]->DoubleClick(0);
     EXPECT_EQ(world.Current(), world.Page("b.html"));
+}
+
+TEST(HelpWindow, TheWaitPanelShutsTheWindowButTheCaptionStrip)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.EnableHelpPanels(false, 0, 1);
+    w.ShowHelpPopup(0);
+    EXPECT_TRUE(w.FormHeader[0]->isEnabled());
+    EXPECT_FALSE(w.FormHeader[1]->isEnabled());
+    EXPECT_FALSE(w.SimpleBox[0]->isEnabled());
+    EXPECT_FALSE(w.ExplorerHolder->isEnabled());
+    EXPECT_TRUE(w.ControllerBox[0]->isVisible());
+    EXPECT_TRUE(w.ControllerBox[0]->isEnabled());
+    const QRect popup = w.ControllerBox[0]->geometry();
+    const QRect page = w.SimpleBox[0]->geometry();
+    EXPECT_LE(std::abs(popup.center().x() - page.center().x()), 1);
+    EXPECT_LE(std::abs(popup.center().y() - page.center().y()), 1);
+    w.HideHelpPopup(0);
+    w.EnableHelpPanels(true, -1, 1);
+    EXPECT_FALSE(w.ControllerBox[0]->isVisible());
+    EXPECT_TRUE(w.FormHeader[1]->isEnabled());
+    EXPECT_TRUE(w.SimpleBox[0]->isEnabled());
 }
 
 TEST(HelpWindow, ABlankSearchTextDisablesTheSearchButton)

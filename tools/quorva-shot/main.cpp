@@ -79,7 +79,8 @@ int main(int argc, char** argv)
     screen.widthPixels = 1920;
     screen.heightPixels = 1080;
     help::InitMetrics(state, screen, options.stage);
-    const QString language = options.stage + QStringLiteral("/share/brontal/data/languages/english/brontal.rlp");
+    const QString language
+        = options.stage + QStringLiteral("/share/brontal/data/languages/english/brontal.rlp");
     if (!help::ReadCommandLine(state.values, { language }, QDir::currentPath())) {
         err << "no help language file at " << language << "\n";
         return 1;
