@@ -1,9 +1,7 @@
-// What the help window asks of the world around it: the system's message boxes
-// and the print dialogs, the page index and search, and the question mail. Each
-// has a real implementation and a stand-in for tests.
+// What the help window asks of the system besides its mail: the message boxes and
+// the print dialogs of the page view, with a real implementation and a stand-in
+// for tests.
 #pragma once
-
-#include "core/string_tables.h"
 
 #include <QString>
 
@@ -32,30 +30,6 @@ public:
     void Inform(QWidget* parent, const QString& text, const QString& title) override;
     void PrintPage(QTextBrowser& page) override;
     void PreviewPage(QTextBrowser& page) override;
-};
-
-// The page index and the word search of the side panel; without one the index
-// stays empty and a search finds nothing.
-class HelpSearch {
-public:
-    virtual ~HelpSearch() = default;
-    // Builds the page index once per run and shows it in the index list.
-    virtual void BuildPageIndex() { }
-    // Searches the indexed pages for the words of the search box.
-    virtual void RunSearch() { }
-    // Sorts the rows of a list's table on one column.
-    virtual void SortResultRows(core::TextTable& table, int column)
-    {
-        (void)table;
-        (void)column;
-    }
-};
-
-// The question form's send button.
-class QuestionSender {
-public:
-    virtual ~QuestionSender() = default;
-    virtual void SendQuestion() { }
 };
 
 } // namespace help

@@ -25,6 +25,8 @@
 #include "help/quorva_state.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
+#include "platform/mail/mail_sender.h"
+#include "platform/mail/program_runner.h"
 
 #include <QPoint>
 #include <functional>
@@ -80,8 +82,8 @@ public:
         platform::registry::Registry* registry = nullptr;
         core::RandomSource* random = nullptr; // none: the system's source
         HelpDialogs* dialogs = nullptr; // none: the system's boxes and dialogs
-        HelpSearch* search = nullptr; // none: no index, no search
-        QuestionSender* questions = nullptr; // none: nothing is sent
+        // Where questions are mailed; none: the desktop's mail programs.
+        platform::mail::MailSender* mail = nullptr;
         CursorSource cursor;
         TimerFactory timers;
         // Ends the program at once (the close button); not set: the application quits.
@@ -95,8 +97,6 @@ public:
     Quorva& State() { return state; }
     // The page history and the page shown.
     const HelpNavigator& Navigation() const { return navigator; }
-    void SetSearch(HelpSearch* search);
-    void SetQuestionSender(QuestionSender* sender);
 
     // --- The control arrays, numbered from 0 as designed -----------------------
     std::vector<HelpPanel*> FormHeader; // 0 caption strip, 1 tool bar
@@ -153,6 +153,11 @@ public:
     void EnableHelpPanels(bool Enabled, int KeepIndex, int FirstIndex);
     void UpdateResultButtons();
     void QuestionPanelCommand(int Index);
+    // The page index (built once per run) and the search, each behind the wait panel.
+    void BuildPageIndex();
+    void RunSearch();
+    // Mails the question form's fields to this installation's question mailbox.
+    void SendQuestion();
     void IndexLookup();
     // The pointer watcher's step (Timer 0).
     void WatchHelpPointer();
@@ -222,8 +227,8 @@ private:
     Quorva& state;
     Services services;
     SystemHelpDialogs systemDialogs;
-    HelpSearch noSearch;
-    QuestionSender noQuestions;
+    std::unique_ptr<platform::mail::ProgramRunner> mailRunner;
+    std::unique_ptr<platform::mail::MailSender> systemMail;
     core::SystemRandomSource systemRandom;
     HelpNavigator navigator;
     std::unique_ptr<appearance::ThemeApplier> themes;

@@ -59,7 +59,7 @@ void Manager::Load()
     Place(*DiffLabel[0], 0, 0, std::max(values.screenExtent.width, Twips(*SimpleBox[1]).width()), 615);
     window.GrabPoint = QPoint(-1, -1);
     window.CurrentView = PageView;
-    state.tables = HelpTables {};
+    state.tables = HelpIndexTables {};
     navigator.SetHelpFolder(values.HelpFolder);
 
     if (services.registry) {

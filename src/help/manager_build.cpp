@@ -64,16 +64,6 @@ Manager::~Manager()
     listHover.clear();
 }
 
-void Manager::SetSearch(HelpSearch* search)
-{
-    services.search = search;
-}
-
-void Manager::SetQuestionSender(QuestionSender* sender)
-{
-    services.questions = sender;
-}
-
 void Manager::Place(QWidget& control, int32_t left, int32_t top, int32_t width, int32_t height) const
 {
     control.setGeometry(platform::forms::TwipsRectToPixels(QRectF(left, top, width, height), Tpp()));

@@ -36,7 +36,6 @@ QUrl UrlOf(const QString& address)
 
 void Manager::RunHelpCommand(int Command)
 {
-    HelpSearch& search = services.search ? *services.search : noSearch;
     switch (Command) {
     case BackCommand:
         navigator.Back();
@@ -49,12 +48,12 @@ void Manager::RunHelpCommand(int Command)
         LayoutHelpView();
         break;
     case IndexCommand:
-        search.BuildPageIndex();
+        BuildPageIndex();
         state.window.CurrentView = IndexView;
         LayoutHelpView();
         break;
     case SearchCommand:
-        search.BuildPageIndex();
+        BuildPageIndex();
         state.window.CurrentView = SearchView;
         LayoutHelpView();
         break;

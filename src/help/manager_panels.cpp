@@ -16,7 +16,6 @@ namespace help {
 namespace {
 
 constexpr int PointerWatcherInterval = 200;
-constexpr int PathColumn = 2;
 
 } // namespace
 
@@ -37,8 +36,7 @@ void Manager::ConnectEvents()
         connect(button, &controls::CommandButton::MouseMove, this,
             [this, i](int, int, float, float) { highlighter->SetOptionBoxHighlight(i); });
     }
-    connect(CommandButton[0], &controls::CommandButton::Click, this,
-        [this] { (services.search ? *services.search : noSearch).RunSearch(); });
+    connect(CommandButton[0], &controls::CommandButton::Click, this, [this] { RunSearch(); });
     connect(CommandButton[1], &controls::CommandButton::Click, this,
         [this] { OpenSelectedRow(state.tables.SearchResults, ComplexList[0]->ListIndex()); });
     connect(CommandButton[2], &controls::CommandButton::Click, this,
@@ -57,7 +55,7 @@ void Manager::ConnectEvents()
     connect(WriteBox[1], &controls::WriteBox::Changed, this, [this] { IndexLookup(); });
     connect(WriteBox[0], &controls::WriteBox::KeyPressed, this, [this](int key, int) {
         if (key == platform::forms::KeyReturn)
-            (services.search ? *services.search : noSearch).RunSearch();
+            RunSearch();
     });
     connect(WriteBox[1], &controls::WriteBox::KeyPressed, this, [this](int key, int) {
         if (key == platform::forms::KeyReturn)
@@ -105,9 +103,8 @@ void Manager::OnListDoubleClick(int index)
 
 void Manager::OnListHeaderClick(int index, int header)
 {
-    HelpSearch& search = services.search ? *services.search : noSearch;
     core::TextTable& table = index == 0 ? state.tables.SearchResults : state.tables.PageIndex;
-    search.SortResultRows(table, header);
+    SortResultRows(table, header);
     ComplexList[size_t(index)]->Submit_Data_Array(table, -1, 1);
 }
 
@@ -162,7 +159,7 @@ void Manager::EnableHelpPanels(bool Enabled, int KeepIndex, int FirstIndex)
 void Manager::QuestionPanelCommand(int Index)
 {
     if (Index == 0) {
-        (services.questions ? *services.questions : noQuestions).SendQuestion();
+        SendQuestion();
     } else if (Index == 1) {
         if (Dialogs().AskYesNo(this, state.HelpShortTexts[2], HelpWindowTitle))
             for (int i = 0; i <= 3; ++i)

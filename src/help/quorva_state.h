@@ -14,6 +14,7 @@
 #include "help/command_line.h"
 #include "help/help_language.h"
 #include "help/help_layout.h"
+#include "help/page_index.h"
 #include "platform/text/text_measurer.h"
 
 #include <QPoint>
@@ -50,18 +51,10 @@ struct HelpWindowValues {
     bool HoverCleared = false;
 };
 
-// The page index and the search.
-struct HelpTables {
-    core::TextTable PageIndex { 3, 1 }; // title, key, path
-    core::TextTable SearchResults { 3, 1 }; // title, score, path
-    core::TextList SearchWords { QString() };
-    core::TextTable NoResultRow { 2, 1 };
-};
-
 struct Quorva {
     QuorvaValues values;
     HelpWindowValues window;
-    HelpTables tables;
+    HelpIndexTables tables; // the page index and the search
 
     appearance::ThemeSettings theme;
     appearance::PictureLoader pictures;

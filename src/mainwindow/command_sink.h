@@ -1,6 +1,6 @@
 // Where the main window hands the clicks and keys that run the program's
 // commands: the numbered commands, the dialog buttons it does not answer itself,
-// the option boxes, the text fields' actions and the menus. The default does
+// the option boxes and the text fields' actions. The default does
 // nothing, so the window works before the commands are there.
 #pragma once
 
@@ -26,13 +26,6 @@ public:
         (void)keyCode;
         (void)shift;
     }
-    // Menu title n opens its menu (kind 1: by the mouse).
-    virtual void ShowMenu(int n, int kind)
-    {
-        (void)n;
-        (void)kind;
-    }
-    virtual void HandleAltKeys(int keyCode) { (void)keyCode; }
 };
 
 } // namespace mainwindow

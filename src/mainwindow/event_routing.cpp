@@ -173,21 +173,14 @@ void Manager::ConnectClicks()
     for (int n = 0; n < int(MenuBox.size()); ++n) {
         connect(MenuBox[size_t(n)], &controls::MenuBox::Click, this,
             [this](int index, int type, int command) { RunCommand(index, type, command); });
-        connect(MenuBox[size_t(n)], &controls::MenuBox::HideMe, this, [this, n] {
-            MenuBox[size_t(n)]->hide();
-            if (n > 0 && MenuBox[size_t(n - 1)]->isVisible())
-                MenuBox[size_t(n - 1)]->HideFocus();
-        });
+        connect(MenuBox[size_t(n)], &controls::MenuBox::HideMe, this, [this, n] { menus->BoxHideRequest(n); });
         connect(MenuBox[size_t(n)], &controls::MenuBox::MouseMove, this, [this] { ClearHighlights(0); });
     }
     for (int n = 0; n < int(MenuButton.size()); ++n) {
-        connect(MenuButton[size_t(n)], &controls::MenuButton::Click, this, [this, n] {
-            ClosePopups();
-            SetMenuButtonHighlight(n);
-            Commands().ShowMenu(n, 1);
-        });
+        connect(MenuButton[size_t(n)], &controls::MenuButton::Click, this,
+            [this, n] { menus->MenuButtonClicked(n); });
         connect(MenuButton[size_t(n)], &controls::MenuButton::KeyPress, this,
-            [this](int key) { Commands().HandleAltKeys(key); });
+            [this](int key) { menus->HandleAltKeys(key); });
     }
     for (int n = 0; n < int(CommandButton.size()); ++n)
         if (CommandButton[size_t(n)])

@@ -18,15 +18,7 @@ public:
     virtual ~MenuBoxAdapter() = default;
     bool IsVisible() const override { return Box().isVisible(); }
     QString Tag() const override { return Box().Tag(); }
-    void HideMenu() override
-    {
-        // Closing the main menu gives the focus back to the title that opened it.
-        const int opener = Box().Tag().toInt();
-        if (index == 0 && Box().Tag() != QStringLiteral("-1") && opener >= 0)
-            window.FocusControl(1, opener);
-        Box().SetTag(QStringLiteral("-1"));
-        Box().hide();
-    }
+    void HideMenu() override { window.HideMenu(index); }
     void HideFocus() override { Box().HideFocus(); }
 
 private:

@@ -36,6 +36,7 @@
 #include "mainwindow/dialog_frames.h"
 #include "mainwindow/engine_services.h"
 #include "mainwindow/manager_sub.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/message_boxes.h"
 #include "mainwindow/pages_status.h"
 #include "mainwindow/plain_controls.h"
@@ -243,6 +244,12 @@ public:
     // The caption buttons' hover look: the button under the pointer highlighted.
     void SetFormControlHighlight(int index);
 
+    // --- Menus ---------------------------------------------------------------------
+    // Opens a menu box: kind 1 top-level menu n (-1 the window menu, 0-7 the menu
+    // bar); kinds 2-5 the submenu box, which the caller filled, placed by kind.
+    void ShowMenu(int n, int kind) { menus->ShowMenu(n, kind); }
+    Menus& MenuSet() { return *menus; }
+
     // --- The window's dialog operations, pages and timers -------------------------
     DialogFrames& Frames() { return *frames; }
     MessageBoxes& Messages() { return *messages; }
@@ -392,6 +399,7 @@ private:
     std::unique_ptr<MessageBoxes> messages;
     std::unique_ptr<Pages> pages;
     std::unique_ptr<WindowTimers> timers;
+    std::unique_ptr<Menus> menus;
     std::unique_ptr<appearance::ThemeApplier> themes;
     std::unique_ptr<appearance::LanguageReader> languages;
     ExitSequence* exitSequence = nullptr;

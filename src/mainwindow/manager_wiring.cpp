@@ -53,6 +53,8 @@ void Manager::BuildOperations()
     for (auto& timer : Timer)
         timerList.push_back(timer.get());
     timers = std::make_unique<WindowTimers>(std::move(timerList), state.window, state.core, *this);
+
+    menus = std::make_unique<Menus>(*this);
 }
 
 void Manager::ShowPage(int n)
@@ -89,6 +91,8 @@ void Manager::ApplyTheme()
             appearance::ThemeTargets { state.theme, state.pictures, state.measures, state.core.pixelTwips,
                 state.measurer, state.themedControls },
             this);
+    // A theme's reset would empty an open menu: it closes instead.
+    menus->CloseForTheme();
     themes->ApplyTheme();
 }
 
@@ -96,6 +100,7 @@ void Manager::NextTheme()
 {
     if (!themes)
         return;
+    menus->CloseForTheme();
     themes->NextTheme();
 }
 
@@ -176,8 +181,7 @@ void Manager::DestroyWindows()
 
 void Manager::HideMenu(int n)
 {
-    if (appearance::MenuBoxTarget* box = HoverView().MenuBox(n))
-        box->HideMenu();
+    menus->HideMenu(n);
 }
 
 void Manager::SetMenuButtonHighlight(int index)

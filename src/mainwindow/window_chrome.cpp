@@ -39,6 +39,7 @@ void Manager::ConnectChrome()
     }
     connect(FormIcon, &PlainImage::Click, this, [this] {
         ClosePopups();
+        ShowMenu(WindowMenu, TopMenuPlacement);
         emit WindowMenuRequested();
     });
     // The bare parts of the window close pop-ups when clicked and clear every

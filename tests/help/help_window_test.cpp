@@ -6,6 +6,8 @@
 #include "core/registry_access.h"
 #include "help/help_settings.h"
 #include "help/manager.h"
+#include "help/question_mail.h"
+#include "platform/mail/recording_mail_sender.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,12 +29,13 @@ public:
     int questions = 0;
     int prints = 0;
     int previews = 0;
+    QStringList informed;
     bool AskYesNo(QWidget*, const QString&, const QString&) override
     {
         ++questions;
         return answer;
     }
-    void Inform(QWidget*, const QString&, const QString&) override { }
+    void Inform(QWidget*, const QString& text, const QString&) override { informed << text; }
     void PrintPage(QTextBrowser&) override { ++prints; }
     void PreviewPage(QTextBrowser&) override { ++previews; }
 };
@@ -67,6 +70,7 @@ struct HelpWorld {
     std::unique_ptr<core::Registry> registry;
     FakeDialogs dialogs;
     FixedRandom random;
+    platform::mail::RecordingMailSender mail;
     QPoint cursor { -500, -500 };
     int ended = 0;
     std::unique_ptr<Manager> window;
@@ -84,7 +88,8 @@ struct HelpWorld {
                 + "\r\ntheme_shadow=0\r\n");
         const QString pages = root + QStringLiteral("/Help Pages/");
         Write(pages + QStringLiteral("brontal.rlp"),
-            "lang2=Empty the fields?\r\nshort3=Back\r\nshort4=Pages\r\nshort0=Page\r\nfrmlb3=Find a page:\r\n"
+            "lang1=Sent.\r\nlang2=Empty the fields?\r\nlang3=Pages:\r\nlang6=Found:\r\nlang7=Nothing "
+            "found\r\nshort3=Back\r\nshort4=Pages\r\nshort0=Page\r\nfrmlb3=Find a page:\r\n"
             "diflb4=Your e-mail:\r\ncmd1=Clear\r\ncmdbt2=Open page\r\n");
         Write(pages + QStringLiteral("index.html"),
             PageText(
@@ -112,6 +117,7 @@ struct HelpWorld {
         services.registry = registry.get();
         services.random = &random;
         services.dialogs = &dialogs;
+        services.mail = &mail;
         services.cursor = [this] { return cursor; };
         services.timers = [] { return std::make_unique<platform::forms::ManualTimer>(); };
         services.endProgram = [this] { ++ended; };
@@ -357,6 +363,55 @@ TEST(HelpWindow, TheWaitPanelShutsTheWindowButTheCaptionStrip)
     EXPECT_FALSE(w.ControllerBox[0]->isVisible());
     EXPECT_TRUE(w.FormHeader[1]->isEnabled());
     EXPECT_TRUE(w.SimpleBox[0]->isEnabled());
+}
+
+TEST(HelpWindow, TheIndexAndTheSearchFillTheirLists)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.RunHelpCommand(help::IndexCommand);
+    const core::TextTable& pages = world.state.tables.PageIndex;
+    EXPECT_EQ(help::UsedRows(pages), 4);
+    EXPECT_EQ(w.FrameLabel[4]->Caption(), QStringLiteral("Pages: 4"));
+    EXPECT_FALSE(w.ControllerBox[0]->isVisible());
+    EXPECT_TRUE(w.FormHeader[1]->isEnabled());
+    // Its right edge 8 px from the panel's usable width.
+    EXPECT_EQ(w.FrameLabel[4]->x() + w.FrameLabel[4]->width(), w.ExplorerHolder->UseableArea() / 15 - 8);
+
+    w.RunHelpCommand(help::SearchCommand);
+    EXPECT_EQ(help::UsedRows(pages), 4); // built once
+    w.WriteBox[0]->SetText(QStringLiteral("first"));
+    emit w.CommandButton[0]->Click();
+    EXPECT_EQ(help::UsedRows(world.state.tables.SearchResults), 1);
+    EXPECT_EQ(w.FrameLabel[2]->Caption(), QStringLiteral("Found: 1"));
+    EXPECT_TRUE(w.CommandButton[1]->Enabled());
+    w.ComplexList[0]->SetListIndex(0);
+    emit w.CommandButton[1]->Click();
+    EXPECT_EQ(world.Current(), world.Page("Getting Started.html"));
+
+    w.WriteBox[0]->SetText(QStringLiteral("nowhere"));
+    emit w.WriteBox[0]->KeyPressed(13, 0);
+    EXPECT_EQ(w.FrameLabel[2]->Caption(), QStringLiteral("Found: 0"));
+    EXPECT_FALSE(w.CommandButton[1]->Enabled());
+    EXPECT_EQ(world.state.tables.NoResultRow.Cell(0, 0), QStringLiteral("Nothing found"));
+}
+
+TEST(HelpWindow, SendMailsTheQuestionToThisInstallationsMailbox)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.SetTextBoxText(2, QStringLiteral("Disk test"));
+    w.SetTextBoxText(3, QStringLiteral("It stops."));
+    w.Commander[0]->click();
+    ASSERT_EQ(world.mail.sent.size(), 1u);
+    const platform::mail::MailMessage& mail = world.mail.sent[0].message;
+    EXPECT_EQ(mail.recipient, help::DefaultQuestionMailboxes()[2]);
+    EXPECT_TRUE(mail.subject.startsWith(QStringLiteral("(Question ID=")));
+    EXPECT_TRUE(mail.subject.endsWith(QStringLiteral(") Disk test")));
+    EXPECT_TRUE(mail.noteText.contains(QStringLiteral("It stops.")));
+    EXPECT_EQ(world.dialogs.informed, QStringList { QStringLiteral("Sent.") });
+    // The fields stay for another question.
+    EXPECT_EQ(w.TextBoxText(3), QStringLiteral("It stops."));
 }
 
 TEST(HelpWindow, ABlankSearchTextDisablesTheSearchButton)

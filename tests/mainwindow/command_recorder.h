@@ -21,8 +21,6 @@ public:
     {
         calls << QStringLiteral("WriteBoxKeyPressed %1 %2 %3").arg(n).arg(keyCode).arg(shift);
     }
-    void ShowMenu(int n, int kind) override { calls << QStringLiteral("ShowMenu %1 %2").arg(n).arg(kind); }
-    void HandleAltKeys(int keyCode) override { calls << QStringLiteral("HandleAltKeys %1").arg(keyCode); }
 
     QStringList calls;
 };

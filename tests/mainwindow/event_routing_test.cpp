@@ -53,10 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Families, EventRouting,
             { "RunCommand 4 1 54" } },
         RouteCase {
             "MenuBoxClick", [](Manager& m) { emit m.MenuBox[0]->Click(3, 7, 99); }, { "RunCommand 3 7 99" } },
-        RouteCase {
-            "MenuButtonClick", [](Manager& m) { emit m.MenuButton[2]->Click(); }, { "ShowMenu 2 1" } },
-        RouteCase {
-            "MenuButtonKey", [](Manager& m) { emit m.MenuButton[1]->KeyPress(70); }, { "HandleAltKeys 70" } },
+        // Menu titles open their menus in the window; nothing runs until an item is chosen.
+        RouteCase { "MenuButtonClick", [](Manager& m) { emit m.MenuButton[2]->Click(); }, {} },
+        RouteCase { "MenuButtonKey", [](Manager& m) { emit m.MenuButton[1]->KeyPress(70); }, {} },
         RouteCase {
             "OptionBoxClick", [](Manager& m) { emit m.OptionBox[5]->Click(); }, { "OptionClicked 5" } },
         RouteCase { "CommandButtonClick", [](Manager& m) { emit m.CommandButton[7]->Click(); },

@@ -2,17 +2,24 @@
 // into PNG files for reviewers. The captions that the language applier will give
 // the window are set here from the English language file.
 //
-//   manager-shot [--theme NAME] [--pages LIST] [--screen] <output folder> [staged tree]
+//   manager-shot [--theme NAME] [--pages LIST] [--menus LIST] [--screen] <output folder> [staged tree]
 //
 // Writes manager.png (page 0 as the program starts), page-P.png for each page of
-// LIST (comma separated, 0 to 5; all six by default) and frame-N.png for each dialog
-// frame shown over page 0. Under the offscreen platform (the default) the window is
-// drawn into the pictures; with --screen the pictures are taken from the display
-// instead, so a window manager's frame and the real X drawing are in them.
+// LIST (comma separated, 0 to 5; all six by default), frame-N.png for each dialog
+// frame shown over page 0, and one picture per open menu of the menus LIST: an
+// entry M (-1 the window menu, 0-7 the menu bar) opens that menu (menu-M.png,
+// menu-window.png for -1); an entry M:ID opens menu M and then runs command ID as
+// its item would (RunCommand with the item's slot, source 0), and pictures the
+// submenu that command opens (menu-M-ID.png); a command that opens nothing is
+// reported and skipped. By default every top-level menu and every submenu item of
+// them. Under the offscreen platform (the default) the window is drawn into the
+// pictures; with --screen the pictures are taken from the display instead, so a
+// window manager's frame and the real X drawing are in them.
 #include "appearance/language_files.h"
 #include "appearance/themes.h"
 #include "mainwindow/dialog_frames.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/menus.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,9 +32,57 @@
 
 namespace {
 
+// A menu to picture: top-level menu `menu`, and the submenu that command
+// `command` opens from it (0: none).
+struct MenuShot {
+    int menu = 0;
+    int command = 0;
+};
+
+std::vector<MenuShot> AllMenus()
+{
+    std::vector<MenuShot> shots;
+    for (int menu = mainwindow::WindowMenu; menu <= mainwindow::LastTopMenu; ++menu) {
+        shots.push_back({ menu, 0 });
+        for (const mainwindow::TopMenuRow& row : mainwindow::TopMenuRows(menu))
+            if (row.submenu)
+                shots.push_back({ menu, row.command });
+    }
+    return shots;
+}
+
+bool ParseMenus(const QString& list, std::vector<MenuShot>& shots)
+{
+    shots.clear();
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList fields = part.trimmed().split(QLatin1Char(':'));
+        bool menuOk = false;
+        bool commandOk = true;
+        MenuShot shot;
+        shot.menu = fields[0].toInt(&menuOk);
+        if (fields.size() == 2)
+            shot.command = fields[1].toInt(&commandOk);
+        if (!menuOk || !commandOk || fields.size() > 2 || shot.menu < mainwindow::WindowMenu
+            || shot.menu > mainwindow::LastTopMenu || shot.command < 0 || shot.command > 200)
+            return false;
+        shots.push_back(shot);
+    }
+    return !shots.empty();
+}
+
+QString MenuPictureName(const MenuShot& shot)
+{
+    QString name = shot.menu == mainwindow::WindowMenu ? QStringLiteral("menu-window")
+                                                       : QStringLiteral("menu-%1").arg(shot.menu);
+    if (shot.command > 0)
+        name += QStringLiteral("-%1").arg(shot.command);
+    return name + QStringLiteral(".png");
+}
+
 struct Options {
     QString theme;
     std::vector<int> pages { 0, 1, 2, 3, 4, 5 };
+    std::vector<MenuShot> menus = AllMenus();
     bool screen = false;
     QString output;
     QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
@@ -55,6 +110,9 @@ bool ParseOptions(const QStringList& args, Options& options)
             options.theme = args[++i];
         else if (arg == QLatin1String("--pages") && i + 1 < args.size()) {
             if (!ParsePages(args[++i], options.pages))
+                return false;
+        } else if (arg == QLatin1String("--menus") && i + 1 < args.size()) {
+            if (!ParseMenus(args[++i], options.menus))
                 return false;
         } else if (arg == QLatin1String("--screen"))
             options.screen = true;
@@ -89,8 +147,8 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     Options options;
     if (!ParseOptions(QApplication::arguments(), options)) {
-        err << "usage: manager-shot [--theme NAME] [--pages 0,1,...,5] [--screen] <output folder> [staged "
-               "tree]\n";
+        err << "usage: manager-shot [--theme NAME] [--pages 0,1,...,5] [--menus M,M:ID,...] [--screen] "
+               "<output folder> [staged tree]\n";
         return 2;
     }
     if (!QDir().mkpath(options.output)) {
@@ -159,6 +217,27 @@ int main(int argc, char** argv)
         ok = take(QStringLiteral("frame-%1.png").arg(n)) && ok;
         manager.Frames().HideFrame(n);
     }
+    for (const MenuShot& shot : options.menus) {
+        // Opened as a click opens it: a menu-bar title also keeps its highlight.
+        if (shot.menu == mainwindow::WindowMenu) {
+            manager.ClosePopups();
+            manager.ShowMenu(shot.menu, mainwindow::TopMenuPlacement);
+        } else
+            manager.MenuSet().MenuButtonClicked(shot.menu);
+        if (shot.command > 0) {
+            int slot = 0;
+            for (const mainwindow::TopMenuRow& row : mainwindow::TopMenuRows(shot.menu))
+                if (row.command == shot.command)
+                    slot = row.slot;
+            manager.RunCommand(slot, 0, shot.command);
+            if (!manager.MenuBox[1]->isVisible()) {
+                err << "menu " << shot.menu << ": command " << shot.command << " opened no submenu\n";
+                continue;
+            }
+        }
+        ok = take(MenuPictureName(shot)) && ok;
+    }
+    manager.ClosePopups();
     if (!ok)
         return 1;
     err << "theme " << state.CurrentThemeName << ", language " << state.CurrentLanguageName << "\n";

@@ -5,8 +5,9 @@
 //
 // Writes view-0.png (the pages), view-1.png (page index), view-2.png (search) and
 // view-3.png (question form), with the English help texts and the home page of the
-// staged tree. Under the offscreen platform (the default) the window is drawn into
-// the pictures; with --screen they are taken from the display.
+// staged tree; the search view shows the results of a search for "disk test".
+// Under the offscreen platform (the default) the window is drawn into the
+// pictures; with --screen they are taken from the display.
 #include "help/manager.h"
 #include "help/quorva_start.h"
 
@@ -104,6 +105,10 @@ int main(int argc, char** argv)
     bool ok = true;
     for (int view = 0; view < 4; ++view) {
         window.RunHelpCommand(help::PagesCommand + view);
+        if (view == help::SearchView) {
+            window.WriteBox[0]->SetText(QStringLiteral("disk test"));
+            window.RunSearch();
+        }
         Settle(settleMs);
         QApplication::processEvents();
         QPixmap picture;

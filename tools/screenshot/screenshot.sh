@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of the main window for reviewers, run by hand after a build:
-#   tools/screenshot/screenshot.sh OUTPUT_FOLDER [BUILD_DIR]
-# Writes, for each shipped theme (daylight, midnight), one PNG per page (0-5) and
-# one per dialog frame, three times over:
+#   tools/screenshot/screenshot.sh [--menus LIST] OUTPUT_FOLDER [BUILD_DIR]
+# Writes, for each shipped theme (daylight, midnight), one PNG per page (0-5), one
+# per dialog frame and one per open menu (the window menu, the eight menu-bar menus
+# and every submenu their items open; --menus picks others, as manager-shot reads
+# it: M or M:ID, e.g. "3,3:40,-1:1"), three times over:
 #   OUTPUT/offscreen/THEME/  drawn by Qt's offscreen platform
 #   OUTPUT/x-nowm/THEME/     taken from an Xvfb display without a window manager
 #   OUTPUT/x-openbox/THEME/  taken from an Xvfb display managed by openbox
@@ -17,6 +19,8 @@ THEMES=(daylight midnight)
 if [ "${1:-}" = "--inner" ]; then
   # One X run, already inside its own Xvfb display.
   wm=$2 out=$3 build=$4
+  menus=()
+  if [ -n "${5:-}" ]; then menus=(--menus "$5"); fi
   wm_pid=""
   if [ "$wm" = openbox ]; then
     openbox >/dev/null 2>&1 &
@@ -33,7 +37,7 @@ if [ "${1:-}" = "--inner" ]; then
   status=0
   for theme in "${THEMES[@]}"; do
     QT_QPA_PLATFORM=xcb "$build/tools/manager-shot/manager-shot" --screen --theme "$theme" \
-      "$out/$theme" "$build/stage" || status=1
+      "${menus[@]}" "$out/$theme" "$build/stage" || status=1
     QT_QPA_PLATFORM=xcb "$build/tools/quorva-shot/quorva-shot" --screen --theme "$theme" \
       "$out/$theme/quorva" "$build/stage" || status=1
   done
@@ -44,10 +48,17 @@ if [ "${1:-}" = "--inner" ]; then
   exit "$status"
 fi
 
+menu_list=""
+if [ "${1:-}" = "--menus" ]; then
+  menu_list=${2:-}
+  shift 2 || true
+fi
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-  echo "usage: $0 OUTPUT_FOLDER [BUILD_DIR]" >&2
+  echo "usage: $0 [--menus LIST] OUTPUT_FOLDER [BUILD_DIR]" >&2
   exit 2
 fi
+menus=()
+if [ -n "$menu_list" ]; then menus=(--menus "$menu_list"); fi
 out=$(realpath -m "$1")
 build=$(realpath "${2:-build}")
 for tool in "$build/tools/manager-shot/manager-shot" "$build/tools/quorva-shot/quorva-shot" \
@@ -65,13 +76,13 @@ fi
 status=0
 for theme in "${THEMES[@]}"; do
   QT_QPA_PLATFORM=offscreen "$build/tools/manager-shot/manager-shot" --theme "$theme" \
-    "$out/offscreen/$theme" "$build/stage" || status=1
+    "${menus[@]}" "$out/offscreen/$theme" "$build/stage" || status=1
   QT_QPA_PLATFORM=offscreen "$build/tools/quorva-shot/quorva-shot" --theme "$theme" \
     "$out/offscreen/$theme/quorva" "$build/stage" || status=1
 done
 for wm in nowm openbox; do
   mkdir -p "$out/x-$wm"
-  xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --inner "$wm" "$out/x-$wm" "$build" || status=1
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --inner "$wm" "$out/x-$wm" "$build" "$menu_list" || status=1
 done
 echo "screenshot: pictures in $out"
 exit "$status"

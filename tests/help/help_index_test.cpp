@@ -1,0 +1,279 @@
+// The page index: which pages the walk takes, in which order, and the title and
+// key of each.
+#include "help/page_index.h"
+
+#include "help_pages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <unistd.h>
+
+using namespace help;
+using help_test::HelpPages;
+
+namespace {
+
+struct Row {
+    QString title;
+    QString key;
+    QString path;
+};
+
+std::vector<Row> Rows(const core::TextTable& index)
+{
+    std::vector<Row> rows;
+    for (int r = 0; r < index.Rows(); ++r)
+        if (!index.Cell(0, r).isEmpty())
+            rows.push_back(
+                { index.Cell(TitleColumn, r), index.Cell(KeyColumn, r), index.Cell(PathColumn, r) });
+    return rows;
+}
+
+const Row* FindByPath(const std::vector<Row>& rows, const QString& path)
+{
+    for (const Row& row : rows)
+        if (row.path == path)
+            return &row;
+    return nullptr;
+}
+
+PageWork Quiet()
+{
+    PageWork work;
+    work.yield = [] {};
+    return work;
+}
+
+TEST(HelpIndex, WalksFolderAfterFolderAndTakesOnlyHtmlPages)
+{
+    HelpPages pages;
+    pages.Page("index.html", "Start");
+    pages.Page("faq.html", "Questions");
+    pages.Page("tests/disk.html", "Disk");
+    pages.Page("tests/deep/cd.html", "Cd");
+    pages.Page("old.htm", "Old");
+    pages.Write("brontal.rlp", "lang0=Help\r\n");
+    pages.Write("notes.txt", "<o:subject>Notes</o:subject>");
+
+    core::TextTable index(3, 1);
+    ASSERT_TRUE(FillPageIndex(pages.Folder(), index, Quiet()));
+    const std::vector<Row> rows = Rows(index);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(index.Rows(), 4); // no empty row left behind
+
+    // Breadth first: the folder's own pages (in the listing's order), then each level below.
+    const QSet<QString> top { rows[0].path, rows[1].path };
+    EXPECT_EQ(top, (QSet<QString> { pages.Path("index.html"), pages.Path("faq.html") }));
+    EXPECT_EQ(rows[2].path, pages.Path("tests/disk.html"));
+    EXPECT_EQ(rows[3].path, pages.Path("tests/deep/cd.html"));
+    EXPECT_EQ(UsedRows(index), 4);
+    EXPECT_EQ(CountCaption("Pages:", UsedRows(index)), "Pages: 4");
+}
+
+TEST(HelpIndex, TitlesAreLowerCasedAndMadeListSafe)
+{
+    HelpPages pages;
+    pages.Page("amp.html", "Tips &amp; Tricks");
+    pages.Page("single.html", "Save & Load");
+    pages.Page("soft.html", "Long=\r\nTitle");
+    pages.Page("blanks.html", "  Spaced Out ");
+    pages.Write("upper.html", "<O:SUBJECT>Shouting</O:SUBJECT>");
+    pages.Write("twice.html", "<o:subject>First</o:subject><o:subject>Second</o:subject>");
+    pages.Write("accents.html", "<O:Subject>Grüße & ÉTÉ</O:Subject>");
+
+    core::TextTable index(3, 1);
+    FillPageIndex(pages.Folder(), index, Quiet());
+    const std::vector<Row> rows = Rows(index);
+    const struct {
+        const char* file;
+        QString title;
+    } cases[] = {
+        { "amp.html", "tips and tricks" },
+        { "single.html", "save && load" },
+        { "soft.html", "longtitle" },
+        { "blanks.html", "  spaced out " }, // untrimmed
+        { "upper.html", "shouting" },
+        { "twice.html", "first" },
+        { "accents.html", QString::fromUtf8("grüße && été") },
+    };
+    for (const auto& c : cases) {
+        const Row* row = FindByPath(rows, pages.Path(c.file));
+        ASSERT_NE(row, nullptr) << c.file;
+        EXPECT_EQ(row->title, c.title) << c.file;
+    }
+}
+
+TEST(HelpIndex, PageWithoutUsableTitleIsIndexedUnderItsFileName)
+{
+    HelpPages pages;
+    pages.Write("no_marker.html", "<html><body>nothing</body></html>");
+    pages.Write("unclosed.html", "<o:subject>Never closed");
+    pages.Write("closed_before.html", "</o:subject> then <o:subject>open");
+    pages.Write("empty_title.html", "<o:subject></o:subject>");
+    pages.Write("blank_title.html", "<o:subject>   </o:subject>");
+    pages.Write("Empty_File.html", "");
+
+    core::TextTable index(3, 1);
+    FillPageIndex(pages.Folder(), index, Quiet());
+    const std::vector<Row> rows = Rows(index);
+    ASSERT_EQ(rows.size(), 6u);
+    for (const char* file : { "no_marker.html", "unclosed.html", "closed_before.html", "empty_title.html",
+             "blank_title.html", "Empty_File.html" }) {
+        const Row* row = FindByPath(rows, pages.Path(file));
+        ASSERT_NE(row, nullptr) << file;
+        EXPECT_EQ(row->title, QString(file).toLower()) << file;
+    }
+}
+
+TEST(HelpIndex, KeyIsTheNameWithoutEndingAndPathKeepsItsLetterCase)
+{
+    HelpPages pages;
+    pages.Page("Sub/Test2_Disk.HTML", "Disk");
+    pages.Page("a.html.html", "Twice");
+
+    core::TextTable index(3, 1);
+    FillPageIndex(pages.Folder(), index, Quiet());
+    const std::vector<Row> rows = Rows(index);
+    const Row* upper = FindByPath(rows, pages.Path("Sub/Test2_Disk.HTML"));
+    ASSERT_NE(upper, nullptr);
+    // The digit goes, "_" is kept like the letters; the path still opens the file.
+    EXPECT_EQ(upper->key, "test_disk");
+    EXPECT_TRUE(QFile::exists(upper->path));
+    const Row* twice = FindByPath(rows, pages.Path("a.html.html"));
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice->key, "a");
+}
+
+TEST(HelpIndex, FollowsNoSymbolicLink)
+{
+    HelpPages pages;
+    pages.Page("index.html", "Start");
+    pages.Page("sub/page.html", "Sub page");
+    HelpPages outside;
+    outside.Page("secret.html", "Outside");
+    // A folder link back up to the help folder would loop for ever if followed.
+    ASSERT_TRUE(QFile::link(pages.Folder(), pages.Path("sub/loop")));
+    ASSERT_TRUE(QFile::link(outside.Folder(), pages.Path("elsewhere")));
+    ASSERT_TRUE(QFile::link(outside.Path("secret.html"), pages.Path("linked.html")));
+    ASSERT_TRUE(QFile::link(pages.Path("gone.html"), pages.Path("dangling.html")));
+
+    core::TextTable index(3, 1);
+    FillPageIndex(pages.Folder(), index, Quiet());
+    const std::vector<Row> rows = Rows(index);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(FindByPath(rows, pages.Path("index.html")), nullptr);
+    EXPECT_NE(FindByPath(rows, pages.Path("sub/page.html")), nullptr);
+}
+
+TEST(HelpIndex, PageThatCannotBeReadIsLeftOut)
+{
+    HelpPages pages;
+    pages.Page("good.html", "Good");
+    const QString locked = pages.Page("locked.html", "Locked");
+
+    PageWork work = Quiet();
+    work.readPage = [&](const QString& path) -> std::optional<QString> {
+        if (path == locked)
+            return std::nullopt;
+        return ReadPageFile(path);
+    };
+    core::TextTable index(3, 1);
+    FillPageIndex(pages.Folder(), index, work);
+    const std::vector<Row> rows = Rows(index);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].title, "good");
+}
+
+TEST(HelpIndex, FileWithoutReadPermissionIsLeftOut)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    HelpPages pages;
+    pages.Page("good.html", "Good");
+    const QString locked = pages.Page("locked.html", "Locked");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::WriteOwner));
+    EXPECT_FALSE(ReadPageFile(locked).has_value());
+
+    core::TextTable index(3, 1);
+    FillPageIndex(pages.Folder(), index, Quiet());
+    EXPECT_EQ(UsedRows(index), 1);
+}
+
+TEST(HelpIndex, BuiltOnceAndWalkedAgainOnlyWhileEmpty)
+{
+    HelpPages pages;
+    core::TextTable index(3, 1);
+    int reads = 0;
+    PageWork work = Quiet();
+    work.readPage = [&](const QString& path) {
+        ++reads;
+        return ReadPageFile(path);
+    };
+
+    // No page yet: nothing is marked built, so the next switch walks again.
+    EXPECT_TRUE(FillPageIndex(pages.Folder(), index, work));
+    EXPECT_FALSE(IsPageIndexBuilt(index));
+    EXPECT_EQ(UsedRows(index), 0);
+    EXPECT_EQ(CountCaption("Pages:", UsedRows(index)), "Pages: 0");
+
+    pages.Page("index.html", "Start");
+    EXPECT_TRUE(FillPageIndex(pages.Folder(), index, work));
+    EXPECT_TRUE(IsPageIndexBuilt(index));
+    EXPECT_EQ(reads, 1);
+
+    pages.Page("later.html", "Later");
+    EXPECT_FALSE(FillPageIndex(pages.Folder(), index, work));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(UsedRows(index), 1);
+}
+
+TEST(HelpIndex, MissingFolderGivesAnEmptyIndex)
+{
+    core::TextTable index;
+    HelpPages pages;
+    FillPageIndex(pages.Path("no-such-folder/"), index, Quiet());
+    EXPECT_EQ(index.Rows(), 1);
+    EXPECT_EQ(index.Columns(), 3);
+    EXPECT_FALSE(IsPageIndexBuilt(index));
+}
+
+TEST(HelpIndex, ShippedPagesAllCarryTheirOwnTitles)
+{
+    const QString folder = QStringLiteral(BRONTAL_FIXTURES_DIR "/../../data/program/data/languages/english/");
+    const QStringList files = QDir(folder).entryList({ "*.html" }, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    core::TextTable index(3, 1);
+    FillPageIndex(folder, index, Quiet());
+    const std::vector<Row> rows = Rows(index);
+    EXPECT_EQ(int(rows.size()), files.size());
+    for (const Row& row : rows) {
+        EXPECT_NE(row.title, QFileInfo(row.path).fileName().toLower()) << row.path.toStdString();
+        EXPECT_FALSE(row.key.isEmpty()) << row.path.toStdString();
+    }
+}
+
+TEST(HelpIndex, TextCleanUps)
+{
+    const struct {
+        QString in;
+        QString safe;
+        QString letters;
+    } cases[] = {
+        { "a &amp; b", "a and b", "aampb" },
+        { "&amp;amp;", "andamp;", "ampamp" },
+        { "R&D", "R&&D", "RD" },
+        { QString("x=\r\ny"), "xy", QString("x\r\ny") },
+        { QString("x=\ny"), QString("x=\ny"), QString("x\ny") },
+        { "[a]_^`{z}", "[a]_^`{z}", "[a]_^`z" },
+        { QString::fromUtf8("café 9"), QString::fromUtf8("café 9"), "caf" },
+        { "", "", "" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakeTitleListSafe(c.in), c.safe) << c.in.toStdString();
+        EXPECT_EQ(LettersOnly(c.in), c.letters) << c.in.toStdString();
+    }
+}
+
+} // namespace
