@@ -153,8 +153,11 @@ void MenuBox::ResetControl(int Index)
         item->ResetControl();
     // Without the theme's texture the box's own colour shows as the border.
     QPixmap texture;
-    if (host)
-        texture = appearance::LoadPictureFile(host->ThemeFolder() + QStringLiteral("texture0.dat"));
+    // No theme folder yet (no theme applied): nothing to read, never a file
+    // relative to the working folder.
+    const QString folder = host ? host->ThemeFolder() : QString();
+    if (!folder.isEmpty())
+        texture = appearance::LoadPictureFile(folder + QStringLiteral("texture0.dat"));
     FrameImage.SetPicture(texture);
     const auto& theme = Theme();
     SetBackColor(Color(theme.theme_high));

@@ -1,7 +1,7 @@
 // Where the main window hands the clicks and keys that run the program's
-// commands: the numbered commands, the dialog buttons it does not answer itself,
-// the option boxes and the text fields' actions. The default does
-// nothing, so the window works before the commands are there.
+// commands: the numbered commands. The default does nothing, so the window
+// works before the commands are there. Dialog buttons, option boxes and text
+// fields are the window's own (dialog_buttons.h, options_presets.h, text_fields.h).
 #pragma once
 
 namespace mainwindow {
@@ -16,15 +16,6 @@ public:
         (void)clickIndex;
         (void)source;
         (void)commandId;
-    }
-    virtual void DialogButton(int n) { (void)n; }
-    virtual void OptionClicked(int n) { (void)n; }
-    virtual void WriteBoxAction(int n) { (void)n; }
-    virtual void WriteBoxKeyPressed(int n, int keyCode, int shift)
-    {
-        (void)n;
-        (void)keyCode;
-        (void)shift;
     }
 };
 

@@ -354,7 +354,7 @@ void Manager::FrameListDoubleClick(int n, int selection)
         break;
     }
     case TaskList:
-        Commands().DialogButton(SwitchToTaskButton);
+        DialogButton(SwitchToTaskButton);
         break;
     default:
         break;

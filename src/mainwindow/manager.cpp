@@ -1,6 +1,7 @@
 // The main window: construction order, the shared placing helpers, the load
 // handling and what the controls and the theme ask of the window.
 #include "mainwindow/manager.h"
+#include "mainwindow/text_fields.h"
 #include "mainwindow/window_hover.h"
 
 #include "platform/forms/units.h"
@@ -11,11 +12,6 @@
 #include <QKeyEvent>
 
 namespace mainwindow {
-
-namespace {
-constexpr int PromptFieldBox = 10;
-constexpr int EnterKey = 13;
-}
 
 Manager::Manager(BrontalState& state, QWidget* parent)
     : Manager(state, Services {}, parent)
@@ -49,6 +45,7 @@ Manager::Manager(BrontalState& state, Services services, QWidget* parent)
     ConnectChrome();
     ConnectExplorer();
     ConnectEvents();
+    ConnectTextFields(*this);
     OnLoad();
     RecolorPlainControls();
     resize(640, 480);
@@ -148,17 +145,12 @@ void Manager::ClearHighlights(int KeepKind)
 
 void Manager::WriteBoxAction(int index)
 {
-    Commands().WriteBoxAction(index);
+    TextFieldAction(*this, index);
 }
 
 void Manager::WriteBox_KeyPressed(int index, int KeyCode, int Shift)
 {
-    // Enter in the text prompt's field is its OK.
-    if (index == PromptFieldBox && KeyCode == EnterKey) {
-        DialogButton(PromptOkButton);
-        return;
-    }
-    Commands().WriteBoxKeyPressed(index, KeyCode, Shift);
+    TextFieldKey(*this, index, KeyCode, Shift);
 }
 
 QPixmap Manager::ProgramIcon() const

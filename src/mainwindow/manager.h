@@ -42,6 +42,7 @@
 #include "mainwindow/plain_controls.h"
 #include "mainwindow/session_services.h"
 #include "mainwindow/startup_window.h"
+#include "mainwindow/task_dialog.h"
 #include "mainwindow/window_timers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
@@ -87,6 +88,7 @@ inline constexpr int Timer = 6;
 
 class WindowHover;
 class ExitSequence;
+class SettingsStore;
 
 // The frame of each explorer button (its Tag), as the buttons are designed.
 int ExplorerButtonFrame(int button);
@@ -134,6 +136,11 @@ public:
         std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
         // Where the help program's system summary is written; none: not written.
         platform::registry::Registry* registry = nullptr;
+        // The program's settings store, for the dialogs that save and reload every
+        // setting; none: those buttons only close their dialog.
+        SettingsStore* settings = nullptr;
+        // The desktop's windows for the task list; none: the desktop the program shows on.
+        platform::windows::WindowSystem* windows = nullptr;
     };
 
     explicit Manager(BrontalState& state, QWidget* parent = nullptr);
@@ -147,6 +154,11 @@ public:
     // Set once the program has made its engine and online side.
     void SetEngine(EngineServices* engine) { services.engine = engine ? engine : &noEngine; }
     void SetNetwork(NetworkServices* network) { services.network = network ? network : offlineNetwork.get(); }
+    // The settings store, once the program has made it; null before.
+    SettingsStore* Settings() { return services.settings; }
+    void SetSettingsStore(SettingsStore* store) { services.settings = store; }
+    // The task list of dialog frame 10 over the desktop's windows.
+    TaskDialog& Tasks();
 
     // --- The control arrays, numbered from 0 as designed -----------------------
     std::vector<PlainPanel*> FormHeader; // 0 caption, 1 status, 2 menu, 3 tool bar, 4 tool row
@@ -257,6 +269,9 @@ public:
     WindowTimers& Timers() { return *timers; }
     // The exit sequence takes the close requests and the exit dialog's buttons.
     void SetExitSequence(ExitSequence* exit) { exitSequence = exit; }
+    // Runs the click handler of dialog button n: hover highlights cleared, drop-downs
+    // and menus closed, then the button's action (what Enter in a dialog field does).
+    void PressButton(int n);
     // Where commands go; null: nowhere.
     void SetCommandSink(CommandSink* sink) { services.commands = sink; }
 
@@ -291,8 +306,8 @@ public:
     void ShowAboutInfo() override;
     void SyncGraphOptions() override { }
     void FillDefaultTexts() override { }
-    void UpdatePasswordButtons() override { }
-    void UpdateRunButton() override { }
+    void UpdatePasswordButtons() override;
+    void UpdateRunButton() override;
     void SetRunState(int) override { }
     void ShowPageFrames() override;
     void CheckExplorerFrames() override { Check_Explorer_Frames(); }
@@ -315,7 +330,7 @@ public:
     QRectF WindowRect() const override;
     QRectF PagePanelRect() const override;
     bool MainMenuOpen() const override;
-    void RefreshTaskList() override { }
+    void RefreshTaskList() override;
     void LanScanStep() override { }
     void RunPendingKicks() override { }
     void EndVote() override { }
@@ -404,6 +419,8 @@ private:
     std::unique_ptr<appearance::LanguageReader> languages;
     ExitSequence* exitSequence = nullptr;
     bool shownOnce = false;
+    std::unique_ptr<platform::windows::WindowSystem> ownWindows;
+    std::unique_ptr<TaskDialog> taskDialog;
 };
 
 } // namespace mainwindow

@@ -37,6 +37,28 @@ public:
     virtual void UnlistServer() = 0;
     // True only when the file may be started.
     virtual bool VerifyDownloadedUpdate(const QString& path) = 0;
+
+    // What the dialogs and text fields ask of the online side; nothing happens
+    // until it is there.
+    // The web page shows address, without a history entry and past the cache.
+    virtual void Navigate(const QString& address) { (void)address; }
+    // Shows the web-progress frame with the caption of kind.
+    virtual void ShowWebProgress(int kind) { (void)kind; }
+    // The update check; requested -1 when the user asked for it. Comes back 0 when
+    // anything newer was announced.
+    virtual void RunOnlineUpdate(int& requested) { (void)requested; }
+    // Mails the user's description of an unknown processor.
+    virtual void MailCpuInfo() { }
+    // Shows the picture of the server chosen in the directory.
+    virtual void ShowServerPicture() { }
+    // Adds an address to the shared links.
+    virtual void AddSharedLink(const QString& address) { (void)address; }
+    // Checks which shared links can be reached.
+    virtual void CheckSharedLinks() { }
+    // Enables the link buttons of the test options from the session and the links.
+    virtual void UpdateLinkButtons() { }
+    // Takes the connection type and proxy fields into the transfers.
+    virtual void ApplyProxySettings() { }
 };
 
 // One row of the system's table of local IPv4 addresses.

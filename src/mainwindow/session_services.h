@@ -2,6 +2,8 @@
 // program, NoSession answers: offline, no session open.
 #pragma once
 
+#include <QString>
+
 namespace mainwindow {
 
 class SessionServices {
@@ -9,6 +11,31 @@ public:
     virtual ~SessionServices() = default;
     // A session is hosted, joined or open offline.
     virtual bool SessionOpen() const = 0;
+
+    // The session roles. DedicatedServer is the hosting dialog's choice, taken over
+    // when the session is hosted.
+    virtual bool Hosting() const { return false; }
+    virtual bool Joined() const { return false; }
+    virtual bool OfflineSession() const { return false; }
+    virtual bool DedicatedServer() const { return false; }
+
+    // Hosts a session with the hosting dialog's values.
+    virtual void HostServer() { }
+    // Joins a session: 0 the found server chosen in its list, -1 the typed address,
+    // 1 the directory server chosen in its list, -2 the connect target as set.
+    virtual void JoinServer(int source) { (void)source; }
+    // Searches for servers from the source chosen in the found-servers dialog.
+    virtual void SearchServers() { }
+    // One peer message (tag, identity and payload) to slot target, -1 to every
+    // member (on a member: the host); excluded -1 leaves nobody out.
+    virtual void SendNetMessage(const QString& text, int target, int excluded)
+    {
+        (void)text;
+        (void)target;
+        (void)excluded;
+    }
+    // The shared-link list to one slot, or to everyone with -1.
+    virtual void SendLinkList(int slot) { (void)slot; }
 };
 
 class NoSession : public SessionServices {

@@ -1,14 +1,36 @@
-// The text fields of the main window: what a field does when its value is
-// taken (a pick from its drop-down, Enter, leaving it) and the keys it sees.
+// The text fields of the main window: what a field does when an entry is taken
+// from its drop-down (or Enter asks for it again), the keys it reports, its text
+// changing and its losing the focus, and the limits of the two count fields.
 #pragma once
 
 namespace mainwindow {
 
 class Manager;
 
-// The action of WriteBox n.
+inline constexpr int AddressField = 0;
+inline constexpr int ChatLineField = 5;
+inline constexpr int ChatLinesField = 22; // MaxChatLines
+inline constexpr int ScoreRowsField = 23; // MaxScoreLines
+inline constexpr int EnterKeyCode = 13;
+
+// The action of WriteBox n on its chosen entry (its ClickTag).
 void TextFieldAction(Manager& window, int n);
-// A key-down in WriteBox n.
+// A key released in WriteBox n: Enter presses its dialog's default button, and some
+// fields enable their button as the user types.
 void TextFieldKey(Manager& window, int n, int keyCode, int shift);
+// The text of WriteBox n changed.
+void TextFieldChanged(Manager& window, int n);
+// WriteBox n lost the focus to another control of the window.
+void TextFieldLostFocus(Manager& window, int n);
+
+// Keeps the count in WriteBox n (chat lines or score rows) within its limits: a value
+// outside them is replaced by the nearer limit and the message box says so. True
+// when the text was changed; refocus then gives the field the focus again.
+bool KeepCountInRange(Manager& window, int n, bool refocus);
+// Both count fields, before their values are applied.
+void KeepCountsInRange(Manager& window);
+
+// Joins the fields' Changed and focus-loss events to the handlers above.
+void ConnectTextFields(Manager& window);
 
 } // namespace mainwindow

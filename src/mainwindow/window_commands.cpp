@@ -1,8 +1,10 @@
 // The window commands of the title-bar buttons (next theme, help, to the task
-// bar, maximise or restore, exit), the start of the help program, and the dialog
-// buttons whose effect belongs to the window itself.
+// bar, maximise or restore, exit), the start of the help program, and where the
+// dialog buttons and option boxes go.
+#include "mainwindow/dialog_buttons.h"
 #include "mainwindow/exit_sequence.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/options_presets.h"
 
 #include "core/registry_access.h"
 
@@ -13,18 +15,7 @@ namespace mainwindow {
 
 namespace {
 
-// Dialog buttons that only close their frame, with the frame they close.
-struct HidingButton {
-    int button;
-    int frame;
-};
-constexpr HidingButton HidingButtons[]
-    = { { 0, TipFrame }, { 3, ExitFrame }, { 4, 2 }, { 5, 2 }, { 9, 3 }, { 13, 4 }, { 16, 5 }, { 18, 6 },
-          { 21, 7 }, { 30, 18 }, { 36, 11 }, { 38, 12 }, { 48, 17 }, { 50, 19 }, { 54, 20 }, { 64, 23 } };
-
-constexpr int NextTipButton = 1;
 constexpr int ExitButton = 2;
-constexpr int TaskListCloseButton = 34;
 constexpr int SaveAndExitButton = 51;
 
 bool StartDetachedProgram(const QString& program, const QStringList& arguments)
@@ -116,15 +107,7 @@ void Manager::DialogButton(int n)
 {
     if (messages->AnswerButton(n))
         return;
-    for (const HidingButton& hiding : HidingButtons)
-        if (hiding.button == n) {
-            frames->HideFrame(hiding.frame);
-            return;
-        }
     switch (n) {
-    case NextTipButton:
-        pages->NextTip();
-        return;
     case ExitButton:
         if (exitSequence)
             exitSequence->ExitButton();
@@ -133,19 +116,22 @@ void Manager::DialogButton(int n)
         if (exitSequence)
             exitSequence->SaveAndExitButton();
         return;
-    case TaskListCloseButton:
-        frames->HideFrame(10);
-        timers->StopTaskListRefresh();
-        return;
     default:
-        Commands().DialogButton(n);
+        PressDialogButton(*this, n);
         return;
     }
 }
 
+void Manager::PressButton(int n)
+{
+    ClearHighlights(0);
+    ClosePopups();
+    DialogButton(n);
+}
+
 void Manager::OptionClicked(int n)
 {
-    Commands().OptionClicked(n);
+    ClickOption(*this, n);
 }
 
 void Manager::RunCommand(int clickIndex, int source, int commandId)

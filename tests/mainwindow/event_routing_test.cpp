@@ -56,13 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Families, EventRouting,
         // Menu titles open their menus in the window; nothing runs until an item is chosen.
         RouteCase { "MenuButtonClick", [](Manager& m) { emit m.MenuButton[2]->Click(); }, {} },
         RouteCase { "MenuButtonKey", [](Manager& m) { emit m.MenuButton[1]->KeyPress(70); }, {} },
-        RouteCase {
-            "OptionBoxClick", [](Manager& m) { emit m.OptionBox[5]->Click(); }, { "OptionClicked 5" } },
-        RouteCase { "CommandButtonClick", [](Manager& m) { emit m.CommandButton[7]->Click(); },
-            { "DialogButton 7" } },
-        RouteCase { "WriteBoxKey", [](Manager& m) { emit m.WriteBox[5]->KeyPressed(13, 0); },
-            { "WriteBoxKeyPressed 5 13 0" } },
-        RouteCase { "WriteBoxAction", [](Manager& m) { m.WriteBoxAction(18); }, { "WriteBoxAction 18" } },
+        // A dialog button that runs a command.
+        RouteCase { "CommandButtonClick", [](Manager& m) { emit m.CommandButton[37]->Click(); },
+            { "RunCommand -1 0 36" } },
+        // Options and text fields are the window's own.
+        RouteCase { "OptionBoxClick", [](Manager& m) { emit m.OptionBox[5]->Click(); }, {} },
+        RouteCase { "WriteBoxAction", [](Manager& m) { m.WriteBoxAction(18); }, {} },
         // The buttons the window answers itself never reach the commands.
         RouteCase { "PromptAnswers",
             [](Manager& m) {
@@ -81,22 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Families, EventRouting,
                 emit m.CommandButton[2]->Click();
                 emit m.CommandButton[51]->Click();
             },
-            {} },
-        // A found server double-clicked while the join button is off joins nothing.
-        RouteCase { "FoundServerWhileJoinIsOff",
-            [](Manager& m) {
-                m.CommandButton[11]->setEnabled(false);
-                emit m.FrameList[0]->DoubleClick(0);
-            },
-            {} },
-        RouteCase { "FoundServerWhileJoinIsOn",
-            [](Manager& m) {
-                m.CommandButton[11]->setEnabled(true);
-                emit m.FrameList[0]->DoubleClick(0);
-            },
-            { "DialogButton 11" } },
-        RouteCase { "TaskListDoubleClick", [](Manager& m) { emit m.FrameList[4]->DoubleClick(0); },
-            { "DialogButton 32" } }),
+            {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The buttons that only close their frame, with the frame they close.
@@ -150,10 +134,10 @@ TEST(EventRoutingButtons, EnterInThePromptFieldIsItsOk)
     Manager& m = w.M();
     emit m.WriteBox[10]->KeyPressed(13, 0);
     EXPECT_EQ(m.Messages().PromptTag(), QStringLiteral("1"));
-    // Other keys there, and Enter elsewhere, go to the commands.
+    // Keys in the text fields are the window's own.
     emit m.WriteBox[10]->KeyPressed(65, 0);
     emit m.WriteBox[5]->KeyPressed(13, 0);
-    EXPECT_EQ(w.commands.calls, QStringList({ "WriteBoxKeyPressed 10 65 0", "WriteBoxKeyPressed 5 13 0" }));
+    EXPECT_TRUE(w.commands.calls.isEmpty());
 }
 
 TEST(EventRoutingHover, ToolButtonsLightUpOneAtATime)

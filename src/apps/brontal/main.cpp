@@ -36,5 +36,6 @@ int main(int argc, char** argv)
     mainwindow::Manager window(program.State(), services);
     program.Start(window);
     window.SetExitSequence(&program.Exit());
+    window.SetSettingsStore(&program.Settings());
     return app.exec();
 }
