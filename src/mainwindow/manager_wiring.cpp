@@ -6,6 +6,7 @@
 #include "mainwindow/about_info.h"
 #include "mainwindow/document_commands.h"
 #include "mainwindow/language_apply.h"
+#include "mainwindow/test_host_window.h"
 
 #include "appearance/language_files.h"
 #include "core/random_source.h"
@@ -111,6 +112,7 @@ void Manager::LoadAndApplyLanguage()
         languages = std::make_unique<appearance::LanguageReader>(
             state.core.programFolder, state.CurrentLanguageName, state.texts);
     LanguageApplyHooks hooks;
+    hooks.fillDriveLists = [this] { FillDriveLists(*this); };
     hooks.setStatusText = [this](int kind, const QString& path) { pages->SetStatusText(kind, path); };
     mainwindow::LoadAndApplyLanguage(*this, *languages, hooks);
 }

@@ -59,6 +59,11 @@ public:
     virtual void UpdateLinkButtons() { }
     // Takes the connection type and proxy fields into the transfers.
     virtual void ApplyProxySettings() { }
+    // A site request or a check of the shared links is under way.
+    virtual bool WebBusy() const { return false; }
+    // LinkState(0): 2 when the last check found a shared link reachable;
+    // LinkState(1): the online state, 2 online, 1 offline.
+    virtual int LinkState(int element) const { return element == 1 ? 1 : 0; }
 
     // What the commands ask of the web page, the site and the mail.
     // The print preview of the page shown on the web page.

@@ -66,9 +66,13 @@ QStringList Manager::HelpCommandLine(int helpSwitch) const
 {
     static const QString switches[]
         = { QString(), QStringLiteral("-index"), QStringLiteral("-search"), QStringLiteral("-qrv") };
-    QStringList line { state.settings.helpProgramPath,
-        state.core.programFolder + QStringLiteral("data/languages/") + state.CurrentLanguageName
-            + QStringLiteral("brontal.rlp") };
+    // The language's folder by its real name: the chosen name is the one the menu
+    // shows (capitalised), and file names are case-sensitive.
+    const QString folder = languages ? languages->LanguageFolder() : QString();
+    const QString languageFolder = !folder.isEmpty()
+        ? folder
+        : state.core.programFolder + QStringLiteral("data/languages/") + state.CurrentLanguageName;
+    QStringList line { state.settings.helpProgramPath, languageFolder + QStringLiteral("brontal.rlp") };
     if (helpSwitch >= 1 && helpSwitch <= 3)
         line << switches[helpSwitch];
     return line;

@@ -10,6 +10,8 @@
 #   OUTPUT/x-openbox/THEME/  taken from an Xvfb display managed by openbox
 # and, for each X run, OUTPUT/x-*/brontal-start.png: the screen a few seconds after
 # the real program was started there (splash handed over to the main window).
+# Quorva's help window goes beside them, one PNG per view (view-0 pages, view-1
+# page index, view-2 search, view-3 question form), in OUTPUT/*/THEME/quorva/.
 set -euo pipefail
 
 THEMES=(daylight midnight)
@@ -36,6 +38,8 @@ if [ "${1:-}" = "--inner" ]; then
   for theme in "${THEMES[@]}"; do
     QT_QPA_PLATFORM=xcb "$build/tools/manager-shot/manager-shot" --screen --theme "$theme" \
       "${menus[@]}" "$out/$theme" "$build/stage" || status=1
+    QT_QPA_PLATFORM=xcb "$build/tools/quorva-shot/quorva-shot" --screen --theme "$theme" \
+      "$out/$theme/quorva" "$build/stage" || status=1
   done
   if [ -n "$wm_pid" ]; then
     kill "$wm_pid" 2>/dev/null || true
@@ -57,7 +61,8 @@ menus=()
 if [ -n "$menu_list" ]; then menus=(--menus "$menu_list"); fi
 out=$(realpath -m "$1")
 build=$(realpath "${2:-build}")
-for tool in "$build/tools/manager-shot/manager-shot" "$build/tools/screen-grab/screen-grab" "$build/stage/bin/brontal"; do
+for tool in "$build/tools/manager-shot/manager-shot" "$build/tools/quorva-shot/quorva-shot" \
+  "$build/tools/screen-grab/screen-grab" "$build/stage/bin/brontal"; do
   if [ ! -x "$tool" ]; then
     echo "screenshot: $tool is missing; build it first" >&2
     exit 1
@@ -68,10 +73,15 @@ if ! command -v openbox >/dev/null; then
   exit 1
 fi
 
+# The program finds a sound device as it would on a desktop.
+"$(dirname "$0")/../../scripts/start-sound-server" || echo "screenshot: no sound server" >&2
+
 status=0
 for theme in "${THEMES[@]}"; do
   QT_QPA_PLATFORM=offscreen "$build/tools/manager-shot/manager-shot" --theme "$theme" \
     "${menus[@]}" "$out/offscreen/$theme" "$build/stage" || status=1
+  QT_QPA_PLATFORM=offscreen "$build/tools/quorva-shot/quorva-shot" --theme "$theme" \
+    "$out/offscreen/$theme/quorva" "$build/stage" || status=1
 done
 for wm in nowm openbox; do
   mkdir -p "$out/x-$wm"

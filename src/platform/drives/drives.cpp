@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QStorageInfo>
 
+#include <sys/stat.h>
+
 namespace platform::drives {
 
 namespace {
@@ -96,6 +98,14 @@ QList<DriveInfo> ListDrives()
         drives.append(FromStorage(storage));
     }
     return drives;
+}
+
+std::optional<uint64_t> FileSystemId(const QString& path)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return uint64_t(status.st_dev);
 }
 
 } // namespace platform::drives

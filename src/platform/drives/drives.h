@@ -28,5 +28,8 @@ std::optional<DriveInfo> DriveOfPath(const QString& path);
 QList<DriveInfo> ListDrives();
 // The kind of drive for a file-system type and device; removable comes from /sys/block.
 DriveKind ClassifyDrive(const QString& fileSystemType, const QString& device, bool removable);
+// Which mounted file system holds path itself (a link is not followed); none when
+// path cannot be read. Two paths on the same drive give the same value.
+std::optional<uint64_t> FileSystemId(const QString& path);
 
 } // namespace platform::drives

@@ -1,0 +1,151 @@
+// The disk tests: the scratch-file write and reads on the fixed drive (7 to 9)
+// and the file picks on the fixed drive and the CD-ROM (10 to 12).
+#include "bench/drive_lists.h"
+#include "bench/test_bodies.h"
+
+#include "core/file_helpers.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace bench {
+
+bool TestBodies::PrepareScratchSize(const QString& root)
+{
+    scratchRoot = root;
+    scratchSize = {};
+    if (root.isEmpty())
+        return false;
+    scratchFolder = host.ScratchFolder(root);
+    if (scratchFolder.isEmpty() || !QDir().mkpath(scratchFolder))
+        return false;
+    // Files a pass of the repeated run left here are this program's own and are
+    // about to be written again: their room counts as free.
+    for (int run = 0; run < ScratchFileCount; ++run)
+        QFile::remove(ScratchPath(run));
+    const ScratchSize wanted = ScratchSizeForMemory(values.CurrentTest, host.TotalPhysicalMemory());
+    scratchSize
+        = BoundScratchSize(wanted, host.DriveFreeBytes(scratchFolder), host.DriveTotalBytes(scratchFolder));
+    return scratchSize.mib >= 1;
+}
+
+bool TestBodies::PrepareScratchWrite()
+{
+    if (values.CurrentRun == 0 && !PrepareScratchSize(host.FixedDriveRoot()))
+        return false;
+    return scratchSize.mib >= 1;
+}
+
+bool TestBodies::PrepareScratchRead()
+{
+    status.SetProgressRowStatus(RowPreparingFiles);
+    Notice(lang::WritingScratch);
+    bool ready = PrepareScratchSize(host.FixedDriveRoot());
+    for (int run = 0; run < ScratchFileCount && ready; ++run) {
+        scratchFiles.Remember(ScratchPath(run));
+        ready = WriteScratchFile(ScratchPath(run), scratchSize.bytes + 1);
+    }
+    status.SetProgressRowStatus(RowRunning);
+    return ready;
+}
+
+bool TestBodies::ScratchWriteBody()
+{
+    const QString path = ScratchPath(values.CurrentRun);
+    scratchFiles.Remember(path);
+    const double start = environment.Clock();
+    values.TimingMark = start;
+    const bool written = WriteScratchFile(path, scratchSize.bytes + 1);
+    environment.Yield();
+    const double elapsed = ElapsedSeconds(start, environment.Clock());
+    if (!written)
+        return false;
+    SetMeasurement(TimedRate(scratchSize.mib, elapsed));
+    return true;
+}
+
+bool TestBodies::ScratchReadBody()
+{
+    const QString path = ScratchPath(values.CurrentRun);
+    // Read from the drive, not from the copy the system kept while writing.
+    DropCachedFile(path);
+    fileBytes.clear();
+    const double start = environment.Clock();
+    values.TimingMark = start;
+    const bool read = ReadScratchFile(path, scratchSize.bytes + 1, fileBytes);
+    const double elapsed = ElapsedSeconds(start, environment.Clock());
+    fileBytes.clear();
+    if (!read)
+        return false;
+    SetMeasurement(TimedRate(scratchSize.mib, elapsed));
+    return true;
+}
+
+bool TestBodies::PrepareFixedDriveFiles()
+{
+    fileList.Reset(2, 1);
+    status.SetProgressRowStatus(RowPreparingFiles);
+    Notice(lang::ListingFixedDrive);
+    scratchRoot = host.FixedDriveRoot();
+    if (!scratchRoot.isEmpty())
+        ListDriveFiles(fileList, scratchRoot, [this] { environment.Yield(); });
+    status.SetProgressRowStatus(RowRunning);
+    // Without a file there is nothing to pick: the test cannot run.
+    return fileList.LastRow() > 0;
+}
+
+bool TestBodies::PrepareCdRomFiles()
+{
+    fileList.Reset(2, 1);
+    status.SetProgressRowStatus(RowPreparingFiles);
+    Notice(lang::ListingCdRom);
+    bool ready = !host.CdDriveText().isEmpty();
+    if (ready) {
+        scratchRoot = host.CdDriveRoot();
+        if (!scratchRoot.isEmpty())
+            ListDriveFiles(fileList, scratchRoot, [this] { environment.Yield(); });
+        ready = fileList.LastRow() > 0;
+    }
+    if (!ready)
+        CannotRun(lang::NoCdRom);
+    status.SetProgressRowStatus(RowRunning);
+    return ready;
+}
+
+int TestBodies::NextFileRow()
+{
+    if (fileCounter > FileCounterLimit)
+        fileCounter = 0;
+    ++fileCounter;
+    const int files = fileList.LastRow();
+    return files > 0 ? fileCounter % files : 0;
+}
+
+double TestBodies::PickFile()
+{
+    const int row = NextFileRow();
+    const QString path = fileList.CellOr(0, row) + fileList.CellOr(1, row);
+    if (core::FileHasData(path)) {
+        QFile file(path);
+        char character = 0;
+        if (file.open(QIODevice::ReadOnly))
+            file.getChar(&character);
+    }
+    return 1;
+}
+
+bool TestBodies::CdRomLoadBody()
+{
+    workCount = 0;
+    RunWindow(false, [this](int64_t) {
+        const int row = NextFileRow();
+        if (core::LoadBytes(fileList.CellOr(0, row) + fileList.CellOr(1, row), fileBytes))
+            workCount += fileBytes.size();
+        return 0.0;
+    });
+    fileBytes.clear();
+    SetMeasurement(double(workCount) / 1024 / 1024 / std::max(WindowSeconds(), ShortestTiming));
+    return true;
+}
+
+} // namespace bench

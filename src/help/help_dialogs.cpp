@@ -1,0 +1,40 @@
+// The system's message boxes and print dialogs for the help window.
+#include "help/help_services.h"
+
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextBrowser>
+
+namespace help {
+
+bool SystemHelpDialogs::AskYesNo(QWidget* parent, const QString& text, const QString& title)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void SystemHelpDialogs::Inform(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+void SystemHelpDialogs::PrintPage(QTextBrowser& page)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, &page);
+    if (dialog.exec() == QDialog::Accepted)
+        page.print(&printer);
+}
+
+void SystemHelpDialogs::PreviewPage(QTextBrowser& page)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, &page);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &page,
+        [&page](QPrinter* target) { page.print(target); });
+    dialog.exec();
+}
+
+} // namespace help

@@ -1,0 +1,234 @@
+// Page loads over QNetworkAccessManager and the reduction of a page to its text.
+#include "platform/inet/page_fetch.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace platform::inet {
+
+namespace {
+
+bool HttpScheme(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http" || scheme == u"https";
+}
+
+// The value of a named parameter of a content type ("text/html; charset=utf-8").
+QString ContentTypeParameter(const QString& contentType, const QString& name)
+{
+    const QStringList parts = contentType.split(QLatin1Char(';'));
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString part = parts[i].trimmed();
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        if (equals > 0 && part.left(equals).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            QString value = part.mid(equals + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+                value = value.mid(1, value.size() - 2);
+            return value;
+        }
+    }
+    return {};
+}
+
+QString MediaType(const QString& contentType)
+{
+    return contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+}
+
+QString DecodeEntity(const QString& name)
+{
+    if (name.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint code = name.size() > 1 && (name[1] == u'x' || name[1] == u'X')
+            ? name.mid(2).toUInt(&ok, 16)
+            : name.mid(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return QString(QChar::ReplacementCharacter);
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+    }
+    static const QHash<QString, QString> named {
+        { QStringLiteral("amp"), QStringLiteral("&") },
+        { QStringLiteral("lt"), QStringLiteral("<") },
+        { QStringLiteral("gt"), QStringLiteral(">") },
+        { QStringLiteral("quot"), QStringLiteral("\"") },
+        { QStringLiteral("apos"), QStringLiteral("'") },
+        { QStringLiteral("nbsp"), QString(QChar(0xA0)) },
+    };
+    const auto it = named.find(name.toLower());
+    return it == named.end() ? QLatin1Char('&') + name + QLatin1Char(';') : *it;
+}
+
+QString DecodeEntities(const QString& text)
+{
+    static const QRegularExpression entity(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,8});"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        out += DecodeEntity(match.captured(1));
+        from = match.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+} // namespace
+
+bool FetchableAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && HttpScheme(url) && !url.host().isEmpty();
+}
+
+QString HtmlToText(const QString& html)
+{
+    static const QRegularExpression comments(
+        QStringLiteral("<!--.*?-->"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression hidden(QStringLiteral("<(script|style)\\b[^>]*>.*?</\\1\\s*>"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QString text = html;
+    text.remove(comments);
+    text.remove(hidden);
+    text.replace(tags, QStringLiteral("\r"));
+    QStringList lines;
+    for (const QString& line :
+        text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const QString decoded = DecodeEntities(line).simplified();
+        if (!decoded.isEmpty())
+            lines.append(decoded);
+    }
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\r')) + QLatin1Char('\r');
+}
+
+bool IsTextContent(const QString& contentType)
+{
+    const QString type = MediaType(contentType);
+    return type.isEmpty() || type.startsWith(QLatin1String("text/")) || type == u"application/xhtml+xml"
+        || type == u"application/xml";
+}
+
+QString ReplyBodyText(const QByteArray& body, const QString& contentType)
+{
+    const QString charset = ContentTypeParameter(contentType, QStringLiteral("charset"));
+    QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.toLatin1().constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(body);
+    const QString type = MediaType(contentType);
+    const bool html = type == u"text/html" || type == u"application/xhtml+xml"
+        || (type.isEmpty() && text.left(512).contains(QLatin1String("<html"), Qt::CaseInsensitive));
+    return html ? HtmlToText(text) : text;
+}
+
+PageFetch::PageFetch(QObject* parent)
+    : QObject(parent)
+    , network(new QNetworkAccessManager(this))
+{
+}
+
+PageFetch::~PageFetch()
+{
+    if (reply) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void PageFetch::Navigate(const QString& address)
+{
+    Abort();
+    body.clear();
+    pageText.clear();
+    errorText.clear();
+    if (!FetchableAddress(address)) {
+        End(QStringLiteral("only http and https addresses are loaded"));
+        return;
+    }
+    QNetworkRequest request { QUrl(address) };
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    request.setTransferTimeout(PageTimeoutMs);
+    reply = network->get(request);
+    QNetworkReply* current = reply;
+    connect(current, &QNetworkReply::readyRead, this, &PageFetch::OnReadyRead);
+    connect(current, &QNetworkReply::finished, this, &PageFetch::OnFinished);
+    // A redirect is followed only to another http or https address.
+    connect(current, &QNetworkReply::redirected, this, [current](const QUrl& target) {
+        if (HttpScheme(target))
+            emit current->redirectAllowed();
+        else
+            current->abort();
+    });
+}
+
+void PageFetch::Abort()
+{
+    if (!reply)
+        return;
+    QNetworkReply* current = reply;
+    reply = nullptr;
+    current->disconnect(this);
+    current->abort();
+    current->deleteLater();
+    body.clear();
+    errorText = QStringLiteral("the load was abandoned");
+}
+
+void PageFetch::OnReadyRead()
+{
+    if (!reply)
+        return;
+    body += reply->readAll();
+    if (body.size() > MaxPageBytes) {
+        Abort();
+        End(QStringLiteral("the page is too large"));
+    }
+}
+
+void PageFetch::OnFinished()
+{
+    if (!reply)
+        return;
+    QNetworkReply* current = reply;
+    body += current->readAll();
+    const QString contentType = current->header(QNetworkRequest::ContentTypeHeader).toString();
+    const int status = current->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QString error;
+    if (current->error() != QNetworkReply::NoError)
+        error = current->errorString();
+    else if (status >= 400)
+        error = QStringLiteral("the server answered %1").arg(status);
+    else if (body.size() > MaxPageBytes)
+        error = QStringLiteral("the page is too large");
+    else if (!IsTextContent(contentType))
+        error = QStringLiteral("the page is not text");
+    reply = nullptr;
+    current->disconnect(this);
+    current->deleteLater();
+    if (error.isEmpty())
+        pageText = ReplyBodyText(body, contentType);
+    body.clear();
+    End(error);
+}
+
+void PageFetch::End(const QString& error)
+{
+    errorText = error;
+    if (!error.isEmpty())
+        pageText.clear();
+    emit Finished();
+}
+
+} // namespace platform::inet

@@ -1,0 +1,66 @@
+// Web pages fetched as text for the program's own use: http and https only,
+// never from or into a cache, with a size and a time limit, and HTML reduced to
+// the text of its elements. Nothing of a page is run or shown.
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QNetworkAccessManager;
+
+namespace platform::inet {
+
+// A page larger than this is dropped: the fetch ends without text.
+inline constexpr qint64 MaxPageBytes = 8 * 1024 * 1024;
+// A transfer that stalls this long ends without text.
+inline constexpr int PageTimeoutMs = 25000;
+
+// True for an absolute http or https address with a host.
+bool FetchableAddress(const QString& address);
+// The text of an HTML document: comments, scripts and styles left out, every tag
+// ending a line (CR), entities decoded, lines without text dropped.
+QString HtmlToText(const QString& html);
+// A reply's body as text: the charset the content type names (UTF-8 when it
+// names none or one not known here); an HTML body reduced with HtmlToText.
+QString ReplyBodyText(const QByteArray& body, const QString& contentType);
+// Whether a reply of this content type is text (an empty type counts as text).
+bool IsTextContent(const QString& contentType);
+
+class PageFetch : public QObject {
+    Q_OBJECT
+public:
+    explicit PageFetch(QObject* parent = nullptr);
+    ~PageFetch() override;
+
+    // Starts loading the address; a load under way is abandoned first. An address
+    // that FetchableAddress refuses ends at once, without text.
+    void Navigate(const QString& address);
+    // A load is under way.
+    bool Busy() const { return reply != nullptr; }
+    // The text of the last page loaded; empty when it failed, was not text or was too large.
+    const QString& PageText() const { return pageText; }
+    // Why the last load gave no text; empty after a page that loaded.
+    const QString& ErrorText() const { return errorText; }
+    // Ends a load under way without text.
+    void Abort();
+
+signals:
+    // The load ended, with text or without.
+    void Finished();
+
+private:
+    void OnReadyRead();
+    void OnFinished();
+    void End(const QString& error);
+
+    QNetworkAccessManager* network = nullptr;
+    QPointer<QNetworkReply> reply;
+    QByteArray body;
+    QString pageText;
+    QString errorText;
+};
+
+} // namespace platform::inet

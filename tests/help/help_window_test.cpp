@@ -1,0 +1,512 @@
+// Quorva's help window under the offscreen platform: its start on the home page
+// with the shared settings and the language, the start switches, the four views,
+// links, Back and Forward, the question link, the lists with a stale selection,
+// the index lookup, the question form's clear button, the close button, the theme
+// fallback and a theme switch, and the pointer watcher.
+#include "core/registry_access.h"
+#include "help/help_settings.h"
+#include "help/manager.h"
+#include "help/question_mail.h"
+#include "platform/mail/recording_mail_sender.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+using help::Manager;
+
+class FakeDialogs : public help::HelpDialogs {
+public:
+    bool answer = true;
+    int questions = 0;
+    int prints = 0;
+    int previews = 0;
+    QStringList informed;
+    bool AskYesNo(QWidget*, const QString&, const QString&) override
+    {
+        ++questions;
+        return answer;
+    }
+    void Inform(QWidget*, const QString& text, const QString&) override { informed << text; }
+    void PrintPage(QTextBrowser&) override { ++prints; }
+    void PreviewPage(QTextBrowser&) override { ++previews; }
+};
+
+class FixedRandom : public core::RandomSource {
+public:
+    double NextUnit() override { return 0.6; }
+};
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray PageText(const char* title, const char* body)
+{
+    return QByteArray("<html><head><!--<o:subject>") + title + "</o:subject>--></head><body>" + body
+        + "</body></html>";
+}
+
+// Two themes (Aqua sets colours, Blank only a font) and a midnight-like third.
+constexpr int32_t AquaPitch = 255; // pure red text
+constexpr int32_t AquaShadow = 0x00804020;
+constexpr int32_t ZebraPitch = 0x0000FF00;
+
+struct HelpWorld {
+    QTemporaryDir dir;
+    help::Quorva state;
+    std::unique_ptr<core::Registry> registry;
+    FakeDialogs dialogs;
+    FixedRandom random;
+    platform::mail::RecordingMailSender mail;
+    QPoint cursor { -500, -500 };
+    int ended = 0;
+    std::unique_ptr<Manager> window;
+
+    explicit HelpWorld(const QString& theme = QStringLiteral("Aqua/"), int startMode = help::StartOnPages)
+    {
+        const QString root = dir.path();
+        const QString themes = root + QStringLiteral("/share/velmori/engine001/");
+        Write(themes + QStringLiteral("aqua/config0.dat"),
+            "theme_text=DejaVu Sans\r\ntheme_font=Liberation Sans\r\ntheme_pitch=255\r\ntheme_shadow="
+                + QByteArray::number(AquaShadow) + "\r\ntheme_light=16777215\r\n");
+        Write(themes + QStringLiteral("blank/config0.dat"), "theme_text=DejaVu Sans\r\n");
+        Write(themes + QStringLiteral("zebra/config0.dat"),
+            "theme_text=DejaVu Sans\r\ntheme_pitch=" + QByteArray::number(ZebraPitch)
+                + "\r\ntheme_shadow=0\r\n");
+        const QString pages = root + QStringLiteral("/Help Pages/");
+        Write(pages + QStringLiteral("brontal.rlp"),
+            "lang1=Sent.\r\nlang2=Empty the fields?\r\nlang3=Pages:\r\nlang6=Found:\r\nlang7=Nothing "
+            "found\r\nshort3=Back\r\nshort4=Pages\r\nshort0=Page\r\nfrmlb3=Find a page:\r\n"
+            "diflb4=Your e-mail:\r\ncmd1=Clear\r\ncmdbt2=Open page\r\n");
+        Write(pages + QStringLiteral("index.html"),
+            PageText(
+                "Welcome", "<a href=\"Getting Started.html\">start</a> <a href=\"qrv_class.html\">ask</a>"));
+        Write(pages + QStringLiteral("Getting Started.html"), PageText("Getting started", "<p>first</p>"));
+        Write(pages + QStringLiteral("b.html"), PageText("Benchmarks", "<p>b</p>"));
+        Write(pages + QStringLiteral("qrv_class.html"), PageText("Ask", "<p>ask</p>"));
+
+        registry = std::make_unique<core::Registry>(root + QStringLiteral("/user.ini"));
+        core::CreateSettingsKey(*registry, core::SharedSettingsKey);
+        core::WriteSetting(*registry, core::SharedSettingsKey, help::CurrentThemeValue, theme);
+        core::WriteSetting(*registry, core::SharedSettingsKey, help::SystemDescriptionValue,
+            QStringLiteral("Ada</b>Test CPU</b>Linux 6</b>512 MB"));
+
+        auto& values = state.values;
+        values.pixelTwips = core::ComputePixelTwips(15.0);
+        values.screenExtent = { 1928 * 15, 1088 * 15 };
+        values.programFolder = root + QStringLiteral("/share/quorva/");
+        values.systemFolder = root + QStringLiteral("/share/");
+        values.languageFile = pages + QStringLiteral("brontal.rlp");
+        values.HelpFolder = pages;
+        values.StartMode = startMode;
+
+        Manager::Services services;
+        services.registry = registry.get();
+        services.random = &random;
+        services.dialogs = &dialogs;
+        services.mail = &mail;
+        services.cursor = [this] { return cursor; };
+        services.timers = [] { return std::make_unique<platform::forms::ManualTimer>(); };
+        services.endProgram = [this] { ++ended; };
+        window = std::make_unique<Manager>(state, services);
+        window->move(40, 30);
+        window->resize(800, 600);
+        window->Load();
+        QApplication::processEvents();
+    }
+
+    Manager& W() { return *window; }
+    QString Page(const char* name) const { return state.values.HelpFolder + QString::fromUtf8(name); }
+    QString Current() const { return window->Navigation().CurrentHelpPage(); }
+    controls::ToolButton& Button(int command)
+    {
+        for (controls::ToolButton* b : window->ToolButton)
+            if (b->Command() == command)
+                return *b;
+        throw std::runtime_error("no such button");
+    }
+    int SunkenButtons()
+    {
+        int n = 0;
+        for (controls::ToolButton* b : window->ToolButton)
+            n += b->Sunken() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST(HelpWindow, StartsOnTheHomePageWithItsSettingsAndLanguage)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    EXPECT_FALSE(world.state.values.StartingUp);
+    EXPECT_EQ(world.Current(), world.Page("index.html"));
+    EXPECT_EQ(w.WebBrowser->source().toLocalFile(), world.Page("index.html"));
+    EXPECT_EQ(world.state.window.CurrentView, help::PageView);
+    EXPECT_FALSE(w.ExplorerHolder->isVisible());
+    EXPECT_TRUE(w.SimpleBox[0]->isVisible());
+    EXPECT_FALSE(world.Button(help::BackCommand).Enabled());
+    EXPECT_FALSE(world.Button(help::ForwardCommand).Enabled());
+    EXPECT_TRUE(world.Button(help::PrintCommand).Enabled());
+    EXPECT_EQ(world.Button(help::BackCommand).Caption(), QStringLiteral("Back"));
+    EXPECT_EQ(world.Button(help::PagesCommand).Caption(), QStringLiteral("Pages"));
+    EXPECT_TRUE(world.Button(help::PagesCommand).Sunken());
+    EXPECT_EQ(world.SunkenButtons(), 1);
+    EXPECT_EQ(w.FrameLabel[3]->Caption(), QStringLiteral("Find a page:"));
+    EXPECT_EQ(w.DiffLabel[4]->Caption(), QStringLiteral("Your e-mail:"));
+    EXPECT_EQ(w.Commander[1]->text(), QStringLiteral("Clear"));
+    EXPECT_EQ(w.CommandButton[2]->Caption(), QStringLiteral("&Open page"));
+    EXPECT_EQ(w.TextBoxText(4), QStringLiteral("Ada Test CPU Linux 6 512 MB"));
+    EXPECT_EQ(w.FormCaption[0]->Caption(), help::HelpWindowTitle);
+    // The first start draws the question mailbox and keeps it.
+    EXPECT_EQ(world.state.values.QuorvaIndex, QStringLiteral("3"));
+    EXPECT_EQ(core::ReadSetting(*world.registry, core::SharedSettingsKey, help::QuorvaIndexValue),
+        QStringLiteral("3"));
+    // The tool buttons touch one another from the first one's left.
+    for (int i = 1; i < int(w.ToolButton.size()); ++i) {
+        const QWidget* before = w.ToolButton[size_t(i - 1)];
+        EXPECT_EQ(w.ToolButton[size_t(i)]->x(), before->x() + (before->isHidden() ? 0 : before->width()))
+            << i;
+    }
+}
+
+TEST(HelpWindow, AStoredMailboxNumberIsKept)
+{
+    HelpWorld first;
+    core::WriteSetting(*first.registry, core::SharedSettingsKey, help::QuorvaIndexValue, QStringLiteral("x"));
+    EXPECT_EQ(help::LoadQuorvaIndex(*first.registry, first.random), QStringLiteral("x"));
+}
+
+struct StartCase {
+    const char* name;
+    int mode;
+    int view;
+};
+
+class StartSwitch : public ::testing::TestWithParam<StartCase> { };
+
+TEST_P(StartSwitch, OpensItsView)
+{
+    HelpWorld world(QStringLiteral("Aqua/"), GetParam().mode);
+    EXPECT_EQ(world.state.window.CurrentView, GetParam().view);
+    EXPECT_EQ(world.SunkenButtons(), 1);
+    EXPECT_TRUE(world.Button(GetParam().view + 3).Sunken());
+    EXPECT_EQ(world.Current(), world.Page("index.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, StartSwitch,
+    ::testing::Values(StartCase { "None", help::StartOnPages, help::PageView },
+        StartCase { "Question", help::StartOnQuestion, help::QuestionView },
+        StartCase { "Index", help::StartOnIndex, help::IndexView },
+        StartCase { "Search", help::StartOnSearch, help::SearchView }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HelpWindow, ViewsShowTheirPanels)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.RunHelpCommand(help::IndexCommand);
+    EXPECT_TRUE(w.ExplorerHolder->isVisible());
+    EXPECT_TRUE(w.SimpleBox[0]->isVisible());
+    EXPECT_EQ(w.SimpleBox[0]->x(), w.ExplorerHolder->width());
+    EXPECT_EQ(w.SimpleBox[0]->x() + w.SimpleBox[0]->width(), w.width());
+    EXPECT_EQ(w.ExplorerHolder->y() + w.ExplorerHolder->height(), w.height());
+    EXPECT_TRUE(w.ComplexList[1]->isVisible());
+    EXPECT_TRUE(w.WriteBox[1]->isVisible());
+    EXPECT_FALSE(w.ComplexList[0]->isVisible());
+    EXPECT_FALSE(w.CommandButton[0]->isVisible());
+
+    w.RunHelpCommand(help::SearchCommand);
+    EXPECT_TRUE(w.ComplexList[0]->isVisible());
+    EXPECT_TRUE(w.CommandButton[1]->isVisible());
+    EXPECT_FALSE(w.ComplexList[1]->isVisible());
+    EXPECT_FALSE(w.FrameLabel[4]->isVisible());
+
+    w.RunHelpCommand(help::PagesCommand);
+    EXPECT_FALSE(w.ExplorerHolder->isVisible());
+    EXPECT_EQ(w.SimpleBox[0]->x(), 0);
+    EXPECT_EQ(w.SimpleBox[0]->width(), w.width());
+
+    w.RunHelpCommand(help::QuestionCommand);
+    EXPECT_TRUE(w.SimpleBox[1]->isVisible());
+    EXPECT_FALSE(w.SimpleBox[0]->isVisible());
+    EXPECT_FALSE(world.Button(help::PrintCommand).Enabled());
+    EXPECT_FALSE(world.Button(help::PreviewCommand).Enabled());
+    EXPECT_EQ(world.SunkenButtons(), 1);
+    // The clear button sits 16 px from the panel's right and bottom edges.
+    EXPECT_EQ(w.Commander[1]->x() + w.Commander[1]->width(), w.SimpleBox[1]->width() - 16);
+    EXPECT_EQ(w.Commander[1]->y() + w.Commander[1]->height(), w.SimpleBox[1]->height() - 16);
+
+    w.RunHelpCommand(help::PrintCommand);
+    w.RunHelpCommand(help::PreviewCommand);
+    EXPECT_EQ(world.dialogs.prints, 1);
+    EXPECT_EQ(world.dialogs.previews, 1);
+}
+
+TEST(HelpWindow, LinksBackAndForwardMoveThroughTheHistory)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    emit w.WebBrowser->anchorClicked(QUrl(QStringLiteral("Getting%20Started.html")));
+    EXPECT_EQ(world.Current(), world.Page("Getting Started.html"));
+    EXPECT_EQ(w.WebBrowser->source().toLocalFile(), world.Page("Getting Started.html"));
+    EXPECT_TRUE(world.Button(help::BackCommand).Enabled());
+    EXPECT_FALSE(world.Button(help::ForwardCommand).Enabled());
+
+    w.RunHelpCommand(help::BackCommand);
+    EXPECT_EQ(world.Current(), world.Page("index.html"));
+    EXPECT_FALSE(world.Button(help::BackCommand).Enabled());
+    EXPECT_TRUE(world.Button(help::ForwardCommand).Enabled());
+
+    w.RunHelpCommand(help::ForwardCommand);
+    EXPECT_EQ(world.Current(), world.Page("Getting Started.html"));
+    EXPECT_EQ(w.Navigation().HelpHistory().size(), 2);
+
+    // A double-click on the pages button goes home.
+    emit world.Button(help::PagesCommand).DoubleClick(help::PagesCommand);
+    EXPECT_EQ(world.Current(), world.Page("index.html"));
+    EXPECT_EQ(w.Navigation().HelpHistory().size(), 3);
+}
+
+TEST(HelpWindow, TheQuestionLinkOpensTheQuestionFormAndStaysOnThePage)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    emit w.WebBrowser->anchorClicked(QUrl(QStringLiteral("qrv_class.html")));
+    EXPECT_EQ(world.state.window.CurrentView, help::QuestionView);
+    EXPECT_EQ(world.Current(), world.Page("index.html"));
+    EXPECT_EQ(w.WebBrowser->source().toLocalFile(), world.Page("index.html"));
+    EXPECT_FALSE(world.Button(help::BackCommand).Enabled());
+    EXPECT_FALSE(world.Button(help::PrintCommand).Enabled());
+}
+
+TEST(HelpWindow, ListsOpenOnlyRowsTheirTableHas)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.RunHelpCommand(help::IndexCommand);
+    core::TextTable& pages = world.state.tables.PageIndex;
+    pages.Reset(3, 3);
+    const char* rows[3][2] = { { "Benchmarks", "b.html" }, { "Benchmarks and scores", "b.html" },
+        { "Getting started", "Getting Started.html" } };
+    for (int r = 0; r < 3; ++r) {
+        pages.Cell(0, r) = QString::fromUtf8(rows[r][0]);
+        pages.Cell(2, r) = world.Page(rows[r][1]);
+    }
+    w.ComplexList[1]->Submit_Data_Array(pages, -1, 1);
+
+    // A selection left over from a longer list opens nothing.
+    w.ComplexList[1]->SetListIndex(7);
+    emit w.CommandButton[2]->Click();
+    emit w.ComplexList[1]->DoubleClick(7);
+    EXPECT_EQ(world.Current(), world.Page("index.html"));
+
+    w.ComplexList[1]->SetListIndex(2);
+    emit w.CommandButton[2]->Click();
+    EXPECT_EQ(world.Current(), world.Page("Getting Started.html"));
+
+    // The lookup selects the first title that begins with the text, whatever its case.
+    w.WriteBox[1]->SetText(QStringLiteral("  BENCH"));
+    EXPECT_EQ(w.ComplexList[1]->ListIndex(), 0);
+    w.WriteBox[1]->SetText(QStringLiteral("getting"));
+    EXPECT_EQ(w.ComplexList[1]->ListIndex(), 2);
+    w.WriteBox[1]->SetText(QStringLiteral("zzz"));
+    EXPECT_EQ(w.ComplexList[1]->ListIndex(), 2);
+    w.WriteBox[1]->SetText(QString());
+    EXPECT_EQ(w.ComplexList[1]->ListIndex(), 0);
+
+    // A double-click on row 1 puts its title in the box; the lookup picks row 0 first.
+    w.ComplexList[1]->SetListIndex(1);
+    emit w.ComplexList[1]->DoubleClick(1);
+    EXPECT_EQ(w.WriteBox[1]->Text(), QStringLiteral("Benchmarks and scores"));
+    EXPECT_EQ(w.ComplexList[1]->ListIndex(), 1);
+    EXPECT_EQ(world.Current(), world.Page("b.html"));
+
+    // The search results: no result, no open button.
+    w.UpdateResultButtons();
+    EXPECT_FALSE(w.CommandButton[1]->Enabled());
+    w.ComplexList[0]->SetListIndex(0);
+    emit w.ComplexList[0]->DoubleClick(0);
+    EXPECT_EQ(world.Current(), world.Page("b.html"));
+}
+
+TEST(HelpWindow, TheWaitPanelShutsTheWindowButTheCaptionStrip)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.EnableHelpPanels(false, 0, 1);
+    w.ShowHelpPopup(0);
+    EXPECT_TRUE(w.FormHeader[0]->isEnabled());
+    EXPECT_FALSE(w.FormHeader[1]->isEnabled());
+    EXPECT_FALSE(w.SimpleBox[0]->isEnabled());
+    EXPECT_FALSE(w.ExplorerHolder->isEnabled());
+    EXPECT_TRUE(w.ControllerBox[0]->isVisible());
+    EXPECT_TRUE(w.ControllerBox[0]->isEnabled());
+    const QRect popup = w.ControllerBox[0]->geometry();
+    const QRect page = w.SimpleBox[0]->geometry();
+    EXPECT_LE(std::abs(popup.center().x() - page.center().x()), 1);
+    EXPECT_LE(std::abs(popup.center().y() - page.center().y()), 1);
+    w.HideHelpPopup(0);
+    w.EnableHelpPanels(true, -1, 1);
+    EXPECT_FALSE(w.ControllerBox[0]->isVisible());
+    EXPECT_TRUE(w.FormHeader[1]->isEnabled());
+    EXPECT_TRUE(w.SimpleBox[0]->isEnabled());
+}
+
+TEST(HelpWindow, TheIndexAndTheSearchFillTheirLists)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.RunHelpCommand(help::IndexCommand);
+    const core::TextTable& pages = world.state.tables.PageIndex;
+    EXPECT_EQ(help::UsedRows(pages), 4);
+    EXPECT_EQ(w.FrameLabel[4]->Caption(), QStringLiteral("Pages: 4"));
+    EXPECT_FALSE(w.ControllerBox[0]->isVisible());
+    EXPECT_TRUE(w.FormHeader[1]->isEnabled());
+    // Its right edge 8 px from the panel's usable width.
+    EXPECT_EQ(w.FrameLabel[4]->x() + w.FrameLabel[4]->width(), w.ExplorerHolder->UseableArea() / 15 - 8);
+
+    w.RunHelpCommand(help::SearchCommand);
+    EXPECT_EQ(help::UsedRows(pages), 4); // built once
+    w.WriteBox[0]->SetText(QStringLiteral("first"));
+    emit w.CommandButton[0]->Click();
+    EXPECT_EQ(help::UsedRows(world.state.tables.SearchResults), 1);
+    EXPECT_EQ(w.FrameLabel[2]->Caption(), QStringLiteral("Found: 1"));
+    EXPECT_TRUE(w.CommandButton[1]->Enabled());
+    w.ComplexList[0]->SetListIndex(0);
+    emit w.CommandButton[1]->Click();
+    EXPECT_EQ(world.Current(), world.Page("Getting Started.html"));
+
+    w.WriteBox[0]->SetText(QStringLiteral("nowhere"));
+    emit w.WriteBox[0]->KeyPressed(13, 0);
+    EXPECT_EQ(w.FrameLabel[2]->Caption(), QStringLiteral("Found: 0"));
+    EXPECT_FALSE(w.CommandButton[1]->Enabled());
+    EXPECT_EQ(world.state.tables.NoResultRow.Cell(0, 0), QStringLiteral("Nothing found"));
+}
+
+TEST(HelpWindow, SendMailsTheQuestionToThisInstallationsMailbox)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.SetTextBoxText(2, QStringLiteral("Disk test"));
+    w.SetTextBoxText(3, QStringLiteral("It stops."));
+    w.Commander[0]->click();
+    ASSERT_EQ(world.mail.sent.size(), 1u);
+    const platform::mail::MailMessage& mail = world.mail.sent[0].message;
+    EXPECT_EQ(mail.recipient, help::DefaultQuestionMailboxes()[2]);
+    EXPECT_TRUE(mail.subject.startsWith(QStringLiteral("(Question ID=")));
+    EXPECT_TRUE(mail.subject.endsWith(QStringLiteral(") Disk test")));
+    EXPECT_TRUE(mail.noteText.contains(QStringLiteral("It stops.")));
+    EXPECT_EQ(world.dialogs.informed, QStringList { QStringLiteral("Sent.") });
+    // The fields stay for another question.
+    EXPECT_EQ(w.TextBoxText(3), QStringLiteral("It stops."));
+}
+
+TEST(HelpWindow, ABlankSearchTextDisablesTheSearchButton)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.WriteBox[0]->SetText(QStringLiteral("disk"));
+    EXPECT_TRUE(w.CommandButton[0]->Enabled());
+    w.WriteBox[0]->SetText(QStringLiteral("   "));
+    EXPECT_FALSE(w.CommandButton[0]->Enabled());
+}
+
+TEST(HelpWindow, ClearAsksAndKeepsTheSystemDescription)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    for (int i = 0; i < 4; ++i)
+        w.SetTextBoxText(i, QStringLiteral("typed"));
+    world.dialogs.answer = false;
+    w.Commander[1]->click();
+    EXPECT_EQ(w.TextBoxText(0), QStringLiteral("typed"));
+    world.dialogs.answer = true;
+    w.Commander[1]->click();
+    EXPECT_EQ(world.dialogs.questions, 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(w.TextBoxText(i).isEmpty()) << i;
+    EXPECT_EQ(w.TextBoxText(4), QStringLiteral("Ada Test CPU Linux 6 512 MB"));
+}
+
+TEST(HelpWindow, CloseEndsTheProgramAndMaximiseToggles)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    w.HelpWindowCommand(0);
+    w.HelpWindowCommand(1);
+    EXPECT_EQ(world.ended, 0);
+    emit w.FormControl[4]->Click();
+    EXPECT_EQ(world.ended, 1);
+    EXPECT_FALSE(w.FormControl[0]->isVisible());
+    EXPECT_TRUE(w.FormControl[4]->isVisible());
+    EXPECT_EQ(w.FormControl[4]->toolTip(), QStringLiteral("Close"));
+    // The close button sits 1 px from the right edge.
+    EXPECT_EQ(w.FormControl[4]->x() + w.FormControl[4]->width(), w.width() - 1);
+}
+
+TEST(HelpWindow, AThemeThatSetsNoColourFallsBackToTheFirstTheme)
+{
+    HelpWorld world(QStringLiteral("Blank/"));
+    EXPECT_EQ(world.state.values.CurrentThemeName, QStringLiteral("Aqua/"));
+    EXPECT_EQ(world.state.theme.theme_pitch, AquaPitch);
+    EXPECT_EQ(world.W().FrameLabel[3]->text.ForeColor(), QColor(255, 0, 0));
+}
+
+TEST(HelpWindow, EachThemeColoursTheWindow)
+{
+    HelpWorld aqua(QStringLiteral("Aqua/"));
+    HelpWorld zebra(QStringLiteral("Zebra/"));
+    EXPECT_EQ(aqua.W().FrameLabel[0]->text.ForeColor(), appearance::ThemeColor(AquaPitch));
+    EXPECT_EQ(zebra.W().FrameLabel[0]->text.ForeColor(), appearance::ThemeColor(ZebraPitch));
+    const QImage a = aqua.W().grab().toImage();
+    const QImage z = zebra.W().grab().toImage();
+    // The tool bar strip right of its buttons shows the theme's light colour
+    // (these test themes have no strip picture).
+    const QPoint bare(aqua.W().width() - 5, 35);
+    EXPECT_EQ(a.pixelColor(bare), QColor(255, 255, 255));
+    EXPECT_EQ(z.pixelColor(bare), QColor(0, 0, 0));
+}
+
+TEST(HelpWindow, ThePointerWatcherClearsHighlightsOncePerCrossing)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    const QPoint inside = w.mapToGlobal(QPoint(5, 25)); // over the tool bar
+    const QPoint page = w.SimpleBox[0]->mapToGlobal(QPoint(100, 100));
+    const QPoint outside = w.mapToGlobal(QPoint(-50, -50));
+    controls::ToolButton& back = world.Button(help::PagesCommand);
+
+    world.cursor = inside;
+    w.Timer[0]->Fire();
+    EXPECT_FALSE(world.state.window.HoverCleared);
+    back.SetImHigh(true);
+    world.cursor = outside;
+    w.Timer[0]->Fire();
+    EXPECT_FALSE(back.ImHigh());
+    EXPECT_TRUE(world.state.window.HoverCleared);
+    // Straight into the page view: nothing more until the pointer rests elsewhere.
+    back.SetImHigh(true);
+    world.cursor = page;
+    w.Timer[0]->Fire();
+    EXPECT_TRUE(back.ImHigh());
+    world.cursor = inside;
+    w.Timer[0]->Fire();
+    world.cursor = page;
+    w.Timer[0]->Fire();
+    EXPECT_FALSE(back.ImHigh());
+}
+
+} // namespace
