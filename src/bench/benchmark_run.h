@@ -27,11 +27,6 @@ inline constexpr int RunEndStatus = -3;
 inline constexpr int NoticeStatus = -2;
 inline constexpr int CountdownStatus = -1;
 
-// Kinds of SetProgressRowStatus (language texts 220 to 223).
-inline constexpr int RowPreparing = 0;
-inline constexpr int RowRunning = 1;
-inline constexpr int RowDone = 2;
-inline constexpr int RowNotRun = 3;
 
 // No run starts within the last 20 seconds before midnight.
 inline constexpr int MidnightGuardSecond = 86380;

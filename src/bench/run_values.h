@@ -43,6 +43,12 @@ public:
     virtual void Yield() = 0;
 };
 
+// Kinds of SetProgressRowStatus (language texts 220 to 223).
+inline constexpr int RowPreparing = 0;
+inline constexpr int RowRunning = 1;
+inline constexpr int RowDone = 2;
+inline constexpr int RowNotRun = 3;
+
 // What the test bodies may show through the run driver while they prepare:
 // the run dialog's two status labels and the status of the current progress row.
 class RunStatus {

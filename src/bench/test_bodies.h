@@ -58,10 +58,8 @@ inline constexpr int FirstInputNotice = 188; // 188 to 191, tests 20 to 23
 inline constexpr int FirstInputCaption = 192; // 192 to 195
 } // namespace lang
 
-// ShowBenchmarkStatus code of a preparation notice; SetProgressRowStatus kinds.
+// ShowBenchmarkStatus code of a preparation notice.
 inline constexpr int PreparationStatus = -2;
-inline constexpr int RowPreparingFiles = 0;
-inline constexpr int RowRunning = 1;
 
 // Seconds from start to now on the seconds-since-midnight clock; a reading below
 // start has passed midnight.

@@ -38,7 +38,7 @@ bool TestBodies::PrepareScratchWrite()
 
 bool TestBodies::PrepareScratchRead()
 {
-    status.SetProgressRowStatus(RowPreparingFiles);
+    status.SetProgressRowStatus(RowPreparing);
     Notice(lang::WritingScratch);
     bool ready = PrepareScratchSize(host.FixedDriveRoot());
     for (int run = 0; run < ScratchFileCount && ready; ++run) {
@@ -84,7 +84,7 @@ bool TestBodies::ScratchReadBody()
 bool TestBodies::PrepareFixedDriveFiles()
 {
     fileList.Reset(2, 1);
-    status.SetProgressRowStatus(RowPreparingFiles);
+    status.SetProgressRowStatus(RowPreparing);
     Notice(lang::ListingFixedDrive);
     scratchRoot = host.FixedDriveRoot();
     if (!scratchRoot.isEmpty())
@@ -97,7 +97,7 @@ bool TestBodies::PrepareFixedDriveFiles()
 bool TestBodies::PrepareCdRomFiles()
 {
     fileList.Reset(2, 1);
-    status.SetProgressRowStatus(RowPreparingFiles);
+    status.SetProgressRowStatus(RowPreparing);
     Notice(lang::ListingCdRom);
     bool ready = !host.CdDriveText().isEmpty();
     if (ready) {

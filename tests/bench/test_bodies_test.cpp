@@ -447,7 +447,7 @@ TEST_F(Bodies, ReadTestWritesFiveScratchFilesSizedFromTheMemoryInTheProgramsFold
         EXPECT_EQ(scratchFiles.Paths()[run], path);
         EXPECT_EQ(QFileInfo(path).size(), 27262977);
     }
-    EXPECT_EQ(status.rows, (std::vector<int> { RowPreparingFiles, RowRunning }));
+    EXPECT_EQ(status.rows, (std::vector<int> { RowPreparing, RowRunning }));
     ASSERT_FALSE(status.shown.empty());
     EXPECT_EQ(status.shown[0].code, PreparationStatus);
     EXPECT_EQ(status.shown[0].text, Lang(lang::WritingScratch));
@@ -558,7 +558,7 @@ TEST_F(Bodies, NoCdRomDriveOrAnEmptyDiscCannotRun)
     EXPECT_EQ(host.messages[0].text, Lang(lang::NoCdRom));
     EXPECT_EQ(host.messages[0].title, Lang(lang::CannotRunTitle));
     EXPECT_EQ(host.messages[0].kind, 0);
-    EXPECT_EQ(status.rows, (std::vector<int> { RowPreparingFiles, RowRunning }));
+    EXPECT_EQ(status.rows, (std::vector<int> { RowPreparing, RowRunning }));
 
     QTemporaryDir disc;
     host.cdText = QStringLiteral("/media/cd (cd-rom drive)");

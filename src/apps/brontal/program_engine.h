@@ -8,6 +8,7 @@
 #include "bench/run_session.h"
 #include "mainwindow/engine.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/test_host_window.h"
 #include "platform/forms/clock.h"
 #include "platform/windows/window_system.h"
 
@@ -19,8 +20,11 @@ struct ProgramEngine {
     explicit ProgramEngine(mainwindow::Manager& window)
         : rowServices(*windows, [&window] { return platform::windows::WindowHandle(window.winId()); })
         , engine(window, environment, session, rowServices, scratchFiles)
+        , tests(window, environment, engine.Status(), session, scratchFiles)
     {
-        engine.SetTestBodies(&bodies);
+        // Results hide the media window the bodies showed.
+        rowServices.SetMediaWindow([this](int flag) { tests.host.ShowMediaWindow(flag); });
+        engine.SetTestBodies(&tests.bodies);
         window.SetEngine(&engine);
     }
 
@@ -33,10 +37,8 @@ struct ProgramEngine {
     // The scratch files the disk tests wrote, deleted after their result rows.
     bench::ScratchFiles scratchFiles;
     mainwindow::BrontalEngine engine;
-    // The twenty-four test bodies (they may take engine.Status(), the clock, the
-    // session and scratchFiles above). Until they are part of the program this
-    // stand-in marks every test not run.
-    bench::NoTestBodies bodies;
+    // The twenty-four test bodies on this machine's window, drives, player and pages.
+    mainwindow::WindowTestBodies tests;
 };
 
 } // namespace brontal
