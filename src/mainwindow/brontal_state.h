@@ -42,6 +42,7 @@ struct WindowValues {
     bool WindowMoveBusy = false;
     bool ExplorerAlignBusy = false;
     std::vector<bool> CommandEnabled = std::vector<bool>(256, true); // by CommandId
+    QString LastOpenedFile; // the results file last chosen with the open command
     std::array<QString, 3> StatusTexts;
     QString WindowTitle;
 

@@ -26,6 +26,16 @@ void EnsureSize(std::vector<bool>& enabled)
 
 } // namespace
 
+bool HasResults(const core::TextTable3D& scoreTable)
+{
+    if (!scoreTable.IsSized())
+        return false;
+    for (int test = 0; test < scoreTable.Groups(); ++test)
+        if (!scoreTable.Cell(test, 0, 0).isEmpty())
+            return true;
+    return false;
+}
+
 std::vector<bool> AllCommandsAvailable()
 {
     return std::vector<bool>(size_t(CommandCount), true);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bench/test_selection_file.h"
+#include "core/string_tables.h"
 
 #include <QString>
 #include <vector>
@@ -29,6 +30,9 @@ struct CommandStateInputs {
     bench::TestSelection testSelection {}; // true = the test is selected
     bool HasResults = false;
 };
+
+// True when the newest row of any test holds a result (its user name is set).
+bool HasResults(const core::TextTable3D& scoreTable);
 
 // Entries 12-18, 20-22, 27, 40-46, 48-53, 62, 71-74 and 144 become flag; entry 76
 // its negation. The table grows to CommandCount entries when it is shorter.

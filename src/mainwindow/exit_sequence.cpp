@@ -48,8 +48,13 @@ void ExitSequence::ExitButton()
 
 void ExitSequence::SaveAndExitButton()
 {
+    if (shuttingDown)
+        return;
     window.RunCommand(-1, 0, SaveResultsCommand);
     core::DoEvents();
+    // Unsaved results are never dropped: the user sees the failure and decides again.
+    if (!saveCheck || !saveCheck())
+        return;
     ShutdownProgram();
 }
 

@@ -35,8 +35,13 @@ public:
     void HandleCloseRequest(QCloseEvent& event);
     // Exit dialog, button 2: ends the program.
     void ExitButton();
-    // Exit dialog, button 51: saves the results document, lets it settle, then ends.
+    // Exit dialog, button 51: saves the results document, lets it settle, then ends
+    // only when the save check says the document reached the disk; a cancelled or
+    // failed save keeps the program open.
     void SaveAndExitButton();
+    // Whether the latest save of the results document succeeded; without one, no
+    // save counts as done.
+    void SetDocumentSaveCheck(std::function<bool()> check) { saveCheck = std::move(check); }
 
     // Withdraws a public listing, hides both windows, saves the settings, destroys
     // both windows, starts a downloaded update that passes its check, and ends.
@@ -53,6 +58,7 @@ private:
     SettingsStore& settings;
     ProgramStarter startProgram;
     ProcessEnder endProcess;
+    std::function<bool()> saveCheck;
     bool shuttingDown = false;
 };
 

@@ -18,6 +18,28 @@ QString QtFileChooser::Choose(
     return chosen.isEmpty() ? QString() : chosen.front();
 }
 
+QString QtFileFilter(const QString& dialogFilter)
+{
+    if (!dialogFilter.contains(QLatin1Char('|')))
+        return dialogFilter;
+    const QStringList parts = dialogFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (patterns.isEmpty())
+            continue;
+        if (description.contains(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            filters << description;
+        else if (description.isEmpty())
+            filters << QStringLiteral("(%1)").arg(patterns);
+        else
+            filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 QString ChooseFile(
     FileChooser& chooser, int mode, const QString& title, const QString& filter, const QString& startFolder)
 {

@@ -37,6 +37,12 @@ private:
     QWidget* parent;
 };
 
+// A language file's filter, pairs of description and pattern joined by "|"
+// ("Brontal results (*.bnt)|*.bnt"), in Qt's form ("Brontal results (*.bnt)"),
+// several joined by ";;". A description without its pattern gets it in brackets;
+// a text without "|" is taken as it stands.
+QString QtFileFilter(const QString& dialogFilter);
+
 // Mode 0 opens, 1 saves; any other mode shows nothing. Returns the chosen path
 // with its case kept, or the empty text on cancel.
 QString ChooseFile(

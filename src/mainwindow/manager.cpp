@@ -158,8 +158,6 @@ QPixmap Manager::ProgramIcon() const
     return windowIcon().pixmap(16, 16);
 }
 
-void Manager::UpdateCommandStates() { }
-
 void Manager::RecolorPlainControls()
 {
     const auto& theme = state.theme;

@@ -33,6 +33,7 @@
 #include "controls/write_box_list.h"
 #include "mainwindow/brontal_state.h"
 #include "mainwindow/command_sink.h"
+#include "mainwindow/command_states.h"
 #include "mainwindow/dialog_frames.h"
 #include "mainwindow/engine_services.h"
 #include "mainwindow/manager_sub.h"
@@ -112,7 +113,8 @@ class Manager : public platform::forms::Form,
                 public StartupWindow,
                 public DialogFrameHost,
                 public PageHost,
-                public WindowTimerHost {
+                public WindowTimerHost,
+                public CommandStateView {
     Q_OBJECT
 public:
     // The cursor position in screen pixels; the real pointer when not set.
@@ -250,6 +252,11 @@ public:
     // What the highlight routines see of the window.
     appearance::HighlightWindow& HoverView();
     void UpdateCommandStates() override;
+    // Pushes the command table into the disconnect button, the tool, other-tool and
+    // explorer buttons, then fills the jump list again.
+    void ShowCommandStates(const std::vector<bool>& enabled) override;
+    // The window state as the command rules read it: 0 normal, 1 minimised, 2 maximised.
+    int WindowStateCode() const;
 
 
     void ClosePopups() override;
@@ -274,6 +281,9 @@ public:
     void PressButton(int n);
     // Where commands go; null: nowhere.
     void SetCommandSink(CommandSink* sink) { services.commands = sink; }
+    // The theme and language folders the menus offer (empty until first applied).
+    const appearance::FolderList& ThemeList() const;
+    const appearance::FolderList& LanguageList() const;
 
     // --- Window commands, events ---------------------------------------------------
     // Starts the help program with help switch 0 to 3.

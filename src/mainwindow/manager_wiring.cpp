@@ -4,6 +4,7 @@
 #include "mainwindow/exit_sequence.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/about_info.h"
+#include "mainwindow/document_commands.h"
 #include "mainwindow/language_apply.h"
 #include "mainwindow/test_host_window.h"
 
@@ -157,7 +158,11 @@ void Manager::ShowUnknownCpuDialog(const QString& description)
     messages->ShowMessage(description, state.window.WindowTitle, 0);
 }
 
-void Manager::OpenResultsFile(const QString&) { }
+void Manager::OpenResultsFile(const QString& path)
+{
+    // The start-up has reset the session already.
+    OpenDocument(*this, path, false);
+}
 
 void Manager::ArmPointerWatcher(int milliseconds)
 {
@@ -177,6 +182,48 @@ void Manager::DestroyWindows()
         timers->SetTimerInterval(i, 0);
     closeAllowed = true;
     hide();
+}
+
+// --- Command availability ----------------------------------------------------------
+
+int Manager::WindowStateCode() const
+{
+    if (isMinimized())
+        return 1;
+    return isMaximized() ? 2 : 0;
+}
+
+void Manager::UpdateCommandStates()
+{
+    const SessionServices& session = Session();
+    CommandStateInputs in;
+    in.WindowState = WindowStateCode();
+    in.Hosting = session.Hosting();
+    in.Joined = session.Joined();
+    in.OfflineSession = session.OfflineSession();
+    in.DedicatedServer = session.DedicatedServer();
+    in.CurrentPage = state.window.CurrentPage;
+    in.LastOpenedFile = state.window.LastOpenedFile;
+    in.testSelection = state.testSelection;
+    in.HasResults = HasResults(state.tables.scoreTable);
+    UpdateCommandTable(in, state.window.CommandEnabled);
+    ShowCommandStates(state.window.CommandEnabled);
+}
+
+void Manager::ShowCommandStates(const std::vector<bool>& enabled)
+{
+    auto available = [&enabled](int command) {
+        return command >= 0 && command < int(enabled.size()) && enabled[size_t(command)];
+    };
+    if (controls::CommandButton* disconnect = Element(CommandButton, 37))
+        disconnect->SetEnabled(available(36));
+    for (controls::ToolButton* button : ToolButton)
+        button->SetEnabled(available(button->Command()));
+    for (controls::ToolButton* button : OtherTool)
+        button->SetEnabled(available(button->Command()));
+    for (controls::ExplorerButton* button : ExplorerButton)
+        button->SetEnabled(available(button->Command()));
+    FillJumpList();
 }
 
 // --- What the operations ask back ------------------------------------------------

@@ -64,6 +64,17 @@ public:
     // LinkState(0): 2 when the last check found a shared link reachable;
     // LinkState(1): the online state, 2 online, 1 offline.
     virtual int LinkState(int element) const { return element == 1 ? 1 : 0; }
+
+    // What the commands ask of the web page, the site and the mail.
+    // The print preview of the page shown on the web page.
+    virtual void PrintPreviewWebPage() { }
+    virtual void RefreshWebPage() { }
+    // Kind 0 a country's servers from the directory, 1 the maker's public list.
+    virtual void LoadServerList(int kind) { (void)kind; }
+    // The mails with the file just written at path attached.
+    virtual void MailReport(const QString& path) { (void)path; }
+    virtual void MailResultFile(const QString& path) { (void)path; }
+    virtual void MailSupport() { }
 };
 
 // One row of the system's table of local IPv4 addresses.

@@ -2,9 +2,15 @@
 // program, NoSession answers: offline, no session open.
 #pragma once
 
+#include "core/string_tables.h"
+
 #include <QString>
 
 namespace mainwindow {
+
+// Records of the recent servers, as rows of (label, host, port, Internet flag).
+inline constexpr int RecentServerCount = 8;
+inline constexpr int RecentServerFields = 4;
 
 class SessionServices {
 public:
@@ -36,6 +42,26 @@ public:
     }
     // The shared-link list to one slot, or to everyone with -1.
     virtual void SendLinkList(int slot) { (void)slot; }
+
+    // Ends every connection and the session; the empty page shows.
+    virtual void DisconnectAll() { }
+    // Kind 0: the score table emptied and the chat back to its banner lines.
+    virtual void ResetChatLog(int kind) { (void)kind; }
+    // The connect target for a join from the recent servers (source -2).
+    virtual void SetConnectTarget(const QString& host, int port, bool internet)
+    {
+        (void)host;
+        (void)port;
+        (void)internet;
+    }
+    // Kind 0 the found-servers dialog, 1 the server directory: its list and buttons on or off.
+    virtual void EnableSearchControls(int kind, bool on)
+    {
+        (void)kind;
+        (void)on;
+    }
+    // RecentServerCount rows of RecentServerFields; a row whose port is empty is unused.
+    virtual core::TextTable RecentServers() const { return core::TextTable(RecentServerFields, RecentServerCount); }
 };
 
 class NoSession : public SessionServices {

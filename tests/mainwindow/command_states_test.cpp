@@ -1,6 +1,9 @@
 // Which commands are available for a given window state, session, page, results
-// and test selection, and which entries the recomputation leaves alone.
+// and test selection, which entries the recomputation leaves alone, and how the
+// window's buttons, disconnect button and jump list take the table.
 #include "mainwindow/command_states.h"
+
+#include "command_world.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,113 @@ TEST(CommandStates, EndingASessionTurnsTheSessionCommandsOffAgain)
     EXPECT_FALSE(table[36]);
     EXPECT_FALSE(table[50]);
     EXPECT_FALSE(table[52]);
+}
+
+} // namespace
+
+// --- The table pushed into the window ------------------------------------------
+
+namespace {
+
+// Every button of the three bars shows the entry of its command; the disconnect
+// button shows entry 36.
+void ExpectButtonsFollowTheTable(mainwindow::Manager& m)
+{
+    const std::vector<bool>& e = m.State().window.CommandEnabled;
+    EXPECT_EQ(m.CommandButton[37]->Enabled(), bool(e[36]));
+    int checked = 0;
+    for (controls::ToolButton* b : m.ToolButton) {
+        EXPECT_EQ(b->Enabled(), bool(e[size_t(b->Command())])) << "tool " << b->Command();
+        ++checked;
+    }
+    for (controls::ToolButton* b : m.OtherTool) {
+        EXPECT_EQ(b->Enabled(), bool(e[size_t(b->Command())])) << "other tool " << b->Command();
+        ++checked;
+    }
+    for (controls::ExplorerButton* b : m.ExplorerButton) {
+        EXPECT_EQ(b->Enabled(), bool(e[size_t(b->Command())])) << "explorer " << b->Command();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12 + 8 + 33);
+}
+
+QStringList JumpTags(mainwindow::Manager& m)
+{
+    QStringList tags;
+    const core::TextTable& list = m.WriteBox[0]->DropDownList();
+    for (int row = 0; row < list.Rows(); ++row)
+        if (!list.CellOr(0, row).isEmpty())
+            tags << list.CellOr(1, row);
+    return tags;
+}
+
+TEST(CommandStatesInTheWindow, ButtonsDisconnectButtonAndJumpListFollowTheSession)
+{
+    commandtest::CommandWorld w;
+    mainwindow::Manager& m = w.M();
+    m.ShowPage(0);
+
+    // No session: the session commands are off everywhere.
+    m.UpdateCommandStates();
+    EXPECT_FALSE(w.State().window.CommandEnabled[14]);
+    EXPECT_FALSE(m.CommandButton[37]->Enabled());
+    ExpectButtonsFollowTheTable(m);
+    EXPECT_EQ(JumpTags(m), QStringList { "4" }); // the web page only
+
+    // A joined client: the session commands come on, and with them the pages.
+    w.session.joined = true;
+    w.State().testSelection[2] = true;
+    w.world->GiveResults({ 4 });
+    m.UpdateCommandStates();
+    EXPECT_TRUE(w.State().window.CommandEnabled[14]);
+    EXPECT_TRUE(w.State().window.CommandEnabled[47]);
+    EXPECT_TRUE(w.State().window.CommandEnabled[50]);
+    EXPECT_TRUE(m.CommandButton[37]->Enabled());
+    ExpectButtonsFollowTheTable(m);
+    EXPECT_EQ(JumpTags(m), (QStringList { "0", "1", "2", "3", "4" }));
+
+    // A dedicated server: results exist but the result pages stay off.
+    w.session.joined = false;
+    w.session.hosting = true;
+    w.session.dedicated = true;
+    m.UpdateCommandStates();
+    EXPECT_FALSE(w.State().window.CommandEnabled[72]);
+    EXPECT_TRUE(m.CommandButton[37]->Enabled());
+    ExpectButtonsFollowTheTable(m);
+    EXPECT_EQ(JumpTags(m), QStringList { "4" });
+}
+
+TEST(CommandStatesInTheWindow, WindowStateAndReopenComeFromTheWindow)
+{
+    commandtest::CommandWorld w;
+    mainwindow::Manager& m = w.M();
+    m.setWindowState(Qt::WindowMaximized);
+    m.UpdateCommandStates();
+    const std::vector<bool>& e = w.State().window.CommandEnabled;
+    EXPECT_TRUE(e[3]);
+    EXPECT_FALSE(e[4]);
+    EXPECT_TRUE(e[5]);
+    m.setWindowState(Qt::WindowMinimized);
+    m.UpdateCommandStates();
+    EXPECT_TRUE(e[3]);
+    EXPECT_FALSE(e[4]);
+    EXPECT_FALSE(e[5]);
+
+    EXPECT_FALSE(e[13]);
+    w.State().window.LastOpenedFile = "/home/ann/r.bnt";
+    m.UpdateCommandStates();
+    EXPECT_TRUE(e[13]);
+}
+
+TEST(CommandStatesInTheWindow, ResultsAreTheNewestRowOfAnyTest)
+{
+    core::TextTable3D scores(24, 6, 3);
+    EXPECT_FALSE(mainwindow::HasResults(scores));
+    scores.Cell(23, 0, 1) = "older row";
+    EXPECT_FALSE(mainwindow::HasResults(scores));
+    scores.Cell(23, 0, 0) = "Eve";
+    EXPECT_TRUE(mainwindow::HasResults(scores));
+    EXPECT_FALSE(mainwindow::HasResults(core::TextTable3D()));
 }
 
 } // namespace

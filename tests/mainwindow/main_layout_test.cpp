@@ -358,13 +358,23 @@ TEST(MainLayout, DropDownParentCodesNameTheirContainers)
     }
 }
 
+// An offline session: every page command but the result pages (no results yet).
+class OfflineOnly : public mainwindow::SessionServices {
+public:
+    bool SessionOpen() const override { return true; }
+    bool OfflineSession() const override { return true; }
+};
+
 TEST(MainLayout, JumpListFollowsThePage)
 {
-    ManagerWorld world(1024, 768);
+    OfflineOnly session;
+    mainwindow::Manager::Services services;
+    services.session = &session;
+    ManagerWorld world(1024, 768, services);
     auto& m = world.M();
     for (int n = 1; n <= 29; ++n)
         world.state.texts.SetLanguageText(n, QStringLiteral("text %1").arg(n));
-    world.state.window.CommandEnabled[73] = false;
+    world.GiveResults({});
     auto entries = [&m] {
         QStringList tags;
         const core::TextTable& list = m.WriteBox[0]->DropDownList();
@@ -374,7 +384,7 @@ TEST(MainLayout, JumpListFollowsThePage)
         return tags;
     };
     m.ShowPage(0);
-    EXPECT_EQ(entries(), QStringList({ "0", "1", "3", "4" }));
+    EXPECT_EQ(entries(), QStringList({ "0", "3", "4" }));
     m.ShowPage(4);
     EXPECT_EQ(entries(), QStringList({ "150", "151", "152", "153" }));
     m.ShowPage(5);

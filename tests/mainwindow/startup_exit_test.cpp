@@ -388,11 +388,26 @@ TEST_F(StartupExit, ExitButtonEnds)
 
 TEST_F(StartupExit, SaveAndExitSavesTheResultsFirst)
 {
+    exit.SetDocumentSaveCheck([] { return true; });
     exit.SaveAndExitButton();
     ASSERT_FALSE(steps.isEmpty());
     EXPECT_EQ(steps.front(), QStringLiteral("RunCommand -1 0 14"));
     EXPECT_TRUE(steps.contains("DestroyWindows"));
     EXPECT_EQ(endCode, 0);
+}
+
+TEST_F(StartupExit, SaveAndExitStaysWhenTheSaveDidNotHappen)
+{
+    // A cancelled or failed save, and a program that cannot tell.
+    for (const bool known : { true, false }) {
+        SCOPED_TRACE(known ? "save failed" : "no save check");
+        steps.clear();
+        exit.SetDocumentSaveCheck(known ? std::function<bool()>([] { return false; }) : std::function<bool()>());
+        exit.SaveAndExitButton();
+        EXPECT_EQ(steps, QStringList { "RunCommand -1 0 14" });
+        EXPECT_EQ(endCode, -1);
+        EXPECT_FALSE(exit.ShuttingDown());
+    }
 }
 
 TEST_F(StartupExit, ExitCommandSavesAndAsksWithoutEnding)

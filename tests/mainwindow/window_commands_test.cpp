@@ -268,6 +268,7 @@ TEST_F(RealWindowExit, TheExitButtonEndsAndClosesTheWaits)
 
 TEST_F(RealWindowExit, SaveAndExitSavesTheResultsFirst)
 {
+    exit.SetDocumentSaveCheck([] { return true; }); // the save went through
     emit m.CommandButton[51]->Click();
     EXPECT_EQ(commands.calls, QStringList { QStringLiteral("RunCommand -1 0 14") });
     EXPECT_EQ(endCode, 0);

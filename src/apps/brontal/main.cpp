@@ -1,8 +1,10 @@
 // Brontal's main(): checks for a display, creates the application and the
-// program, makes the main window and starts the program.
+// program, makes the main window and its commands, and starts the program.
 #include "apps/brontal/program_engine.h"
 #include "mainwindow/brontal_program.h"
+#include "mainwindow/file_chooser.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/program_commands.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -35,9 +37,14 @@ int main(int argc, char** argv)
     mainwindow::Manager::Services services;
     services.registry = &program.Registry();
     mainwindow::Manager window(program.State(), services);
+    window.SetNetwork(&program.Network());
     brontal::ProgramEngine engine(window); // before the start-up, which shows the idle run state
     program.Start(window);
     window.SetExitSequence(&program.Exit());
     window.SetSettingsStore(&program.Settings());
+    // The commands are in place before the hand-over runs its first one.
+    mainwindow::QtFileChooser chooser(&window);
+    mainwindow::ProgramCommands commands(window, chooser, &program.Exit());
+    window.SetCommandSink(&commands);
     return app.exec();
 }

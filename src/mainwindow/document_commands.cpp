@@ -1,0 +1,435 @@
+// The document commands: opening checked before anything changes, saving,
+// reports and their copies, the selection files, and the window's side of the
+// file routines.
+#include "mainwindow/document_commands.h"
+
+#include "bench/test_selection_file.h"
+#include "core/key_value.h"
+#include "core/settings.h"
+#include "core/shared_tables.h"
+#include "core/system_facts.h"
+#include "core/text_helpers.h"
+#include "mainwindow/file_chooser.h"
+#include "mainwindow/manager.h"
+#include "mainwindow/report_output.h"
+#include "mainwindow/result_views.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <utility>
+#include <vector>
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int ClientJoinedCommand = 47; // available only to a member of another's session
+constexpr int ReportFailedText = 161;
+constexpr int ErrorTitleText = 156;
+const QString ReportFailedCode = QStringLiteral("102032");
+constexpr int DoneText = 251;
+constexpr int DoneTitleText = 252;
+const QString FallbackBaseName = QStringLiteral("Brontal");
+
+// Takes in what a results file holds without touching the open document: the
+// password prompt and messages go to the window, the chat rows are kept aside.
+class StagingUi : public bench::DocumentUi {
+public:
+    explicit StagingUi(bench::DocumentUi& real)
+        : real(real)
+    {
+    }
+    void ShowMessage(const QString& text, const QString& title, int iconKind) override
+    {
+        real.ShowMessage(text, title, iconKind);
+    }
+    std::optional<QString> PromptForText() override { return real.PromptForText(); }
+    void EnableMainWindow(bool, int, int) override { }
+    void SetStatusText(int, const QString&) override { }
+    void LayoutCurrentPage() override { }
+    void AddChatLines(const core::TextTable& rows) override
+    {
+        for (int row = 0; row < rows.Rows(); ++row)
+            chat.emplace_back(rows.CellOr(0, row), rows.CellOr(1, row));
+    }
+    void RefreshTestViews(int) override { }
+
+    core::TextTable ChatRows() const
+    {
+        core::TextTable table(2, int(chat.size()));
+        for (size_t row = 0; row < chat.size(); ++row) {
+            table.Cell(0, int(row)) = chat[row].first;
+            table.Cell(1, int(row)) = chat[row].second;
+        }
+        return table;
+    }
+
+private:
+    bench::DocumentUi& real;
+    std::vector<std::pair<QString, QString>> chat;
+};
+
+// Makes room for one more chat line: the last row is reused while its speaker is
+// empty; a full log moves every line after the banner up one place.
+void MakeRoomForChatLine(core::TextTable& chat, int maxLines)
+{
+    const int last = chat.LastRow();
+    if (last > maxLines) {
+        for (int row = 4; row <= last; ++row) {
+            chat.Cell(0, row - 1) = chat.Cell(0, row);
+            chat.Cell(1, row - 1) = chat.Cell(1, row);
+        }
+        return;
+    }
+    core::AddRow(chat);
+}
+
+} // namespace
+
+// --- The window's side -----------------------------------------------------------
+
+void WindowDocumentUi::ShowMessage(const QString& text, const QString& title, int iconKind)
+{
+    window.Messages().ShowMessage(text, title, iconKind);
+}
+
+std::optional<QString> WindowDocumentUi::PromptForText()
+{
+    const QString answer = window.Messages().PromptForText();
+    if (answer == PromptCancelled)
+        return std::nullopt;
+    return answer;
+}
+
+void WindowDocumentUi::EnableMainWindow(bool enabled, int keepFrame, int firstIndex)
+{
+    window.Frames().EnableMainWindow(enabled, keepFrame, firstIndex);
+}
+
+void WindowDocumentUi::SetStatusText(int kind, const QString& path)
+{
+    window.PageSet().SetStatusText(kind, path);
+}
+
+void WindowDocumentUi::LayoutCurrentPage()
+{
+    window.LayoutCurrentPage();
+}
+
+void WindowDocumentUi::AddChatLines(const core::TextTable& rows)
+{
+    BrontalState& state = window.State();
+    core::TextTable& chat = state.tables.chatTable;
+    if (chat.Columns() < 2)
+        chat.Reset(2, 1);
+    const int maxLines = core::ChatLinesFromText(state.settings.maxChatLines);
+    for (int row = 0; row < rows.Rows(); ++row) {
+        const QString speaker = rows.CellOr(0, row);
+        if (speaker == QLatin1String(" "))
+            continue;
+        QString text = rows.CellOr(1, row);
+        MakeRoomForChatLine(chat, maxLines);
+        chat.Cell(0, chat.LastRow()) = speaker;
+        chat.Cell(1, chat.LastRow())
+            = core::FilterBadWords(text, state.tables.badWordList, state.settings.badWordFilter);
+    }
+    if (!window.ChatterBox.empty())
+        window.ChatterBox[0]->Submit_Data_Array(chat);
+}
+
+void WindowDocumentUi::RefreshTestViews(int test)
+{
+    ShowTestResults(window, test);
+}
+
+bench::ResultsFileContext DocumentContext(Manager& window, bench::DocumentUi& ui)
+{
+    BrontalState& state = window.State();
+    return bench::ResultsFileContext { state.tables.scoreTable, state.tables.chatTable,
+        state.tables.documentFileName, state.tables.documentPassword, state.core.lastSavePath, state.texts,
+        state.core.versionText, bench::CompressionBlockSize(state.settings.compression), ui };
+}
+
+// --- Opening ----------------------------------------------------------------------
+
+bool OpenDocument(Manager& window, const QString& path, bool resetSession)
+{
+    BrontalState& state = window.State();
+    WindowDocumentUi ui(window);
+    const appearance::TextTables& texts = state.texts;
+
+    const bench::ResultsFileText read = bench::ReadResultsFile(path);
+    if (read.status == bench::ResultsFileText::Status::Unreadable
+        || read.status == bench::ResultsFileText::Status::NotResultsFile) {
+        ui.ShowMessage(bench::ResultsMessageText(texts, bench::OpenFailedTextNumber, bench::OpenFailedText),
+            bench::ResultsMessageText(texts, bench::OpenFailedTitleNumber, bench::OpenFailedTitle),
+            bench::ErrorIcon);
+        return false;
+    }
+
+    // The file's records go into a document of their own first, so that a
+    // cancelled password leaves everything as it was.
+    const core::TextTable3D& current = state.tables.scoreTable;
+    const int rows
+        = current.IsSized() ? current.Rows() : core::ScoreRowsFromText(state.settings.maxScoreLines);
+    core::TextTable3D scores(core::ScoreTests, core::ScoreFields, rows);
+    const core::TextTable noChat(2, 1);
+    QString fileName;
+    QString password;
+    QString folder;
+    StagingUi staging(ui);
+    bench::ResultsFileContext staged { scores, noChat, fileName, password, folder, texts,
+        state.core.versionText, 9, staging };
+    int64_t fileVersion = 0;
+    if (bench::LoadResultsText(read.text, staged, fileVersion) == bench::OpenOutcome::Cancelled)
+        return false;
+
+    if (resetSession)
+        window.Network().ResetSession();
+    ui.EnableMainWindow(false, -1, 1);
+    ui.SetStatusText(StatusOpening, path);
+
+    core::TextTable3D& target = state.tables.scoreTable;
+    if (!target.IsSized())
+        target.Reset(core::ScoreTests, core::ScoreFields, rows);
+    for (int test = 0; test < target.Groups(); ++test)
+        for (int field = 0; field < target.Columns(); ++field)
+            for (int row = 0; row < target.Rows(); ++row)
+                target.Cell(test, field, row)
+                    = test < scores.Groups() && field < scores.Columns() && row < scores.Rows()
+                    ? scores.Cell(test, field, row)
+                    : QString();
+    state.tables.documentPassword = password;
+    ui.AddChatLines(staging.ChatRows());
+    for (int test = 0; test < core::ScoreTests; ++test)
+        ui.RefreshTestViews(test);
+
+    const bool cut = read.status == bench::ResultsFileText::Status::Cut;
+    state.core.lastSavePath = core::FolderOfPath(path);
+    if (!cut)
+        state.tables.documentFileName = path;
+    ui.SetStatusText(StatusDone, QString());
+    ui.EnableMainWindow(true, -1, 0);
+    ui.LayoutCurrentPage();
+
+    const bool newer = bench::VersionNumber(state.core.versionText) < fileVersion;
+    if (cut) {
+        QString text = bench::ResultsMessageText(texts, bench::CutTextNumber, bench::CutText);
+        if (newer)
+            text += QStringLiteral("\n\n") + texts.LanguageText(237);
+        ui.ShowMessage(
+            text, bench::ResultsMessageText(texts, bench::CutTitleNumber, bench::CutTitle), bench::ErrorIcon);
+    } else if (newer) {
+        ui.ShowMessage(texts.LanguageText(237), texts.LanguageText(238), bench::InformationIcon);
+    }
+    return true;
+}
+
+QString SafeFileName(const QString& text, const QString& fallback)
+{
+    QString name;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            continue;
+        name += c;
+    }
+    name = name.trimmed();
+    // "." and ".." name folders, not files.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return fallback;
+    return name;
+}
+
+// --- The commands -------------------------------------------------------------------
+
+DocumentCommands::DocumentCommands(Manager& window, FileChooser& chooser)
+    : window(window)
+    , chooser(chooser)
+    , ui(window)
+    , specialFolder([](int id) { return core::SpecialFolderPath(id); })
+    , reportSaver([&window](const QString& path) { return SaveReport(window, path); })
+{
+}
+
+QString DocumentCommands::Text(int n) const
+{
+    return window.State().texts.LanguageText(n);
+}
+
+QString DocumentCommands::Filter(int textNumber) const
+{
+    return QtFileFilter(Text(textNumber));
+}
+
+QString DocumentCommands::BaseName() const
+{
+    return SafeFileName(Text(250), FallbackBaseName);
+}
+
+QString DocumentCommands::MailFolder() const
+{
+    QString folder = window.State().core.userDataFolder;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    return core::AddBackslash(folder);
+}
+
+void DocumentCommands::NewDocument()
+{
+    window.Network().ResetSession();
+    window.ShowPage(ChatPage);
+}
+
+void DocumentCommands::OpenFile()
+{
+    BrontalState& state = window.State();
+    const QString path = ChooseFile(chooser, ChooseOpen, Text(120), Filter(121), state.core.lastSavePath);
+    if (path.isEmpty()) {
+        // Nothing chosen: reopening has nothing to reopen.
+        state.window.LastOpenedFile.clear();
+        return;
+    }
+    if (!OpenDocument(window, path, true))
+        return;
+    state.window.LastOpenedFile = path;
+    window.ShowPage(ChatPage);
+}
+
+void DocumentCommands::CloseDocument()
+{
+    window.Session().ResetChatLog(0);
+    window.Session().DisconnectAll();
+}
+
+void DocumentCommands::Reopen()
+{
+    if (OpenDocument(window, window.State().window.LastOpenedFile, true))
+        window.ShowPage(ChatPage);
+}
+
+bool DocumentCommands::SaveResults(const QString& path)
+{
+    bench::ResultsFileContext context = DocumentContext(window, ui);
+    return bench::SaveResultsFile(path, context);
+}
+
+bool DocumentCommands::Save()
+{
+    lastSaveSucceeded = false;
+    BrontalState& state = window.State();
+    QString path = state.tables.documentFileName;
+    if (path.isEmpty())
+        path = ChooseFile(chooser, ChooseSave, Text(122), Filter(121), state.core.lastSavePath);
+    if (path.isEmpty())
+        return false;
+    // The document takes the name only once it was written under it.
+    lastSaveSucceeded = SaveResults(path);
+    return lastSaveSucceeded;
+}
+
+void DocumentCommands::SaveAs()
+{
+    BrontalState& state = window.State();
+    const QString path = ChooseFile(chooser, ChooseSave, Text(123), Filter(121), state.core.lastSavePath);
+    if (path.isEmpty()) {
+        state.tables.documentFileName.clear();
+        return;
+    }
+    SaveResults(path);
+}
+
+void DocumentCommands::ReportFile()
+{
+    const QString path
+        = ChooseFile(chooser, ChooseSave, Text(124), Filter(125), window.State().core.lastSavePath);
+    if (!path.isEmpty())
+        reportSaver(path);
+}
+
+void DocumentCommands::ReportFailed()
+{
+    ui.ShowMessage(
+        Text(ReportFailedText), Text(ErrorTitleText) + QLatin1Char(' ') + ReportFailedCode, bench::ErrorIcon);
+}
+
+void DocumentCommands::ReportToFolder(int folderId)
+{
+    QString folder = specialFolder ? specialFolder(folderId) : QString();
+    // Without its folder the report is not written anywhere else.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        ReportFailed();
+        return;
+    }
+    const QString path = core::AddBackslash(folder) + BaseName() + QStringLiteral(".rtf");
+    if (reportSaver(path))
+        ui.ShowMessage(Text(DoneText), Text(DoneTitleText), bench::InformationIcon);
+}
+
+void DocumentCommands::MailReport()
+{
+    const QString folder = MailFolder();
+    if (folder.isEmpty()) {
+        ReportFailed();
+        return;
+    }
+    const QString path = folder + BaseName() + QStringLiteral(".rtf");
+    if (!reportSaver(path))
+        return;
+    window.Network().MailReport(path);
+    ui.ShowMessage(Text(DoneText), Text(DoneTitleText), bench::InformationIcon);
+}
+
+void DocumentCommands::MailResults()
+{
+    const QString folder = MailFolder();
+    const appearance::TextTables& texts = window.State().texts;
+    if (folder.isEmpty()) {
+        ui.ShowMessage(bench::ResultsMessageText(texts, bench::SaveFailedTextNumber, bench::SaveFailedText),
+            bench::ResultsMessageText(texts, bench::SaveFailedTitleNumber, bench::SaveFailedTitle),
+            bench::ErrorIcon);
+        return;
+    }
+    const QString path = folder + BaseName() + QStringLiteral(".bnt");
+    if (!SaveResults(path))
+        return;
+    window.Network().MailResultFile(path);
+    ui.ShowMessage(Text(DoneText), Text(DoneTitleText), bench::InformationIcon);
+}
+
+namespace {
+
+// Selection files are the user's: they are written to the user's data folder,
+// and looked for there first.
+QString SelectionFolder(const core::CoreValues& values, bool saving)
+{
+    const QString user = values.userDataFolder;
+    if (!user.isEmpty() && (QFileInfo(user).isDir() || (saving && QDir().mkpath(user))))
+        return user;
+    return values.programFolder;
+}
+
+} // namespace
+
+void DocumentCommands::LoadSelection()
+{
+    BrontalState& state = window.State();
+    const QString path
+        = ChooseFile(chooser, ChooseOpen, Text(145), Filter(146), SelectionFolder(state.core, false));
+    if (path.isEmpty())
+        return;
+    const auto& enabled = state.window.CommandEnabled;
+    const bool client = size_t(ClientJoinedCommand) < enabled.size() && enabled[ClientJoinedCommand];
+    bench::LoadTestSelection(path, state.testSelection, client, state.texts, ui);
+}
+
+void DocumentCommands::SaveSelection()
+{
+    BrontalState& state = window.State();
+    const QString path
+        = ChooseFile(chooser, ChooseSave, Text(147), Filter(146), SelectionFolder(state.core, true));
+    if (path.isEmpty())
+        return;
+    bench::SaveTestSelection(path, state.testSelection, state.texts, ui);
+}
+
+} // namespace mainwindow

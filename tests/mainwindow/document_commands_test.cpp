@@ -1,0 +1,452 @@
+// The document commands against files on disk: new, open (good, bad, cut short,
+// with a password), reopen, close, save, save as, the report file and its copies
+// for the desktop, the documents folder and mail, the results by mail, and the
+// test-selection files; with the failures that must leave the document alone.
+#include "command_world.h"
+
+#include "bench/results_file.h"
+#include "core/compressed_buffers.h"
+#include "core/text_helpers.h"
+#include "mainwindow/document_commands.h"
+
+#include <QTimer>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+
+using commandtest::CommandWorld;
+using commandtest::ReadBytes;
+using commandtest::WriteBytes;
+
+namespace {
+
+const QChar Sep(31);
+const QChar Nul(0);
+
+// A results file written by the program's own writer: one row per test given.
+void MakeResultsFile(const QString& path, const std::vector<std::pair<int, QString>>& users,
+    const QStringList& chatLines, const QString& password = QString())
+{
+    core::TextTable3D scores(24, 6, 10);
+    for (const auto& [test, user] : users) {
+        scores.Cell(test, 0, 0) = user;
+        scores.Cell(test, 1, 0) = QStringLiteral("42 U");
+    }
+    core::TextTable chat(2, 1);
+    chat.Cell(0, 0) = " "; // the banner
+    chat.Cell(1, 0) = "banner of the file";
+    for (const QString& line : chatLines) {
+        core::AddRow(chat);
+        chat.Cell(0, chat.LastRow()) = line.section(':', 0, 0);
+        chat.Cell(1, chat.LastRow()) = line.section(':', 1);
+    }
+    QString name;
+    QString pw = password;
+    QString folder;
+    appearance::TextTables texts;
+    const QString version = QStringLiteral("1.0.0");
+    benchtest::FakeDocumentUi ui;
+    bench::ResultsFileContext context { scores, chat, name, pw, folder, texts, version, 9, ui };
+    ASSERT_TRUE(bench::SaveResultsFile(path, context));
+}
+
+// A text over the reader's limit: the first test's row lies within it, the second's beyond.
+void MakeCutFile(const QString& path)
+{
+    auto row = [](const QString& user) {
+        return QString("5") + Nul + user + Nul + "5 U" + Nul + "100%" + Nul + "m" + Nul + "w" + Nul + Nul;
+    };
+    const QString text = QString("verz100") + Sep + "sc00" + row("Early") + Sep + "zzzz"
+        + QString(3 * 1024 * 1024, QChar('x')) + Sep + "sc01" + row("Late") + Sep;
+    QByteArray bytes;
+    core::TextToBytes(text, bytes);
+    ASSERT_EQ(core::CompressBuffer(bytes, 9), 0);
+    WriteBytes(path, bytes);
+}
+
+class DocumentCommands : public ::testing::Test {
+protected:
+    DocumentCommands()
+    {
+        auto& texts = w.State().texts;
+        texts.SetLanguageText(121, "Brontal results (*.bnt)|*.bnt");
+        texts.SetLanguageText(125, "Rich Text reports (*.rtf)|*.rtf");
+        texts.SetLanguageText(146, "Test selections (*.bsl)|*.bsl");
+        texts.SetLanguageText(250, "Brontal Benchmark");
+        // A reset leaves an empty document with its banner, as the session does.
+        w.network.onReset = [this] {
+            auto& tables = w.State().tables;
+            tables.scoreTable = core::TextTable3D(24, 6, 10);
+            tables.chatTable.Reset(2, 1);
+            tables.chatTable.Cell(0, 0) = " ";
+            tables.chatTable.Cell(1, 0) = "banner";
+            tables.documentFileName.clear();
+            tables.documentPassword.clear();
+        };
+        // An open document that is not the file's.
+        auto& tables = w.State().tables;
+        tables.scoreTable = core::TextTable3D(24, 6, 10);
+        tables.scoreTable.Cell(3, 0, 0) = "Old";
+        tables.chatTable.Reset(2, 2);
+        tables.chatTable.Cell(0, 1) = "Ann";
+        tables.chatTable.Cell(1, 1) = "before";
+        tables.documentFileName = w.Path("old.bnt");
+        w.State().window.LastOpenedFile = w.Path("previous.bnt");
+        w.M().ShowPage(1);
+        w.commands->Documents().SetReportSaver([this](const QString& path) {
+            reports << path;
+            if (!reportWorks)
+                return false;
+            WriteBytes(path, "{\\rtf1 report}");
+            return true;
+        });
+        w.commands->Documents().SetSpecialFolders([this](int id) { return specialFolders.value(id); });
+    }
+
+    // The document as it stands: scores of tests 0, 1, 3 and 5, and the chat lines after the first row.
+    QString Document()
+    {
+        const auto& tables = w.State().tables;
+        QStringList parts;
+        for (int test : { 0, 1, 3, 5 })
+            parts << tables.scoreTable.Cell(test, 0, 0);
+        for (int row = 1; row < tables.chatTable.Rows(); ++row)
+            parts << tables.chatTable.Cell(0, row) + ":" + tables.chatTable.Cell(1, row);
+        return parts.join('|');
+    }
+    QString Message()
+    {
+        return w.M().ControllerBox[13]->isVisible() ? w.M().FrameLabel[25]->property("text").toString()
+                                                    : QString();
+    }
+    // Answers the text prompts as they come, in order: the text typed and the button pressed.
+    void AnswerPrompts(std::vector<std::pair<QString, int>> answers)
+    {
+        auto* timer = new QTimer(&w.M());
+        timer->setInterval(0);
+        auto queue = std::make_shared<std::deque<std::pair<QString, int>>>(answers.begin(), answers.end());
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, queue] {
+            if (queue->empty()) {
+                timer->stop();
+                return;
+            }
+            if (!w.M().ControllerBox[8]->isVisible() || w.M().Messages().PromptTag() != QLatin1String("0"))
+                return;
+            const auto [typed, button] = queue->front();
+            queue->pop_front();
+            w.M().WriteBox[10]->SetText(typed);
+            w.M().DialogButton(button);
+        });
+        timer->start();
+    }
+    QString Folder() const { return w.dir.path() + "/"; }
+    // The document as a saved file holds it.
+    static QString FileText(const QString& path) { return bench::DecodeResultsBytes(ReadBytes(path)).text; }
+
+    CommandWorld w;
+    QStringList reports;
+    bool reportWorks = true;
+    QMap<int, QString> specialFolders;
+};
+
+TEST_F(DocumentCommands, OpenLoadsTheFileIntoANewDocument)
+{
+    const QString path = w.Path("Team Results.bnt");
+    MakeResultsFile(path, { { 0, "Eve" }, { 5, "Bob" } }, { "Eve:hello", " :system" });
+    w.chooser.answers = { path };
+    w.Run(11);
+
+    ASSERT_EQ(w.chooser.asked.size(), 1);
+    EXPECT_EQ(w.chooser.asked[0], "0|T120|Brontal results (*.bnt)|" + Folder());
+    EXPECT_EQ(w.network.calls.filter("ResetSession").size(), 1);
+    EXPECT_EQ(Document(), QStringLiteral("Eve|||Bob|Eve:hello"));
+    EXPECT_EQ(w.State().tables.chatTable.Cell(1, 0), QStringLiteral("banner"));
+    EXPECT_EQ(w.State().tables.documentFileName, path); // its case kept
+    EXPECT_EQ(w.State().window.LastOpenedFile, path);
+    EXPECT_EQ(w.State().core.lastSavePath, Folder());
+    EXPECT_EQ(w.State().window.CurrentPage, 0);
+    EXPECT_TRUE(w.State().window.CommandEnabled[13]); // reopen
+    EXPECT_EQ(Message(), QString());
+}
+
+TEST_F(DocumentCommands, ABadFileChangesNothing)
+{
+    const QString garbage = w.Path("garbage.bnt");
+    WriteBytes(garbage, "this is no results file at all");
+    for (const QString& path : { garbage, w.Path("missing.bnt"), Folder() }) {
+        SCOPED_TRACE(path.toStdString());
+        const QString before = Document();
+        w.chooser.answers = { path };
+        w.Run(11);
+        EXPECT_TRUE(w.network.calls.filter("ResetSession").isEmpty());
+        EXPECT_EQ(Document(), before);
+        EXPECT_EQ(w.State().tables.documentFileName, w.Path("old.bnt"));
+        EXPECT_EQ(w.State().window.LastOpenedFile, w.Path("previous.bnt"));
+        EXPECT_EQ(w.State().window.CurrentPage, 1);
+        EXPECT_EQ(Message(), QStringLiteral("T304"));
+        EXPECT_EQ(w.M().Frames().LockDepth(), 0);
+    }
+}
+
+TEST_F(DocumentCommands, CancelledOpenLeavesNothingToReopen)
+{
+    w.Run(11);
+    EXPECT_EQ(w.State().window.LastOpenedFile, QString());
+    EXPECT_FALSE(w.State().window.CommandEnabled[13]);
+    EXPECT_TRUE(w.network.calls.filter("ResetSession").isEmpty());
+    EXPECT_EQ(w.State().tables.documentFileName, w.Path("old.bnt"));
+}
+
+TEST_F(DocumentCommands, CutFileLoadsWhatFitsAndKeepsNoName)
+{
+    const QString path = w.Path("huge.bnt");
+    MakeCutFile(path);
+    w.chooser.answers = { path };
+    w.Run(11);
+    EXPECT_EQ(Document(), QStringLiteral("Early|||"));
+    EXPECT_EQ(w.State().tables.documentFileName, QString());
+    EXPECT_TRUE(Message().startsWith("T306"));
+    // A plain save then asks for a name instead of overwriting the whole file with the part.
+    const QByteArray original = ReadBytes(path);
+    w.Run(14);
+    EXPECT_EQ(w.chooser.asked.size(), 2);
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST_F(DocumentCommands, PasswordIsAskedUntilRightAndACancelChangesNothing)
+{
+    const QString path = w.Path("locked.bnt");
+    MakeResultsFile(path, { { 1, "Kim" } }, { "Kim:psst" }, "secret");
+
+    const QString before = Document();
+    w.chooser.answers = { path };
+    AnswerPrompts({ { "wrong", mainwindow::PromptOkButton }, { QString(), mainwindow::PromptCancelButton } });
+    w.Run(11);
+    EXPECT_EQ(Document(), before);
+    EXPECT_TRUE(w.network.calls.filter("ResetSession").isEmpty());
+    EXPECT_EQ(w.State().tables.documentFileName, w.Path("old.bnt"));
+
+    w.chooser.answers = { path };
+    AnswerPrompts({ { "SECRET", mainwindow::PromptOkButton } });
+    w.Run(11);
+    EXPECT_EQ(Document(), QStringLiteral("|Kim|||Kim:psst"));
+    EXPECT_EQ(w.State().tables.documentPassword, QStringLiteral("secret"));
+    EXPECT_EQ(w.State().tables.documentFileName, path);
+}
+
+TEST_F(DocumentCommands, ReopenReadsTheFileAgainWithoutAsking)
+{
+    const QString path = w.Path("r.bnt");
+    MakeResultsFile(path, { { 0, "First" } }, {});
+    w.chooser.answers = { path };
+    w.Run(11);
+    MakeResultsFile(path, { { 0, "Second" } }, {});
+    w.M().ShowPage(1);
+    w.Run(13);
+    EXPECT_EQ(w.chooser.asked.size(), 1);
+    EXPECT_EQ(w.network.calls.filter("ResetSession").size(), 2);
+    EXPECT_EQ(Document(), QStringLiteral("Second|||"));
+    EXPECT_EQ(w.State().window.CurrentPage, 0);
+
+    // A file spoiled meanwhile is reported and the document stays.
+    WriteBytes(path, "spoiled");
+    w.M().ShowPage(1);
+    w.Run(13);
+    EXPECT_EQ(Document(), QStringLiteral("Second|||"));
+    EXPECT_EQ(w.network.calls.filter("ResetSession").size(), 2);
+    EXPECT_EQ(w.State().window.CurrentPage, 1);
+}
+
+TEST_F(DocumentCommands, NewAndCloseGoThroughTheSession)
+{
+    w.Run(10);
+    EXPECT_EQ(w.network.calls.filter("ResetSession").size(), 1);
+    EXPECT_EQ(w.State().window.CurrentPage, 0);
+    w.Run(12);
+    EXPECT_EQ(w.session.calls, (QStringList { "ResetChatLog 0", "DisconnectAll" }));
+}
+
+TEST_F(DocumentCommands, SaveAsksForANameOnceThenSavesThere)
+{
+    w.State().tables.documentFileName.clear();
+    const QString path = w.Path("Saved Results.bnt");
+    w.chooser.answers = { path };
+    w.Run(14);
+    ASSERT_EQ(w.chooser.asked.size(), 1);
+    EXPECT_EQ(w.chooser.asked[0], "1|T122|Brontal results (*.bnt)|" + Folder());
+    EXPECT_TRUE(FileText(path).contains("Old"));
+    EXPECT_EQ(w.State().tables.documentFileName, path);
+    EXPECT_TRUE(w.commands->LastSaveSucceeded());
+
+    w.State().tables.scoreTable.Cell(5, 0, 0) = "Newer";
+    w.Run(14);
+    EXPECT_EQ(w.chooser.asked.size(), 1);
+    EXPECT_TRUE(FileText(path).contains("Newer"));
+}
+
+TEST_F(DocumentCommands, FailedOrCancelledSaveKeepsAskingAndSaysSo)
+{
+    w.State().tables.documentFileName.clear();
+    w.chooser.answers = { w.Path("no/such/folder/r.bnt") };
+    w.Run(14);
+    EXPECT_FALSE(w.commands->LastSaveSucceeded());
+    EXPECT_EQ(Message(), QStringLiteral("T301"));
+    EXPECT_EQ(w.State().tables.documentFileName, QString());
+
+    w.Run(14); // cancelled
+    EXPECT_EQ(w.chooser.asked.size(), 2);
+    EXPECT_FALSE(w.commands->LastSaveSucceeded());
+}
+
+TEST_F(DocumentCommands, SaveAsWritesTheNewFileAndACancelForgetsTheName)
+{
+    const QString old = w.Path("old.bnt");
+    MakeResultsFile(old, { { 0, "Kept" } }, {});
+    const QByteArray oldBytes = ReadBytes(old);
+    const QString copy = w.Path("copy.bnt");
+    w.chooser.answers = { copy };
+    w.Run(15);
+    EXPECT_EQ(w.chooser.asked[0].section('|', 0, 1), "1|T123");
+    EXPECT_TRUE(FileText(copy).contains("Old"));
+    EXPECT_EQ(ReadBytes(old), oldBytes);
+    EXPECT_EQ(w.State().tables.documentFileName, copy);
+
+    w.Run(15);
+    EXPECT_EQ(w.State().tables.documentFileName, QString());
+    w.Run(14);
+    EXPECT_EQ(w.chooser.asked.size(), 3);
+}
+
+TEST_F(DocumentCommands, ReportFileGoesWhereTheUserChose)
+{
+    w.chooser.answers = { w.Path("Report.rtf") };
+    w.Run(16);
+    EXPECT_EQ(w.chooser.asked[0], "1|T124|Rich Text reports (*.rtf)|" + Folder());
+    EXPECT_EQ(reports, QStringList { w.Path("Report.rtf") });
+    w.Run(16);
+    EXPECT_EQ(reports.size(), 1);
+}
+
+TEST_F(DocumentCommands, ReportsToTheDesktopAndDocumentsFolders)
+{
+    QDir().mkpath(w.Path("Desktop"));
+    QDir().mkpath(w.Path("Documents"));
+    specialFolders = { { 16, w.Path("Desktop") }, { 5, w.Path("Documents") } };
+    w.Run(90);
+    EXPECT_EQ(reports, QStringList { w.Path("Desktop/Brontal Benchmark.rtf") });
+    EXPECT_EQ(Message(), QStringLiteral("T251"));
+    EXPECT_FALSE(ReadBytes(w.Path("Desktop/Brontal Benchmark.rtf")).isEmpty());
+    w.Run(92);
+    EXPECT_EQ(reports.last(), w.Path("Documents/Brontal Benchmark.rtf"));
+}
+
+TEST_F(DocumentCommands, ReportWithoutItsFolderIsNotWrittenAnywhere)
+{
+    for (const QString& folder : { QString(), w.Path("gone") }) {
+        specialFolders = { { 16, folder } };
+        w.Run(90);
+        EXPECT_TRUE(reports.isEmpty());
+        EXPECT_EQ(Message(), QStringLiteral("T161"));
+    }
+}
+
+TEST_F(DocumentCommands, FailedReportShowsNoDoneMessageAndMailsNothing)
+{
+    QDir().mkpath(w.Path("Desktop"));
+    specialFolders = { { 16, w.Path("Desktop") } };
+    reportWorks = false;
+    w.Run(90);
+    w.Run(91);
+    EXPECT_EQ(reports.size(), 2);
+    EXPECT_EQ(Message(), QString());
+    EXPECT_TRUE(w.network.calls.filter("Mail").isEmpty());
+}
+
+TEST_F(DocumentCommands, MailCommandsWriteTheirFileToTheUsersDataFolderFirst)
+{
+    const QString data = w.State().core.userDataFolder;
+    w.Run(91);
+    EXPECT_EQ(reports, QStringList { data + "Brontal Benchmark.rtf" });
+    EXPECT_EQ(w.network.calls.filter("Mail"), QStringList { "MailReport " + data + "Brontal Benchmark.rtf" });
+    EXPECT_EQ(Message(), QStringLiteral("T251"));
+
+    w.Run(93);
+    const QString results = data + "Brontal Benchmark.bnt";
+    EXPECT_TRUE(FileText(results).contains("Old"));
+    EXPECT_EQ(w.network.calls.filter("MailResult"), QStringList { "MailResultFile " + results });
+    EXPECT_EQ(w.State().tables.documentFileName, results);
+}
+
+TEST_F(DocumentCommands, ResultsMailStopsWhenTheFileCannotBeWritten)
+{
+    // A file where the data folder should be.
+    const QString blocked = w.Path("blocked");
+    WriteBytes(blocked, "x");
+    w.State().core.userDataFolder = blocked + "/";
+    w.Run(93);
+    EXPECT_TRUE(w.network.calls.filter("Mail").isEmpty());
+    EXPECT_EQ(Message(), QStringLiteral("T301"));
+    EXPECT_EQ(w.State().tables.documentFileName, w.Path("old.bnt"));
+}
+
+TEST_F(DocumentCommands, FileNamesFromTheLanguageStayInTheirFolder)
+{
+    w.State().texts.SetLanguageText(250, QString("../../etc/pass\x01wd\twhat\\") + QChar(0x7f));
+    QDir().mkpath(w.Path("Desktop"));
+    specialFolders = { { 16, w.Path("Desktop") } };
+    w.Run(90);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0], w.Path("Desktop/....etcpasswdwhat.rtf"));
+
+    w.State().texts.SetLanguageText(250, "/");
+    w.Run(90);
+    EXPECT_EQ(reports[1], w.Path("Desktop/Brontal.rtf"));
+}
+
+TEST_F(DocumentCommands, SelectionFilesRoundTrip)
+{
+    auto& selection = w.State().testSelection;
+    selection.fill(false);
+    for (int test : { 0, 2, 17, 23 })
+        selection[size_t(test)] = true;
+    const QString path = w.Path("mine.bsl");
+    w.chooser.answers = { path };
+    w.Run(161);
+    EXPECT_EQ(w.chooser.asked[0], "1|T147|Test selections (*.bsl)|" + w.State().core.userDataFolder);
+    EXPECT_EQ(ReadBytes(path).left(24), QByteArray("101000000000000001000001"));
+    EXPECT_EQ(Message(), QStringLiteral("T228"));
+
+    selection.fill(false);
+    w.chooser.answers = { path };
+    w.Run(160);
+    EXPECT_EQ(w.chooser.asked[1].section('|', 0, 1), "0|T145");
+    // Test 17 needs a session joined as a client.
+    EXPECT_EQ(bench::SelectionText(selection), QStringLiteral("101000000000000000000001"));
+
+    w.session.joined = true;
+    w.Run(0); // the command states follow the session
+    w.chooser.answers = { path };
+    w.Run(160);
+    EXPECT_EQ(bench::SelectionText(selection), QStringLiteral("101000000000000001000001"));
+}
+
+TEST_F(DocumentCommands, StartUpOpensAFileWithoutAnotherReset)
+{
+    const QString path = w.Path("start.bnt");
+    MakeResultsFile(path, { { 3, "Cmd" } }, {});
+    w.M().OpenResultsFile(path);
+    EXPECT_TRUE(w.network.calls.filter("ResetSession").isEmpty());
+    EXPECT_EQ(Document(), QStringLiteral("||Cmd||Ann:before"));
+    EXPECT_EQ(w.State().tables.documentFileName, path);
+}
+
+TEST(DocumentFileNames, LanguageTextsBecomeSafeNames)
+{
+    using mainwindow::SafeFileName;
+    EXPECT_EQ(SafeFileName("Brontal Benchmark", "x"), "Brontal Benchmark");
+    EXPECT_EQ(SafeFileName(" a/b\\c ", "x"), "abc");
+    EXPECT_EQ(SafeFileName("..", "x"), "x");
+    EXPECT_EQ(SafeFileName("\n\r", "x"), "x");
+}
+
+} // namespace
