@@ -6,10 +6,21 @@
 
 namespace mainwindow {
 
+namespace {
+
+std::unique_ptr<NetworkServices> MakeOfflineNetwork(NetworkValues& values, LocalSession& session)
+{
+    auto offline = std::make_unique<OfflineNetworkServices>(values);
+    offline->SetLocalSession(&session);
+    return offline;
+}
+
+} // namespace
+
 BrontalProgram::BrontalProgram(const QStringList& arguments)
     : registry(std::make_unique<core::Registry>(
         core::Registry::DefaultUserFile(), core::Registry::MachineFileIn(core::GetSystemFolder())))
-    , network(std::make_unique<OfflineNetworkServices>(state.network))
+    , network(MakeOfflineNetwork(state.network, session))
     , commandLine(CommandLineText(arguments))
 {
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/brontal_state.h"
 #include "mainwindow/exit_sequence.h"
 #include "mainwindow/network_services.h"
+#include "mainwindow/session_services.h"
 #include "mainwindow/settings_store.h"
 #include "mainwindow/startup.h"
 #include "platform/cpuid/cpuid.h"
@@ -25,6 +26,8 @@ public:
     BrontalState& State() { return state; }
     core::Registry& Registry() { return *registry; }
     NetworkServices& Network() { return *network; }
+    // Until the program goes online: the offline session only.
+    SessionServices& Session() { return session; }
     platform::cpuid::CpuSource& Cpu() { return cpu; }
 
     // Runs the start-up with this main window; the hand-over follows a second later.
@@ -37,6 +40,7 @@ public:
 
 private:
     BrontalState state;
+    LocalSession session;
     std::unique_ptr<core::Registry> registry;
     std::unique_ptr<NetworkServices> network;
     platform::cpuid::SystemCpu cpu;

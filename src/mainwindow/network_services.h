@@ -5,6 +5,8 @@
 // real local addresses, never goes online and never accepts an update.
 #pragma once
 
+#include "mainwindow/session_services.h"
+
 #include <QString>
 #include <array>
 #include <vector>
@@ -127,12 +129,19 @@ public:
     void NextSiteAddress() override;
     void OpenWebPage(int, const QString&) override { }
     void SendUserLists() override { }
-    void ResetSession() override { }
+    // Opens the offline session of the local session side, when there is one.
+    void ResetSession() override
+    {
+        if (local)
+            local->OpenOffline();
+    }
+    void SetLocalSession(LocalSession* session) { local = session; }
     void UnlistServer() override { }
     bool VerifyDownloadedUpdate(const QString&) override { return false; }
 
 private:
     NetworkValues& values;
+    LocalSession* local = nullptr;
 };
 
 } // namespace mainwindow

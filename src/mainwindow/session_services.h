@@ -69,4 +69,18 @@ public:
     bool SessionOpen() const override { return false; }
 };
 
+// The session side while the program has no network: only the offline session,
+// which keeps chat and results on this machine. The offline network opens it
+// (ResetSession); closing or disconnecting ends it.
+class LocalSession : public SessionServices {
+public:
+    bool SessionOpen() const override { return offline; }
+    bool OfflineSession() const override { return offline; }
+    void OpenOffline() { offline = true; }
+    void DisconnectAll() override { offline = false; }
+
+private:
+    bool offline = false;
+};
+
 } // namespace mainwindow

@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     mainwindow::BrontalProgram program(QApplication::arguments());
     mainwindow::Manager::Services services;
     services.registry = &program.Registry();
+    services.session = &program.Session();
     mainwindow::Manager window(program.State(), services);
     window.SetNetwork(&program.Network());
     brontal::ProgramEngine engine(window); // before the start-up, which shows the idle run state
