@@ -13,7 +13,9 @@
 #include "apps/brontal/program_engine.h"
 #include "mainwindow/brontal_program.h"
 #include "mainwindow/dialog_frames.h"
+#include "mainwindow/file_chooser.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/program_commands.h"
 #include "support/xvfb_server.h"
 
 #include <QApplication>
@@ -111,6 +113,10 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    // The sound server stays reachable where it was before the runtime folder moves.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && !runtime.isEmpty())
+        qputenv("PULSE_SERVER", ("unix:" + runtime + "/pulse/native").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("BRONTAL_STAGE_DIR"))
         qputenv("BRONTAL_STAGE_DIR", BRONTAL_STAGE_DIR);
@@ -123,10 +129,16 @@ int main(int argc, char** argv)
     mainwindow::BrontalProgram program(QStringList { QApplication::applicationFilePath() });
     mainwindow::Manager::Services services;
     services.registry = &program.Registry();
+    services.session = &program.Session();
     mainwindow::Manager window(program.State(), services);
+    window.SetNetwork(&program.Network());
     brontal::ProgramEngine engine(window);
     program.Start(window);
     window.SetExitSequence(&program.Exit());
+    window.SetSettingsStore(&program.Settings());
+    mainwindow::QtFileChooser chooser(&window);
+    mainwindow::ProgramCommands commands(window, chooser, &program.Exit());
+    window.SetCommandSink(&commands);
     if (!RunUntil([&] { return program.StartupSequence().HandedOver() && window.isVisible(); }, 20000)) {
         err << "run-all: the main window did not come up\n";
         return 1;
