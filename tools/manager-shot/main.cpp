@@ -19,7 +19,9 @@
 #include "appearance/themes.h"
 #include "mainwindow/dialog_frames.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/file_chooser.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/program_commands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -167,6 +169,12 @@ int main(int argc, char** argv)
         state.CurrentThemeName = options.theme + QLatin1Char('/');
 
     mainwindow::Manager manager(state);
+    // The commands fill the submenus; no file dialog is ever wanted here.
+    struct NoFiles : mainwindow::FileChooser {
+        QString Choose(int, const QString&, const QString&, const QString&) override { return {}; }
+    } noFiles;
+    mainwindow::ProgramCommands commands(manager, noFiles);
+    manager.SetCommandSink(&commands);
     manager.ApplyTheme();
     if (manager.ThemeFolder().isEmpty())
         err << "no usable theme below " << appearance::ThemeRoot(state.core.systemFolder) << "\n";
