@@ -1,117 +1,14 @@
 // The help window's plain pieces: labels, images, separator lines and header
-// strips. Each is a small forms-layer surface holding one primitive, so the theme
-// recolours it in place and tests read its place and look like any control's.
+// strips, the same plain controls the main window uses.
 #pragma once
 
-#include "appearance/highlighting.h"
-#include "platform/forms/surface.h"
-
-#include <QString>
+#include "controls/plain_controls.h"
 
 namespace help {
 
-// A label of the window (FrameLabel, DiffLabel, FormCaption). Tag "1" marks a
-// heading label (the theme's heading font), Tag "2" one in the theme's colour.
-class HelpLabel : public platform::forms::Surface, public appearance::LightLabelTarget {
-    Q_OBJECT
-    Q_PROPERTY(QString text READ Caption WRITE SetCaption)
-public:
-    explicit HelpLabel(platform::text::TextMeasurer& measurer, QWidget* parent = nullptr);
-
-    void SetCaption(const QString& text);
-    // The text as given (without the breaks of the wrapping).
-    const QString& Caption() const { return caption; }
-    void SetFont(const QString& fontName, bool bold = false);
-    // A word-wrapped label breaks its caption into lines of its width.
-    void SetWordWrap(bool value);
-    void SetForeColor(const QColor& colour) override { text.SetForeColor(colour); }
-    void SetUnderline(bool value) { text.SetUnderline(value); }
-    QString Tag() const override { return tag; }
-    void SetTag(const QString& value) { tag = value; }
-
-    platform::forms::Label& text;
-
-signals:
-    void Click();
-    void MouseMove(int Button, int Shift, float X, float Y);
-
-protected:
-    void OnResize() override;
-    void OnClick(platform::forms::Primitive* target) override;
-    void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
-
-private:
-    void Fill();
-
-    QString caption;
-    QString tag;
-    bool wordWrap = false;
-};
-
-// A picture of the window (FrameImage, FormBackGround, FormImage, FormIcon,
-// FormControl): stretched over its box or drawn at its size. It reports
-// the mouse so that the caption bar, the caption buttons and the grip can act.
-class HelpImage : public platform::forms::Surface, public appearance::CaptionButtonTarget {
-    Q_OBJECT
-    Q_PROPERTY(QPixmap pixmap READ Picture WRITE SetPicture)
-public:
-    explicit HelpImage(platform::text::TextMeasurer& measurer, bool stretch, QWidget* parent = nullptr);
-
-    void SetPicture(const QPixmap& value) override;
-    QPixmap Picture() const { return picture; }
-    QString Tag() const override { return tag; }
-    void SetTag(const QString& value) override { tag = value; }
-
-    platform::forms::Label& hotSpot;
-    platform::forms::Image& image;
-
-signals:
-    void Click();
-    void DblClick();
-    void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
-    void MouseUp(int Button, int Shift, float X, float Y);
-
-protected:
-    void OnResize() override;
-    void OnClick(platform::forms::Primitive* target) override;
-    void OnDblClick(platform::forms::Primitive* target) override;
-    void OnMouseDown(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
-    void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
-    void OnMouseUp(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
-
-private:
-    bool stretch;
-    QPixmap picture;
-    QString tag;
-};
-
-// A separator line (NormLine): one pixel thick, horizontal when wider than tall.
-class HelpLine : public platform::forms::Surface {
-    Q_OBJECT
-public:
-    explicit HelpLine(platform::text::TextMeasurer& measurer, QWidget* parent = nullptr);
-
-    void SetColor(const QColor& colour);
-    QColor Color() const { return colour; }
-
-private:
-    QColor colour;
-};
-
-// A plain strip that holds other controls (FormHeader).
-class HelpPanel : public platform::forms::Surface {
-    Q_OBJECT
-public:
-    explicit HelpPanel(platform::text::TextMeasurer& measurer, QWidget* parent = nullptr);
-
-signals:
-    void Click();
-    void MouseMove(int Button, int Shift, float X, float Y);
-
-protected:
-    void OnClick(platform::forms::Primitive* target) override;
-    void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
-};
+using HelpImage = controls::PlainImage;
+using HelpLabel = controls::PlainLabel;
+using HelpLine = controls::PlainLine;
+using HelpPanel = controls::PlainPanel;
 
 } // namespace help

@@ -1,14 +1,14 @@
-// The help window's plain labels, images, lines and panels.
-#include "help/help_plain.h"
+// The windows' plain labels, images, lines and panels.
+#include "controls/plain_controls.h"
 
 #include "core/text_fitting.h"
 
-namespace help {
+namespace controls {
 
 using platform::forms::MouseArgs;
 using platform::forms::Primitive;
 
-HelpLabel::HelpLabel(platform::text::TextMeasurer& measurer, QWidget* parent)
+PlainLabel::PlainLabel(platform::text::TextMeasurer& measurer, QWidget* parent)
     : Surface(measurer, parent)
     , text(AddLabel(QStringLiteral("Caption")))
 {
@@ -16,25 +16,25 @@ HelpLabel::HelpLabel(platform::text::TextMeasurer& measurer, QWidget* parent)
     text.SetTransparent(true);
 }
 
-void HelpLabel::SetCaption(const QString& value)
+void PlainLabel::SetCaption(const QString& value)
 {
     caption = value;
     Fill();
 }
 
-void HelpLabel::SetFont(const QString& fontName, bool bold)
+void PlainLabel::SetFont(const QString& fontName, bool bold)
 {
     text.SetFont(fontName, bold);
     Fill();
 }
 
-void HelpLabel::SetWordWrap(bool value)
+void PlainLabel::SetWordWrap(bool value)
 {
     wordWrap = value;
     Fill();
 }
 
-void HelpLabel::Fill()
+void PlainLabel::Fill()
 {
     if (!wordWrap || caption.isEmpty() || width() <= 0) {
         text.SetCaption(caption);
@@ -44,24 +44,24 @@ void HelpLabel::Fill()
         core::WrapText(Measurer(), caption, int(ScaleWidth()), text.FontName(), text.Bold()).text);
 }
 
-void HelpLabel::OnResize()
+void PlainLabel::OnResize()
 {
     text.Move(0, 0, ScaleWidth(), ScaleHeight());
     if (wordWrap)
         Fill();
 }
 
-void HelpLabel::OnClick(Primitive*)
+void PlainLabel::OnClick(Primitive*)
 {
     emit Click();
 }
 
-void HelpLabel::OnMouseMove(Primitive*, const MouseArgs& args)
+void PlainLabel::OnMouseMove(Primitive*, const MouseArgs& args)
 {
     emit MouseMove(args.button, args.shift, float(args.x), float(args.y));
 }
 
-HelpImage::HelpImage(platform::text::TextMeasurer& measurer, bool stretch, QWidget* parent)
+PlainImage::PlainImage(platform::text::TextMeasurer& measurer, bool stretch, QWidget* parent)
     : Surface(measurer, parent)
     , hotSpot(AddLabel(QStringLiteral("HotSpot"))) // front: it takes the mouse
     , image(AddImage(QStringLiteral("Picture")))
@@ -72,7 +72,7 @@ HelpImage::HelpImage(platform::text::TextMeasurer& measurer, bool stretch, QWidg
     hotSpot.SetTransparent(true);
 }
 
-void HelpImage::SetPicture(const QPixmap& value)
+void PlainImage::SetPicture(const QPixmap& value)
 {
     picture = value;
     image.SetPicture(value);
@@ -80,38 +80,38 @@ void HelpImage::SetPicture(const QPixmap& value)
         image.Move(0, 0, value.width() * Tpp(), value.height() * Tpp());
 }
 
-void HelpImage::OnResize()
+void PlainImage::OnResize()
 {
     if (stretch)
         image.Move(0, 0, ScaleWidth(), ScaleHeight());
     hotSpot.Move(0, 0, ScaleWidth(), ScaleHeight());
 }
 
-void HelpImage::OnClick(Primitive*)
+void PlainImage::OnClick(Primitive*)
 {
     emit Click();
 }
-void HelpImage::OnDblClick(Primitive*)
+void PlainImage::OnDblClick(Primitive*)
 {
     emit DblClick();
 }
 
-void HelpImage::OnMouseDown(Primitive*, const MouseArgs& args)
+void PlainImage::OnMouseDown(Primitive*, const MouseArgs& args)
 {
     emit MouseDown(args.button, args.shift, float(args.x), float(args.y));
 }
 
-void HelpImage::OnMouseMove(Primitive*, const MouseArgs& args)
+void PlainImage::OnMouseMove(Primitive*, const MouseArgs& args)
 {
     emit MouseMove(args.button, args.shift, float(args.x), float(args.y));
 }
 
-void HelpImage::OnMouseUp(Primitive*, const MouseArgs& args)
+void PlainImage::OnMouseUp(Primitive*, const MouseArgs& args)
 {
     emit MouseUp(args.button, args.shift, float(args.x), float(args.y));
 }
 
-HelpLine::HelpLine(platform::text::TextMeasurer& measurer, QWidget* parent)
+PlainLine::PlainLine(platform::text::TextMeasurer& measurer, QWidget* parent)
     : Surface(measurer, parent)
     , colour(0, 0, 0)
 {
@@ -119,25 +119,25 @@ HelpLine::HelpLine(platform::text::TextMeasurer& measurer, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void HelpLine::SetColor(const QColor& value)
+void PlainLine::SetColor(const QColor& value)
 {
     colour = value;
     SetBackColor(value);
 }
 
-HelpPanel::HelpPanel(platform::text::TextMeasurer& measurer, QWidget* parent)
+PlainPanel::PlainPanel(platform::text::TextMeasurer& measurer, QWidget* parent)
     : Surface(measurer, parent)
 {
 }
 
-void HelpPanel::OnClick(Primitive*)
+void PlainPanel::OnClick(Primitive*)
 {
     emit Click();
 }
 
-void HelpPanel::OnMouseMove(Primitive*, const MouseArgs& args)
+void PlainPanel::OnMouseMove(Primitive*, const MouseArgs& args)
 {
     emit MouseMove(args.button, args.shift, float(args.x), float(args.y));
 }
 
-} // namespace help
+} // namespace controls
