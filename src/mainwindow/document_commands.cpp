@@ -13,6 +13,7 @@
 #include "mainwindow/manager.h"
 #include "mainwindow/report_output.h"
 #include "mainwindow/result_views.h"
+#include "network/chat_log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,21 +70,6 @@ private:
     std::vector<std::pair<QString, QString>> chat;
 };
 
-// Makes room for one more chat line: the last row is reused while its speaker is
-// empty; a full log moves every line after the banner up one place.
-void MakeRoomForChatLine(core::TextTable& chat, int maxLines)
-{
-    const int last = chat.LastRow();
-    if (last > maxLines) {
-        for (int row = 4; row <= last; ++row) {
-            chat.Cell(0, row - 1) = chat.Cell(0, row);
-            chat.Cell(1, row - 1) = chat.Cell(1, row);
-        }
-        return;
-    }
-    core::AddRow(chat);
-}
-
 } // namespace
 
 // --- The window's side -----------------------------------------------------------
@@ -120,19 +106,9 @@ void WindowDocumentUi::AddChatLines(const core::TextTable& rows)
 {
     BrontalState& state = window.State();
     core::TextTable& chat = state.tables.chatTable;
-    if (chat.Columns() < 2)
-        chat.Reset(2, 1);
-    const int maxLines = core::ChatLinesFromText(state.settings.maxChatLines);
-    for (int row = 0; row < rows.Rows(); ++row) {
-        const QString speaker = rows.CellOr(0, row);
-        if (speaker == QLatin1String(" "))
-            continue;
-        QString text = rows.CellOr(1, row);
-        MakeRoomForChatLine(chat, maxLines);
-        chat.Cell(0, chat.LastRow()) = speaker;
-        chat.Cell(1, chat.LastRow())
-            = core::FilterBadWords(text, state.tables.badWordList, state.settings.badWordFilter);
-    }
+    const network::ChatLogRules rules { core::ChatLinesFromText(state.settings.maxChatLines),
+        &state.tables.badWordList, state.settings.badWordFilter };
+    network::AppendChatLines(chat, rows, rules);
     if (!window.ChatterBox.empty())
         window.ChatterBox[0]->Submit_Data_Array(chat);
 }

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "mainwindow/session_services.h"
+#include "network/local_addresses.h"
 
 #include <QString>
 #include <array>
-#include <vector>
 
 namespace mainwindow {
 
@@ -79,36 +79,14 @@ public:
     virtual void MailSupport() { }
 };
 
-// One row of the system's table of local IPv4 addresses.
-struct LocalAddressEntry {
-    QString address;
-    QString mask;
-    bool pointToPoint = false;
-};
-
-struct LocalAddressTable {
-    bool readable = true;
-    std::vector<LocalAddressEntry> entries;
-};
-
-struct LocalAddresses {
-    QString lanAddress;
-    QString dialUpAddress;
-};
-
-inline constexpr int MaxAddressTableRows = 6;
-
-// Picks the local-network and point-to-point addresses: an address counts when its
-// mask, read as digits only, is above 255000; a mask of 255.255.255.255 (or a
-// point-to-point interface) makes it the dial-up address, any other the LAN
-// address, a later one replacing an earlier one. An unreadable, empty or
-// over-long table gives fallbackAddress as the LAN address.
-LocalAddresses ClassifyLocalAddresses(const LocalAddressTable& table, const QString& fallbackAddress);
-
-// The system's IPv4 addresses with their masks.
-LocalAddressTable ReadLocalAddressTable();
-// The first IPv4 address of an interface that is up and not the loopback, else 127.0.0.1.
-QString PrimaryLocalAddress();
+// The local-address finder lives with the session; the start-up uses it from there.
+using network::ClassifyLocalAddresses;
+using network::LocalAddresses;
+using network::LocalAddressEntry;
+using network::LocalAddressTable;
+using network::MaxAddressTableRows;
+using network::PrimaryLocalAddress;
+using network::ReadLocalAddressTable;
 
 // The line the splash shows under "IP:".
 QString AddressLine(const NetworkValues& values);

@@ -1,0 +1,72 @@
+// Escaping, end marks and cutting of peer messages.
+#include "network/framing.h"
+
+namespace network {
+
+namespace {
+
+constexpr char EndMark = char(31);
+
+} // namespace
+
+QByteArray EncodeNetMessage(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(RecordSeparator, SeparatorEscape);
+    QByteArray bytes = escaped.toUtf8();
+    bytes.append(EndMark);
+    return bytes;
+}
+
+QString DecodeNetMessage(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.replace(SeparatorEscape, QString(RecordSeparator));
+    return text;
+}
+
+std::optional<NetMessage> SplitNetMessage(const QString& text)
+{
+    if (text.size() < TagLength + IdentityLength)
+        return std::nullopt;
+    return NetMessage { text.left(TagLength), text.mid(TagLength, IdentityLength),
+        text.mid(TagLength + IdentityLength) };
+}
+
+std::vector<QString> MessageCutter::Append(const QByteArray& bytes)
+{
+    std::vector<QString> messages;
+    if (overflowed)
+        return messages;
+    // Code 31 never occurs inside a UTF-8 sequence, so the bytes can be cut before decoding.
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = bytes.indexOf(EndMark, start);
+        if (end < 0)
+            break;
+        if (buffer.size() + (end - start) > limit) {
+            overflowed = true;
+            buffer.clear();
+            return messages;
+        }
+        buffer.append(bytes.constData() + start, end - start);
+        messages.push_back(DecodeNetMessage(buffer));
+        buffer.clear();
+        start = end + 1;
+    }
+    if (buffer.size() + (bytes.size() - start) > limit) {
+        overflowed = true;
+        buffer.clear();
+        return messages;
+    }
+    buffer.append(bytes.constData() + start, bytes.size() - start);
+    return messages;
+}
+
+void MessageCutter::Clear()
+{
+    buffer.clear();
+    overflowed = false;
+}
+
+} // namespace network

@@ -1,0 +1,51 @@
+// Peer messages on the wire: a message is its UTF-8 text with every record
+// separator (code 31) written as four characters of code 30, ended by one record
+// separator. The cutter takes a slot's received bytes apart again, with bounds.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace network {
+
+inline const QChar RecordSeparator = QChar(31);
+inline const QString SeparatorEscape = QString(4, QChar(30));
+inline constexpr int TagLength = 4;
+inline constexpr int IdentityLength = 10;
+// Bytes one message may hold before its end mark; a longer one closes the connection.
+inline constexpr qsizetype MaxMessageBytes = qsizetype(1024) * 1024;
+
+// One message cut into its three fields.
+struct NetMessage {
+    QString tag;
+    QString identity;
+    QString payload;
+};
+
+QByteArray EncodeNetMessage(const QString& text);
+// The text of one received message (escape undone), without its end mark.
+QString DecodeNetMessage(const QByteArray& bytes);
+// Tag, identity and payload; none for a text shorter than tag and identity.
+std::optional<NetMessage> SplitNetMessage(const QString& text);
+
+// The received bytes of one connection that do not yet end in a record separator.
+class MessageCutter {
+public:
+    explicit MessageCutter(qsizetype limit = MaxMessageBytes) : limit(limit) { }
+    // Appends bytes and returns the messages they complete, in order. After an
+    // overflow (an unfinished message longer than the limit) Overflowed() is true
+    // and nothing more is returned.
+    std::vector<QString> Append(const QByteArray& bytes);
+    bool Overflowed() const { return overflowed; }
+    void Clear();
+    qsizetype Pending() const { return buffer.size(); }
+
+private:
+    QByteArray buffer;
+    qsizetype limit;
+    bool overflowed = false;
+};
+
+} // namespace network

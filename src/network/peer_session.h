@@ -1,0 +1,287 @@
+// The peer session: hosting, joining, the LAN scan and leaving; the transport over
+// the 256 sockets with its hold queue and kicks; the tagged message protocol with
+// its gates (role, admission, identity, budgets); chat, chat commands and votes.
+// It writes the shared tables it is given and reaches the window only through
+// SessionWindow. Everything runs on the user-interface thread and nothing here
+// waits in a nested event loop: the password prompt is answered later through
+// AnswerPasswordPrompt, and the deadlines are checked by Sweep.
+#pragma once
+
+#include "bench/run_session.h"
+#include "core/settings.h"
+#include "core/shared_tables.h"
+#include "network/framing.h"
+#include "network/local_addresses.h"
+#include "network/session_clock.h"
+#include "network/session_roles.h"
+#include "network/session_window.h"
+#include "platform/sockets/socket_array.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace network {
+
+inline constexpr quint16 DefaultSessionPort = 27960;
+
+// The session's parameters and this machine's addresses.
+struct SessionValues {
+    QString ConnectHost;
+    quint16 ConnectPort = DefaultSessionPort;
+    bool ConnectFlag = false; // an Internet session rather than a LAN one
+    bool DedicatedServer = false;
+    QString HostedServerName;
+    bool ScanWait = false;
+    QString OwnHostName;
+    QString LanAddress;
+    QString DialUpAddress;
+};
+
+// Bounds that keep one connection from costing the host without end.
+struct SessionLimits {
+    qint64 admissionMs = 15000; // a newcomer not admitted by then is closed
+    qint64 kickDelayMs = 5000;
+    qint64 voteMs = 15000;
+    int passwordTries = 3; // wrong passwords per connection before it is closed
+    int heldPerSlot = 1024; // held messages for one target before the slot is closed
+    qint64 busyMs = qint64(60) * 60 * 1000; // a run notice without its end expires
+    qint64 connectWaitMs = 10000; // dialling the host, and one scan step at most
+    double messageBurst = 64; // messages a connection may send at once
+    double messagesPerSecond = 32; // and then per second
+    int sweepIntervalMs = 1000; // 0: the owner calls Sweep itself
+    qint64 writeLimit = platform::sockets::DefaultWriteLimit;
+};
+
+// What the session is built on: the program's shared tables and settings, its
+// version text for the chat banner, and the seams tests replace.
+struct SessionContext {
+    core::SharedTables& tables;
+    const core::Settings& settings;
+    QString versionText;
+    AddressSource& addresses;
+    SessionClock& clock;
+    SessionLimits limits {};
+    // The interface the host listens on (Any unless set).
+    QHostAddress listenAddress { QHostAddress::Any };
+};
+
+class PeerSession : public QObject, public bench::RunSession {
+    Q_OBJECT
+public:
+    PeerSession(SessionContext context, SessionWindow& window, QObject* parent = nullptr);
+    ~PeerSession() override;
+
+    // --- Role and values ------------------------------------------------------------
+    const SessionRoles& Roles() const { return roles; }
+    bool Hosting() const { return roles.Hosting(); }
+    bool Joined() const { return roles.Joined(); }
+    bool Probing() const { return roles.Probing(); }
+    bool OfflineSession() const { return roles.OfflineSession(); }
+    bool SessionOpen() const { return roles.SessionOpen(); }
+    bool DedicatedServer() const { return values.DedicatedServer; }
+    const SessionValues& Values() const { return values; }
+    // The port the host listens on (the system's choice when hosting on port 0).
+    quint16 ListenPort() const { return sockets.ListenPort(); }
+
+    // --- Hosting, joining, searching, leaving --------------------------------------------
+    // Opens an offline session: chat and results stay on this machine.
+    void ResetSession();
+    // Hosts with the hosting dialog's fields. False when hosting was refused (no
+    // dial-up address for an Internet server, a port outside 1..65535, a port that
+    // cannot be opened).
+    bool HostServer();
+    // source: -1 the typed address, 0 the found server chosen, 1 the directory
+    // server chosen, -2 the connect target as set by SetConnectTarget.
+    void JoinServer(int source);
+    void SetConnectTarget(const QString& host, int port, bool internet);
+    // The found-servers dialog's search: the LAN scan or a directory search.
+    void SearchServers();
+    // Ends every connection and the session (no session).
+    void DisconnectAll();
+    // Ends the connections; a hosted or joined session goes on offline.
+    void DropSession();
+    void FindLocalAddresses();
+
+    // --- Messages -------------------------------------------------------------------
+    // One message text (tag, identity, payload) to slot target, or -1 to every
+    // admitted member (a member sends to its host); excluded -1 leaves nobody out.
+    void SendNetMessage(const QString& text, int target, int excluded) override;
+    // Rebuilds the user and platform lists from the peer tables, shows and sends them.
+    void SendUserLists();
+    // The shared links to one slot, or to everyone with -1.
+    void SendLinkList(int slot);
+    bool PeerAdmitted(int slot) const;
+
+    // --- Chat -----------------------------------------------------------------------
+    // The Send button: text from the chat field, private mode, the selected row of
+    // the user list (-1 none). The caller empties the chat field.
+    void SendChat(const QString& text, bool privateMode, int selectedUserRow);
+    // 0: not a command (show it as chat); -1: a command line, handled here or, on
+    // a member or offline, to be sent or dropped by the caller.
+    int RunChatCommand(const QString& text, int requesterSlot);
+    void AddChatLine(const QString& speaker, const QString& text);
+    void AddChatLines(const core::TextTable& rows);
+    // Kind 0: the score table emptied and the chat back to its banner lines.
+    void ResetChatLog(int kind);
+    QString VoteCommand() const { return voteCommand; }
+    QString NameFromId(const QString& peerId) const;
+    bool IsNameTaken(const QString& name) const;
+    int SlotFromName(const QString& name) const;
+    int SlotFromPeerId(const QString& peerId) const;
+
+    // --- Timer ticks and answers -----------------------------------------------------
+    void LanScanStep(); // ScanStepTimer
+    void RunPendingKicks(); // KickTimer
+    void EndVote(); // VoteTimer
+    // Closes connections past their deadlines (admission, busy, dialling); runs
+    // every sweepIntervalMs on its own, and tests call it after moving the clock.
+    void Sweep();
+    // The password prompt's answer; none when the user cancelled. An answer whose
+    // serial is no longer current (the connection changed) is ignored.
+    void AnswerPasswordPrompt(int serial, const std::optional<QString>& answer);
+
+    // --- The benchmark run ----------------------------------------------------------
+    bool IsHosting() const override { return Hosting(); }
+    bool IsJoined() const override { return Joined(); }
+    bool HostBenchmarking() const override { return tables.hostBenchmarking; }
+    bool AnyPeerBusy() const override { return anyPeerBusy; }
+    QString PeerId() const override;
+    bool PingPending() const override { return pingPending; }
+    void SetPingPending(bool pending) override { pingPending = pending; }
+
+signals:
+    // Every message cut from a slot's data, and whether its gates let it through.
+    void MessageReceived(int slot, const QString& tag, bool handled);
+    // The session's role changed.
+    void RoleChanged();
+
+private:
+    struct Connection {
+        uint32_t serial = 0;
+        MessageCutter cutter;
+        bool admitted = false;
+        bool guidSeen = false;
+        int passwordTries = 0;
+        qint64 acceptedAt = 0;
+        qint64 busySince = -1;
+        double budget = 0;
+        qint64 budgetAt = 0;
+        QString address;
+        int heldCount = 0;
+    };
+    struct HeldMessage {
+        QString text;
+        int excluded = -1;
+        int target = -1;
+    };
+    struct PendingKick {
+        uint32_t serial = 0;
+        qint64 due = -1; // -1: none
+        QString peerId;
+    };
+
+    // Transport.
+    void SendOn(int slot, const QString& text);
+    void HoldMessage(const QString& text, int excluded, int target);
+    void FlushHeldMessages(int slot);
+    void PurgeHeld(int slot);
+    void SetBusy(int slot, bool busy);
+    void UpdateBusyState();
+    void OpenListener();
+    void AcceptPeer(int slot);
+    void ReceiveNetData(int slot);
+    void PeerClosed(int slot);
+    void ClosePeers(int slot);
+    void ClosePeer(int slot);
+    void CloseHostile(int slot);
+    void ScheduleKick(int slot);
+    void CancelKick(int slot);
+    void ArmKickTimer();
+    void NetError(int slot, int number, const QString& description);
+    bool TakeBudget(int slot);
+
+    // Protocol.
+    void HandleNetMessage(int slot, const NetMessage& message);
+    bool PassesGates(int slot, const NetMessage& message) const;
+    void HandleHostMessage(int slot, const NetMessage& message);
+    void HandleClientMessage(int slot, const NetMessage& message);
+    void HandleLoginField(int slot, const NetMessage& message);
+    void Admit(int slot, const QString& answer);
+    void HandleScore(int slot, const NetMessage& message);
+    void HandleReceivedChat(int slot, const NetMessage& message);
+    void SendLogin();
+    void SendChatCatchup(int slot);
+    void PasswordAsked();
+    void FoundServer(const QString& name);
+    QString OwnId() const;
+    QString OwnName() const;
+    QString Lang(int number) const { return window.LanguageText(number); }
+
+    // Roles and scan.
+    void SessionTablesReset();
+    void ClearVote();
+    void SetRole(void (SessionRoles::*move)());
+    void ReadHostSettings(const SessionFields& fields);
+    void ConnectToChosenServer(int source, const SessionFields& fields);
+    void OpenServerConnection();
+    void StartLanSearch();
+    void ScanLanForServers();
+    void EndLanScan();
+
+    // Chat commands and votes.
+    void StartVote(const QString& command, const QString& word, int targetSlot, int requesterSlot,
+        const QString& argument);
+    void SendNotice(int slot);
+    void AddToBanList(int slot);
+    bool IsBanned(int slot) const;
+
+    core::SharedTables& tables;
+    const core::Settings& settings;
+    QString versionText;
+    AddressSource& addresses;
+    SessionClock& clock;
+    SessionLimits limits;
+    SessionWindow& window;
+
+    platform::sockets::SocketArray sockets;
+    SessionRoles roles;
+    SessionValues values;
+    QString sessionPassword;
+    std::array<Connection, platform::sockets::SlotCount> connections {};
+    std::array<PendingKick, platform::sockets::SlotCount> kicks {};
+    std::vector<HeldMessage> held;
+    bool anyPeerBusy = false;
+    bool pingPending = false;
+
+    // The one password prompt that may be open: its serial and the connection it belongs to.
+    int promptSerial = 0;
+    uint32_t promptConnection = 0;
+    bool promptOpen = false;
+    int nextPromptSerial = 0;
+
+    // Dialling slot 0: when it started (-1: not dialling).
+    qint64 dialStartedAt = -1;
+    // LAN scan.
+    QString scanPrefix;
+    int scanHost = 0;
+    bool scanAnswerWait = false;
+    uint32_t scanProbeSerial = 0; // the probe connection that may still answer "menm"
+    bool scanProbeAnswered = false;
+
+    // Votes and bans.
+    QString voteCommand;
+    uint32_t voteTargetSerial = 0;
+    int voteTargetSlot = -1;
+    QSet<QString> bannedIds;
+    QSet<QString> bannedAddresses;
+
+    QTimer sweepTimer;
+};
+
+} // namespace network
