@@ -33,7 +33,8 @@ std::optional<NetMessage> SplitNetMessage(const QString& text);
 // The received bytes of one connection that do not yet end in a record separator.
 class MessageCutter {
 public:
-    explicit MessageCutter(qsizetype limit = MaxMessageBytes) : limit(limit) { }
+    MessageCutter() = default;
+    explicit MessageCutter(qsizetype limit) : limit(limit) { }
     // Appends bytes and returns the messages they complete, in order. After an
     // overflow (an unfinished message longer than the limit) Overflowed() is true
     // and nothing more is returned.
@@ -44,7 +45,7 @@ public:
 
 private:
     QByteArray buffer;
-    qsizetype limit;
+    qsizetype limit = MaxMessageBytes;
     bool overflowed = false;
 };
 

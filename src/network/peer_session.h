@@ -69,6 +69,9 @@ struct SessionContext {
     SessionLimits limits {};
     // The interface the host listens on (Any unless set).
     QHostAddress listenAddress { QHostAddress::Any };
+    // Hosting on port 0 takes a port the system chooses (tests and tools); otherwise
+    // a port outside 1..65535 is refused.
+    bool allowSystemPort = false;
 };
 
 class PeerSession : public QObject, public bench::RunSession {
@@ -168,6 +171,7 @@ private:
         bool admitted = false;
         bool guidSeen = false;
         int passwordTries = 0;
+        bool passwordAsked = false;
         qint64 acceptedAt = 0;
         qint64 busySince = -1;
         double budget = 0;
@@ -193,7 +197,7 @@ private:
     void PurgeHeld(int slot);
     void SetBusy(int slot, bool busy);
     void UpdateBusyState();
-    void OpenListener();
+    bool OpenListener();
     void AcceptPeer(int slot);
     void ReceiveNetData(int slot);
     void PeerClosed(int slot);
@@ -208,7 +212,7 @@ private:
 
     // Protocol.
     void HandleNetMessage(int slot, const NetMessage& message);
-    bool PassesGates(int slot, const NetMessage& message) const;
+    bool PassesGates(int slot, const NetMessage& message);
     void HandleHostMessage(int slot, const NetMessage& message);
     void HandleClientMessage(int slot, const NetMessage& message);
     void HandleLoginField(int slot, const NetMessage& message);
@@ -228,17 +232,27 @@ private:
     void ClearVote();
     void SetRole(void (SessionRoles::*move)());
     void ReadHostSettings(const SessionFields& fields);
-    void ConnectToChosenServer(int source, const SessionFields& fields);
+    struct JoinTarget {
+        QString host;
+        quint16 port = 0;
+        bool internet = false;
+        QString label; // remembered under it; empty: not remembered
+    };
+    std::optional<JoinTarget> ChooseServer(int source, const SessionFields& fields);
+    std::optional<quint16> PortFromText(const QString& text, bool allowZero) const;
+    void RefusePort();
     void OpenServerConnection();
     void StartLanSearch();
     void ScanLanForServers();
     void EndLanScan();
+    void EndScanState();
 
     // Chat commands and votes.
     void StartVote(const QString& command, const QString& word, int targetSlot, int requesterSlot,
         const QString& argument);
     void SendNotice(int slot);
     void AddToBanList(int slot);
+    void KickSlot(int slot, bool ban);
     bool IsBanned(int slot) const;
 
     core::SharedTables& tables;
@@ -247,6 +261,7 @@ private:
     AddressSource& addresses;
     SessionClock& clock;
     SessionLimits limits;
+    bool allowSystemPort;
     SessionWindow& window;
 
     platform::sockets::SocketArray sockets;
@@ -278,6 +293,7 @@ private:
     QString voteCommand;
     uint32_t voteTargetSerial = 0;
     int voteTargetSlot = -1;
+    bool voteIsBan = false;
     QSet<QString> bannedIds;
     QSet<QString> bannedAddresses;
 

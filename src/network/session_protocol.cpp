@@ -1,0 +1,446 @@
+// The peer message protocol: the gates every received message passes (role,
+// admission, identity, budget), one handler per tag, the login and admission, the
+// user and platform lists, chat catch-up, the link list and scores.
+#include "network/peer_session.h"
+
+#include "network/chat_log.h"
+
+#include <QRandomGenerator>
+
+namespace network {
+
+using platform::sockets::SlotCount;
+using platform::sockets::SlotState;
+
+namespace {
+
+const QStringList HostTags { "guid", "name", "opsy", "cput", "cpus", "memi", "come", "amin", "whou", "syal",
+    "syto", "busy", "imdn", "ping" };
+const QStringList LoginTags { "guid", "name", "opsy", "cput", "cpus", "memi", "come", "amin", "whou" };
+const QStringList ClientTags { "renm", "urin", "gpss", "uban", "menm", "upul", "ptul", "catc", "urlc", "urla",
+    "urlk", "syal", "syt2", "sybl", "ctvt", "ukck", "busy", "imdn", "nonw", "canw", "ring" };
+
+constexpr int UserListColumns = 2;
+constexpr int PlatformColumns = 6;
+constexpr int ListRowCap = 256;
+constexpr int CatchupRows = 50;
+constexpr int ChatLineCap = 4096;
+
+bool IsScoreTag(const QString& tag)
+{
+    return tag.startsWith(QLatin1String("bmu"));
+}
+
+// Codes 0, 30 and 31 would shift cells once the text sits in a table.
+QString CleanField(QString text)
+{
+    text.remove(QChar(0));
+    text.remove(QChar(30));
+    text.remove(QChar(31));
+    return text;
+}
+
+void CleanCells(core::TextTable& table)
+{
+    for (int row = 0; row < table.Rows(); ++row)
+        for (int column = 0; column < table.Columns(); ++column)
+            table.Cell(column, row) = CleanField(table.Cell(column, row));
+}
+
+// A received table with exactly columns columns and at most maxRows rows.
+bool ReadTable(const QString& payload, int columns, int maxRows, core::TextTable& table)
+{
+    if (!core::SplitTable(QStringView(payload), table, maxRows + 1) || table.Columns() != columns
+        || table.Rows() > maxRows)
+        return false;
+    CleanCells(table);
+    return true;
+}
+
+} // namespace
+
+QString PeerSession::OwnId() const { return tables.userTable.CellOr(1, 0); }
+QString PeerSession::OwnName() const { return tables.userTable.CellOr(0, 0); }
+QString PeerSession::PeerId() const { return OwnId(); }
+
+// --- Gates and dispatch -------------------------------------------------------------
+
+bool PeerSession::PassesGates(int slot, const NetMessage& message)
+{
+    const QString& tag = message.tag;
+    if (roles.Hosting()) {
+        if (slot < 1)
+            return false;
+        const Connection& connection = connections[size_t(slot)];
+        if (!HostTags.contains(tag) && !IsScoreTag(tag))
+            return false;
+        if (!connection.admitted && !LoginTags.contains(tag))
+            return false;
+        // Admission and identity are settled once per connection.
+        if (connection.admitted && (tag == QLatin1String("amin") || tag == QLatin1String("guid")
+                || tag == QLatin1String("whou")))
+            return false;
+        // The sender is the connection: a line or score must carry its own identity.
+        if ((tag == QLatin1String("syal") || IsScoreTag(tag)) && message.identity != tables.userTable.Cell(1, slot))
+            return false;
+        // A round trip answers in kind and costs the sender its own bandwidth only.
+        if (tag != QLatin1String("ping") && !TakeBudget(slot))
+            return false;
+        return true;
+    }
+    if (roles.Joined()) {
+        if (slot != 0)
+            return false;
+        if (roles.Probing())
+            return tag == QLatin1String("menm") && !scanProbeAnswered && sockets.Serial(0) == scanProbeSerial;
+        return ClientTags.contains(tag) || IsScoreTag(tag);
+    }
+    return false;
+}
+
+void PeerSession::HandleNetMessage(int slot, const NetMessage& message)
+{
+    const bool handled = PassesGates(slot, message);
+    emit MessageReceived(slot, message.tag, handled);
+    if (!handled)
+        return;
+    if (IsScoreTag(message.tag)) {
+        HandleScore(slot, message);
+        return;
+    }
+    if (roles.Hosting())
+        HandleHostMessage(slot, message);
+    else
+        HandleClientMessage(slot, message);
+}
+
+// --- The host's side ------------------------------------------------------------------
+
+void PeerSession::HandleHostMessage(int slot, const NetMessage& message)
+{
+    const QString& tag = message.tag;
+    const QString payload = CleanField(message.payload);
+    if (LoginTags.contains(tag) && tag != QLatin1String("amin") && tag != QLatin1String("whou")) {
+        HandleLoginField(slot, { tag, message.identity, payload });
+    } else if (tag == QLatin1String("amin")) {
+        Admit(slot, payload);
+    } else if (tag == QLatin1String("whou")) {
+        SendNetMessage(QStringLiteral("menm") + OwnId() + values.HostedServerName, slot, -1);
+        // The answer still leaves: closing keeps the queued bytes going.
+        ClosePeers(slot);
+        OpenListener();
+    } else if (tag == QLatin1String("syal") || tag == QLatin1String("syto")) {
+        HandleReceivedChat(slot, { tag, message.identity, payload });
+    } else if (tag == QLatin1String("busy")) {
+        SetBusy(slot, true);
+    } else if (tag == QLatin1String("imdn")) {
+        SetBusy(slot, false);
+        FlushHeldMessages(slot);
+    } else if (tag == QLatin1String("ping")) {
+        SendNetMessage(QStringLiteral("ring") + OwnId(), slot, -1);
+    }
+}
+
+void PeerSession::HandleLoginField(int slot, const NetMessage& message)
+{
+    const QString& tag = message.tag;
+    const QString& payload = message.payload;
+    Connection& connection = connections[size_t(slot)];
+    if (tag == QLatin1String("guid")) {
+        const int holder = SlotFromPeerId(payload);
+        if (connection.guidSeen || !core::IsPeerIdShaped(payload) || (holder >= 0 && holder != slot)) {
+            PeerClosed(slot);
+            return;
+        }
+        connection.guidSeen = true;
+        tables.userTable.Cell(1, slot) = payload;
+        return;
+    }
+    if (tag == QLatin1String("name")) {
+        tables.userTable.Cell(0, slot) = payload;
+        if (IsNameTaken(payload)) {
+            SendNetMessage(QStringLiteral("renm") + OwnId(), slot, -1);
+            return;
+        }
+        tables.hardwareTable.Cell(0, slot) = payload;
+        if (connection.admitted)
+            SendUserLists();
+        return;
+    }
+    static const QStringList fields { "", "opsy", "cput", "cpus", "memi", "come" };
+    const int field = int(fields.indexOf(tag));
+    if (field > 0)
+        tables.hardwareTable.Cell(field, slot) = payload;
+}
+
+void PeerSession::Admit(int slot, const QString& answer)
+{
+    Connection& connection = connections[size_t(slot)];
+    if (!connection.guidSeen) {
+        PeerClosed(slot);
+        return;
+    }
+    if (sessionPassword != answer.trimmed().toLower()) {
+        // The login's own empty answer asks for the password; typed ones are counted.
+        if (connection.passwordAsked && ++connection.passwordTries >= limits.passwordTries) {
+            PeerClosed(slot);
+            return;
+        }
+        connection.passwordAsked = true;
+        SendNetMessage(QStringLiteral("gpss") + OwnId(), slot, -1);
+        OpenListener();
+        return;
+    }
+    if (IsBanned(slot)) {
+        SendNetMessage(QStringLiteral("uban") + OwnId(), slot, -1);
+        ScheduleKick(slot);
+        return;
+    }
+    connection.admitted = true;
+    SendNetMessage(QStringLiteral("urin") + OwnId(), slot, -1);
+    OpenListener();
+    SendUserLists();
+    SendChatCatchup(slot);
+    SendLinkList(slot);
+}
+
+void PeerSession::HandleReceivedChat(int slot, const NetMessage& message)
+{
+    const QString text = message.payload.left(ChatLineCap);
+    if (RunChatCommand(text, slot) != 0)
+        return;
+    const QString senderId = tables.userTable.Cell(1, slot);
+    if (message.tag == QLatin1String("syal")) {
+        AddChatLine(NameFromId(senderId), text);
+        SendNetMessage(QStringLiteral("syal") + senderId + text, -1, slot);
+        return;
+    }
+    // A private line: to the hosting user, or passed on to the recipient's slot.
+    const QString& recipient = message.identity;
+    if (recipient == OwnId()) {
+        AddChatLine(tables.userTable.Cell(0, slot) + QStringLiteral("\u00BB"), text);
+        return;
+    }
+    const int target = SlotFromPeerId(recipient);
+    if (target > 0 && connections[size_t(target)].admitted)
+        SendNetMessage(QStringLiteral("syt2") + senderId + text, target, -1);
+}
+
+// --- The member's side --------------------------------------------------------------
+
+void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
+{
+    (void)slot;
+    const QString& tag = message.tag;
+    if (tag == QLatin1String("menm")) {
+        FoundServer(CleanField(message.payload));
+    } else if (tag == QLatin1String("renm")) {
+        const QString name = OwnName() + QString::number(QRandomGenerator::global()->bounded(1, 10));
+        tables.userTable.Cell(0, 0) = name;
+        SendNetMessage(QStringLiteral("name") + OwnId() + name, -1, -1);
+    } else if (tag == QLatin1String("urin")) {
+        window.SetStatusCell(1, Lang(150));
+        window.ConnectionsChanged();
+        window.ShowPage(0);
+    } else if (tag == QLatin1String("gpss")) {
+        PasswordAsked();
+    } else if (tag == QLatin1String("uban")) {
+        DisconnectAll();
+        window.ShowMessage(Lang(273), Lang(260), 0);
+        window.SetStatusCell(1, Lang(260));
+    } else if (tag == QLatin1String("upul") || tag == QLatin1String("ptul")) {
+        const bool users = tag == QLatin1String("upul");
+        core::TextTable table;
+        if (!ReadTable(message.payload, users ? UserListColumns : PlatformColumns, ListRowCap, table))
+            return;
+        (users ? tables.userList : tables.platformList) = table;
+        window.ShowUserLists(tables.userList, tables.platformList);
+    } else if (tag == QLatin1String("catc")) {
+        core::TextTable table;
+        if (!ReadTable(message.payload, 2, CatchupRows, table))
+            return;
+        for (int row = 0; row < table.Rows(); ++row)
+            table.Cell(1, row) = table.Cell(1, row).left(ChatLineCap);
+        tables.scratchTable = table;
+        AddChatLines(table);
+    } else if (tag == QLatin1String("urlc")) {
+        tables.linkList.Reset(2, 1);
+        window.BeginSharedLinks();
+    } else if (tag == QLatin1String("urla")) {
+        window.AddSharedLink(CleanField(message.payload));
+    } else if (tag == QLatin1String("urlk")) {
+        window.CheckSharedLinks();
+    } else if (tag == QLatin1String("syal")) {
+        const QString text = CleanField(message.payload).left(ChatLineCap);
+        if (RunChatCommand(text, 0) == 0)
+            AddChatLine(NameFromId(message.identity), text);
+    } else if (tag == QLatin1String("syt2")) {
+        AddChatLine(NameFromId(message.identity) + QStringLiteral("\u00BB"), CleanField(message.payload).left(ChatLineCap));
+    } else if (tag == QLatin1String("sybl")) {
+        AddChatLine(QStringLiteral(" "), CleanField(message.payload).left(ChatLineCap));
+    } else if (tag == QLatin1String("ctvt")) {
+        AddChatLine(QStringLiteral(" "), SystemLine(Lang(261)));
+    } else if (tag == QLatin1String("ukck")) {
+        DropSession();
+        AddChatLine(QStringLiteral(" "), SystemLine(Lang(268)));
+    } else if (tag == QLatin1String("busy")) {
+        SetBusy(0, true);
+    } else if (tag == QLatin1String("imdn")) {
+        SetBusy(0, false);
+        FlushHeldMessages(0);
+    } else if (tag == QLatin1String("nonw")) {
+        tables.hostBenchmarking = true;
+    } else if (tag == QLatin1String("canw")) {
+        tables.hostBenchmarking = false;
+    } else if (tag == QLatin1String("ring")) {
+        pingPending = false;
+    }
+}
+
+void PeerSession::PasswordAsked()
+{
+    // One prompt at a time: a second request while it is open changes nothing.
+    if (promptOpen)
+        return;
+    promptOpen = true;
+    promptSerial = ++nextPromptSerial;
+    promptConnection = sockets.Serial(0);
+    window.PromptForPassword(promptSerial);
+}
+
+void PeerSession::AnswerPasswordPrompt(int serial, const std::optional<QString>& answer)
+{
+    if (!promptOpen || serial != promptSerial)
+        return;
+    promptOpen = false;
+    if (!roles.Joined() || sockets.Serial(0) != promptConnection || sockets.State(0) != SlotState::Connected)
+        return;
+    if (!answer) {
+        DisconnectAll();
+        return;
+    }
+    SendNetMessage(QStringLiteral("amin") + OwnId() + *answer, -1, -1);
+}
+
+void PeerSession::FoundServer(const QString& name)
+{
+    scanProbeAnswered = true;
+    core::TextTable& found = tables.foundServers;
+    if (found.Columns() != 4)
+        found.Reset(4, 1);
+    core::AddRow(found);
+    const int row = found.LastRow();
+    found.Cell(0, row) = name;
+    found.Cell(1, row) = Lang(151);
+    found.Cell(2, row) = scanPrefix + QString::number(scanHost);
+    found.Cell(3, row) = QString::number(values.ConnectPort);
+    int count = 0;
+    for (int r = 0; r < found.Rows(); ++r)
+        if (!found.Cell(0, r).isEmpty())
+            ++count;
+    window.SetStatusCell(1, Lang(152) + QLatin1Char(' ') + QString::number(count) + QLatin1Char(' ') + Lang(153));
+}
+
+// --- Login, lists, catch-up, links ----------------------------------------------------
+
+void PeerSession::SendLogin()
+{
+    if (roles.Probing()) {
+        scanProbeSerial = sockets.Serial(0);
+        scanProbeAnswered = false;
+        SendOn(0, QStringLiteral("whou") + OwnId());
+        return;
+    }
+    if (!roles.Joined())
+        return;
+    window.SetStatusCell(1, Lang(239));
+    const QString id = OwnId();
+    SendNetMessage(QStringLiteral("guid") + id + id, -1, -1);
+    SendNetMessage(QStringLiteral("name") + id + OwnName(), -1, -1);
+    static const QStringList fields { "opsy", "cput", "cpus", "memi", "come" };
+    for (int field = 1; field <= 5; ++field)
+        SendNetMessage(fields[field - 1] + id + tables.hardwareTable.CellOr(field, 0), -1, -1);
+    SendNetMessage(QStringLiteral("amin") + id, -1, -1);
+}
+
+void PeerSession::SendUserLists()
+{
+    tables.userList.Reset(UserListColumns, 1);
+    tables.platformList.Reset(PlatformColumns, 1);
+    const bool hosting = roles.Hosting();
+    for (int row = 0; row < tables.userTable.Rows() && row < SlotCount; ++row) {
+        // Newcomers appear once admitted.
+        if (row > 0 && (!hosting || !connections[size_t(row)].admitted))
+            continue;
+        if (!tables.userTable.Cell(0, row).isEmpty()) {
+            core::AddRow(tables.userList);
+            const int last = tables.userList.LastRow();
+            tables.userList.Cell(0, last) = tables.userTable.Cell(0, row);
+            tables.userList.Cell(1, last) = tables.userTable.Cell(1, row);
+        }
+        if (!tables.hardwareTable.CellOr(0, row).isEmpty()) {
+            core::AddRow(tables.platformList);
+            const int last = tables.platformList.LastRow();
+            for (int field = 0; field < PlatformColumns; ++field)
+                tables.platformList.Cell(field, last) = tables.hardwareTable.CellOr(field, row);
+        }
+    }
+    window.ShowUserLists(tables.userList, tables.platformList);
+    if (!hosting)
+        return;
+    SendNetMessage(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList), -1, -1);
+    SendNetMessage(QStringLiteral("ptul") + OwnId() + core::JoinTable(tables.platformList), -1, -1);
+}
+
+void PeerSession::SendChatCatchup(int slot)
+{
+    if (!settings.chatCatchup)
+        return;
+    SendNetMessage(QStringLiteral("catc") + OwnId() + core::JoinTableCapped(tables.chatTable), slot, -1);
+}
+
+void PeerSession::SendLinkList(int slot)
+{
+    if (!roles.Hosting())
+        return;
+    const QString id = OwnId();
+    SendNetMessage(QStringLiteral("urlc") + id, slot, -1);
+    const int rows = std::max(tables.linkList.Rows(), 1);
+    for (int row = 0; row < rows; ++row)
+        SendNetMessage(QStringLiteral("urla") + id + tables.linkList.CellOr(0, row), slot, -1);
+    SendNetMessage(QStringLiteral("urlk") + id, slot, -1);
+}
+
+// --- Scores -----------------------------------------------------------------------
+
+void PeerSession::HandleScore(int slot, const NetMessage& message)
+{
+    if (message.tag.size() != TagLength)
+        return;
+    const int test = message.tag.at(3).unicode() - 'a';
+    if (test < 0 || test >= core::ScoreTests)
+        return;
+    QString payload = message.payload;
+    core::TextList fields;
+    core::SplitList(payload, fields, core::ScoreFields);
+    if (fields.size() < core::ScoreFields)
+        return;
+    fields = fields.mid(0, core::ScoreFields);
+    for (QString& field : fields)
+        field = CleanField(field);
+    if (roles.Hosting()) {
+        // The row is the sender's, whatever name it carries.
+        fields[0] = tables.userTable.Cell(0, slot);
+        SendNetMessage(message.tag + message.identity + core::JoinList(fields), -1, slot);
+    }
+    tables.resultRow = fields;
+    if (tables.scoreTable.Groups() != core::ScoreTests || tables.scoreTable.Columns() < core::ScoreFields
+        || tables.scoreTable.Rows() < 1)
+        return;
+    core::ShiftHistory(tables.scoreTable, test);
+    for (int field = 0; field < core::ScoreFields; ++field)
+        tables.scoreTable.Cell(test, field, 0) = fields[field];
+    window.ScoreReceived(test);
+}
+
+} // namespace network

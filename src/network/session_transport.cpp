@@ -1,0 +1,420 @@
+// The session's transport: routing and holding messages, the listener, accepting,
+// cutting received data, closing slots, kicks, socket errors and the deadlines.
+#include "network/peer_session.h"
+
+#include "network/chat_log.h"
+
+#include <QMetaObject>
+#include <algorithm>
+
+namespace network {
+
+using platform::sockets::SlotCount;
+using platform::sockets::SlotState;
+
+namespace {
+
+// Answers a host gives a newcomer before admitting it.
+bool IsLoginAnswer(const QString& text)
+{
+    static const QStringList tags { QStringLiteral("renm"), QStringLiteral("gpss"), QStringLiteral("uban"),
+        QStringLiteral("urin"), QStringLiteral("menm") };
+    return tags.contains(text.left(TagLength));
+}
+
+// A timer tick may come a little before the monotonic clock reaches its deadline.
+constexpr qint64 TickSlack = 100;
+
+} // namespace
+
+PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject* parent)
+    : QObject(parent)
+    , tables(context.tables)
+    , settings(context.settings)
+    , versionText(context.versionText)
+    , addresses(context.addresses)
+    , clock(context.clock)
+    , limits(context.limits)
+    , allowSystemPort(context.allowSystemPort)
+    , window(window)
+{
+    if (!tables.userTable.IsSized())
+        core::ResetSharedTables(tables, core::FullReset);
+    tables.peerBusy.resize(SlotCount, false);
+    tables.voteTally.resize(SlotCount, 0);
+    while (tables.pendingKicks.size() < SlotCount)
+        tables.pendingKicks.append(QString());
+
+    sockets.SetListenAddress(context.listenAddress);
+    sockets.SetWriteLimit(limits.writeLimit);
+    connect(&sockets, &platform::sockets::SocketArray::ConnectionRequest, this, &PeerSession::AcceptPeer);
+    connect(&sockets, &platform::sockets::SocketArray::Connected, this, [this](int slot) {
+        if (slot != 0)
+            return;
+        dialStartedAt = -1;
+        SendLogin();
+    });
+    connect(&sockets, &platform::sockets::SocketArray::DataArrival, this,
+        [this](int slot, qint64) { ReceiveNetData(slot); });
+    connect(&sockets, &platform::sockets::SocketArray::SendComplete, this, &PeerSession::FlushHeldMessages);
+    connect(&sockets, &platform::sockets::SocketArray::Closed, this, &PeerSession::PeerClosed);
+    connect(&sockets, &platform::sockets::SocketArray::Error, this, &PeerSession::NetError);
+
+    if (limits.sweepIntervalMs > 0) {
+        connect(&sweepTimer, &QTimer::timeout, this, &PeerSession::Sweep);
+        sweepTimer.start(limits.sweepIntervalMs);
+    }
+}
+
+PeerSession::~PeerSession() = default;
+
+bool PeerSession::PeerAdmitted(int slot) const
+{
+    return slot >= 0 && slot < SlotCount && connections[size_t(slot)].admitted;
+}
+
+// --- Sending ---------------------------------------------------------------------
+
+void PeerSession::SendNetMessage(const QString& text, int target, int excluded)
+{
+    if (roles.Hosting()) {
+        if (target >= 0) {
+            if (target < 1 || target >= SlotCount || target == excluded
+                || sockets.State(target) != SlotState::Connected)
+                return;
+            if (!connections[size_t(target)].admitted && !IsLoginAnswer(text))
+                return;
+            if (tables.peerBusy[size_t(target)] && !text.startsWith(QLatin1String("ring")))
+                HoldMessage(text, excluded, target);
+            else
+                SendOn(target, text);
+            return;
+        }
+        for (int slot = 1; slot < SlotCount; ++slot) {
+            if (slot == excluded || !connections[size_t(slot)].admitted
+                || sockets.State(slot) != SlotState::Connected)
+                continue;
+            if (tables.peerBusy[size_t(slot)])
+                HoldMessage(text, excluded, slot);
+            else
+                SendOn(slot, text);
+        }
+        return;
+    }
+    // A probe speaks only its own question, sent by the login.
+    if (roles.Joined() && !roles.Probing()) {
+        if (sockets.State(0) == SlotState::Connected && !tables.peerBusy[0])
+            SendOn(0, text);
+        else
+            HoldMessage(text, excluded, 0);
+    }
+}
+
+void PeerSession::SendOn(int slot, const QString& text)
+{
+    if (sockets.SendData(slot, EncodeNetMessage(text)))
+        return;
+    if (sockets.State(slot) != SlotState::Connected)
+        return;
+    // The peer does not read what it is sent: it goes, after the current work.
+    const uint32_t serial = sockets.Serial(slot);
+    QMetaObject::invokeMethod(
+        this,
+        [this, slot, serial] {
+            if (sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected)
+                PeerClosed(slot);
+        },
+        Qt::QueuedConnection);
+}
+
+void PeerSession::HoldMessage(const QString& text, int excluded, int target)
+{
+    if (target < 0 || target >= SlotCount)
+        return;
+    Connection& connection = connections[size_t(target)];
+    if (connection.heldCount >= limits.heldPerSlot) {
+        if (target == 0)
+            return; // a member's own lines beyond the bound are dropped
+        const uint32_t serial = sockets.Serial(target);
+        QMetaObject::invokeMethod(
+            this,
+            [this, target, serial] {
+                if (sockets.Serial(target) == serial && sockets.State(target) == SlotState::Connected)
+                    PeerClosed(target);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    ++connection.heldCount;
+    held.push_back({ text, excluded, target });
+}
+
+void PeerSession::FlushHeldMessages(int slot)
+{
+    if (held.empty() || slot < 0 || slot >= SlotCount || tables.peerBusy[size_t(slot)])
+        return;
+    std::vector<HeldMessage> due;
+    auto keep = std::stable_partition(held.begin(), held.end(), [slot](const HeldMessage& m) {
+        return m.target != slot;
+    });
+    due.assign(keep, held.end());
+    held.erase(keep, held.end());
+    connections[size_t(slot)].heldCount = 0;
+    for (const HeldMessage& message : due)
+        SendNetMessage(message.text, message.target, message.excluded);
+}
+
+void PeerSession::PurgeHeld(int slot)
+{
+    held.erase(std::remove_if(held.begin(), held.end(), [slot](const HeldMessage& m) { return m.target == slot; }),
+        held.end());
+    connections[size_t(slot)].heldCount = 0;
+}
+
+void PeerSession::SetBusy(int slot, bool busy)
+{
+    tables.peerBusy[size_t(slot)] = busy;
+    connections[size_t(slot)].busySince = busy ? clock.Milliseconds() : -1;
+    UpdateBusyState();
+}
+
+void PeerSession::UpdateBusyState()
+{
+    anyPeerBusy = std::any_of(tables.peerBusy.begin(), tables.peerBusy.end(), [](bool busy) { return busy; });
+}
+
+// --- Listening and accepting ------------------------------------------------------
+
+bool PeerSession::OpenListener()
+{
+    bool listening = true;
+    const int current = sockets.ListeningSlot();
+    if (current < 1) {
+        int free = -1;
+        for (int slot = 1; slot < SlotCount; ++slot) {
+            if (sockets.State(slot) == SlotState::Closed) {
+                free = slot;
+                break;
+            }
+        }
+        if (free < 0) {
+            sockets.PauseListening();
+            window.SetStatusCell(0, Lang(149));
+        } else if (sockets.Listen(free, values.ConnectPort)) {
+            values.ConnectPort = sockets.ListenPort();
+            window.SetStatusCell(1, Lang(148));
+        } else {
+            listening = false;
+        }
+    }
+    window.ConnectionsChanged();
+    return listening;
+}
+
+void PeerSession::AcceptPeer(int slot)
+{
+    if (!roles.Hosting() || slot < 1 || !sockets.Accept(slot))
+        return;
+    Connection& connection = connections[size_t(slot)];
+    connection = Connection {};
+    connection.serial = sockets.Serial(slot);
+    connection.acceptedAt = clock.Milliseconds();
+    connection.budget = limits.messageBurst;
+    connection.budgetAt = connection.acceptedAt;
+    connection.address = sockets.PeerAddress(slot);
+    tables.peerBusy[size_t(slot)] = false;
+    // Listen again at once, so a newcomer that never logs in cannot shut others out.
+    OpenListener();
+}
+
+// --- Receiving --------------------------------------------------------------------
+
+void PeerSession::ReceiveNetData(int slot)
+{
+    Connection& connection = connections[size_t(slot)];
+    const uint32_t serial = sockets.Serial(slot);
+    const std::vector<QString> messages = connection.cutter.Append(sockets.ReadAll(slot));
+    for (const QString& text : messages) {
+        // A handler may have closed the slot; what is left belonged to that connection.
+        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
+            return;
+        const std::optional<NetMessage> message = SplitNetMessage(text);
+        if (!message) {
+            emit MessageReceived(slot, text.left(TagLength), false);
+            continue;
+        }
+        HandleNetMessage(slot, *message);
+    }
+    if (connection.cutter.Overflowed() && sockets.Serial(slot) == serial)
+        PeerClosed(slot);
+}
+
+// --- Closing ----------------------------------------------------------------------
+
+void PeerSession::PeerClosed(int slot)
+{
+    if (roles.Hosting() && slot >= 1) {
+        const QString name = tables.userTable.Cell(0, slot);
+        if (connections[size_t(slot)].admitted && !name.isEmpty())
+            AddChatLine(QStringLiteral(" "), SystemLine(name + QLatin1Char(' ') + Lang(158)));
+    } else if (roles.Joined() && slot == 0) {
+        AddChatLine(QStringLiteral(" "), SystemLine(Lang(157)));
+    }
+    ClosePeers(slot);
+    CancelKick(slot);
+    if (roles.Hosting())
+        OpenListener();
+}
+
+void PeerSession::ClosePeers(int slot)
+{
+    if (slot == -1) {
+        for (int s = 0; s < SlotCount; ++s)
+            ClosePeer(s);
+    } else if (slot >= 0 && slot < SlotCount) {
+        ClosePeer(slot);
+    }
+    window.ConnectionsChanged();
+    SendUserLists();
+}
+
+void PeerSession::ClosePeer(int slot)
+{
+    sockets.Close(slot);
+    Connection& connection = connections[size_t(slot)];
+    const bool wasBusy = tables.peerBusy[size_t(slot)];
+    connection.cutter.Clear();
+    connection.admitted = false;
+    connection.guidSeen = false;
+    connection.passwordTries = 0;
+    connection.busySince = -1;
+    PurgeHeld(slot);
+    tables.peerBusy[size_t(slot)] = false;
+    if (wasBusy)
+        UpdateBusyState();
+    if (slot == 0) {
+        dialStartedAt = -1;
+        if (promptOpen) {
+            promptOpen = false;
+            window.ClosePasswordPrompt(promptSerial);
+        }
+        return;
+    }
+    tables.voteTally[size_t(slot)] = 0;
+    for (int field = 0; field < tables.userTable.Columns(); ++field)
+        tables.userTable.Cell(field, slot).clear();
+    for (int field = 0; field < tables.hardwareTable.Columns(); ++field)
+        tables.hardwareTable.Cell(field, slot).clear();
+}
+
+// --- Kicks ------------------------------------------------------------------------
+
+void PeerSession::ScheduleKick(int slot)
+{
+    if (slot < 1 || slot >= SlotCount)
+        return;
+    kicks[size_t(slot)] = { sockets.Serial(slot), clock.Milliseconds() + limits.kickDelayMs,
+        tables.userTable.Cell(1, slot) };
+    tables.pendingKicks[slot] = tables.userTable.Cell(1, slot);
+    ArmKickTimer();
+}
+
+void PeerSession::CancelKick(int slot)
+{
+    if (slot < 0 || slot >= SlotCount || kicks[size_t(slot)].due < 0)
+        return;
+    kicks[size_t(slot)] = PendingKick {};
+    tables.pendingKicks[slot].clear();
+    ArmKickTimer();
+}
+
+void PeerSession::ArmKickTimer()
+{
+    qint64 next = -1;
+    for (const PendingKick& kick : kicks)
+        if (kick.due >= 0 && (next < 0 || kick.due < next))
+            next = kick.due;
+    window.SetTimerInterval(KickTimer, next < 0 ? 0 : int(std::max<qint64>(1, next - clock.Milliseconds())));
+}
+
+void PeerSession::RunPendingKicks()
+{
+    window.SetTimerInterval(KickTimer, 0);
+    const qint64 now = clock.Milliseconds();
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        PendingKick& kick = kicks[size_t(slot)];
+        if (kick.due < 0 || kick.due > now + TickSlack)
+            continue;
+        const bool same = sockets.Serial(slot) == kick.serial && sockets.State(slot) == SlotState::Connected;
+        kick = PendingKick {};
+        tables.pendingKicks[slot].clear();
+        if (same) {
+            ClosePeers(slot);
+            if (roles.Hosting())
+                OpenListener();
+        }
+    }
+    ArmKickTimer();
+}
+
+// --- Errors, budgets and deadlines ------------------------------------------------------
+
+void PeerSession::NetError(int slot, int number, const QString& description)
+{
+    if (roles.Probing())
+        return;
+    // A member's broken connection costs that member only.
+    if (roles.Hosting() && slot >= 1) {
+        PeerClosed(slot);
+        return;
+    }
+    if (!roles.Hosting() && !roles.Joined())
+        return;
+    const QString title = Lang(156) + QLatin1Char(' ') + QString::number(number);
+    window.EnableMainWindow(true);
+    window.ShowMessage(description, title, 0);
+    window.SetStatusCell(1, title);
+    DisconnectAll();
+}
+
+bool PeerSession::TakeBudget(int slot)
+{
+    Connection& connection = connections[size_t(slot)];
+    const qint64 now = clock.Milliseconds();
+    connection.budget = std::min(limits.messageBurst,
+        connection.budget + double(now - connection.budgetAt) * limits.messagesPerSecond / 1000.0);
+    connection.budgetAt = now;
+    if (connection.budget < 1.0)
+        return false;
+    connection.budget -= 1.0;
+    return true;
+}
+
+void PeerSession::Sweep()
+{
+    const qint64 now = clock.Milliseconds();
+    if (roles.Hosting()) {
+        for (int slot = 1; slot < SlotCount; ++slot) {
+            const Connection& connection = connections[size_t(slot)];
+            if (sockets.State(slot) == SlotState::Connected && !connection.admitted
+                && now - connection.acceptedAt >= limits.admissionMs)
+                PeerClosed(slot);
+        }
+    }
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const Connection& connection = connections[size_t(slot)];
+        if (tables.peerBusy[size_t(slot)] && connection.busySince >= 0 && now - connection.busySince >= limits.busyMs) {
+            SetBusy(slot, false);
+            FlushHeldMessages(slot);
+        }
+    }
+    if (dialStartedAt >= 0 && roles.Joined() && !roles.Probing() && now - dialStartedAt >= limits.connectWaitMs
+        && sockets.State(0) != SlotState::Connected) {
+        dialStartedAt = -1;
+        ClosePeer(0);
+        window.ShowMessage(Lang(155), Lang(156) + QStringLiteral(" 10055"), 0);
+        DisconnectAll();
+    }
+}
+
+} // namespace network
