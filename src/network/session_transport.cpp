@@ -338,6 +338,9 @@ void PeerSession::ScheduleKick(int slot)
 {
     if (slot < 1 || slot >= SlotCount)
         return;
+    // A kick already due for this connection keeps its deadline: asking again never postpones it.
+    if (kicks[size_t(slot)].due >= 0 && kicks[size_t(slot)].serial == sockets.Serial(slot))
+        return;
     kicks[size_t(slot)] = { sockets.Serial(slot), clock.Milliseconds() + limits.kickDelayMs,
         tables.userTable.Cell(1, slot) };
     tables.pendingKicks[slot] = tables.userTable.Cell(1, slot);
