@@ -67,9 +67,11 @@ TEST_F(SettingsControls, EachSettingHasItsOwnControlBothWays)
         ASSERT_EQ(ControlValue(m, b), PlainValue(b));
 
         core::Settings changed = plain;
-        for (const core::CatalogueEntry& entry : core::SettingsCatalogue())
-            if (entry.name == QLatin1String(b.key))
+        for (const core::CatalogueEntry& entry : core::SettingsCatalogue()) {
+            if (entry.name == QLatin1String(b.key)) {
                 ASSERT_TRUE(core::ApplyStoredText(entry, b.stored, changed));
+            }
+        }
         ASSERT_EQ(testsupport::ChangedLines(plainFields, testsupport::DescribeSettings(changed)), QStringList { b.field });
         m.ApplySettingsToControls(changed);
         EXPECT_EQ(testsupport::ChangedLines(plainShown, ControlsShown(m)), QStringList { QString(b.key) + "=" + b.value });
