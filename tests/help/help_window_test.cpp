@@ -94,7 +94,7 @@ struct HelpWorld {
         const QString pages = root + QStringLiteral("/Help Pages/");
         Write(pages + QStringLiteral("brontal.rlp"),
             "lang1=Sent.\r\nlang2=Empty the fields?\r\nlang3=Pages:\r\nlang6=Found:\r\nlang7=Nothing "
-            "found\r\nshort3=Back\r\nshort4=Pages\r\nshort0=Page\r\nfrmlb3=Find a page:\r\n"
+            "found\r\nshort3=Back\r\nshort4=Pages\r\nshort0=Page\r\nshort1=Hits\r\nshort2=Page\r\nshort10=File\r\nfrmlb3=Find a page:\r\n"
             "diflb4=Your e-mail:\r\ncmd1=Clear\r\ncmdbt2=Open page\r\n");
         Write(pages + QStringLiteral("index.html"),
             PageText(

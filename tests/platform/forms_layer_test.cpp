@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, WheelStepsTable,
     ::testing::Values(WheelCase { "notch_up_is_three_lines", { 120 }, 3, { 3 } },
         WheelCase { "notch_down", { -120, -240 }, 3, { -3, -6 } },
         WheelCase { "one_line_per_notch", { 120 }, 1, { 1 } },
-        WheelCase { "fine_turns_add_up", { 15, 15, 15, 15, 15, 15 }, 3, { 0, 0, 1, 0, 1, 0 } },
+        WheelCase { "fine_turns_add_up", { 15, 15, 15, 15, 15, 15 }, 3, { 0, 0, 1, 0, 0, 1 } },
         WheelCase { "turning_back_drops_what_was_left", { 30, -30, -30 }, 3, { 0, 0, -1 } },
         WheelCase { "horizontal_or_none", { 0 }, 3, { 0 } }),
     [](const auto& info) { return std::string(info.param.name); });
