@@ -560,11 +560,21 @@ void WriteManyPages(HelpWorld& world, int count)
     }
 }
 
-TEST(HelpWindow, TheFirstSearchCutsItsTitlesToTheColumnBesideTheScrollBar)
-{
+// A window with enough pages of long titles that its lists need their scroll bars.
+class ManyPages : public ::testing::Test {
+protected:
     HelpWorld world;
     Manager& w = world.W();
-    WriteManyPages(world, 40);
+    void SetUp() override { WriteManyPages(world, 40); }
+    controls::ComplexList& OpenIndex()
+    {
+        w.RunHelpCommand(help::IndexCommand);
+        return *w.ComplexList[1];
+    }
+};
+
+TEST_F(ManyPages, TheFirstSearchCutsItsTitlesToTheColumnBesideTheScrollBar)
+{
     w.RunHelpCommand(help::SearchCommand);
     w.WriteBox[0]->SetText(QStringLiteral("widget"));
     emit w.CommandButton[0]->Click();
@@ -581,13 +591,9 @@ TEST(HelpWindow, TheFirstSearchCutsItsTitlesToTheColumnBesideTheScrollBar)
     }
 }
 
-TEST(HelpWindow, TypingATitleScrollsTheIndexToIt)
+TEST_F(ManyPages, TypingATitleScrollsTheIndexToIt)
 {
-    HelpWorld world;
-    Manager& w = world.W();
-    WriteManyPages(world, 40);
-    w.RunHelpCommand(help::IndexCommand);
-    controls::ComplexList& index = *w.ComplexList[1];
+    controls::ComplexList& index = OpenIndex();
     ASSERT_FALSE(index.ScrollBar.isHidden());
     // The rows in view: between the header and the list's bottom edge.
     auto inView = [&index] {
@@ -605,13 +611,9 @@ TEST(HelpWindow, TypingATitleScrollsTheIndexToIt)
     }
 }
 
-TEST(HelpWindow, TheWheelScrollsTheListsAndThePage)
+TEST_F(ManyPages, TheWheelScrollsTheListsAndThePage)
 {
-    HelpWorld world;
-    Manager& w = world.W();
-    WriteManyPages(world, 40);
-    w.RunHelpCommand(help::IndexCommand);
-    controls::ComplexList& index = *w.ComplexList[1];
+    controls::ComplexList& index = OpenIndex();
     ASSERT_FALSE(index.ScrollBar.isHidden());
     const double top = index.CxLColText[0]->Top();
     testing_support::TurnWheelOver(w, index, -testing_support::WheelNotch);
