@@ -229,11 +229,10 @@ bool OnlineNetworkServices::MailCpuInfo()
 void OnlineNetworkServices::ShowServerPicture()
 {
     QString folder = window.State().core.userDataFolder;
-    if (folder.isEmpty())
-        return;
-    core::AddBackslash(folder);
-    QDir().mkpath(folder + QStringLiteral("updates"));
-    directory->ShowServerPicture(folder + QStringLiteral("updates/WWWPhoto.dat"));
+    QString pictureFile;
+    if (!folder.isEmpty() && QDir().mkpath(core::AddBackslash(folder) + QStringLiteral("updates")))
+        pictureFile = folder + QStringLiteral("updates/WWWPhoto.dat");
+    directory->ShowServerPicture(pictureFile);
 }
 
 void OnlineNetworkServices::AddSharedLink(const QString& address)

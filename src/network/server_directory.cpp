@@ -274,7 +274,8 @@ bool ServerDirectory::ShowServerPicture(const QString& pictureFile)
     const QImage picture = DecodeServerPicture(bytes);
     const bool shown = !picture.isNull();
     if (shown) {
-        core::SaveBytes(pictureFile, bytes);
+        if (!pictureFile.isEmpty())
+            core::SaveBytes(pictureFile, bytes);
         window.ShowServerPicture(picture);
     }
     window.EnableMainWindow(true);

@@ -74,7 +74,7 @@ public:
     // 0 the directory (region from the search-source list), otherwise the public list file.
     void LoadServerList(int kind);
     // Downloads and shows the picture of the selected public server; pictureFile
-    // is where it is kept. Returns false when nothing was shown.
+    // is where it is kept (empty: not kept). Returns false when nothing was shown.
     bool ShowServerPicture(const QString& pictureFile);
     // The status text after the last load.
     const QString& StatusText() const { return statusText; }

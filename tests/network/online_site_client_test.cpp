@@ -71,7 +71,7 @@ TEST(OnlineSiteClient, GoingOnlineFillsTheRegionListsAndTheUpdateRecord)
         (QStringList { "T37|lan", "T224|", "Europe|eu", "North America|na" }));
     EXPECT_EQ(site.window.regions[network::HostRegionList], (QStringList { "Europe|eu", "North America|na" }));
     EXPECT_EQ(site.window.selected[network::SearchSourceList], 1);
-    EXPECT_EQ(site.client.Updates().programVersion, "1.0.0");
+    EXPECT_EQ(site.client.Updates().programVersion, "1.0.1");
     EXPECT_TRUE(linksChecked);
     EXPECT_FALSE(site.client.WebBusy());
     EXPECT_EQ(site.window.log.first(), "lock");

@@ -28,13 +28,15 @@ public:
         if (!root.isEmpty())
             arguments << QStringLiteral("--root") << root;
         arguments << QStringLiteral("--fault") << fault << QStringLiteral("--slow-seconds")
-                  << QString::number(slowSeconds);
+                  << QString::number(slowSeconds) << QStringLiteral("--exit-with-stdin");
         process.start(QStringLiteral("python3"), arguments);
         if (process.waitForStarted(20000) && process.waitForReadyRead(30000))
             port = process.readLine().trimmed().toInt();
     }
     ~SiteStandIn()
     {
+        // The server ends when its input closes, even if a launcher stands between.
+        process.closeWriteChannel();
         process.kill();
         process.waitForFinished(5000);
     }

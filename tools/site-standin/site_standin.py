@@ -224,7 +224,14 @@ def main():
                         help="the site folder")
     parser.add_argument("--fault", default="none")
     parser.add_argument("--slow-seconds", type=float, default=3.0)
+    parser.add_argument("--exit-with-stdin", action="store_true",
+                        help="end when standard input closes (the starting test ended)")
     args = parser.parse_args()
+    if args.exit_with_stdin:
+        def watch():
+            sys.stdin.read()
+            os._exit(0)
+        threading.Thread(target=watch, daemon=True).start()
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     server.site = Site(args.root, args.fault, args.slow_seconds)
