@@ -6,6 +6,7 @@
 #include "support/scoped_env.h"
 #include "support/site_standin.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +137,14 @@ TEST(OnlineSiteClient, SiteFileRules)
     EXPECT_FALSE(network::SiteFileUsable(QString(QChar(0))));
     EXPECT_FALSE(network::SiteFileUsable("<HTML>down</HTML>"));
     EXPECT_FALSE(network::SiteFileUsable("add_www=See www.example.html;x\r\n"));
+}
+
+TEST(OnlineSiteClient, TheStandInsSiteFileKeepsTheAuthoringRule)
+{
+    // "html" anywhere in a site file makes it an error page to the program.
+    QFile file(QStringLiteral(BRONTAL_TOOLS_DIR "/site-standin/site/brontal.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(network::SiteFileUsable(QString::fromUtf8(file.readAll())));
 }
 
 TEST(OnlineSiteClient, ProxyValuesSplitAtTheColon)

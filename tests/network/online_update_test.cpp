@@ -37,6 +37,20 @@ TEST(OnlineUpdate, VersionsCompareNumericallyPartByPart)
     }
 }
 
+// A site client of its own for one check.
+struct SiteFor {
+    explicit SiteFor(RecordingOnlineWindow& window)
+        : client(window, texts, transfer, siteIndex, siteBase, badWords)
+    {
+    }
+    appearance::TextTables texts = NumberedTexts();
+    platform::inet::Transfer transfer;
+    int siteIndex = 0;
+    QString siteBase;
+    core::TextList badWords;
+    network::SiteClient client;
+};
+
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -86,12 +100,9 @@ protected:
         Run run;
         SiteStandIn standIn(site, fault);
         EXPECT_TRUE(standIn.Running());
-        appearance::TextTables texts = NumberedTexts();
-        platform::inet::Transfer transfer;
-        int siteIndex = 0;
-        QString siteBase;
-        core::TextList badWords;
-        network::SiteClient client(run.window, texts, transfer, siteIndex, siteBase, badWords);
+        SiteFor own(run.window);
+        network::SiteClient& client = own.client;
+        const appearance::TextTables& texts = own.texts;
         client.SetMirrors({ standIn.Base(), standIn.Base(), standIn.Base(), standIn.Base() });
         if (fault != "none")
             standIn.SetFault("none");
@@ -161,12 +172,9 @@ TEST_F(UpdateWorld, AnUpdateChangedAfterItWasKeptDoesNotRunAtExit)
     QByteArray changed = ReadFile(installed + "updates/update.upd");
     changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 1);
     WriteFile(installed + "updates/update.upd", changed);
-    appearance::TextTables texts = NumberedTexts();
-    platform::inet::Transfer transfer;
-    int siteIndex = 0;
-    QString siteBase;
-    core::TextList badWords;
-    network::SiteClient client(run.window, texts, transfer, siteIndex, siteBase, badWords);
+    SiteFor own(run.window);
+    network::SiteClient& client = own.client;
+    const appearance::TextTables& texts = own.texts;
     network::OnlineUpdate update(run.window, texts, client);
     update.SetPublicKey(publicKey);
     update.SetEnvironment(Environment(run));
@@ -231,12 +239,9 @@ TEST_F(UpdateWorld, DeclinedUpdatesDownloadNothing)
     Run run;
     SiteStandIn standIn(site);
     ASSERT_TRUE(standIn.Running());
-    appearance::TextTables texts = NumberedTexts();
-    platform::inet::Transfer transfer;
-    int siteIndex = 0;
-    QString siteBase;
-    core::TextList badWords;
-    network::SiteClient client(run.window, texts, transfer, siteIndex, siteBase, badWords);
+    SiteFor own(run.window);
+    network::SiteClient& client = own.client;
+    const appearance::TextTables& texts = own.texts;
     client.SetMirrors({ standIn.Base(), standIn.Base(), standIn.Base(), standIn.Base() });
     client.GoOnline(0, true);
     network::OnlineUpdate update(run.window, texts, client);
@@ -262,12 +267,9 @@ TEST_F(UpdateWorld, NothingNewShowsTheMessageOnlyWhenAsked)
     QString lastDay = "15";
     environment.readLastUpdateDay = [&] { return lastDay; };
     environment.writeLastUpdateDay = [&](const QString& day) { lastDay = day; };
-    appearance::TextTables texts = NumberedTexts();
-    platform::inet::Transfer transfer;
-    int siteIndex = 0;
-    QString siteBase;
-    core::TextList badWords;
-    network::SiteClient client(notAsked.window, texts, transfer, siteIndex, siteBase, badWords);
+    SiteFor own(notAsked.window);
+    network::SiteClient& client = own.client;
+    const appearance::TextTables& texts = own.texts;
     network::OnlineUpdate update(notAsked.window, texts, client);
     update.SetEnvironment(environment);
     update.RunOnlineUpdate(notAsked.requested, notAsked.exitProgram);
