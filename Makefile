@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run run-online test clean
 
 deps:
 	@scripts/install-deps
@@ -13,9 +13,16 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Starts Brontal from the staged tree (needs a display).
+# Starts Brontal from the staged tree (needs a display). SITE=URL points its four
+# site mirrors at one base address for this run (BRONTAL_SITE).
 run: build
-	@$(BUILD_DIR)/stage/bin/brontal
+	@BRONTAL_SITE="$(SITE)" $(BUILD_DIR)/stage/bin/brontal
+
+# The same, with the stand-in site of tools/site-standin started on 127.0.0.1 for
+# the run and stopped after it, so the online pages, the directory and the update
+# check have a site to talk to.
+run-online: build
+	@tools/site-standin/run-with-standin $(BUILD_DIR)/stage/bin/brontal
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

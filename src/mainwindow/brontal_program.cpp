@@ -31,8 +31,8 @@ void BrontalProgram::Start(StartupWindow& window)
 {
     settings = std::make_unique<SettingsStore>(
         state, *registry, window, cpu, &platform::sysinfo::ReadMemoryStatus);
-    exit = std::make_unique<ExitSequence>(state, window, *network, *settings);
-    startup = std::make_unique<Startup>(state, window, *network, *settings, cpu);
+    exit = std::make_unique<ExitSequence>(state, window, Network(), *settings);
+    startup = std::make_unique<Startup>(state, window, Network(), *settings, cpu);
     startup->SetCommandLine(commandLine);
     startup->Run();
 }

@@ -25,7 +25,10 @@ public:
 
     BrontalState& State() { return state; }
     core::Registry& Registry() { return *registry; }
-    NetworkServices& Network() { return *network; }
+    NetworkServices& Network() { return active ? *active : *network; }
+    // The online side the window makes; before Start. Null: offline.
+    void UseNetwork(NetworkServices* online) { active = online; }
+    LocalSession& Local() { return session; }
     // Until the program goes online: the offline session only.
     SessionServices& Session() { return session; }
     platform::cpuid::CpuSource& Cpu() { return cpu; }
@@ -43,6 +46,7 @@ private:
     LocalSession session;
     std::unique_ptr<core::Registry> registry;
     std::unique_ptr<NetworkServices> network;
+    NetworkServices* active = nullptr;
     platform::cpuid::SystemCpu cpu;
     QString commandLine;
     std::unique_ptr<SettingsStore> settings;

@@ -360,8 +360,9 @@ void PressDialogButton(Manager& window, int n)
         frames.HideFrame(ResultsSettingsFrame);
         break;
     case 47:
-        window.Network().MailCpuInfo();
-        frames.HideFrame(UnknownCpuFrame);
+        // A mail that did not go keeps the dialog, and what the user typed, open.
+        if (window.Network().MailCpuInfo())
+            frames.HideFrame(UnknownCpuFrame);
         break;
     case RemovePasswordButton:
         window.State().tables.documentPassword.clear();

@@ -145,12 +145,18 @@ QString DocumentCommands::BaseName() const
     return SafeFileName(Text(250), FallbackBaseName);
 }
 
-QString DocumentCommands::MailFolder() const
+QString DocumentCommands::MailFolder()
 {
-    QString folder = window.State().core.userDataFolder;
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return QString();
-    return core::AddBackslash(folder);
+    // The mail program reads the attachment after the hand-over: the folder lives
+    // as long as the program.
+    if (!mailFolder) {
+        auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brontal-mail-XXXXXX"));
+        if (!folder->isValid())
+            return QString();
+        mailFolder = std::move(folder);
+    }
+    QString path = mailFolder->path();
+    return core::AddBackslash(path);
 }
 
 void DocumentCommands::NewDocument()
@@ -254,8 +260,8 @@ void DocumentCommands::MailReport()
     const QString path = folder + BaseName() + QStringLiteral(".rtf");
     if (!reportSaver(path))
         return;
-    window.Network().MailReport(path);
-    ui.ShowMessage(Text(DoneText), Text(DoneTitleText), bench::InformationIcon);
+    if (window.Network().MailReport(path))
+        ui.ShowMessage(Text(DoneText), Text(DoneTitleText), bench::InformationIcon);
 }
 
 void DocumentCommands::MailResults()
@@ -269,10 +275,17 @@ void DocumentCommands::MailResults()
         return;
     }
     const QString path = folder + BaseName() + QStringLiteral(".bnt");
-    if (!SaveResults(path))
+    // The copy for the mail is not the document: its name and folder stay as they were.
+    BrontalState& state = window.State();
+    const QString documentName = state.tables.documentFileName;
+    const QString savePath = state.core.lastSavePath;
+    const bool saved = SaveResults(path);
+    state.tables.documentFileName = documentName;
+    state.core.lastSavePath = savePath;
+    if (!saved)
         return;
-    window.Network().MailResultFile(path);
-    ui.ShowMessage(Text(DoneText), Text(DoneTitleText), bench::InformationIcon);
+    if (window.Network().MailResultFile(path))
+        ui.ShowMessage(Text(DoneText), Text(DoneTitleText), bench::InformationIcon);
 }
 
 namespace {

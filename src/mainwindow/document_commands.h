@@ -11,7 +11,9 @@
 #include "bench/results_file.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 namespace mainwindow {
 
@@ -84,8 +86,9 @@ public:
 
     // The file dialog's filter for language text n, in Qt's form.
     QString Filter(int textNumber) const;
-    // Where the files for the mails are written: the user's data folder, made when missing.
-    QString MailFolder() const;
+    // Where the files for the mails are written: a folder of this run that only
+    // the user can read, made at the first mail; empty when it cannot be made.
+    QString MailFolder();
 
 private:
     QString Text(int n) const;
@@ -99,6 +102,7 @@ private:
     std::function<QString(int)> specialFolder;
     std::function<bool(const QString&)> reportSaver;
     bool lastSaveSucceeded = false;
+    std::unique_ptr<QTemporaryDir> mailFolder;
 };
 
 } // namespace mainwindow

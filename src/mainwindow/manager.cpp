@@ -32,6 +32,7 @@ Manager::Manager(BrontalState& state, Services services, QWidget* parent)
     offlineNetwork = std::make_unique<OfflineNetworkServices>(state.network);
     if (!this->services.network)
         this->services.network = offlineNetwork.get();
+    webTransfer = std::make_unique<platform::inet::Transfer>();
     // Pages first, so every bar and dialog lies above them.
     BuildPages();
     BuildHeaders();

@@ -48,6 +48,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/wheel_steps.h"
+#include "platform/inet/transfer.h"
+#include "platform/webview/web_view.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -154,6 +156,8 @@ public:
     SessionServices& Session() { return *services.session; }
     EngineServices& Engine() { return *services.engine; }
     NetworkServices& Network() { return *services.network; }
+    // The window's web transfers: the page of page 4 and the online side share its proxy and time-out.
+    platform::inet::Transfer& WebTransfer() { return *webTransfer; }
     // Set once the program has made its engine and online side.
     void SetEngine(EngineServices* engine) { services.engine = engine ? engine : &noEngine; }
     void SetNetwork(NetworkServices* network) { services.network = network ? network : offlineNetwork.get(); }
@@ -191,7 +195,7 @@ public:
     std::vector<controls::StylishLabel*> StylishLabel;
     std::vector<controls::GraphBox*> GraphBox;
     std::vector<controls::ComplexList*> PlatInfoCplxList;
-    QWidget* WeBrowser = nullptr; // the web page's place on page 4; the browser comes later
+    platform::webview::WebView* WeBrowser = nullptr; // the web page of page 4
     std::vector<controls::ControllerBox*> ControllerBox;
     std::vector<controls::CommandButton*> CommandButton;
     std::vector<controls::WriteBox*> WriteBox;
@@ -416,6 +420,7 @@ private:
     NoSession noSession;
     NoEngine noEngine;
     std::unique_ptr<NetworkServices> offlineNetwork;
+    std::unique_ptr<platform::inet::Transfer> webTransfer;
     std::vector<QWidget*> tabOrder;
     bool closeAllowed = false;
     bool layoutDone = false;

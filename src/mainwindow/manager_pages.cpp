@@ -54,7 +54,7 @@ void Manager::BuildPages()
 
     // Page 3: the platform list; page 4: the web page.
     PlatInfoCplxList.push_back(new controls::ComplexList(context, SimpleBox[3]));
-    WeBrowser = new QWidget(SimpleBox[4]);
+    WeBrowser = new platform::webview::WebView(*webTransfer, SimpleBox[4]);
     WeBrowser->setObjectName(QStringLiteral("WeBrowser"));
 }
 

@@ -1,8 +1,9 @@
 // What the start-up and the exit ask of the online side: the local addresses,
 // going online, the site mirror, the start page, the user lists, the public
-// listing and the check of a downloaded update. The session code implements
-// NetworkServices; until then OfflineNetworkServices stands in: it finds the
-// real local addresses, never goes online and never accepts an update.
+// listing and the check of a downloaded update. OnlineNetworkServices
+// (online_services.h) is the program's; OfflineNetworkServices stands in where
+// no window is: it finds the real local addresses, never goes online and never
+// accepts an update.
 #pragma once
 
 #include "mainwindow/session_services.h"
@@ -37,6 +38,8 @@ public:
     virtual void SendUserLists() = 0;
     virtual void ResetSession() = 0;
     virtual void UnlistServer() = 0;
+    // Registers a hosted session in the site's directory when the user asked for it.
+    virtual void ListServerPublicly() { }
     // True only when the file may be started.
     virtual bool VerifyDownloadedUpdate(const QString& path) = 0;
 
@@ -49,8 +52,8 @@ public:
     // The update check; requested -1 when the user asked for it. Comes back 0 when
     // anything newer was announced.
     virtual void RunOnlineUpdate(int& requested) { (void)requested; }
-    // Mails the user's description of an unknown processor.
-    virtual void MailCpuInfo() { }
+    // Mails the user's description of an unknown processor; true when it was handed over.
+    virtual bool MailCpuInfo() { return false; }
     // Shows the picture of the server chosen in the directory.
     virtual void ShowServerPicture() { }
     // Adds an address to the shared links.
@@ -73,10 +76,19 @@ public:
     virtual void RefreshWebPage() { }
     // Kind 0 a country's servers from the directory, 1 the maker's public list.
     virtual void LoadServerList(int kind) { (void)kind; }
-    // The mails with the file just written at path attached.
-    virtual void MailReport(const QString& path) { (void)path; }
-    virtual void MailResultFile(const QString& path) { (void)path; }
-    virtual void MailSupport() { }
+    // The mails with the file just written at path attached; each is true only
+    // when the mail program took the mail.
+    virtual bool MailReport(const QString& path)
+    {
+        (void)path;
+        return false;
+    }
+    virtual bool MailResultFile(const QString& path)
+    {
+        (void)path;
+        return false;
+    }
+    virtual bool MailSupport() { return false; }
 };
 
 // The local-address finder lives with the session; the start-up uses it from there.

@@ -70,9 +70,22 @@ public:
     void PrintPreviewWebPage() override { calls << "PrintPreviewWebPage"; }
     void RefreshWebPage() override { calls << "RefreshWebPage"; }
     void LoadServerList(int kind) override { calls << QStringLiteral("LoadServerList %1").arg(kind); }
-    void MailReport(const QString& path) override { calls << "MailReport " + path; }
-    void MailResultFile(const QString& path) override { calls << "MailResultFile " + path; }
-    void MailSupport() override { calls << "MailSupport"; }
+    bool MailReport(const QString& path) override
+    {
+        calls << "MailReport " + path;
+        return mailsGo;
+    }
+    bool MailResultFile(const QString& path) override
+    {
+        calls << "MailResultFile " + path;
+        return mailsGo;
+    }
+    bool MailSupport() override
+    {
+        calls << "MailSupport";
+        return mailsGo;
+    }
+    bool mailsGo = true; // what the mail program answers
 
     QStringList calls;
     std::function<void()> onReset; // what a reset does to the document

@@ -8,6 +8,7 @@
 #include "core/compressed_buffers.h"
 #include "core/text_helpers.h"
 #include "mainwindow/document_commands.h"
+#include "support/scoped_env.h"
 
 #include <QTimer>
 #include <deque>
@@ -466,27 +467,42 @@ TEST_F(DocumentCommands, FailedReportShowsNoDoneMessageAndMailsNothing)
     EXPECT_TRUE(w.network.calls.filter("Mail").isEmpty());
 }
 
-TEST_F(DocumentCommands, MailCommandsWriteTheirFileToTheUsersDataFolderFirst)
+TEST_F(DocumentCommands, MailCommandsWriteTheirFileToAPrivateFolderAndKeepTheDocumentName)
 {
-    const QString data = w.State().core.userDataFolder;
     w.Run(91);
-    EXPECT_EQ(reports, QStringList { data + "Brontal Benchmark.rtf" });
-    EXPECT_EQ(w.network.calls.filter("Mail"), QStringList { "MailReport " + data + "Brontal Benchmark.rtf" });
+    ASSERT_EQ(reports.size(), 1);
+    const QString folder = core::FolderOfPath(reports[0]);
+    for (const QString& shared : { w.State().core.userDataFolder, w.State().core.programFolder })
+        EXPECT_TRUE(shared.isEmpty() || !folder.startsWith(shared)) << shared.toStdString();
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    EXPECT_EQ(w.network.calls.filter("Mail"), QStringList { "MailReport " + reports[0] });
     EXPECT_EQ(Message(), QStringLiteral("T251"));
 
+    const QString savePath = w.State().core.lastSavePath;
     w.Run(93);
-    const QString results = data + "Brontal Benchmark.bnt";
+    const QString results = folder + "Brontal Benchmark.bnt";
     EXPECT_TRUE(FileText(results).contains("Old"));
     EXPECT_EQ(w.network.calls.filter("MailResult"), QStringList { "MailResultFile " + results });
-    EXPECT_EQ(w.State().tables.documentFileName, results);
+    EXPECT_EQ(w.State().tables.documentFileName, w.Path("old.bnt"));
+    EXPECT_EQ(w.State().core.lastSavePath, savePath);
+}
+
+TEST_F(DocumentCommands, AMailThatDidNotGoShowsNoSuccess)
+{
+    w.network.mailsGo = false;
+    for (int command : { 91, 93 }) {
+        w.Run(command);
+        EXPECT_NE(Message(), QStringLiteral("T251")) << command;
+    }
+    EXPECT_EQ(w.network.calls.filter("Mail").size(), 2);
 }
 
 TEST_F(DocumentCommands, ResultsMailStopsWhenTheFileCannotBeWritten)
 {
-    // A file where the data folder should be.
+    // A file where the temporary folder should be: no private folder can be made.
     const QString blocked = w.Path("blocked");
     WriteBytes(blocked, "x");
-    w.State().core.userDataFolder = blocked + "/";
+    ScopedEnv tmp("TMPDIR", blocked.toLocal8Bit());
     w.Run(93);
     EXPECT_TRUE(w.network.calls.filter("Mail").isEmpty());
     EXPECT_EQ(Message(), QStringLiteral("T301"));

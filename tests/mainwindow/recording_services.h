@@ -68,7 +68,11 @@ public:
     {
         log << QStringLiteral("RunOnlineUpdate %1").arg(requested);
     }
-    void MailCpuInfo() override { log << QStringLiteral("MailCpuInfo"); }
+    bool MailCpuInfo() override
+    {
+        log << QStringLiteral("MailCpuInfo");
+        return true;
+    }
     void ShowServerPicture() override { log << QStringLiteral("ShowServerPicture"); }
     void AddSharedLink(const QString& address) override { log << QStringLiteral("AddSharedLink ") + address; }
     void CheckSharedLinks() override { log << QStringLiteral("CheckSharedLinks"); }

@@ -15,12 +15,19 @@
 // them. Under the offscreen platform (the default) the window is drawn into the
 // pictures; with --screen the pictures are taken from the display instead, so a
 // window manager's frame and the real X drawing are in them.
+//
+// With --site URL the window goes online against that site (the stand-in of
+// tools/site-standin) and adds online-page-4.png (page 4 with the site's start
+// page), online-directory.png (the server directory with the maker's list and
+// the first server's picture) and online-update.png (the offer of a newer version).
 #include "appearance/language_files.h"
 #include "appearance/themes.h"
 #include "mainwindow/dialog_frames.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/menus.h"
+#include "core/registry_access.h"
+#include "mainwindow/online_services.h"
 #include "mainwindow/program_commands.h"
 
 #include <QApplication>
@@ -28,6 +35,7 @@
 #include <QEventLoop>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <vector>
@@ -86,6 +94,7 @@ struct Options {
     std::vector<int> pages { 0, 1, 2, 3, 4, 5 };
     std::vector<MenuShot> menus = AllMenus();
     bool screen = false;
+    QString site;
     QString output;
     QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
 };
@@ -116,7 +125,9 @@ bool ParseOptions(const QStringList& args, Options& options)
         } else if (arg == QLatin1String("--menus") && i + 1 < args.size()) {
             if (!ParseMenus(args[++i], options.menus))
                 return false;
-        } else if (arg == QLatin1String("--screen"))
+        } else if (arg == QLatin1String("--site") && i + 1 < args.size())
+            options.site = args[++i];
+        else if (arg == QLatin1String("--screen"))
             options.screen = true;
         else if (arg.startsWith(QLatin1String("--")))
             return false;
@@ -246,6 +257,43 @@ int main(int argc, char** argv)
         ok = take(MenuPictureName(shot)) && ok;
     }
     manager.ClosePopups();
+
+    if (!options.site.isEmpty()) {
+        QTemporaryDir settingsFolder;
+        core::Registry registry(settingsFolder.filePath(QStringLiteral("registry.ini")));
+        core::CreateSettingsKey(registry, core::SettingsKey);
+        for (int i = 0; i < 4; ++i)
+            core::WriteSetting(registry, core::SettingsKey, QStringLiteral("SiteMirror%1").arg(i), options.site);
+        state.core.versionText = QStringLiteral("1.0.0");
+        mainwindow::OnlineNetworkServices online(manager, registry);
+        manager.SetNetwork(&online);
+        online.GoOnline(0);
+        manager.ShowPage(4);
+        online.OpenWebPage(-1, QString());
+        ok = take(QStringLiteral("online-page-4.png")) && ok;
+
+        manager.ShowPage(0);
+        online.LoadServerList(1);
+        manager.FrameList[6]->SetListIndex(0);
+        online.ShowServerPicture();
+        manager.Frames().ShowFrame(23);
+        ok = take(QStringLiteral("online-directory.png")) && ok;
+        manager.Frames().HideFrame(23);
+
+        // The offer waits for an answer: picture it, then decline.
+        bool offered = false;
+        QTimer::singleShot(500, &manager, [&] {
+            offered = manager.ControllerBox[13]->isVisible();
+            ok = take(QStringLiteral("online-update.png")) && ok;
+            manager.Messages().CancelWaits();
+        });
+        int requested = -1;
+        online.RunOnlineUpdate(requested);
+        if (!offered)
+            err << "the site offered no newer version than " << state.core.versionText << "\n";
+        manager.Frames().HideFrame(13);
+        manager.SetNetwork(nullptr);
+    }
     if (!ok)
         return 1;
     err << "theme " << state.CurrentThemeName << ", language " << state.CurrentLanguageName << "\n";

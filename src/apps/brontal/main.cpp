@@ -4,6 +4,7 @@
 #include "mainwindow/brontal_program.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/online_services.h"
 #include "mainwindow/program_commands.h"
 
 #include <QApplication>
@@ -38,7 +39,10 @@ int main(int argc, char** argv)
     services.registry = &program.Registry();
     services.session = &program.Session();
     mainwindow::Manager window(program.State(), services);
-    window.SetNetwork(&program.Network());
+    mainwindow::OnlineNetworkServices online(window, program.Registry());
+    online.SetLocalSession(&program.Local());
+    program.UseNetwork(&online);
+    window.SetNetwork(&online);
     brontal::ProgramEngine engine(window); // before the start-up, which shows the idle run state
     program.Start(window);
     window.SetExitSequence(&program.Exit());

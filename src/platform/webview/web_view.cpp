@@ -1,0 +1,124 @@
+// The page view.
+#include "platform/webview/web_view.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStringDecoder>
+
+namespace platform::webview {
+
+namespace {
+
+bool WebScheme(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http" || scheme == u"https";
+}
+
+QString DecodePage(const QByteArray& body, const QString& contentType)
+{
+    QString charset;
+    for (const QString& part : contentType.split(QLatin1Char(';'))) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.startsWith(QLatin1String("charset="), Qt::CaseInsensitive))
+            charset = trimmed.mid(8).remove(QLatin1Char('"'));
+    }
+    QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.toLatin1().constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(body);
+}
+
+} // namespace
+
+WebView::WebView(platform::inet::Transfer& transfer, QWidget* parent)
+    : QTextBrowser(parent)
+    , transfer(transfer)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setReadOnly(true);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        const QUrl target = address.resolved(link);
+        // A page from the web never leads to a file of this machine.
+        if (WebScheme(target) || (target.isLocalFile() && address.isLocalFile()))
+            Navigate(target.toString());
+    });
+}
+
+bool WebView::Navigate(const QString& text)
+{
+    if (busy)
+        return false;
+    const QUrl url = QUrl::fromUserInput(text);
+    busy = true;
+    bool shown = false;
+    if (url.isLocalFile()) {
+        QFile file(url.toLocalFile());
+        if (file.size() <= MaxViewBytes && file.open(QIODevice::ReadOnly)) {
+            address = url;
+            setHtml(DecodePage(file.readAll(), QString()));
+            shown = true;
+        } else {
+            ShowError(tr("The page %1 could not be read.").arg(url.toLocalFile()));
+        }
+    } else if (!WebScheme(url)) {
+        ShowError(tr("Only web pages (http and https) are shown here."));
+    } else if (offline) {
+        ShowError(tr("The program is offline."));
+    } else {
+        platform::inet::TransferLimits limits { 0 };
+        limits.maxBytes = MaxViewBytes;
+        const platform::inet::TransferResult result = transfer.Get(url, limits);
+        if (result.ok) {
+            address = url;
+            const QString page = DecodePage(result.body, result.contentType);
+            if (result.contentType.startsWith(QLatin1String("text/plain"), Qt::CaseInsensitive))
+                setPlainText(page);
+            else
+                setHtml(page);
+            shown = true;
+        } else {
+            ShowError(tr("The page %1 could not be loaded: %2.").arg(url.toString(), result.error));
+        }
+    }
+    busy = false;
+    emit NavigateComplete(url);
+    return shown;
+}
+
+void WebView::Refresh()
+{
+    if (address.isValid())
+        Navigate(address.toString());
+}
+
+void WebView::PrintPreview()
+{
+    QPrinter printer;
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { print(target); });
+    dialog.exec();
+}
+
+QVariant WebView::loadResource(int type, const QUrl& name)
+{
+    // Only pictures and style sheets of local pages load; a remote page shows its text alone.
+    const QUrl resolved = address.resolved(name);
+    if (resolved.isLocalFile() && address.isLocalFile() && (type == QTextDocument::ImageResource
+            || type == QTextDocument::StyleSheetResource)) {
+        QFile file(resolved.toLocalFile());
+        if (file.size() <= MaxViewBytes && file.open(QIODevice::ReadOnly))
+            return file.readAll();
+    }
+    return {};
+}
+
+void WebView::ShowError(const QString& why)
+{
+    setPlainText(why);
+}
+
+} // namespace platform::webview

@@ -1,0 +1,47 @@
+// The page view of the main window: HTML shown in a QTextBrowser, loaded over
+// http and https through the inet layer (its proxy and time-out) or from a
+// local file. Nothing in a page runs: no scripts, no plug-ins; pictures come
+// only from local files. Links lead to other http, https or local pages.
+#pragma once
+
+#include "platform/inet/transfer.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace platform::webview {
+
+// A page larger than this is not shown.
+inline constexpr qint64 MaxViewBytes = 4 * 1024 * 1024;
+
+class WebView : public QTextBrowser {
+    Q_OBJECT
+public:
+    WebView(platform::inet::Transfer& transfer, QWidget* parent = nullptr);
+
+    // Loads and shows the address; false (with a short error page shown) when it failed.
+    bool Navigate(const QString& address);
+    void Refresh();
+    bool Busy() const { return busy; }
+    // While offline only local pages load.
+    void SetOffline(bool offline) { this->offline = offline; }
+    bool Offline() const { return offline; }
+    const QUrl& Address() const { return address; }
+    // The print preview of the page shown.
+    void PrintPreview();
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+signals:
+    void NavigateComplete(const QUrl& address);
+
+private:
+    void ShowError(const QString& why);
+
+    platform::inet::Transfer& transfer;
+    QUrl address;
+    bool busy = false;
+    bool offline = true;
+};
+
+} // namespace platform::webview

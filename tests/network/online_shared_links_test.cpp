@@ -1,0 +1,170 @@
+// The shared links against the stand-in site: the address rule, the check and
+// its safety limits, the walk over a list that changes while it waits, the
+// link buttons and the connection status list.
+#include "network/shared_links.h"
+
+#include "recording_online_window.h"
+#include "support/site_standin.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LinksWorld {
+    LinksWorld()
+        : site(window, texts, transfer, siteIndex, siteBase, badWords)
+        , links(window, texts, site, linkList)
+    {
+        texts.SetLanguageText(43, "unreachable");
+        texts.SetLanguageText(44, "reachable");
+        texts.SetLanguageText(45, "not checked");
+        texts.SetLanguageText(199, "checking");
+    }
+    QString State(int row) const { return linkList.CellOr(1, row); }
+
+    RecordingOnlineWindow window;
+    appearance::TextTables texts = NumberedTexts();
+    platform::inet::Transfer transfer;
+    int siteIndex = 0;
+    QString siteBase;
+    core::TextList badWords;
+    core::TextTable linkList { 2, 1 };
+    network::SiteClient site;
+    network::SharedLinks links;
+};
+
+TEST(OnlineSharedLinks, AddressesGetExactlyOneScheme)
+{
+    const std::vector<std::pair<QString, QString>> cases {
+        { "www.example.org", "http://www.example.org" },
+        { "http://http://www.example.org/", "http://www.example.org/" },
+        { "https://www.example.org/", "http://https://www.example.org/" },
+    };
+    for (const auto& [typed, stored] : cases)
+        EXPECT_EQ(network::NormalisedLinkAddress(typed), stored) << typed.toStdString();
+}
+
+TEST(OnlineSharedLinks, CheckMarksEachLinkAndRemembersTheReachableOnesExactly)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    LinksWorld w;
+    const QString good = standIn.Base() + "index.html";
+    const QString missing = standIn.Base() + "nothing.html";
+    w.links.AddSharedLink(good);
+    w.links.AddSharedLink(missing);
+    EXPECT_EQ(w.State(0), "not checked");
+    w.links.CheckSharedLinks();
+    EXPECT_EQ(w.State(0), "reachable");
+    EXPECT_EQ(w.State(1), "unreachable");
+    EXPECT_EQ(w.links.LinkState(), network::LinkReachable);
+    EXPECT_FALSE(w.links.Running());
+    EXPECT_FALSE(w.site.WebBusy());
+
+    // Re-added after the list was replaced: reachable at once, without a load.
+    w.linkList = core::TextTable(2, 1);
+    w.links.AddSharedLink(good);
+    EXPECT_EQ(w.State(0), "reachable");
+    // A part of a verified address is not verified.
+    w.links.AddSharedLink(standIn.Base() + "index.htm");
+    EXPECT_EQ(w.State(1), "not checked");
+    EXPECT_FALSE(w.links.Verified(standIn.Base()));
+}
+
+TEST(OnlineSharedLinks, TheCheckAgainButtonLeadsToANewLoad)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    LinksWorld w;
+    w.links.AddSharedLink(standIn.Base() + "index.html");
+    w.links.CheckSharedLinks();
+    standIn.SetFault("404");
+    w.linkList.Cell(1, 0) = "checking"; // what the button writes
+    w.links.CheckSharedLinks();
+    EXPECT_EQ(w.State(0), "unreachable");
+}
+
+TEST(OnlineSharedLinks, LinkChecksObeyTheirLimits)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    struct Case {
+        QString name;
+        QString address;
+        bool internet;
+        QString fault;
+        bool reachable;
+    };
+    const std::vector<Case> cases {
+        { "ThreeRedirects", standIn.Base() + "redirect/3", false, "none", true },
+        { "FourRedirects", standIn.Base() + "redirect/4", false, "none", false },
+        { "LoopbackInALanSession", standIn.Base() + "index.html", false, "none", true },
+        { "LoopbackInAnInternetSession", standIn.Base() + "index.html", true, "none", false },
+        { "PrivateInAnInternetSession", "http://192.168.1.1/", true, "none", false },
+        { "BodyOverTheCap", standIn.Base() + "index.html", false, "oversized", false },
+        { "Credentials", QStringLiteral("http://user:secret@127.0.0.1:%1/index.html").arg(standIn.Port()), false,
+            "none", false },
+    };
+    for (const Case& c : cases) {
+        standIn.SetFault(c.fault);
+        LinksWorld w;
+        w.window.internet = c.internet;
+        w.linkList.Cell(0, 0) = c.address;
+        w.linkList.Cell(1, 0) = "not checked";
+        w.links.CheckSharedLinks();
+        EXPECT_EQ(w.State(0), c.reachable ? "reachable" : "unreachable") << c.name.toStdString();
+    }
+}
+
+TEST(OnlineSharedLinks, AListChangedDuringAWaitIsWalkedByAddress)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    LinksWorld w;
+    w.links.AddSharedLink(standIn.Base() + "index.html");
+    w.links.AddSharedLink(standIn.Base() + "support.html");
+    w.links.AddSharedLink(standIn.Base() + "bntfaq.html");
+    int waits = 0;
+    w.links.SetPageHook([&] {
+        if (++waits == 1) {
+            // The host replaced the list with a shorter one while the first page loaded.
+            w.linkList = core::TextTable(2, 1);
+            w.links.AddSharedLink(standIn.Base() + "download.html");
+            // A check asked for meanwhile is absorbed by the one that runs.
+            w.links.CheckSharedLinks();
+            EXPECT_EQ(w.window.linkButtons, (std::array<bool, 3> { true, false, false }));
+        }
+    });
+    w.links.CheckSharedLinks();
+    ASSERT_EQ(w.linkList.Rows(), 1);
+    EXPECT_EQ(w.linkList.Cell(0, 0), standIn.Base() + "download.html");
+    EXPECT_EQ(w.State(0), "reachable");
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(w.window.linkButtons, (std::array<bool, 3> { true, true, true }));
+}
+
+TEST(OnlineSharedLinks, ClientsGetNoLinkButtons)
+{
+    LinksWorld w;
+    w.window.client = true;
+    w.linkList.Cell(0, 0) = "http://www.example.org";
+    w.links.UpdateLinkButtons();
+    EXPECT_EQ(w.window.linkButtons, (std::array<bool, 3> { false, false, false }));
+}
+
+TEST(OnlineSharedLinks, NetStatusListsTheFixedRowsThenTheSlotsInOrder)
+{
+    LinksWorld w;
+    w.window.slotStates = { { 3, 2 }, { 1, 1 }, { 2, 1 } };
+    const core::TextTable table = w.links.NetStatusTable(256);
+    ASSERT_EQ(table.Rows(), 5);
+    EXPECT_EQ(table.Cell(0, 0), "T46");
+    EXPECT_EQ(table.Cell(0, 1), "T47");
+    EXPECT_EQ(table.Cell(1, 1), ""); // the site was not tried: language text 0
+    EXPECT_EQ(table.Cell(0, 2), "T48 1");
+    EXPECT_EQ(table.Cell(1, 2), "T49");
+    EXPECT_EQ(table.Cell(0, 4), "T48 3");
+    EXPECT_EQ(table.Cell(1, 4), "T50");
+}
+
+} // namespace
