@@ -280,41 +280,4 @@ const core::TextTable& ResultListTable(const HelpIndexTables& tables)
     return core::IsFirstSlotEmpty(tables.SearchResults) ? tables.NoResultRow : tables.SearchResults;
 }
 
-void SortResultRows(core::TextTable& table, int column)
-{
-    if (!table.IsSized() || column < 0 || column >= table.Columns() || table.Rows() < 2)
-        return;
-    const int rows = table.Rows();
-    const QString& first = table.Cell(column, 0);
-    const bool numeric = first.size() < 3 * core::DigitsOnly(first).size();
-
-    // The keys travel with their rows, so each comparison is a cheap one.
-    struct Key {
-        bool empty;
-        double number;
-        QString text;
-    };
-    std::vector<Key> keys;
-    keys.reserve(size_t(rows));
-    for (int row = 0; row < rows; ++row) {
-        const QString& cell = table.Cell(column, row);
-        keys.push_back(numeric ? Key { cell.isEmpty(), core::LeadingNumber(cell), QString() }
-                               : Key { cell.isEmpty(), 0, cell.toLower() });
-    }
-    for (int pass = 0; pass < rows; ++pass) {
-        for (int j = 0; j < rows - 1; ++j) {
-            const Key& upper = keys[size_t(j)];
-            const Key& lower = keys[size_t(j) + 1];
-            if (lower.empty)
-                continue;
-            const bool exchange = numeric ? upper.number <= lower.number
-                                          : QString::localeAwareCompare(upper.text, lower.text) > 0;
-            if (exchange) {
-                std::swap(keys[size_t(j)], keys[size_t(j) + 1]);
-                table.SwapRows(j, j + 1);
-            }
-        }
-    }
-}
-
 } // namespace help

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/string_tables.h"
+#include "help/row_sort.h"
 
 #include <QString>
 #include <functional>
@@ -88,9 +89,5 @@ SearchOutcome SearchHelpPages(const QString& searchText, const QString& noResult
 // The table the result list shows after a search: SearchResults, or NoResultRow
 // when the search found nothing.
 const core::TextTable& ResultListTable(const HelpIndexTables& tables);
-
-// Sorts the rows in place on one column with the lists' bubble passes: numbers
-// highest first (equal values swap on each comparison), text A to Z ignoring case.
-void SortResultRows(core::TextTable& table, int column);
 
 } // namespace help
