@@ -7,14 +7,15 @@
 // Numbers: each pass carries the lowest value met so far down the table, past
 // every row at or above it, so after the passes the values run highest first
 // and an empty cell, which nothing passes and which passes every value of 0 or
-// more, goes below them all in its own order. Within one value v the rows keep
-// a queue order: a pass moves the first of them that stands above every lower
-// value (or empty cell) past the others up to the next lower one, which itself
-// is carried to the bottom. Cutting v's rows at the lower rows between them
-// into groups G0, G1, ..., Gs (s the number of lower rows), pass t turns the
-// head H once (its first row to its end) and appends Gt; passes after s only
-// turn H. Those turns and appends are counted on positions, then the rows are
-// placed with a count of free places, in n log n in all.
+// more, goes below them all in its own order. The rows of one value v move
+// like a queue: when no lower row (a lower value or an empty cell) stands above
+// the first of them, a pass moves it down past the others to just above the
+// first lower row, and that lower row is carried to the bottom. So, cutting v's
+// rows at the lower rows between them into groups G0, G1, ..., Gs (s the number
+// of lower rows) and starting with the head H = G0, pass t turns H once (its
+// first row to its end) and appends Gt; the passes after s only turn H. The
+// turns and appends are counted on positions, then the rows are placed with a
+// count of free places: n log n in all.
 //
 // A numeric column with both empty cells and negative values (which no list
 // builds) keeps the passes: an empty cell then passes some values and not others.

@@ -11,7 +11,7 @@
 //   and memcpy in turn, in both run modes;
 // - the memory tests' scores here against those of tools/run-all (build/tools/
 //   run-all/run-all --tests N, a process with the program's window on a private
-//   X server), in turn, in the normal run mode (target: within 15%).
+//   X server), in turn, in both run modes (target: within 15%).
 // Every timing reads the program's own clock through the engine's environment.
 // - the wave-audio test (13) on the default sound output with the staged sample:
 //   the plays it manages in its window (skipped without a sound output).
@@ -261,10 +261,13 @@ BENCHMARK(MemoryCopyShare)
 
 // The score of one test as run-all reports it (the number in its score field);
 // negative when it did not run.
-double RunAllScore(int test)
+double RunAllScore(int test, bool exclusive)
 {
+    QStringList arguments { QStringLiteral("--tests"), QString::number(test) };
+    if (exclusive)
+        arguments << QStringLiteral("--exclusive");
     QProcess runAll;
-    runAll.start(QStringLiteral(BRONTAL_RUN_ALL), { QStringLiteral("--tests"), QString::number(test) });
+    runAll.start(QStringLiteral(BRONTAL_RUN_ALL), arguments);
     if (!runAll.waitForFinished(120000) || runAll.exitCode() != 0)
         return -1;
     const QString prefix = QStringLiteral("%1 ").arg(test, 2);
@@ -288,15 +291,19 @@ double BenchScore(World& world, int test)
     return core::LeadingNumber(bench::ScoreText(test, world.values.RunCounts));
 }
 
+// Arguments: the test (0 to 3) and the run mode (0 normal, 1 exclusive).
 void MemoryScoreAgainstRunAll(benchmark::State& state)
 {
     const int test = int(state.range(0));
+    const bool exclusive = state.range(1) != 0;
     World world;
-    world.values.RunMode = bench::NormalRunMode;
-    const std::string label = "test " + std::to_string(test) + " score bench/run-all";
+    world.values.RunMode = exclusive ? bench::ExclusiveRunMode : bench::NormalRunMode;
+    const std::string label
+        = "test " + std::to_string(test) + (exclusive ? " exclusive" : " normal") + " score bench/run-all";
     for (auto _ : state) {
         const PairedRatio pairs
-            = TakePairs(5, [&] { return BenchScore(world, test); }, [&] { return RunAllScore(test); }, label.c_str());
+            = TakePairs(5, [&] { return BenchScore(world, test); }, [&] { return RunAllScore(test, exclusive); },
+                label.c_str());
         if (pairs.ratios.empty()) {
             state.SkipWithError("run-all gave no score (no X server?)");
             break;
@@ -304,7 +311,11 @@ void MemoryScoreAgainstRunAll(benchmark::State& state)
         ReportPairs(state, pairs, "bench_score", "run_all_score");
     }
 }
-BENCHMARK(MemoryScoreAgainstRunAll)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryScoreAgainstRunAll)
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 0, 1 } })
+    ->ArgNames({ "test", "exclusive" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void WaveTest(benchmark::State& state)
 {
