@@ -12,17 +12,13 @@ namespace {
 
 constexpr double SecondsPerDay = 86400.0;
 
-// Appends one character by taking new storage one longer and copying the text
-// over, as the text tests measure.
-void GrowText(QString& text, QChar character)
+// Appends one character: the text moves into the other buffer one longer, as
+// the text tests measure.
+void GrowText(GrowingArray<char16_t>& text, char16_t character)
 {
-    const qsizetype size = text.size();
-    QString next(size + 1, Qt::Uninitialized);
-    if (size)
-        std::memcpy(next.data(), text.constData(), size_t(size) * sizeof(QChar));
-    next.data()[size] = character;
-    asm volatile("" : : "r"(next.constData()) : "memory");
-    text = std::move(next);
+    const size_t size = text.Size();
+    text.Resize(size + 1);
+    text[size] = character;
 }
 
 } // namespace
@@ -72,15 +68,28 @@ QString TestBodies::SamplePath(int n) const
         + QStringLiteral(".dat");
 }
 
+QString TestBodies::WorkText() const
+{
+    return QString(reinterpret_cast<const QChar*>(workText.Data()), qsizetype(workText.Size()));
+}
+
+uint64_t TestBodies::CopiedBytes() const
+{
+    return workBytes.CopiedElements() * sizeof(uint8_t) + workText.CopiedElements() * sizeof(char16_t)
+        + workSingles.CopiedElements() * sizeof(float) + workIntegers.CopiedElements() * sizeof(int16_t);
+}
+
 void TestBodies::ResetBenchmarkBuffers()
 {
-    workText.clear();
+    // The memory tests take their buffers again in their preparation.
+    workText.Release(0);
+    payloadText.clear();
     workCount = 0;
     drawWidth = 0;
     drawHeight = 0;
-    workIntegers = GrowingArray<int16_t>();
-    workSingles = GrowingArray<float>();
-    workBytes = GrowingArray<uint8_t>();
+    workIntegers.Release();
+    workSingles.Release();
+    workBytes.Release();
     fileBytes.clear();
     fileList.Reset(2, 1);
     scratchRoot.clear();
@@ -102,16 +111,21 @@ bool TestBodies::Prepare()
     const bool firstRun = values.CurrentRun == 0;
     switch (values.CurrentTest) {
     case 0:
-        workBytes = GrowingArray<uint8_t>();
+        workBytes.Restart(WindowReach<uint8_t>());
         return true;
     case 1:
-        workText.clear();
+        workText.Restart(WindowReach<char16_t>(), 0);
         return true;
     case 2:
-        workSingles = GrowingArray<float>();
+        workSingles.Restart(WindowReach<float>());
         return true;
     case 3:
-        workIntegers = GrowingArray<int16_t>();
+        workIntegers.Restart(WindowReach<int16_t>());
+        return true;
+    case 5:
+        // Runs 3 and 4 grow the text, which goes on from run 3 into run 4.
+        if (values.CurrentRun == 3)
+            workText.Restart(WindowReach<char16_t>(), 0);
         return true;
     case 4:
     case 6:
@@ -162,7 +176,7 @@ bool TestBodies::RunTimedBody()
         });
     case 1:
         return RunWindow(yields, [this](int64_t) {
-            GrowText(workText, QChar(char16_t(int(random.NextUnit() * 255))));
+            GrowText(workText, char16_t(int(random.NextUnit() * 255)));
             return 1.0;
         });
     case 2:
@@ -185,7 +199,7 @@ bool TestBodies::RunTimedBody()
     case 5:
         return RunWindow(yields, [this](int64_t) {
             if (values.CurrentRun >= 3)
-                GrowText(workText, QLatin1Char(' '));
+                GrowText(workText, u' ');
             return 1.0;
         });
     case 6:

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "appearance/text_tables.h"
+#include "bench/growing_array.h"
 #include "bench/run_session.h"
 #include "bench/run_values.h"
 #include "bench/scratch_files.h"
@@ -69,33 +70,6 @@ double TimedRate(double amount, double elapsedSeconds);
 // Test 2's value for index i, computed in double precision.
 double Test2Value(int64_t i);
 
-// An array that grows by reallocation: every resize takes new storage, copies
-// what fits and frees the old, as the memory tests measure. New elements are 0.
-template <typename T> class GrowingArray {
-public:
-    GrowingArray() { Resize(1); }
-    void Resize(size_t count)
-    {
-        std::unique_ptr<T[]> next(new T[count]);
-        const size_t kept = count < size ? count : size;
-        if (kept)
-            std::memcpy(next.get(), data.get(), kept * sizeof(T));
-        if (count > kept)
-            std::memset(static_cast<void*>(next.get() + kept), 0, (count - kept) * sizeof(T));
-        data = std::move(next);
-        size = count;
-        // The storage escapes, so the compiler cannot fold the copy away.
-        asm volatile("" : : "r"(data.get()) : "memory");
-    }
-    size_t Size() const { return size; }
-    T& operator[](size_t i) { return data[i]; }
-    const T& operator[](size_t i) const { return data[i]; }
-
-private:
-    std::unique_ptr<T[]> data;
-    size_t size = 0;
-};
-
 // The program's uniform random numbers for the tests: fast, seeded once from the
 // system's source.
 class TestRandom final : public core::RandomSource {
@@ -122,12 +96,18 @@ public:
     void FinishTest() override;
     QString ScratchRoot() const override { return scratchRoot; }
 
-    // The work values, as the tests leave them.
-    const QString& WorkText() const { return workText; }
+    // The work values, as the tests leave them (the text of tests 1 and 5).
+    QString WorkText() const;
     int64_t WorkCount() const { return workCount; }
     size_t WorkBytesSize() const { return workBytes.Size(); }
     size_t WorkSinglesSize() const { return workSingles.Size(); }
     size_t WorkIntegersSize() const { return workIntegers.Size(); }
+    // Bytes the memory tests (0 to 3, and 5's blanks) copied since the run began.
+    uint64_t CopiedBytes() const;
+    // The memory tests' work values themselves.
+    const GrowingArray<uint8_t>& WorkBytes() const { return workBytes; }
+    const GrowingArray<float>& WorkSingles() const { return workSingles; }
+    const GrowingArray<int16_t>& WorkIntegers() const { return workIntegers; }
     const QByteArray& FileBytes() const { return fileBytes; }
     const core::TextTable& FileList() const { return fileList; }
     ScratchSize ScratchSizeNow() const { return scratchSize; }
@@ -201,7 +181,9 @@ private:
     const appearance::TextTables& texts;
     const QString& programFolder;
 
-    QString workText;
+    // The text grown by tests 1 and 5, and the round-trip payload of tests 18 and 19.
+    GrowingArray<char16_t> workText;
+    QString payloadText;
     int64_t workCount = 0;
     GrowingArray<uint8_t> workBytes;
     GrowingArray<float> workSingles;

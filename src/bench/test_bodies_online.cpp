@@ -71,17 +71,17 @@ bool TestBodies::PrepareRoundTrips()
 {
     if (!session.IsJoined())
         return false;
-    workText.clear();
+    payloadText.clear();
     Notice(lang::RoundTrips);
     if (values.CurrentTest == 18) {
-        workText = QString(RoundTripPayloadLength, QChar(char16_t(int(random.NextUnit() * 255))));
+        payloadText = QString(RoundTripPayloadLength, QChar(char16_t(int(random.NextUnit() * 255))));
     } else if (values.CurrentTest == 19) {
         QByteArray payload(CompressedPayloadLength, Qt::Uninitialized);
         for (char& byte : payload)
             byte = char(int(random.NextUnit() * 57) + 65);
         core::CompressBuffer(payload, 9);
         // Compressed bytes are not text: one character per byte, nothing lost.
-        workText += core::BytesToLatinText(payload);
+        payloadText += core::BytesToLatinText(payload);
     }
     return true;
 }
@@ -104,7 +104,7 @@ bool TestBodies::RoundTripBody()
     QString message = QStringLiteral("ping") + session.PeerId();
     if (values.CurrentTest == 17)
         return RunWindow(false, [this, &message](int64_t) { return RoundTrip(message) ? 1.0 : -1.0; });
-    message += workText;
+    message += payloadText;
     workCount = 0;
     const bool answered = RunWindow(false, [this, &message](int64_t) {
         if (!RoundTrip(message))

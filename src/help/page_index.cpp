@@ -7,9 +7,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace help {
 
@@ -45,28 +50,35 @@ bool IsAscii(const QString& text)
     return true;
 }
 
-char16_t AsciiLower(char16_t u)
+bool IsAscii(const QByteArray& bytes)
 {
-    return u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+    unsigned char any = 0;
+    for (const char byte : bytes)
+        any |= static_cast<unsigned char>(byte);
+    return any < 128;
 }
 
-// MakeTitleListSafe followed by lower-casing, in one pass over an ASCII text.
-QString PrepareAsciiText(const QString& text)
+// Without a branch: pages mix both cases too freely for a guess to pay.
+template <typename Char> Char AsciiLower(Char u)
 {
-    static const QString entity = QStringLiteral("&amp;");
-    const qsizetype size = text.size();
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-    QString out(size * 2, Qt::Uninitialized); // every "&" may double
-    char16_t* write = reinterpret_cast<char16_t*>(out.data());
-    char16_t* const begin = write;
+    return Char(u | (unsigned(u - 'A') < 26u ? 0x20 : 0));
+}
+
+// MakeTitleListSafe followed by lower-casing, in one pass over an ASCII text;
+// out has room for twice the text (every "&" may double). Returns its length.
+template <typename Char> qsizetype PrepareAscii(const Char* in, qsizetype size, Char* out)
+{
+    static constexpr char entity[] = "&amp;";
+    constexpr qsizetype entitySize = sizeof(entity) - 1;
+    Char* write = out;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = in[i];
+        const Char u = in[i];
         if (u == '&') {
-            if (QStringView(in + i, size - i).startsWith(entity)) {
+            if (size - i >= entitySize && std::equal(entity, entity + entitySize, in + i)) {
                 *write++ = 'a';
                 *write++ = 'n';
                 *write++ = 'd';
-                i += entity.size() - 1;
+                i += entitySize - 1;
             } else {
                 *write++ = '&';
                 *write++ = '&';
@@ -77,7 +89,14 @@ QString PrepareAsciiText(const QString& text)
             *write++ = AsciiLower(u);
         }
     }
-    out.truncate(write - begin);
+    return write - out;
+}
+
+QString PrepareAsciiText(const QString& text)
+{
+    QString out(text.size() * 2, Qt::Uninitialized);
+    out.truncate(PrepareAscii(reinterpret_cast<const char16_t*>(text.constData()), text.size(),
+        reinterpret_cast<char16_t*>(out.data())));
     return out;
 }
 
@@ -101,18 +120,89 @@ qint64 CountOccurrences(const QString& text, const QString& word)
     return hits;
 }
 
+// Overlapping occurrences in bytes, found with the C library's byte search.
+qint64 CountOccurrences(std::string_view text, std::string_view word)
+{
+    qint64 hits = 0;
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
+        ++hits;
+    return hits;
+}
+
+// The bytes of a page file. A linked page may lie anywhere on the disk: only the
+// folder's own pages are read. Every page is read once per index and once per
+// search: plain calls, a third of what a QFile takes for a small file. Not
+// blocking on open, so that a pipe or device in the page's place cannot hang
+// the window; only a regular file is read.
+std::optional<QByteArray> ReadPageBytes(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::optional<QByteArray> result;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        // One more byte than the size, so that a read that fills the buffer says
+        // the file has grown meanwhile.
+        QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+        qsizetype filled = 0;
+        bool failed = false;
+        for (;;) {
+            const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                failed = true;
+                break;
+            }
+            filled += got;
+            // Short of the size the file had, a read may just have stopped early
+            // (the next one says 0 at the end); past it, short means the end.
+            if (got == 0 || (filled < bytes.size() && filled >= qsizetype(status.st_size)))
+                break;
+            if (filled == bytes.size())
+                bytes.resize(bytes.size() * 2);
+        }
+        if (!failed) {
+            bytes.truncate(filled);
+            result = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// A page and words in ASCII, scored on the page's bytes as they are: the same
+// count as on the text, without turning the page into one.
+qint64 ScoreAsciiPage(const QByteArray& bytes, const core::TextList& words, const PageWork& work)
+{
+    std::string prepared(size_t(bytes.size()) * 2, '\0');
+    prepared.resize(size_t(PrepareAscii(bytes.constData(), bytes.size(), prepared.data())));
+    qint64 score = 0;
+    for (const QString& word : words) {
+        if (!word.isEmpty())
+            score += CountOccurrences(prepared, word.toLatin1().toStdString());
+        YieldOnce(work);
+    }
+    return score;
+}
+
+bool AllAscii(const core::TextList& words)
+{
+    return std::all_of(words.begin(), words.end(), [](const QString& word) { return IsAscii(word); });
+}
+
 } // namespace
 
 std::optional<QString> ReadPageFile(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> bytes = ReadPageBytes(path);
+    if (!bytes)
         return std::nullopt;
     QString text;
-    core::BytesToText(bytes, text);
+    core::BytesToText(*bytes, text);
     return text;
 }
 
@@ -135,9 +225,6 @@ bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const 
         if (!name.endsWith(PageEnding, Qt::CaseInsensitive))
             continue;
         const QString path = listing.Cell(0, row) + name;
-        // A linked page may lie anywhere on the disk: only the folder's own pages count.
-        if (QFileInfo(path).isSymLink())
-            continue;
         const std::optional<QString> text = ReadWith(work, path);
         if (!text)
             continue;
@@ -240,7 +327,17 @@ qint64 ScorePageText(const QString& pageText, const core::TextList& words, const
 qint64 ScorePage(const QString& path, const core::TextList& words, const PageWork& work)
 {
     // A page removed or locked since the index was built simply finds nothing.
-    const std::optional<QString> text = ReadWith(work, path);
+    if (!work.readPage) {
+        const std::optional<QByteArray> bytes = ReadPageBytes(path);
+        if (!bytes)
+            return 0;
+        if (IsAscii(*bytes) && AllAscii(words))
+            return ScoreAsciiPage(*bytes, words, work);
+        QString text;
+        core::BytesToText(*bytes, text);
+        return ScorePageText(text, words, work);
+    }
+    const std::optional<QString> text = work.readPage(path);
     return text ? ScorePageText(*text, words, work) : 0;
 }
 
@@ -278,43 +375,6 @@ SearchOutcome SearchHelpPages(
 const core::TextTable& ResultListTable(const HelpIndexTables& tables)
 {
     return core::IsFirstSlotEmpty(tables.SearchResults) ? tables.NoResultRow : tables.SearchResults;
-}
-
-void SortResultRows(core::TextTable& table, int column)
-{
-    if (!table.IsSized() || column < 0 || column >= table.Columns() || table.Rows() < 2)
-        return;
-    const int rows = table.Rows();
-    const QString& first = table.Cell(column, 0);
-    const bool numeric = first.size() < 3 * core::DigitsOnly(first).size();
-
-    // The keys travel with their rows, so each comparison is a cheap one.
-    struct Key {
-        bool empty;
-        double number;
-        QString text;
-    };
-    std::vector<Key> keys;
-    keys.reserve(size_t(rows));
-    for (int row = 0; row < rows; ++row) {
-        const QString& cell = table.Cell(column, row);
-        keys.push_back(numeric ? Key { cell.isEmpty(), core::LeadingNumber(cell), QString() }
-                               : Key { cell.isEmpty(), 0, cell.toLower() });
-    }
-    for (int pass = 0; pass < rows; ++pass) {
-        for (int j = 0; j < rows - 1; ++j) {
-            const Key& upper = keys[size_t(j)];
-            const Key& lower = keys[size_t(j) + 1];
-            if (lower.empty)
-                continue;
-            const bool exchange = numeric ? upper.number <= lower.number
-                                          : QString::localeAwareCompare(upper.text, lower.text) > 0;
-            if (exchange) {
-                std::swap(keys[size_t(j)], keys[size_t(j) + 1]);
-                table.SwapRows(j, j + 1);
-            }
-        }
-    }
 }
 
 } // namespace help

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/string_tables.h"
+#include "help/row_sort.h"
 
 #include <QString>
 #include <functional>
@@ -21,12 +22,14 @@ inline constexpr int PathColumn = 2;
 // The whole page as text; nothing when the file cannot be read.
 using PageReader = std::function<std::optional<QString>(const QString& path)>;
 
-// Reads the file as UTF-8 text; an empty file is the empty text.
+// Reads the file as UTF-8 text; an empty file is the empty text. A symbolic
+// link, a folder or anything but a plain file is not read.
 std::optional<QString> ReadPageFile(const QString& path);
 
 // How the walk and the search read pages and keep the window alive between steps.
 struct PageWork {
-    PageReader readPage = ReadPageFile;
+    // Empty: the page files themselves (ReadPageFile).
+    PageReader readPage;
     // Called after each page and each word. When empty, the event queue is served
     // at most every few milliseconds, which keeps the window painted.
     std::function<void()> yield;
@@ -88,9 +91,5 @@ SearchOutcome SearchHelpPages(const QString& searchText, const QString& noResult
 // The table the result list shows after a search: SearchResults, or NoResultRow
 // when the search found nothing.
 const core::TextTable& ResultListTable(const HelpIndexTables& tables);
-
-// Sorts the rows in place on one column with the lists' bubble passes: numbers
-// highest first (equal values swap on each comparison), text A to Z ignoring case.
-void SortResultRows(core::TextTable& table, int column);
 
 } // namespace help

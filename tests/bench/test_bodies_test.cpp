@@ -365,17 +365,79 @@ TEST(DriveFiles, ListsEveryFileBreadthFirstWithAnEmptyLastRow)
 
 // --- Memory, arithmetic and windows ------------------------------------------------
 
-TEST_F(Bodies, MemoryTestsGrowTheirBuffersByOneElementPerIteration)
+// The growth with a copy at every step: after each step the contents stand in
+// the other buffer, whole, one element longer; past the room taken at the
+// start both buffers are taken again larger and the steps go on.
+TEST(GrowingArrays, CopyTheWholeContentsIntoTheOtherBufferAtEveryStep)
 {
-    for (int test : { 0, 1, 2, 3 }) {
-        StartTest(test);
-        ASSERT_TRUE(Run(0)) << test;
+    const struct {
+        const char* name;
+        size_t room;
+        size_t steps;
+    } cases[] = {
+        { "one_step", 8, 1 },
+        { "two_steps", 8, 2 },
+        { "up_to_the_room", 8, 7 },
+        { "past_the_room", 8, 40 },
+        { "many_steps", 5000, 4000 },
+    };
+    for (const auto& c : cases) {
+        GrowingArray<uint16_t> array;
+        array.Restart(c.room);
+        ASSERT_EQ(array.Size(), 1u) << c.name;
+        EXPECT_EQ(array[0], 0) << c.name;
+        const uint16_t* previous = array.Data();
+        uint64_t copied = 0;
+        bool sameStorage = false;
+        for (size_t step = 1; step <= c.steps; ++step) {
+            array.Resize(step + 1);
+            array[step] = uint16_t(step);
+            copied += step;
+            sameStorage = sameStorage || array.Data() == previous;
+            previous = array.Data();
+        }
+        EXPECT_FALSE(sameStorage) << c.name;
+        EXPECT_EQ(array.Size(), c.steps + 1) << c.name;
+        EXPECT_EQ(array.CopiedElements(), copied) << c.name;
+        EXPECT_GE(array.Capacity(), c.steps + 1) << c.name;
+        for (size_t i = 0; i <= c.steps; ++i)
+            ASSERT_EQ(array[i], uint16_t(i)) << c.name << " element " << i;
+    }
+}
+
+TEST_F(Bodies, MemoryTestsGrowTheirBuffersByOneElementWithACopyPerIteration)
+{
+    const struct {
+        int test;
+        size_t elementSize;
+        size_t startSize; // after the preparation: one element, or the empty text
+    } cases[] = { { 0, 1, 1 }, { 1, 2, 0 }, { 2, 4, 1 }, { 3, 2, 1 } };
+    for (const auto& c : cases) {
+        StartTest(c.test);
+        ASSERT_TRUE(Run(0)) << c.test;
         const double count = Count(0);
-        EXPECT_GT(count, 100) << test;
+        EXPECT_GT(count, 100) << c.test;
         const size_t sizes[] = { bodies.WorkBytesSize(), size_t(bodies.WorkText().size()),
             bodies.WorkSinglesSize(), bodies.WorkIntegersSize() };
-        EXPECT_EQ(double(sizes[test]), count) << test;
+        EXPECT_EQ(double(sizes[c.test]), count) << c.test;
+        // Iteration i copies the i elements before it (the first one, the start).
+        const auto n = uint64_t(count);
+        const uint64_t elements = std::min<uint64_t>(c.startSize, 1) + n * (n - 1) / 2;
+        EXPECT_EQ(bodies.CopiedBytes(), elements * c.elementSize) << c.test;
     }
+    // What the iterations stored, from the first to the last.
+    StartTest(0);
+    ASSERT_TRUE(Run(0));
+    for (size_t i = 0; i < bodies.WorkBytesSize(); ++i)
+        ASSERT_EQ(bodies.WorkBytes()[i], uint8_t(i % 255)) << i;
+    StartTest(2);
+    ASSERT_TRUE(Run(0));
+    for (size_t i = 0; i < bodies.WorkSinglesSize(); i += 97)
+        ASSERT_EQ(bodies.WorkSingles()[i], float(Test2Value(int64_t(i)))) << i;
+    StartTest(3);
+    ASSERT_TRUE(Run(0));
+    for (size_t i = 0; i < bodies.WorkIntegersSize(); ++i)
+        ASSERT_EQ(bodies.WorkIntegers()[i], 0) << i;
 }
 
 TEST_F(Bodies, TheWindowEndsOneSecondAfterItsStartAndYieldsOnlyInNormalMode)

@@ -5,6 +5,7 @@
 #include "help_pages.h"
 
 #include <QFile>
+#include <random>
 
 using namespace help;
 using help_test::HelpPages;
@@ -219,6 +220,38 @@ TEST(HelpSort, SwapsWholeRowsAndLeavesAnEmptyLowerCellInPlace)
     SortResultRows(single, 1);
     SortResultRows(single, 5); // no such column: nothing happens
     EXPECT_EQ(Column(single, 0), (QStringList { "only" }));
+}
+
+// Random tables of few distinct cells (so that ties, empty cells and both kinds
+// of column abound), sorted once and by the passes: the same rows in the same order.
+TEST(HelpSort, GivesThePassesOrderOnRandomTables)
+{
+    const struct {
+        const char* name;
+        QStringList cells; // row 0 takes the first, so it decides the kind
+        int maxRows;
+    } kinds[] = {
+        { "scores", { "3", "1", "2", "12", "3", "7" }, 60 },
+        { "scores_and_empty_cells", { "2", "", "0", "1", "2", "5" }, 60 },
+        { "signed_decimal_and_spaced_numbers", { "1", "-1", "0.5", "-0", "0", " 1 ", "1e1", "x" }, 60 },
+        { "signed_numbers_and_empty_cells", { "1", "-2", "", "0", "3", "-2" }, 40 },
+        { "titles", { "beta", "Alpha", "alpha", "", "gamma", "\u00e9t\u00e9", "Beta", "b" }, 60 },
+    };
+    std::mt19937 random(20261215);
+    for (const auto& kind : kinds) {
+        for (int trial = 0; trial < 300; ++trial) {
+            const int rows = 2 + int(random() % uint32_t(kind.maxRows - 1));
+            core::TextTable table(3, rows);
+            for (int r = 0; r < rows; ++r) {
+                table.Cell(0, r) = QString::number(r);
+                table.Cell(1, r) = r == 0 ? kind.cells.first() : kind.cells[int(random() % uint32_t(kind.cells.size()))];
+            }
+            core::TextTable byPasses = table;
+            SortResultRows(table, 1);
+            SortResultRowsByPasses(byPasses, 1);
+            ASSERT_EQ(Column(table, 0), Column(byPasses, 0)) << kind.name << " trial " << trial;
+        }
+    }
 }
 
 } // namespace

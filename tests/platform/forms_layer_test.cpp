@@ -491,6 +491,72 @@ TEST(FormsClock, InjectedClockAndRandomAreWhatTheCodeSees)
     EXPECT_LT(value, 1.0);
 }
 
+// A steady clock and a wall clock that move when the test says; the wall clock
+// may run ahead of or behind the steady one.
+class FakeTimeSources : public TimeSources {
+public:
+    int64_t steady = 7'000'000'000;
+    int64_t wallMsecs = 0;
+    mutable int wallReads = 0;
+    int64_t SteadyNanoseconds() const override { return steady; }
+    int64_t LocalMsecsSinceMidnight() const override
+    {
+        ++wallReads;
+        return wallMsecs;
+    }
+    // Both clocks move on; the wall clock starts again at 0 after midnight.
+    void Pass(int64_t msecs, int64_t wallDrift = 0)
+    {
+        steady += msecs * 1'000'000;
+        wallMsecs = (wallMsecs + msecs + wallDrift) % 86'400'000;
+    }
+};
+
+TEST(FormsClock, ReadsTheSteadyClockFromTheWallClocksTimeOfDay)
+{
+    FakeTimeSources sources;
+    sources.wallMsecs = 36'000'250;
+    SystemClock clock(sources);
+    EXPECT_DOUBLE_EQ(clock.SecondsSinceMidnight(), 36000.25);
+    sources.Pass(1500);
+    EXPECT_DOUBLE_EQ(clock.SecondsSinceMidnight(), 36001.75);
+    // The wall clock set an hour on during the day: the readings go on steadily.
+    sources.Pass(1000, 3'600'000);
+    EXPECT_DOUBLE_EQ(clock.SecondsSinceMidnight(), 36002.75);
+    EXPECT_EQ(sources.wallReads, 1);
+}
+
+TEST(FormsClock, FallsBackToZeroWhenTheDateChanges)
+{
+    const struct {
+        const char* name;
+        int64_t wallDriftAtMidnight; // how far the wall clock has moved from the steady one
+        std::vector<std::pair<int64_t, double>> steps; // msecs passed, then the reading
+        int wallReads;
+    } cases[] = {
+        { "together", 0, { { 400, 86399.9 }, { 200, 0.1 }, { 1000, 1.1 } }, 2 },
+        // The day ends by the steady reckoning first: the clock reads the wall
+        // clock's last moments once more, then the new day.
+        { "wall_behind", -300, { { 400, 86399.9 }, { 200, 86399.8 }, { 300, 0.1 }, { 1000, 1.1 } }, 3 },
+        // The wall clock is in the new day already: the reckoning ends the old one.
+        { "wall_ahead", 300, { { 400, 86399.9 }, { 99, 86399.999 }, { 1, 0.3 }, { 1000, 1.3 } }, 2 },
+    };
+    for (const auto& c : cases) {
+        FakeTimeSources sources;
+        sources.wallMsecs = 86'399'500;
+        SystemClock clock(sources);
+        bool drifted = false;
+        for (const auto& [msecs, reading] : c.steps) {
+            sources.Pass(msecs, drifted ? 0 : c.wallDriftAtMidnight);
+            drifted = true;
+            const double seen = clock.SecondsSinceMidnight();
+            EXPECT_NEAR(seen, reading, 1e-6) << c.name << " after " << msecs << " ms";
+            EXPECT_LT(seen, 86400.0) << c.name;
+        }
+        EXPECT_EQ(sources.wallReads, c.wallReads) << c.name;
+    }
+}
+
 } // namespace
 
 #include "forms_layer_test.moc"

@@ -6,12 +6,21 @@
 //   the previous file's room writes much faster or slower than a settled one);
 // - the memory tests (0 to 3) against memcpy of the same bytes in the same run:
 //   each test copies its buffer once per iteration, so the bytes it moves in its
-//   one-second window are timed again as plain memcpy calls of the same sizes.
+//   one-second window are timed again as plain memcpy calls of the same sizes;
+//   the share of the window that the copy takes (target: at least 0.7), window
+//   and memcpy in turn, in both run modes;
+// - the memory tests' scores here against those of tools/run-all (build/tools/
+//   run-all/run-all --tests N, a process with the program's window on a private
+//   X server), in turn, in both run modes (target: within 15%).
+// Every timing reads the program's own clock through the engine's environment.
 // - the wave-audio test (13) on the default sound output with the staged sample:
 //   the plays it manages in its window (skipped without a sound output).
 // Run by hand: build/tools/bench/test_bodies_bench
 #include "bench/platform_devices.h"
 #include "bench/test_bodies.h"
+#include "core/text_helpers.h"
+#include "mainwindow/engine.h"
+#include "paired_ratio.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,17 +37,6 @@
 namespace {
 
 using bench::BytesPerMiB;
-
-// A clock in seconds with the steady timer's resolution; nothing to yield to.
-class SteadyEnvironment : public bench::RunEnvironment {
-public:
-    SteadyEnvironment() { timer.start(); }
-    double Clock() override { return 30000.0 + double(timer.nsecsElapsed()) / 1e9; }
-    void Yield() override { }
-
-private:
-    QElapsedTimer timer;
-};
 
 class NullStatus : public bench::RunStatus {
 public:
@@ -92,7 +90,8 @@ QString BenchFolder()
 
 struct World {
     bench::RunValues values;
-    SteadyEnvironment environment;
+    platform::forms::SystemClock clock;
+    mainwindow::ProgramRunEnvironment environment { clock };
     NullStatus status;
     bench::NoRunSession session;
     QString folder = BenchFolder();
@@ -184,13 +183,8 @@ void ScratchWriteAgainstDd(benchmark::State& state)
 }
 BENCHMARK(ScratchWriteAgainstDd)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
-// Bytes one memory test copies when it grows its buffer from 1 to n elements.
-double CopiedBytes(double n, size_t elementSize)
-{
-    return n * (n - 1) / 2 * double(elementSize);
-}
-
 // The same copies as plain memcpy calls between two ready buffers: seconds taken.
+// A test that grew to n elements copied 1, 2, ... n - 1 of them (and its start).
 double MemcpySeconds(int64_t n, size_t elementSize)
 {
     std::vector<char> from(size_t(n) * elementSize, 1), to(size_t(n) * elementSize);
@@ -203,33 +197,125 @@ double MemcpySeconds(int64_t n, size_t elementSize)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void MemoryTest(benchmark::State& state)
+constexpr size_t MemoryElementSizes[] = { 1, 2, 4, 2 };
+
+// One run of a memory test (its preparation and its window): the seconds the
+// window took and the count it made.
+struct MemoryRun {
+    double seconds = 0;
+    double count = 0;
+    uint64_t copiedBytes = 0;
+};
+
+MemoryRun RunMemoryTest(World& world, int test, int run)
+{
+    world.values.CurrentTest = test;
+    world.values.CurrentRun = run;
+    world.bodies.PrepareBenchmarkRun();
+    const auto start = std::chrono::steady_clock::now();
+    world.bodies.RunTimedBody();
+    MemoryRun result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.count = double(world.values.RunCounts[size_t(run)]);
+    result.copiedBytes = world.bodies.CopiedBytes();
+    return result;
+}
+
+// Arguments: the test (0 to 3) and the run mode (0 normal, 1 exclusive).
+void MemoryCopyShare(benchmark::State& state)
 {
     const int test = int(state.range(0));
-    const size_t elementSizes[] = { 1, 2, 4, 2 };
-    const size_t elementSize = elementSizes[test];
+    const size_t elementSize = MemoryElementSizes[test];
     World world;
-    double count = 0;
-    double testSeconds = 0;
+    world.values.RunMode = state.range(1) ? bench::ExclusiveRunMode : bench::NormalRunMode;
+    world.values.CurrentTest = test;
+    world.bodies.ResetBenchmarkBuffers();
+    const bool verbose = qEnvironmentVariableIsSet("BRONTAL_BENCH_VERBOSE");
     for (auto _ : state) {
-        world.values.CurrentTest = test;
-        world.bodies.ResetBenchmarkBuffers();
-        world.values.CurrentRun = 0;
-        world.bodies.PrepareBenchmarkRun();
-        const auto start = std::chrono::steady_clock::now();
-        world.bodies.RunTimedBody();
-        testSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(testSeconds);
-        count = double(world.values.RunCounts[0]);
+        std::vector<double> shares, counts, windows, copies;
+        // The window, then memcpy of the same sizes, pair after pair.
+        for (int pair = 0; pair < 7; ++pair) {
+            const MemoryRun run = RunMemoryTest(world, test, pair % 5);
+            const double copySeconds = MemcpySeconds(int64_t(run.count), elementSize);
+            shares.push_back(copySeconds / run.seconds);
+            counts.push_back(run.count);
+            windows.push_back(run.seconds);
+            copies.push_back(copySeconds);
+            if (verbose)
+                std::fprintf(stderr, "test %d pair %d: count %.0f, %.1f MiB copied, window %.3f s, memcpy %.3f s\n",
+                    test, pair + 1, run.count, double(run.copiedBytes) / double(1 << 20), run.seconds, copySeconds);
+        }
+        PairedRatio pairs;
+        pairs.ratios = shares;
+        pairs.measured = PairedRatio::MedianOf(copies);
+        pairs.reference = PairedRatio::MedianOf(windows);
+        ReportPairs(state, pairs, "memcpy_s", "window_s");
+        state.counters["count"] = PairedRatio::MedianOf(counts);
     }
-    const double bytes = CopiedBytes(count, elementSize);
-    const double memcpySeconds = MemcpySeconds(int64_t(count), elementSize);
-    state.counters["iterations"] = count;
-    state.counters["test_GiB_per_s"] = bytes / testSeconds / double(1 << 30);
-    state.counters["memcpy_GiB_per_s"] = bytes / memcpySeconds / double(1 << 30);
-    state.counters["ratio"] = memcpySeconds / testSeconds;
 }
-BENCHMARK(MemoryTest)->DenseRange(0, 3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryCopyShare)
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 0, 1 } })
+    ->ArgNames({ "test", "exclusive" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The score of one test as run-all reports it (the number in its score field);
+// negative when it did not run.
+double RunAllScore(int test, bool exclusive)
+{
+    QStringList arguments { QStringLiteral("--tests"), QString::number(test) };
+    if (exclusive)
+        arguments << QStringLiteral("--exclusive");
+    QProcess runAll;
+    runAll.start(QStringLiteral(BRONTAL_RUN_ALL), arguments);
+    if (!runAll.waitForFinished(120000) || runAll.exitCode() != 0)
+        return -1;
+    const QString prefix = QStringLiteral("%1 ").arg(test, 2);
+    for (const QString& line : QString::fromUtf8(runAll.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(prefix))
+            continue;
+        const QStringList fields = line.split(QStringLiteral(" | "));
+        return fields.size() > 1 ? core::LeadingNumber(fields[1]) : -1;
+    }
+    return -1;
+}
+
+// The score of one test here: five runs as the run driver makes them, scored as
+// its result row scores them.
+double BenchScore(World& world, int test)
+{
+    world.values.CurrentTest = test;
+    world.bodies.ResetBenchmarkBuffers();
+    for (int run = 0; run < 5; ++run)
+        RunMemoryTest(world, test, run);
+    return core::LeadingNumber(bench::ScoreText(test, world.values.RunCounts));
+}
+
+// Arguments: the test (0 to 3) and the run mode (0 normal, 1 exclusive).
+void MemoryScoreAgainstRunAll(benchmark::State& state)
+{
+    const int test = int(state.range(0));
+    const bool exclusive = state.range(1) != 0;
+    World world;
+    world.values.RunMode = exclusive ? bench::ExclusiveRunMode : bench::NormalRunMode;
+    const std::string label
+        = "test " + std::to_string(test) + (exclusive ? " exclusive" : " normal") + " score bench/run-all";
+    for (auto _ : state) {
+        const PairedRatio pairs
+            = TakePairs(5, [&] { return BenchScore(world, test); }, [&] { return RunAllScore(test, exclusive); },
+                label.c_str());
+        if (pairs.ratios.empty()) {
+            state.SkipWithError("run-all gave no score (no X server?)");
+            break;
+        }
+        ReportPairs(state, pairs, "bench_score", "run_all_score");
+    }
+}
+BENCHMARK(MemoryScoreAgainstRunAll)
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 0, 1 } })
+    ->ArgNames({ "test", "exclusive" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void WaveTest(benchmark::State& state)
 {

@@ -15,9 +15,40 @@ public:
     virtual double SecondsSinceMidnight() const = 0;
 };
 
+// What the system clock is read from: a steady count of nanoseconds and the
+// local wall clock's milliseconds since its midnight.
+class TimeSources {
+public:
+    virtual ~TimeSources() = default;
+    virtual int64_t SteadyNanoseconds() const = 0;
+    virtual int64_t LocalMsecsSinceMidnight() const = 0;
+};
+
+// The system's steady clock and local time.
+class SystemTimeSources final : public TimeSources {
+public:
+    int64_t SteadyNanoseconds() const override;
+    int64_t LocalMsecsSinceMidnight() const override;
+};
+
+// Seconds since local midnight, read from the steady clock: the wall clock is
+// read once to anchor it and again only when the reckoned time reaches the next
+// midnight, so a reading costs about what a steady-clock reading costs instead
+// of a conversion to local time. Readings are always below 86400.
 class SystemClock : public Clock {
 public:
+    SystemClock();
+    // sources must outlive the clock.
+    explicit SystemClock(const TimeSources& sources);
     double SecondsSinceMidnight() const override;
+
+private:
+    void Anchor(int64_t steadyNow) const;
+
+    const TimeSources& sources;
+    mutable int64_t anchorSteady = 0; // the steady reading at the anchor
+    mutable int64_t anchorNanoseconds = 0; // its time of day
+    mutable int64_t nextMidnight = 0; // the steady reading where the day ends
 };
 
 class ManualClock : public Clock {

@@ -301,6 +301,7 @@ void Label::SetCaption(const QString& text)
     if (text == caption)
         return;
     caption = text;
+    linesStale = true;
     FitToText();
     Changed();
 }
@@ -312,6 +313,7 @@ void Label::SetFont(const QString& name, bool isBold, double size)
     fontName = name;
     bold = isBold;
     pointSize = size;
+    linesStale = true; // a symbol font draws other characters
     FitToText();
     Changed();
 }
@@ -361,6 +363,7 @@ void Label::SetAlignment(TextAlign value)
 void Label::SetUseMnemonic(bool value)
 {
     useMnemonic = value;
+    linesStale = true;
     FitToText();
     Changed();
 }
@@ -377,6 +380,7 @@ QFont Label::DrawFont() const
 void Label::SetAccessKeyMark(bool value)
 {
     accessKeyMark = value;
+    linesStale = true;
     FitToText();
     Changed();
 }
@@ -402,6 +406,15 @@ QString Label::DrawnText(const QString& text) const
     if (const SymbolGlyph* symbol = SymbolFor(fontName))
         drawn.replace(symbol->symbolChar, symbol->unicodeChar);
     return drawn;
+}
+
+const QStringList& Label::DrawnLines() const
+{
+    if (linesStale) {
+        drawnLines = platform::text::LabelLines(DrawnText(caption));
+        linesStale = false;
+    }
+    return drawnLines;
 }
 
 QSizeF Label::TextSize() const { return MeasureText(caption); }
@@ -430,7 +443,7 @@ void Label::Paint(QPainter& painter) const
     painter.setFont(font);
     painter.setPen(foreColor);
     const int lineHeight = QFontMetrics(font).height();
-    const QStringList lines = platform::text::LabelLines(DrawnText(caption));
+    const QStringList& lines = DrawnLines();
     int flags = Qt::TextSingleLine | Qt::AlignTop;
     flags |= align == TextAlign::Center ? Qt::AlignHCenter : align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
     painter.setClipRect(box, Qt::IntersectClip);

@@ -154,6 +154,9 @@ public:
 private:
     void FitToText();
     QString DrawnText(const QString& text) const;
+    // The drawn caption cut into lines, kept from one paint to the next: a long
+    // caption (a list column, a chat log) is cut once, not at every paint.
+    const QStringList& DrawnLines() const;
     // Position in the drawn caption of the underlined access key; -1 when none.
     qsizetype AccessKeyIndex() const;
     QFont DrawFont() const;
@@ -170,6 +173,8 @@ private:
     bool useMnemonic = false;
     bool accessKeyMark = false;
     TextAlign align = TextAlign::Left;
+    mutable QStringList drawnLines;
+    mutable bool linesStale = true;
 };
 
 enum class ShapeKind { Rectangle, RoundedRectangle, RoundedSquare };
