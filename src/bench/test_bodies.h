@@ -121,6 +121,7 @@ public:
     bool RunTimedBody() override;
     void FinishTest() override;
     QString ScratchRoot() const override { return scratchRoot; }
+    QString NotRunReason() const override { return notRunReason; }
 
     // The work values, as the tests leave them.
     const QString& WorkText() const { return workText; }
@@ -211,6 +212,7 @@ private:
     int32_t fileCounter = 0;
     QString scratchRoot;
     QString scratchFolder;
+    QString notRunReason;
     ScratchSize scratchSize;
     int drawWidth = 0;
     int drawHeight = 0;

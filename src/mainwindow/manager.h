@@ -114,7 +114,8 @@ class Manager : public platform::forms::Form,
                 public DialogFrameHost,
                 public PageHost,
                 public WindowTimerHost,
-                public CommandStateView {
+                public CommandStateView,
+                public SessionWindow {
     Q_OBJECT
 public:
     // The cursor position in screen pixels; the real pointer when not set.
@@ -155,7 +156,7 @@ public:
     NetworkServices& Network() { return *services.network; }
     // Set once the program has made its engine and online side.
     void SetEngine(EngineServices* engine) { services.engine = engine ? engine : &noEngine; }
-    void SetNetwork(NetworkServices* network) { services.network = network ? network : offlineNetwork.get(); }
+    void SetNetwork(NetworkServices* network);
     // The settings store, once the program has made it; null before.
     SettingsStore* Settings() { return services.settings; }
     void SetSettingsStore(SettingsStore* store) { services.settings = store; }
@@ -257,6 +258,10 @@ public:
     void ShowCommandStates(const std::vector<bool>& enabled) override;
     // The window state as the command rules read it: 0 normal, 1 minimised, 2 maximised.
     int WindowStateCode() const;
+    // This machine's rows rebuilt by the settings store, once there is one.
+    void DescribeOwnSystem() override;
+    // The chat page's user list and the platform page show the user and platform lists.
+    void ShowUserLists() override;
 
 
     void ClosePopups() override;
@@ -291,6 +296,9 @@ public:
     // The help program's command line: program first, then its arguments.
     QStringList HelpCommandLine(int helpSwitch) const;
     void DialogButton(int n);
+    // Escape: an open menu or drop-down closes; else the topmost usable frame's
+    // close or cancel button is pressed.
+    void EscapePressed();
     void OptionClicked(int n) override;
     void RunCommand(int clickIndex, int source, int commandId) override;
     // Sorts the score list of test n on column h and shows it again (a header click).
@@ -332,6 +340,7 @@ public:
     void ArmPointerWatcher(int milliseconds) override;
     void HideWindows() override;
     void DestroyWindows() override;
+    void ShowSettingsUnsaved() override;
 
     // --- DialogFrameHost, PageHost, WindowTimerHost -------------------------------
     void HideMenu(int n) override;
@@ -359,6 +368,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Escape anywhere in the window, whichever control has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction by area.
@@ -367,6 +378,8 @@ private:
     void BuildExplorer();
     void BuildPages();
     void BuildDialogFrames();
+    // The button rows of the dialog frames, each button wide enough for its caption.
+    void FitFrameButtons();
     void BuildPopups();
     void BuildTimers();
     void BuildHighlighting();
@@ -430,6 +443,7 @@ private:
     std::unique_ptr<appearance::LanguageReader> languages;
     ExitSequence* exitSequence = nullptr;
     bool shownOnce = false;
+    bool titleMovePending = false; // pressed on the title bar, not yet dragged
     std::unique_ptr<platform::windows::WindowSystem> ownWindows;
     std::unique_ptr<TaskDialog> taskDialog;
 };
