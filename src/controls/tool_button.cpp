@@ -1,8 +1,6 @@
 // ToolButton layout, looks and mouse.
 #include "controls/tool_button.h"
 
-#include <QEvent>
-
 #include <QScopedValueRollback>
 
 #include <cmath>
@@ -104,19 +102,11 @@ void ToolButton::ResetControl()
     EnabledLook();
 }
 
-void ToolButton::changeEvent(QEvent* event)
-{
-    SkinnedControl::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        EnabledLook();
-}
-
 void ToolButton::EnabledLook()
 {
     const auto& theme = Theme();
-    const bool usable = enabled && isEnabled();
-    TlBCaption.SetForeColor(Color(usable ? theme.theme_shadow : theme.theme_dark));
-    const int list = usable ? appearance::ColourIcons : appearance::GreyIcons;
+    TlBCaption.SetForeColor(Color(enabled ? theme.theme_shadow : theme.theme_dark));
+    const int list = enabled ? appearance::ColourIcons : appearance::GreyIcons;
     TlBImage.SetPicture(context.pictures.Picture(list, pictureNumber));
 }
 
@@ -151,7 +141,7 @@ void ToolButton::RestingLook()
     SetFaceColours(Color(theme.theme_shade), Color(theme.theme_shadow));
     TlBShape1.SetBorderColor(Color(theme.theme_dark));
     TlBShape2.SetBorderColor(Color(theme.theme_color));
-    TlBCaption.SetForeColor(Color(enabled && isEnabled() ? theme.theme_shadow : theme.theme_dark));
+    TlBCaption.SetForeColor(Color(enabled ? theme.theme_shadow : theme.theme_dark));
     TlBCaption.SetTop(RestingCaptionTop());
     TlBImage.SetTop(RestingIconTop());
 }

@@ -53,8 +53,6 @@ signals:
     void DoubleClick(int CommandID);
 
 protected:
-    // A lock of the bar it sits on greys it; the lock's end brings its look back.
-    void changeEvent(QEvent* event) override;
     void OnMouseDown(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
     void OnMouseUp(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
     void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;

@@ -283,7 +283,8 @@ void Manager::FitFrameButtons()
     const double px8 = state.core.pixelTwips.px8;
     for (const FrameDesign& design : Designs()) {
         const int count = int(design.buttons.size());
-        if (!count)
+        // The message box places its buttons for each message itself.
+        if (!count || design.frame == MessageFrame)
             continue;
         const QSize size = DialogFrameSize(design.frame);
         const double row = size.width() - ContentLeft - Margin - (count - 1) * RowGap;

@@ -75,6 +75,10 @@ protected:
         m.SetNetwork(&network);
         m.SetSettingsStore(&store);
         m.SetCommandSink(&commands);
+        // The columns a language gives the two lists.
+        m.PlatInfoCplxList[0]->Setup_Cols_Headers(testing_support::ColumnSpec({ { "User", "1" }, { "System", "1" },
+            { "Processor", "1" }, { "Speed", "1" }, { "Memory", "1" }, { "Comment", "1" } }));
+        m.FrameList[1]->Setup_Cols_Headers(testing_support::ColumnSpec({ { "User", "1" } }));
     }
 
     static Manager::Services Services(LocalSession& session)

@@ -21,6 +21,7 @@
 // window manager's frame and the real X drawing are in them.
 #include "appearance/language_files.h"
 #include "appearance/themes.h"
+#include "core/shared_tables.h"
 #include "core/system_facts.h"
 #include "core/text_helpers.h"
 #include "mainwindow/dialog_frames.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv)
     state.core.screenExtent = { (1920 + 8) * 15, 1080 * 15 };
     state.core.programFolder = options.stage + QStringLiteral("/share/brontal/");
     state.core.systemFolder = options.stage + QStringLiteral("/share/");
+    core::ResetSharedTables(state.tables, core::FullReset);
     state.tables.scoreTable.Reset(24, 6, 3);
     state.window.WindowTitle = QStringLiteral("Brontal");
     state.core.loginName = core::ProperCase(core::GetLoginName());
