@@ -306,8 +306,11 @@ void Manager::ConnectLists()
 bool Manager::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // An open menu or drop-down takes its own Escape, as it always has.
+        const bool popupOpen = (WriteBoxList && WriteBoxList->isVisible())
+            || std::any_of(MenuBox.begin(), MenuBox.end(), [](const QWidget* menu) { return menu->isVisible(); });
         auto* target = qobject_cast<QWidget*>(watched);
-        if (target && target->window() == this && isEnabled()) {
+        if (!popupOpen && target && target->window() == this && isEnabled()) {
             EscapePressed();
             return true;
         }
@@ -317,12 +320,6 @@ bool Manager::eventFilter(QObject* watched, QEvent* event)
 
 void Manager::EscapePressed()
 {
-    const bool popupOpen = (WriteBoxList && WriteBoxList->isVisible())
-        || std::any_of(MenuBox.begin(), MenuBox.end(), [](const QWidget* menu) { return menu->isVisible(); });
-    if (popupOpen) {
-        ClosePopups();
-        return;
-    }
     // Children are kept in stacking order: the last visible frame lies on top.
     const QObjectList& stack = children();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
