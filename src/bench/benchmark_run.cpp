@@ -115,7 +115,7 @@ BenchmarkRun::TestOutcome BenchmarkRun::RunTest(int test)
     for (int r = 0; r < RunCountCount; ++r) {
         run.CurrentRun = r;
         if (!bodies->PrepareBenchmarkRun()) {
-            SetProgressRowStatus(RowNotRun);
+            ShowRowStatus(RowNotRun, bodies->NotRunReason());
             run.RunHadFailure = true;
             StopTest(test);
             return TestOutcome::NotRun;
@@ -137,7 +137,7 @@ BenchmarkRun::TestOutcome BenchmarkRun::RunTest(int test)
         }
         ShowBenchmarkStatus(test, QString::number(r + 1));
         if (!bodies->RunTimedBody()) {
-            SetProgressRowStatus(RowNotRun);
+            ShowRowStatus(RowNotRun, bodies->NotRunReason());
             run.RunHadFailure = true;
             StopTest(test);
             return TestOutcome::NotRun;
@@ -304,11 +304,17 @@ void BenchmarkRun::ShowBenchmarkStatus(int code, const QString& text)
 
 void BenchmarkRun::SetProgressRowStatus(int kind)
 {
+    ShowRowStatus(kind, QString());
+}
+
+void BenchmarkRun::ShowRowStatus(int kind, const QString& reason)
+{
     RunValues& run = parts.run;
     if (kind < RowPreparing || kind > RowNotRun || run.CurrentProgressRow < 0
         || run.CurrentProgressRow >= run.ProgressList.Rows() || run.ProgressList.Columns() < 2)
         return;
-    run.ProgressList.Cell(1, run.CurrentProgressRow) = Lang(220 + kind);
+    run.ProgressList.Cell(1, run.CurrentProgressRow)
+        = reason.isEmpty() ? Lang(220 + kind) : Lang(220 + kind) + QStringLiteral(": ") + reason;
     parts.window.ShowProgressList(run.ProgressList);
 }
 

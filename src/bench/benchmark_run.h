@@ -81,6 +81,8 @@ public:
     void ShowBenchmarkStatus(int code, const QString& text) override;
     // Status kind 0 to 3 of the current progress row; the list is shown again.
     void SetProgressRowStatus(int kind) override;
+    // The status with the reason after it, as a test that did not run says why.
+    void ShowRowStatus(int kind, const QString& reason);
     // Seconds n down to 1, about a second each; ends early on cancel.
     void RunCountdown(int seconds);
     // In the last 20 seconds of the day: waits until the date has changed, or cancel.

@@ -75,6 +75,9 @@ public:
     // The root of the drive the current disk test (7 to 12) works on, ending in
     // "/"; the result row names it. Empty for the other tests.
     virtual QString ScratchRoot() const { return {}; }
+    // Why the current test could not run, for its progress row; empty when there
+    // is nothing more to say than that it did not run.
+    virtual QString NotRunReason() const { return {}; }
 };
 
 } // namespace bench

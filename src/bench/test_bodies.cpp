@@ -93,6 +93,7 @@ void TestBodies::ResetBenchmarkBuffers()
     fileBytes.clear();
     fileList.Reset(2, 1);
     scratchRoot.clear();
+    notRunReason.clear();
     scratchFolder.clear();
     scratchSize = {};
     values.RunCounts = {};

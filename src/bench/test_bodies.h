@@ -95,6 +95,7 @@ public:
     bool RunTimedBody() override;
     void FinishTest() override;
     QString ScratchRoot() const override { return scratchRoot; }
+    QString NotRunReason() const override { return notRunReason; }
 
     // The work values, as the tests leave them (the text of tests 1 and 5).
     QString WorkText() const;
@@ -193,6 +194,7 @@ private:
     int32_t fileCounter = 0;
     QString scratchRoot;
     QString scratchFolder;
+    QString notRunReason;
     ScratchSize scratchSize;
     int drawWidth = 0;
     int drawHeight = 0;

@@ -17,8 +17,12 @@ bool TestBodies::PrepareScratchSize(const QString& root)
     if (root.isEmpty())
         return false;
     scratchFolder = host.ScratchFolder(root);
-    if (scratchFolder.isEmpty() || !QDir().mkpath(scratchFolder))
+    if (scratchFolder.isEmpty())
         return false;
+    if (!QDir().mkpath(scratchFolder)) {
+        notRunReason = QStringLiteral("cannot write to ") + scratchFolder;
+        return false;
+    }
     // Files a pass of the repeated run left here are this program's own and are
     // about to be written again: their room counts as free.
     for (int run = 0; run < ScratchFileCount; ++run)
@@ -26,7 +30,11 @@ bool TestBodies::PrepareScratchSize(const QString& root)
     const ScratchSize wanted = ScratchSizeForMemory(values.CurrentTest, host.TotalPhysicalMemory());
     scratchSize
         = BoundScratchSize(wanted, host.DriveFreeBytes(scratchFolder), host.DriveTotalBytes(scratchFolder));
-    return scratchSize.mib >= 1;
+    if (scratchSize.mib < 1) {
+        notRunReason = QStringLiteral("not enough free space in ") + scratchFolder;
+        return false;
+    }
+    return true;
 }
 
 bool TestBodies::PrepareScratchWrite()
@@ -44,6 +52,8 @@ bool TestBodies::PrepareScratchRead()
     for (int run = 0; run < ScratchFileCount && ready; ++run) {
         scratchFiles.Remember(ScratchPath(run));
         ready = WriteScratchFile(ScratchPath(run), scratchSize.bytes + 1);
+        if (!ready)
+            notRunReason = QStringLiteral("cannot write to ") + scratchFolder;
     }
     status.SetProgressRowStatus(RowRunning);
     return ready;
@@ -58,8 +68,10 @@ bool TestBodies::ScratchWriteBody()
     const bool written = WriteScratchFile(path, scratchSize.bytes + 1);
     environment.Yield();
     const double elapsed = ElapsedSeconds(start, environment.Clock());
-    if (!written)
+    if (!written) {
+        notRunReason = QStringLiteral("cannot write to ") + scratchFolder;
         return false;
+    }
     SetMeasurement(TimedRate(scratchSize.mib, elapsed));
     return true;
 }
@@ -75,8 +87,10 @@ bool TestBodies::ScratchReadBody()
     const bool read = ReadScratchFile(path, scratchSize.bytes + 1, fileBytes);
     const double elapsed = ElapsedSeconds(start, environment.Clock());
     fileBytes.clear();
-    if (!read)
+    if (!read) {
+        notRunReason = QStringLiteral("cannot read back ") + path;
         return false;
+    }
     SetMeasurement(TimedRate(scratchSize.mib, elapsed));
     return true;
 }

@@ -273,7 +273,7 @@ void ComplexList::ShowRows(
         for (int row = 0; row < rows; ++row) {
             if (cell(0, row).isEmpty())
                 continue;
-            joined += core::FitWithEllipsis(context.measurer, cell(c, row), limit, theme.theme_text, false,
+            joined += core::CutWithEllipsis(context.measurer, cell(c, row), limit, theme.theme_text, false,
                           context.measures.EllipsisWidth)
                 + Cr;
         }

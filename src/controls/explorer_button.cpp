@@ -1,6 +1,8 @@
 // ExplorerButton: caption wrapping and sizing, enabled and highlight looks, mouse.
 #include "controls/explorer_button.h"
 
+#include <QEvent>
+
 #include "core/rounding.h"
 #include "core/text_fitting.h"
 
@@ -62,6 +64,13 @@ void ExplorerButton::ApplyEnabledLook()
     const auto& theme = Theme();
     ExBImage.SetVisible(isEnabled());
     ExBLabel.SetForeColor(Color(isEnabled() ? theme.theme_pitch : theme.theme_dark));
+}
+
+void ExplorerButton::changeEvent(QEvent* event)
+{
+    SkinnedControl::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        ApplyEnabledLook();
 }
 
 void ExplorerButton::SetEnabled(bool EnabledValue)

@@ -49,6 +49,8 @@ protected:
     void OnClick(platform::forms::Primitive* target) override;
     void OnGotFocus() override;
     void OnLostFocus() override;
+    // A lock of the bar it sits on greys it; the lock's end brings its look back.
+    void changeEvent(QEvent* event) override;
 
 private:
     void ApplyEnabledLook();

@@ -19,6 +19,14 @@ PlainLabel::PlainLabel(platform::text::TextMeasurer& measurer, QWidget* parent)
 void PlainLabel::SetCaption(const QString& value)
 {
     caption = value;
+    givenLines.clear();
+    Fill();
+}
+
+void PlainLabel::SetWrappedCaption(const QString& value, const QString& lines)
+{
+    caption = value;
+    givenLines = lines;
     Fill();
 }
 
@@ -36,6 +44,10 @@ void PlainLabel::SetWordWrap(bool value)
 
 void PlainLabel::Fill()
 {
+    if (!givenLines.isEmpty()) {
+        text.SetCaption(givenLines);
+        return;
+    }
     if (!wordWrap || caption.isEmpty() || width() <= 0) {
         text.SetCaption(caption);
         return;

@@ -20,6 +20,9 @@ public:
     explicit PlainLabel(platform::text::TextMeasurer& measurer, QWidget* parent = nullptr);
 
     void SetCaption(const QString& text);
+    // The caption, drawn in the lines the caller broke it into (CR between lines)
+    // instead of wrapped again here.
+    void SetWrappedCaption(const QString& text, const QString& lines);
     // The text as given (without the breaks of the wrapping).
     const QString& Caption() const { return caption; }
     void SetFont(const QString& fontName, bool bold = false);
@@ -45,6 +48,7 @@ private:
     void Fill();
 
     QString caption;
+    QString givenLines; // the caller's lines; empty when the label wraps (or not) itself
     QString tag;
     bool wordWrap = false;
 };

@@ -46,6 +46,26 @@ void ResetSharedTables(SharedTables& tables, int kind, int socketCount)
     tables.documentFileName.clear();
 }
 
+void RebuildUserLists(SharedTables& tables)
+{
+    tables.userList.Reset(2, 1);
+    for (int row = 0; row < tables.userTable.Rows(); ++row) {
+        if (tables.userTable.Cell(0, row).isEmpty())
+            continue;
+        AddRow(tables.userList);
+        tables.userList.Cell(0, tables.userList.LastRow()) = tables.userTable.Cell(0, row);
+        tables.userList.Cell(1, tables.userList.LastRow()) = tables.userTable.CellOr(1, row);
+    }
+    tables.platformList.Reset(6, 1);
+    for (int row = 0; row < tables.hardwareTable.Rows(); ++row) {
+        if (tables.hardwareTable.Cell(0, row).isEmpty())
+            continue;
+        AddRow(tables.platformList);
+        for (int field = 0; field < 6; ++field)
+            tables.platformList.Cell(field, tables.platformList.LastRow()) = tables.hardwareTable.CellOr(field, row);
+    }
+}
+
 void ResizeScoreTable(SharedTables& tables, int keep, const QString& maxScoreLinesText)
 {
     const int rows = ScoreRowsFromText(maxScoreLinesText);

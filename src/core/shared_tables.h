@@ -53,6 +53,10 @@ void ResetSharedTables(SharedTables& tables, int kind, int socketCount = Session
 // keeps the newest rows that fit, any other value empties every row.
 void ResizeScoreTable(SharedTables& tables, int keep, const QString& maxScoreLinesText);
 
+// Rebuilds userList (name, PeerId) from the rows of userTable that hold a name and
+// platformList from the rows of hardwareTable that hold one, in slot order.
+void RebuildUserLists(SharedTables& tables);
+
 // Ten characters, each 1-9 or A-Y.
 QString NewPeerId(RandomSource& random);
 bool IsPeerIdShaped(const QString& id);

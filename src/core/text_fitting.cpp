@@ -94,6 +94,14 @@ QString FitWithEllipsis(platform::text::TextMeasurer& measurer, const QString& t
         return QString();
     if (!text.contains(Blank))
         return text;
+    return CutWithEllipsis(measurer, text, widthLimit, fontName, bold, ellipsisWidth);
+}
+
+QString CutWithEllipsis(platform::text::TextMeasurer& measurer, const QString& text, int widthLimit,
+    const QString& fontName, bool bold, int ellipsisWidth)
+{
+    if (widthLimit == 0)
+        return QString();
     measurer.SetFont(fontName, bold);
     if (widthLimit > measurer.CaptionWidth(text))
         return text;

@@ -20,6 +20,11 @@ WrappedText WrapText(platform::text::TextMeasurer& measurer, const QString& text
 QString FitWithEllipsis(platform::text::TextMeasurer& measurer, const QString& text, int widthLimit, const QString& fontName,
     bool bold, int ellipsisWidth);
 
+// As FitWithEllipsis, but a single word that is too wide is shortened too: a
+// list cell never reaches into the next column.
+QString CutWithEllipsis(platform::text::TextMeasurer& measurer, const QString& text, int widthLimit,
+    const QString& fontName, bool bold, int ellipsisWidth);
+
 int MeasureLineHeight(platform::text::TextMeasurer& measurer, const QString& fontName, bool bold);
 
 } // namespace core

@@ -13,6 +13,7 @@
 #include "core/shared_tables.h"
 
 #include <QUrl>
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -72,6 +73,8 @@ void UserDetails(Manager& window)
     SessionServices& session = window.Session();
     if (session.Hosting() || session.OfflineSession())
         window.Network().SendUserLists();
+    else
+        window.ShowUserLists(); // no session to tell, but the lists shown are this machine's
     if (session.Joined()) {
         const QString id = state.tables.userTable.CellOr(1, 0);
         session.SendNetMessage(QStringLiteral("come") + id + state.tables.hardwareTable.CellOr(5, 0), -1, -1);
@@ -79,6 +82,20 @@ void UserDetails(Manager& window)
     }
     window.Frames().HideFrame(UserDetailsFrame);
 }
+
+} // namespace
+
+void ShowRunDetailsCaption(Manager& window)
+{
+    controls::CommandButton* expander = Element(window.CommandButton, DetailsButton);
+    if (!expander)
+        return;
+    const QString details = window.State().texts.LanguageText(DetailsText);
+    const bool folded = expander->property("Tag").toString() == QStringLiteral("1");
+    expander->SetCaption(folded ? details + QStringLiteral(" >>") : QStringLiteral("<< ") + details);
+}
+
+namespace {
 
 // Folds the run dialog's details away or shows them. The button row stays at the
 // frame's bottom edge; folded, the progress bar gives the buttons room beside it.
@@ -88,14 +105,12 @@ void ToggleRunDetails(Manager& window)
     controls::ControllerBox* frame = window.Frames().Frame(RunFrame);
     if (!expander || !frame)
         return;
-    const appearance::TextTables& texts = window.State().texts;
     const bool fold = expander->property("Tag").toString() != QStringLiteral("1");
     const double oldHeight = frame->ScaleHeight();
     const double newHeight = fold ? RunFrameFoldedHeight : RunFrameFullHeight;
     frame->ResizeTwips(frame->ScaleWidth(), newHeight);
     expander->setProperty("Tag", fold ? QStringLiteral("1") : QStringLiteral("0"));
-    expander->SetCaption(fold ? texts.LanguageText(DetailsText) + QStringLiteral(" >>")
-                              : QStringLiteral("<< ") + texts.LanguageText(DetailsText));
+    ShowRunDetailsCaption(window);
     for (int line : RunDetailsLines)
         if (PlainLine* separator = Element(window.NormLine, line))
             separator->setVisible(!fold);
@@ -111,6 +126,23 @@ void ToggleRunDetails(Manager& window)
             buttonsRight = std::max(buttonsRight, button->LeftTwips() + button->ScaleWidth());
             buttonsTop = std::min(buttonsTop, top);
         }
+    // What lies below the buttons' row while folded (the run lines, the close
+    // option) is put away with the details and comes back with them.
+    const double tpp = frame->Tpp();
+    for (QWidget* child : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool kept = child == Element(window.ProgressBox, 0)
+            || std::any_of(std::begin(RunFrameButtons), std::end(RunFrameButtons),
+                [&](int n) { return child == Element(window.CommandButton, n); });
+        if (kept)
+            continue;
+        if (fold && child->isVisible() && (child->y() + child->height()) * tpp > buttonsTop) {
+            child->hide();
+            child->setProperty("foldedAway", true);
+        } else if (!fold && child->property("foldedAway").toBool()) {
+            child->show();
+            child->setProperty("foldedAway", QVariant());
+        }
+    }
     if (controls::ProgressBox* progress = Element(window.ProgressBox, 0)) {
         const double left = progress->LeftTwips();
         const bool besideButtons = progress->TopTwips() + progress->ScaleHeight() > buttonsTop;
@@ -235,6 +267,17 @@ bool RunOnce(Manager& window, int mode)
     run.CancelRequested = true;
     window.Engine().RunBenchmarks(mode);
     return !run.CancelRequested;
+}
+
+int FrameCancelButton(int frame)
+{
+    // Frame by frame: exit question, tip, test options, hosting, found servers,
+    // printing, user details, join, prompt, run, task list, add link, connection
+    // status, message, settings, web progress, results settings, unknown processor,
+    // password, about, repeated run, (21, 22 unused), server directory.
+    static constexpr int buttons[] = { 3, 0, 5, 9, 13, 16, 18, 21, 23, 25, 34, 36, 38, 39, 41, -1, 45, 48, 30, 50,
+        54, -1, -1, 64 };
+    return frame >= 0 && frame < int(std::size(buttons)) ? buttons[frame] : -1;
 }
 
 void PressDialogButton(Manager& window, int n)

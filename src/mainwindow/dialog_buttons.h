@@ -44,6 +44,14 @@ inline constexpr int RepeatedRunFrame = 20;
 inline constexpr int RunFrameFoldedHeight = 2295;
 inline constexpr int RunFrameFullHeight = 5880;
 
+// The button that closes or cancels frame n, as Escape presses it; -1 for a frame
+// without one (the web progress).
+int FrameCancelButton(int frame);
+
+// The run dialog's details button says what a press does: "<< Details" while the
+// details show, "Details >>" while they are folded away.
+void ShowRunDetailsCaption(Manager& window);
+
 // The action of dialog button n. A number without an action does nothing; the
 // button's enabled state is not looked at, so a caller acts even on a disabled one.
 // The answers of messages, questions and the prompt and the two exit buttons are

@@ -40,7 +40,7 @@ const std::vector<FrameDesign>& Designs()
         { 16, "I8 L36*2|N5 N6|L33 W22|L34 W23|L35 W24|I9 L37*2", { 44, 45 } },
         { 17, "L38*2|L39|L40*3|L41 W25|L42*2|L43*2", { 46, 47, 48 } },
         { 18, "L18*3|L44 W13|L45 W26", { 49, 29, 30 } },
-        { 19, "I10 L46|L47|L48|L49|L50|L51|L52|L53|L54", { 50 } },
+        { 19, "I10 L46|L47|L48 L50|L49 L51|L52|L53|L54", { 50 } },
         { 20, "I12 L56*3|O20|O21|O22|L57*2|I13 L58*2", { 53, 54 } },
         { 23, "I17 L62|F6|I16 L63|l12*2|L64|L65|I18", { 61, 62, 63, 64 } },
     };
@@ -56,6 +56,7 @@ constexpr int32_t FieldHeight = 300;
 constexpr int32_t OptionHeight = 270;
 constexpr int32_t PictureSize = 480;
 constexpr int32_t ButtonHeight = 345;
+constexpr int32_t NarrowestButton = 900;
 
 struct Item {
     QChar kind;
@@ -240,6 +241,8 @@ void Manager::BuildDialogFrames()
     }
     FrameLabel[16]->SetFont(state.theme.theme_font, true);
     FrameLabel[16]->SetTag(QStringLiteral("1"));
+    // The message text is wrapped in the heading font: a new theme keeps it in that font.
+    FrameLabel[25]->SetTag(QStringLiteral("1"));
     FrameImage[11]->hide(); // the hint appears when the link is pointed at
 
     // Elements the design keeps without a place in any frame: hidden on the window.
@@ -273,6 +276,43 @@ void Manager::BuildDialogFrames()
             line = NewLine(this);
             line->hide();
         }
+}
+
+void Manager::FitFrameButtons()
+{
+    const double px8 = state.core.pixelTwips.px8;
+    for (const FrameDesign& design : Designs()) {
+        const int count = int(design.buttons.size());
+        // The message box places its buttons for each message itself.
+        if (!count || design.frame == MessageFrame)
+            continue;
+        const QSize size = DialogFrameSize(design.frame);
+        const double row = size.width() - ContentLeft - Margin - (count - 1) * RowGap;
+        // Each button as wide as the others, or as its caption needs; when the
+        // captions need more than the row, each gets just what it needs.
+        const double even = std::min<double>(1440, row / count);
+        std::vector<double> widths;
+        double total = 0;
+        for (int index : design.buttons) {
+            const controls::CommandButton& button = *CommandButton[size_t(index)];
+            widths.push_back(std::max(even, button.CmBLabel.Width() + 2 * px8));
+            total += widths.back();
+        }
+        if (total > row) {
+            total = 0;
+            for (size_t i = 0; i < widths.size(); ++i) {
+                const controls::CommandButton& button = *CommandButton[size_t(design.buttons[i])];
+                widths[i] = std::max<double>(button.CmBLabel.Width() + 2 * px8, NarrowestButton);
+                total += widths[i];
+            }
+        }
+        double left = std::max<double>(Margin, ContentLeft + row - total);
+        for (size_t i = 0; i < widths.size(); ++i) {
+            controls::CommandButton& button = *CommandButton[size_t(design.buttons[i])];
+            button.MoveTwips(left, button.TopTwips(), widths[i], button.ScaleHeight());
+            left += widths[i] + RowGap;
+        }
+    }
 }
 
 } // namespace mainwindow

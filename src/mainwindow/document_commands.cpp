@@ -17,11 +17,37 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace mainwindow {
 
 namespace {
+
+// The folder the results and report dialogs open in: the last one used, but not
+// the program's own folder, which the user neither owns nor looks in; the user's
+// documents folder (else the data folder) instead.
+QString DialogFolder(const core::CoreValues& values)
+{
+    const QString last = values.lastSavePath;
+    if (!last.isEmpty() && QFileInfo(last).isDir()
+        && QDir(last).canonicalPath() != QDir(values.programFolder).canonicalPath())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return values.userDataFolder;
+}
+
+// A name typed without an extension gets the one its dialog offers.
+QString WithExtension(const QString& path, const QString& extension)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + extension;
+}
 
 constexpr int ClientJoinedCommand = 47; // available only to a member of another's session
 constexpr int ReportFailedText = 161;
@@ -168,7 +194,7 @@ void DocumentCommands::NewDocument()
 void DocumentCommands::OpenFile()
 {
     BrontalState& state = window.State();
-    const QString path = ChooseFile(chooser, ChooseOpen, Text(120), Filter(121), state.core.lastSavePath);
+    const QString path = ChooseFile(chooser, ChooseOpen, Text(120), Filter(121), DialogFolder(state.core));
     if (path.isEmpty()) {
         // Nothing chosen: reopening has nothing to reopen.
         state.window.LastOpenedFile.clear();
@@ -204,7 +230,7 @@ bool DocumentCommands::Save()
     BrontalState& state = window.State();
     QString path = state.tables.documentFileName;
     if (path.isEmpty())
-        path = ChooseFile(chooser, ChooseSave, Text(122), Filter(121), state.core.lastSavePath);
+        path = ChooseFile(chooser, ChooseSave, Text(122), Filter(121), DialogFolder(state.core));
     if (path.isEmpty())
         return false;
     // The document takes the name only once it was written under it.
@@ -215,7 +241,7 @@ bool DocumentCommands::Save()
 void DocumentCommands::SaveAs()
 {
     BrontalState& state = window.State();
-    const QString path = ChooseFile(chooser, ChooseSave, Text(123), Filter(121), state.core.lastSavePath);
+    const QString path = ChooseFile(chooser, ChooseSave, Text(123), Filter(121), DialogFolder(state.core));
     if (path.isEmpty()) {
         state.tables.documentFileName.clear();
         return;
@@ -225,8 +251,9 @@ void DocumentCommands::SaveAs()
 
 void DocumentCommands::ReportFile()
 {
-    const QString path
-        = ChooseFile(chooser, ChooseSave, Text(124), Filter(125), window.State().core.lastSavePath);
+    const QString path = WithExtension(
+        ChooseFile(chooser, ChooseSave, Text(124), Filter(125), DialogFolder(window.State().core)),
+        QStringLiteral(".rtf"));
     if (!path.isEmpty())
         reportSaver(path);
 }

@@ -1,24 +1,31 @@
 // Where the events of the window's control arrays go: pointer movements set or
 // clear hover highlights, clicks close the pop-ups and run a command, a dialog
 // button or an option; score lists sort on a header click, dialog lists act on a
-// double-click, dialog frames follow a drag, and lists, graphs and explorer
-// frames scroll into view when the keyboard focus reaches them.
+// double-click, dialog frames follow a drag, lists, graphs and explorer frames
+// scroll into view when the keyboard focus reaches them, and Escape closes the
+// open menu or the frame on top.
 #include "mainwindow/manager.h"
 
 #include "core/string_tables.h"
+#include "mainwindow/dialog_buttons.h"
 
 #include <QEvent>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace mainwindow {
 
 namespace {
 
 // Runs a handler when its control receives the keyboard focus.
-class FocusInFilter : public QObject {
+// Runs a handler when its control gets an event of one type (the event goes on).
+class EventHook : public QObject {
 public:
-    FocusInFilter(QObject* parent, std::function<void()> handler)
+    EventHook(QObject* parent, QEvent::Type type, std::function<void()> handler)
         : QObject(parent)
+        , type(type)
         , handler(std::move(handler))
     {
     }
@@ -26,18 +33,25 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == type)
             handler();
         return false;
     }
 
 private:
+    QEvent::Type type;
     std::function<void()> handler;
 };
 
 void OnFocusIn(QWidget* control, std::function<void()> handler)
 {
-    control->installEventFilter(new FocusInFilter(control, std::move(handler)));
+    control->installEventFilter(new EventHook(control, QEvent::FocusIn, std::move(handler)));
+}
+
+// A tooltip left standing would lie over the frame or menu that opened.
+void OnShowHideTip(QWidget* control, QWidget* tip)
+{
+    control->installEventFilter(new EventHook(control, QEvent::Show, [tip] { tip->hide(); }));
 }
 
 constexpr int FoundServersList = 0;
@@ -59,6 +73,7 @@ bool HasResult(const core::TextTable3D& scores, int n)
 
 void Manager::ConnectEvents()
 {
+    qApp->installEventFilter(this);
     ConnectHover();
     ConnectClicks();
     ConnectLists();
@@ -275,14 +290,59 @@ void Manager::ConnectLists()
             if (!platforms.CellOr(0, 0).isEmpty())
                 list->Submit_Data_Array(platforms, -1, ScoreColumnsShown);
         });
+    // The chat page's user list is cut to its width too, once it has one.
+    if (controls::ComplexList* users = Element(FrameList, SessionUsersList))
+        connect(users, &controls::ComplexList::Resized, this, [this, users] {
+            const core::TextTable& names = state.tables.userList;
+            if (!names.CellOr(0, 0).isEmpty())
+                users->Submit_Data_Array(names, -1, 0);
+        });
     for (int n = 0; n < int(FrameList.size()); ++n)
         if (FrameList[size_t(n)])
             connect(FrameList[size_t(n)], &controls::ComplexList::DoubleClick, this,
                 [this, n](int selection) { FrameListDoubleClick(n, selection); });
 }
 
+bool Manager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // An open menu or drop-down takes its own Escape, as it always has.
+        const bool popupOpen = (WriteBoxList && WriteBoxList->isVisible())
+            || std::any_of(MenuBox.begin(), MenuBox.end(), [](const QWidget* menu) { return menu->isVisible(); });
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!popupOpen && target && target->window() == this && isEnabled()) {
+            EscapePressed();
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void Manager::EscapePressed()
+{
+    // Children are kept in stacking order: the last visible frame lies on top.
+    const QObjectList& stack = children();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        auto* frame = qobject_cast<controls::ControllerBox*>(*it);
+        if (!frame || !frame->isVisible())
+            continue;
+        const auto found = std::find(ControllerBox.begin(), ControllerBox.end(), frame);
+        if (found == ControllerBox.end())
+            continue;
+        const int cancel = FrameCancelButton(int(found - ControllerBox.begin()));
+        const controls::CommandButton* button = Element(CommandButton, cancel);
+        if (frame->isEnabled() && button && button->isVisible() && button->isEnabled())
+            PressButton(cancel);
+        return;
+    }
+}
+
 void Manager::ConnectFrames()
 {
+    for (QWidget* cover : ControllerBox)
+        OnShowHideTip(cover, ToolTipBox);
+    for (QWidget* cover : MenuBox)
+        OnShowHideTip(cover, ToolTipBox);
     for (int n = 0; n < int(ControllerBox.size()); ++n) {
         controls::ControllerBox* frame = ControllerBox[size_t(n)];
         connect(frame, &controls::ControllerBox::MouseDown, this, [this, n](int, int, float x, float y) {

@@ -1,5 +1,6 @@
 // The language application: captions named by the file, then the fixed set-up.
 #include "mainwindow/language_apply.h"
+#include "mainwindow/dialog_buttons.h"
 
 #include "appearance/picture_loader.h"
 #include "mainwindow/manager.h"
@@ -473,6 +474,8 @@ appearance::LanguageReadResult LoadAndApplyLanguage(
     appearance::LanguageReadResult result = reader.ReadLanguage();
     ApplyLanguageCaptions(window, result.captions);
     ApplyLanguageToWindow(window, hooks);
+    // The language file names the button for one state; the dialog may be in the other.
+    ShowRunDetailsCaption(window);
     return result;
 }
 

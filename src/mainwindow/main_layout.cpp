@@ -50,7 +50,9 @@ void Manager::Form_Resize_Now()
     Place(*VScrollButton[0], bar.x(), bar.y(), bar.width(), window.contentArea.ContentHeight);
 
     // The QuickHelp switch sits at the right end of the menu bar unless the menu
-    // titles reach into its place.
+    // titles reach into its place. Its width follows its caption in the font of
+    // the theme now shown.
+    OptionBox[14]->Auto_Ret();
     const QRect quickHelp = Twips(*OptionBox[14]);
     const int32_t x = scaleWidth - quickHelp.width() - px.px2;
     const QRect lastMenu = Twips(*MenuButton[7]);

@@ -30,8 +30,7 @@ Manager::Manager(BrontalState& state, Services services, QWidget* parent)
     if (!this->services.engine)
         this->services.engine = &noEngine;
     offlineNetwork = std::make_unique<OfflineNetworkServices>(state.network);
-    if (!this->services.network)
-        this->services.network = offlineNetwork.get();
+    SetNetwork(this->services.network);
     webTransfer = std::make_unique<platform::inet::Transfer>();
     // Pages first, so every bar and dialog lies above them.
     BuildPages();
@@ -189,6 +188,7 @@ void Manager::RecolorPlainControls()
     FormCaption[0]->SetForeColor(colour(theme.theme_light));
     FormCaption[0]->SetFont(theme.theme_font, true);
     FormIcon->SetPicture(ProgramIcon());
+    FitFrameButtons(); // the captions' font may have changed
     SetBackColor(colour(theme.theme_shadow));
     for (PlainPanel* header : FormHeader)
         header->SetBackColor(colour(theme.theme_light));

@@ -117,7 +117,8 @@ class Manager : public platform::forms::Form,
                 public DialogFrameHost,
                 public PageHost,
                 public WindowTimerHost,
-                public CommandStateView {
+                public CommandStateView,
+                public SessionWindow {
     Q_OBJECT
 public:
     // The cursor position in screen pixels; the real pointer when not set.
@@ -160,7 +161,7 @@ public:
     platform::inet::Transfer& WebTransfer() { return *webTransfer; }
     // Set once the program has made its engine and online side.
     void SetEngine(EngineServices* engine) { services.engine = engine ? engine : &noEngine; }
-    void SetNetwork(NetworkServices* network) { services.network = network ? network : offlineNetwork.get(); }
+    void SetNetwork(NetworkServices* network);
     // The settings store, once the program has made it; null before.
     SettingsStore* Settings() { return services.settings; }
     void SetSettingsStore(SettingsStore* store) { services.settings = store; }
@@ -262,6 +263,10 @@ public:
     void ShowCommandStates(const std::vector<bool>& enabled) override;
     // The window state as the command rules read it: 0 normal, 1 minimised, 2 maximised.
     int WindowStateCode() const;
+    // This machine's rows rebuilt by the settings store, once there is one.
+    void DescribeOwnSystem() override;
+    // The chat page's user list and the platform page show the user and platform lists.
+    void ShowUserLists() override;
 
 
     void ClosePopups() override;
@@ -296,6 +301,9 @@ public:
     // The help program's command line: program first, then its arguments.
     QStringList HelpCommandLine(int helpSwitch) const;
     void DialogButton(int n);
+    // Escape: an open menu or drop-down closes; else the topmost usable frame's
+    // close or cancel button is pressed.
+    void EscapePressed();
     void OptionClicked(int n) override;
     void RunCommand(int clickIndex, int source, int commandId) override;
     // Sorts the score list of test n on column h and shows it again (a header click).
@@ -337,6 +345,7 @@ public:
     void ArmPointerWatcher(int milliseconds) override;
     void HideWindows() override;
     void DestroyWindows() override;
+    void ShowSettingsUnsaved() override;
 
     // --- DialogFrameHost, PageHost, WindowTimerHost -------------------------------
     void HideMenu(int n) override;
@@ -365,6 +374,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Escape anywhere in the window, whichever control has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction by area.
@@ -373,6 +384,8 @@ private:
     void BuildExplorer();
     void BuildPages();
     void BuildDialogFrames();
+    // The button rows of the dialog frames, each button wide enough for its caption.
+    void FitFrameButtons();
     void BuildPopups();
     void BuildTimers();
     void BuildHighlighting();
@@ -438,6 +451,7 @@ private:
     std::unique_ptr<appearance::LanguageReader> languages;
     ExitSequence* exitSequence = nullptr;
     bool shownOnce = false;
+    bool titleMovePending = false; // pressed on the title bar, not yet dragged
     std::unique_ptr<platform::windows::WindowSystem> ownWindows;
     std::unique_ptr<TaskDialog> taskDialog;
 };

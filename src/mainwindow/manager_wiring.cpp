@@ -6,6 +6,7 @@
 #include "mainwindow/about_info.h"
 #include "mainwindow/document_commands.h"
 #include "mainwindow/language_apply.h"
+#include "mainwindow/settings_store.h"
 #include "mainwindow/test_host_window.h"
 
 #include "appearance/language_files.h"
@@ -115,6 +116,7 @@ void Manager::LoadAndApplyLanguage()
     hooks.fillDriveLists = [this] { FillDriveLists(*this); };
     hooks.setStatusText = [this](int kind, const QString& path) { pages->SetStatusText(kind, path); };
     mainwindow::LoadAndApplyLanguage(*this, *languages, hooks);
+    FitFrameButtons();
 }
 
 
@@ -224,6 +226,37 @@ void Manager::ShowCommandStates(const std::vector<bool>& enabled)
     for (controls::ExplorerButton* button : ExplorerButton)
         button->SetEnabled(available(button->Command()));
     FillJumpList();
+}
+
+void Manager::SetNetwork(NetworkServices* network)
+{
+    services.network = network ? network : offlineNetwork.get();
+    if (auto* offline = dynamic_cast<OfflineNetworkServices*>(services.network))
+        offline->SetSessionWindow(this);
+}
+
+void Manager::ShowSettingsUnsaved()
+{
+    const QString file = services.registry ? services.registry->UserFile() : QString();
+    messages->ShowMessage(QStringLiteral("The settings could not be saved, so changes to them last only until "
+                                         "Brontal ends. Check that this file can be written:\n")
+            + file,
+        state.window.WindowTitle, 0);
+}
+
+void Manager::DescribeOwnSystem()
+{
+    if (SettingsStore* store = Settings())
+        store->DescribeOwnSystem();
+}
+
+void Manager::ShowUserLists()
+{
+    core::RebuildUserLists(state.tables);
+    if (controls::ComplexList* users = Element(FrameList, 1))
+        users->Submit_Data_Array(state.tables.userList, -1, 0);
+    if (controls::ComplexList* platforms = Element(PlatInfoCplxList, 0))
+        platforms->Submit_Data_Array(state.tables.platformList, -1, 5); // all six columns
 }
 
 // --- What the operations ask back ------------------------------------------------

@@ -6,6 +6,7 @@
 #include "appearance/theme_settings.h"
 #include "controls/command_button.h"
 #include "controls/controller_box.h"
+#include "controls/plain_controls.h"
 #include "controls/write_box.h"
 #include "core/text_fitting.h"
 #include "platform/forms/modal_wait.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <cmath>
 
 namespace mainwindow {
 
@@ -156,16 +158,25 @@ void MessageBoxes::FillAndSize(const QString& text, const QString& title)
     const QString& fontName = values.theme.theme_font;
     const core::WrappedText wrapped
         = core::WrapText(values.measurer, text, MessageWrapWidth, fontName, false);
-    const QFont font = values.measurer.LabelFont(fontName, platform::text::LabelPointSize, false);
-    const QSize size = values.measurer.LabelSize(wrapped.text, font); // twips
     const double tpp = frames.Tpp();
     QWidget& label = *controls.messageLabel;
-    if (auto* plain = qobject_cast<QLabel*>(&label))
-        plain->setTextFormat(Qt::PlainText);
-    label.setFont(font);
-    label.setProperty("text", QString(wrapped.text).replace(QChar(13), QChar(10)));
-    label.resize(platform::forms::TwipsToPixels(size.width(), tpp),
-        platform::forms::TwipsToPixels(size.height(), tpp));
+    QSizeF size; // twips
+    if (auto* own = qobject_cast<controls::PlainLabel*>(&label)) {
+        // The window's own label draws in the font and the lines measured here: it
+        // must not wrap the text again at a width rounded to whole pixels.
+        own->SetFont(fontName, false);
+        own->SetWrappedCaption(text, wrapped.text);
+        size = own->text.TextSize();
+    } else {
+        const QFont font = values.measurer.LabelFont(fontName, platform::text::LabelPointSize, false);
+        if (auto* plain = qobject_cast<QLabel*>(&label))
+            plain->setTextFormat(Qt::PlainText);
+        label.setFont(font);
+        label.setProperty("text", QString(wrapped.text).replace(QChar(13), QChar(10)));
+        size = values.measurer.LabelSize(wrapped.text, font);
+    }
+    // Whole pixels that hold the whole text: rounding down would cut its last line or letter.
+    label.resize(int(std::ceil(size.width() / tpp - 1e-6)), int(std::ceil(size.height() / tpp - 1e-6)));
     if (!frame)
         return;
     const double labelLeft = label.x() * tpp;

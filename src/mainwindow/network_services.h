@@ -106,6 +106,15 @@ QString AddressLine(const NetworkValues& values);
 // The base addresses of the four site mirrors.
 const std::array<QString, SiteMirrorCount>& SiteMirrors();
 
+// What the offline session asks of the window: this machine's own rows rebuilt
+// (DescribeOwnSystem) and the user and platform lists shown from the tables.
+class SessionWindow {
+public:
+    virtual ~SessionWindow() = default;
+    virtual void DescribeOwnSystem() = 0;
+    virtual void ShowUserLists() = 0;
+};
+
 class OfflineNetworkServices : public NetworkServices {
 public:
     explicit OfflineNetworkServices(NetworkValues& values)
@@ -118,20 +127,31 @@ public:
     void ShowNetStatus() override { }
     void NextSiteAddress() override;
     void OpenWebPage(int, const QString&) override { }
-    void SendUserLists() override { }
-    // Opens the offline session of the local session side, when there is one.
+    // Nothing is sent offline: the lists show this installation alone.
+    void SendUserLists() override
+    {
+        if (window)
+            window->ShowUserLists();
+    }
+    // Opens the offline session of the local session side, when there is one, with
+    // this machine's rows rebuilt (the speed is measured from now on) and shown.
     void ResetSession() override
     {
+        if (window)
+            window->DescribeOwnSystem();
         if (local)
             local->OpenOffline();
+        SendUserLists();
     }
     void SetLocalSession(LocalSession* session) { local = session; }
+    void SetSessionWindow(SessionWindow* shown) { window = shown; }
     void UnlistServer() override { }
     bool VerifyDownloadedUpdate(const QString&) override { return false; }
 
 private:
     NetworkValues& values;
     LocalSession* local = nullptr;
+    SessionWindow* window = nullptr;
 };
 
 } // namespace mainwindow

@@ -79,6 +79,15 @@ void SettingsStore::SaveSettings()
     settings.guid = PeerIdOf(state.tables);
     settings.ourSiteCounter = state.network.SiteIndex;
     core::SaveSettingsValues(registry, settings);
+    CheckSettingsWritten();
+}
+
+void SettingsStore::CheckSettingsWritten()
+{
+    if (toldUnsaved || !registry.WritesFailed())
+        return;
+    toldUnsaved = true;
+    window.ShowSettingsUnsaved();
 }
 
 void SettingsStore::DescribeOwnSystem()

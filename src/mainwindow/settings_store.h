@@ -28,7 +28,11 @@ public:
         platform::cpuid::CpuSource& cpu, core::MemoryReader readMemory);
 
     void LoadSettings();
+    // Writes every setting; the first time the settings file cannot be written the
+    // user is told, once.
     void SaveSettings();
+    // Tells the user, once, when the settings file cannot be written.
+    void CheckSettingsWritten();
     // Row 0 of the user and hardware tables from the user fields and this machine.
     void DescribeOwnSystem();
 
@@ -40,6 +44,7 @@ private:
     StartupWindow& window;
     platform::cpuid::CpuSource& cpu;
     core::MemoryReader readMemory;
+    bool toldUnsaved = false;
 };
 
 } // namespace mainwindow

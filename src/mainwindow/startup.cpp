@@ -84,6 +84,8 @@ void Startup::OnLoad()
     window.LoadAndApplyLanguage();
     core::IdentifyCpu(state.ownSystem, cpu, state.core, state.texts.languageTexts);
     settings.LoadSettings();
+    // Said now, the message waits in the main window until the window shows.
+    settings.CheckSettingsWritten();
     window.ShowAboutInfo();
     window.SyncGraphOptions();
     window.FillDefaultTexts();

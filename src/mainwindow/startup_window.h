@@ -65,6 +65,8 @@ public:
     virtual void HideWindows() = 0;
     // Destroys the task-bar form, then the main window, without raising their close requests.
     virtual void DestroyWindows() = 0;
+    // Tells the user that the settings could not be written (once a run).
+    virtual void ShowSettingsUnsaved() { }
 };
 
 } // namespace mainwindow

@@ -6,6 +6,7 @@
 #include "mainwindow/exit_sequence.h"
 #include "mainwindow/manager.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QWindow>
@@ -67,12 +68,13 @@ void Manager::TitleMouseDown(double x, double y)
 {
     ClosePopups();
     state.window.GrabPoint = QPoint(int(std::lround(x)), int(std::lround(y)));
-    // The window manager moves the window when it can; its own drag ends the grab.
-    if (windowState() == Qt::WindowNoState && windowHandle() && windowHandle()->startSystemMove())
-        state.window.GrabPoint = QPoint(-1, -1);
+    // The window manager's move starts only once the pointer is dragged: handed
+    // over at the press, the pointer would be the manager's and a double click
+    // on the title bar would never arrive.
+    titleMovePending = windowState() == Qt::WindowNoState;
 }
 
-void Manager::TitleMouseMove(int, double x, double y)
+void Manager::TitleMouseMove(int button, double x, double y)
 {
     auto& window = state.window;
     const bool normal = windowState() == Qt::WindowNoState;
@@ -80,8 +82,18 @@ void Manager::TitleMouseMove(int, double x, double y)
         ClearHighlights(0);
         return;
     }
-    window.WindowMoveBusy = true;
     const double tpp = Tpp();
+    if (titleMovePending) {
+        const QPointF moved((x - window.GrabPoint.x()) / tpp, (y - window.GrabPoint.y()) / tpp);
+        if (button == 0 || moved.manhattanLength() < QApplication::startDragDistance())
+            return;
+        titleMovePending = false;
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            window.GrabPoint = QPoint(-1, -1);
+            return;
+        }
+    }
+    window.WindowMoveBusy = true;
     const int dx = int(std::lround((x - window.GrabPoint.x()) / tpp));
     const int dy = int(std::lround((y - window.GrabPoint.y()) / tpp));
     move(pos() + QPoint(dx, dy));
@@ -92,6 +104,7 @@ void Manager::TitleMouseMove(int, double x, double y)
 
 void Manager::TitleMouseUp()
 {
+    titleMovePending = false;
     state.window.GrabPoint = QPoint(-1, -1);
 }
 

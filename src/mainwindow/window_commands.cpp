@@ -94,9 +94,15 @@ void Manager::LaunchHelp(int helpSwitch)
     WriteHelpSummary();
     QStringList line = HelpCommandLine(helpSwitch);
     const QString program = line.takeFirst();
-    // A help program that is not installed is not started, and nothing is said.
-    if (program.isEmpty() || !QFileInfo(program).isFile())
+    // A help program that is not installed is not started; the user is told why
+    // nothing opens.
+    if (program.isEmpty() || !QFileInfo(program).isFile()) {
+        messages->ShowMessage(program.isEmpty()
+                ? QStringLiteral("No help program is set up, so the help cannot be shown.")
+                : QStringLiteral("The help program was not found, so the help cannot be shown:\n") + program,
+            state.window.WindowTitle, 0);
         return;
+    }
     const auto start = services.startProgram ? services.startProgram : &StartDetachedProgram;
     if (!start(program, line))
         messages->ShowMessage(QStringLiteral("The help program could not be started:\n") + program,

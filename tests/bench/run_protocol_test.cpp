@@ -180,12 +180,14 @@ public:
     }
     void FinishTest() override { calls << QStringLiteral("finish %1").arg(run.CurrentTest); }
     QString ScratchRoot() const override { return QStringLiteral("c:/"); }
+    QString NotRunReason() const override { return notRunReason; }
 
     RunValues& run;
     RunEnvironment& environment;
     QStringList calls;
     std::map<int, int> prepareFailsAt; // test -> run
     std::map<int, int> bodyGivesUpAt;
+    QString notRunReason;
     std::function<void(int, int)> onPrepare;
     std::function<void(int, int)> onBody;
     std::function<void(double&)> count;
@@ -708,6 +710,16 @@ TEST_F(RunProtocol, ACancelledMediaTestPutsItsWindowAway)
 }
 
 // --- Tests that cannot run -----------------------------------------------------
+
+TEST_F(RunProtocol, ATestThatCannotRunSaysWhyInItsRow)
+{
+    Select({ 0, 7 });
+    bodies.bodyGivesUpAt = { { 7, 0 } };
+    bodies.notRunReason = QStringLiteral("cannot write to /data/scratch/");
+    runner.RunBenchmarks(NormalRunMode);
+    EXPECT_EQ(window.rowStatuses.last(), "L222,L223: cannot write to /data/scratch/");
+    EXPECT_FALSE(Stored(7));
+}
 
 TEST_F(RunProtocol, APreparationThatFailsSkipsTheTest)
 {

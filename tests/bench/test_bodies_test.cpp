@@ -538,6 +538,7 @@ TEST_F(Bodies, AFailedScratchWriteMarksTheRunNotRunAndLeavesNoFile)
     ASSERT_TRUE(QDir().mkpath(host.scratchFolder + ScratchFileName(0)));
     EXPECT_FALSE(bodies.RunTimedBody());
     EXPECT_EQ(Count(0), 0);
+    EXPECT_EQ(bodies.NotRunReason(), QStringLiteral("cannot write to ") + host.scratchFolder);
 }
 
 TEST_F(Bodies, AFailedScratchReadMarksTheRunNotRun)
@@ -559,12 +560,15 @@ TEST_F(Bodies, ScratchTestsDoNotRunWithoutRoomOrAFolderOfTheirOwn)
     StartTest(8);
     EXPECT_FALSE(Run(0));
     EXPECT_TRUE(scratchFiles.Paths().isEmpty());
+    EXPECT_EQ(bodies.NotRunReason(), QStringLiteral("not enough free space in ") + host.scratchFolder);
 
+    // The data folder cannot hold a folder of its own: a file is in the way.
     host.freeBytes = int64_t(1) << 40;
     WriteFile(temp.path() + QStringLiteral("/plain"), "x");
     host.scratchFolder = temp.path() + QStringLiteral("/plain/scratch/");
     StartTest(7);
     EXPECT_FALSE(Run(0));
+    EXPECT_EQ(bodies.NotRunReason(), QStringLiteral("cannot write to ") + host.scratchFolder);
 
     host.fixedRoot.clear();
     StartTest(7);

@@ -86,6 +86,18 @@ TEST_F(ComplexListTest, RowsWithEmptyFirstCellsAreSkippedAndCellsAreCut)
     EXPECT_EQ(controls::DisplayRowToTableRow(Rows(6, 3), 2), 4);
 }
 
+TEST_F(ComplexListTest, ALongSingleWordIsCutToItsColumnToo)
+{
+    core::TextTable table(2, 1);
+    table.Cell(0, 0) = QStringLiteral("Ada");
+    table.Cell(1, 0) = QString(60, QLatin1Char('W')); // a user name without a blank
+    list.Submit_Data_Array(table, -1, 1);
+    const QString cell = list.CxLColText[1]->Caption();
+    EXPECT_TRUE(cell.endsWith(QStringLiteral("..."))) << cell.toStdString();
+    // The cut cell stays inside its column: it ends before the list does.
+    EXPECT_LE(list.CxLColText[1]->Left() + list.CxLColText[1]->Width(), list.UsableWidth() + 75);
+}
+
 struct MapCase {
     const char* name;
     int section;

@@ -12,6 +12,7 @@
 
 #include <QTimer>
 #include <deque>
+#include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -430,6 +431,24 @@ TEST_F(DocumentCommands, ReportFileGoesWhereTheUserChose)
     EXPECT_EQ(reports, QStringList { w.Path("Report.rtf") });
     w.Run(16);
     EXPECT_EQ(reports.size(), 1);
+}
+
+TEST_F(DocumentCommands, AReportNamedWithoutExtensionIsRtfAndNoDialogOpensInTheProgramFolder)
+{
+    w.chooser.answers = { w.Path("Report") };
+    w.Run(16);
+    EXPECT_EQ(reports, QStringList { w.Path("Report.rtf") });
+
+    // The first run's last folder is the program's own: the dialogs open elsewhere.
+    const QString program = Folder() + "program/";
+    ASSERT_TRUE(QDir().mkpath(program));
+    w.State().core.programFolder = program;
+    w.State().core.lastSavePath = program;
+    for (int command : { 11, 15, 16 }) {
+        w.chooser.answers = { QString() };
+        w.Run(command);
+        EXPECT_FALSE(w.chooser.asked.last().endsWith("|" + program)) << command;
+    }
 }
 
 TEST_F(DocumentCommands, ReportsToTheDesktopAndDocumentsFolders)

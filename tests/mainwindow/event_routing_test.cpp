@@ -3,10 +3,13 @@
 // window answers itself, hover highlights, score-list sorting, dialog-list
 // double-clicks, frame drags and scrolling into view on focus.
 #include "mainwindow/command_recorder.h"
+#include "mainwindow/dialog_buttons.h"
 #include "mainwindow/manager_world.h"
+#include "mainwindow/menus.h"
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -126,6 +129,46 @@ TEST(EventRoutingButtons, AMessageIsDismissedByItsOkButton)
     EXPECT_EQ(m.FrameLabel[25]->Caption(), QStringLiteral("Saved."));
     emit m.CommandButton[39]->Click();
     EXPECT_TRUE(m.ControllerBox[13]->isHidden());
+}
+
+TEST(EventRoutingButtons, EscapeClosesTheTopFrameByItsCloseOrCancelButton)
+{
+    RoutingWorld w;
+    Manager& m = w.M();
+    // Tip, task list, settings, exit question, run and user details; each alone,
+    // the key sent to whatever control has the focus.
+    for (int frame : { 1, 10, 14, 0, 9, 6 }) {
+        m.Frames().ShowFrame(frame);
+        ASSERT_FALSE(m.ControllerBox[size_t(frame)]->isHidden());
+        QTest::keyClick(m.CommandButton[size_t(mainwindow::FrameCancelButton(frame))], Qt::Key_Escape);
+        EXPECT_TRUE(m.ControllerBox[size_t(frame)]->isHidden()) << "frame " << frame;
+    }
+    // Two frames open: only the one on top closes.
+    m.Frames().ShowFrame(6);
+    m.Frames().ShowFrame(1);
+    QTest::keyClick(&m, Qt::Key_Escape);
+    EXPECT_TRUE(m.ControllerBox[1]->isHidden());
+    EXPECT_FALSE(m.ControllerBox[6]->isHidden());
+    // While a menu is open, Escape is the menu's: the frame under it stays.
+    m.ShowMenu(mainwindow::WindowMenu, mainwindow::TopMenuPlacement);
+    ASSERT_TRUE(m.MenuBox[0]->isVisible());
+    QTest::keyClick(&m, Qt::Key_Escape);
+    EXPECT_FALSE(m.ControllerBox[6]->isHidden());
+}
+
+TEST(EventRoutingButtons, AFrameOrMenuOpeningHidesTheTooltip)
+{
+    RoutingWorld w;
+    Manager& m = w.M();
+    for (const auto& open : std::vector<std::function<void()>> {
+             [&m] { m.Frames().ShowFrame(1); },
+             [&m] { m.ShowMenu(mainwindow::WindowMenu, mainwindow::TopMenuPlacement); } }) {
+        m.ToolTipBox->show();
+        open();
+        EXPECT_FALSE(m.ToolTipBox->isVisible());
+        m.ClosePopups();
+        m.Frames().HideFrame(1);
+    }
 }
 
 TEST(EventRoutingButtons, EnterInThePromptFieldIsItsOk)

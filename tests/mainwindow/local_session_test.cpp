@@ -1,10 +1,18 @@
 // The offline session while the program has no network: the offline network's
 // ResetSession opens it, a disconnect ends it, and while it is open the
-// commands that need a session (save, the preset run) are available.
+// commands that need a session (save, the preset run) are available. In the
+// real window this machine's row fills the platform page and the chat page's
+// user list from the start, and New measures the speed it shows.
 #include "mainwindow/command_states.h"
+#include "mainwindow/file_chooser.h"
+#include "mainwindow/manager_world.h"
 #include "mainwindow/network_services.h"
+#include "mainwindow/program_commands.h"
+#include "mainwindow/recording_startup_window.h"
 #include "mainwindow/session_services.h"
+#include "mainwindow/settings_store.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace mainwindow {
@@ -48,6 +56,95 @@ TEST(LocalSession, OfflineNetworkWithoutSessionOpensNothing)
     network.ResetSession(); // no session side given: nothing to open, no crash
     NoSession none;
     EXPECT_FALSE(none.SessionOpen());
+}
+
+struct NoFiles : FileChooser {
+    QString Choose(int, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// The real window over the offline session and network, a settings store in a
+// temporary registry and a processor whose speed is 2000.
+class OwnRows : public ::testing::Test {
+protected:
+    OwnRows()
+    {
+        world.state.texts.SetLanguageText(0, QStringLiteral("Unknown"));
+        world.state.texts.SetLanguageText(19, QStringLiteral(" MHz"));
+        world.state.settings.userName = QStringLiteral("Ada");
+        network.SetLocalSession(&session);
+        m.SetNetwork(&network);
+        m.SetSettingsStore(&store);
+        m.SetCommandSink(&commands);
+        // The columns a language gives the two lists.
+        m.PlatInfoCplxList[0]->Setup_Cols_Headers(testing_support::ColumnSpec({ { "User", "1" }, { "System", "1" },
+            { "Processor", "1" }, { "Speed", "1" }, { "Memory", "1" }, { "Comment", "1" } }));
+        m.FrameList[1]->Setup_Cols_Headers(testing_support::ColumnSpec({ { "User", "1" } }));
+    }
+
+    static Manager::Services Services(LocalSession& session)
+    {
+        Manager::Services services;
+        services.session = &session;
+        return services;
+    }
+
+    // What a list shows in column c, one row a line.
+    static QString Shown(const controls::ComplexList& list, int c) { return list.CxLColText[size_t(c)]->Caption(); }
+
+    LocalSession session;
+    testing_support::ManagerWorld world { 1024, 768, Services(session) };
+    Manager& m = world.M();
+    OfflineNetworkServices network { world.state.network };
+    QTemporaryDir folder;
+    core::Registry registry { folder.filePath(QStringLiteral("registry.ini")) };
+    testing::FixedCpu cpu;
+    SettingsStore store { world.state, registry, m, cpu, [] { return platform::sysinfo::MemoryStatus {}; } };
+    NoFiles noFiles;
+    ProgramCommands commands { m, noFiles };
+};
+
+TEST_F(OwnRows, StartUpShowsThisMachineOnThePlatformPageAndInTheUserList)
+{
+    world.state.core.startingUp = true;
+    store.DescribeOwnSystem();
+    m.Network().SendUserLists(); // the start-up's last step but one
+    world.state.core.startingUp = false;
+
+    m.ShowPage(3);
+    QApplication::processEvents();
+    const controls::ComplexList& platforms = *m.PlatInfoCplxList[0];
+    EXPECT_EQ(Shown(platforms, 0), QStringLiteral("Ada"));
+    EXPECT_EQ(Shown(platforms, 3), QStringLiteral("Unknown")); // not measured during the start-up
+    m.ShowPage(0);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(*m.FrameList[1], 0), QStringLiteral("Ada"));
+}
+
+TEST_F(OwnRows, NewMeasuresTheSpeedAndShowsTheRowInReportsAndLists)
+{
+    world.state.core.startingUp = true;
+    store.DescribeOwnSystem();
+    world.state.core.startingUp = false;
+    EXPECT_EQ(world.state.tables.hardwareTable.Cell(3, 0), QStringLiteral("Unknown"));
+
+    m.RunCommand(-1, 0, 10); // New
+    EXPECT_TRUE(session.OfflineSession());
+    EXPECT_EQ(world.state.tables.hardwareTable.Cell(3, 0), QStringLiteral("2000 MHz"));
+    EXPECT_EQ(world.state.tables.platformList.Cell(3, 0), QStringLiteral("2000 MHz"));
+    m.ShowPage(3);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(*m.PlatInfoCplxList[0], 3), QStringLiteral("2000 MHz"));
+}
+
+TEST_F(OwnRows, UserDetailsOkWithoutASessionShowsTheNewName)
+{
+    m.ShowPage(3);
+    m.WriteBox[6]->SetText(QStringLiteral("Grace"));
+    m.DialogButton(17);
+    QApplication::processEvents();
+    EXPECT_FALSE(session.SessionOpen());
+    EXPECT_EQ(Shown(*m.PlatInfoCplxList[0], 0), QStringLiteral("Grace"));
+    EXPECT_EQ(world.state.tables.userList.Cell(0, 0), QStringLiteral("Grace"));
 }
 
 } // namespace

@@ -16,12 +16,15 @@ struct ManagerWorld {
     QPoint cursor; // screen pixels
     std::unique_ptr<mainwindow::Manager> manager;
 
-    explicit ManagerWorld(int width = 1024, int height = 768, mainwindow::Manager::Services services = {})
+    // tpp: twips per pixel of the screen (15 at 96 dpi, 12 at 120 dpi).
+    explicit ManagerWorld(
+        int width = 1024, int height = 768, mainwindow::Manager::Services services = {}, double tpp = 15.0)
     {
         ControlWorld world;
         state.theme = world.theme;
         state.pictures = world.pictures;
-        state.core.pixelTwips = world.pixels;
+        state.core.pixelTwips = tpp == 15.0 ? world.pixels : core::ComputePixelTwips(tpp);
+        state.measurer = platform::text::TextMeasurer(tpp);
         state.core.screenExtent = { 3848 * 15, 2160 * 15 };
         appearance::MeasureTheme(state.theme, state.core.pixelTwips, state.measurer, state.measures);
         state.window.WindowTitle = QStringLiteral("Brontal - a results document with a long name");

@@ -75,6 +75,7 @@ public:
     void ShowExitDialog() override { Note("ShowExitDialog"); }
     void HideWindows() override { Note("HideWindows"); }
     void DestroyWindows() override { Note("DestroyWindows"); }
+    void ShowSettingsUnsaved() override { Note("ShowSettingsUnsaved"); }
 
     core::Settings applied;
     core::UserFields user;

@@ -1,6 +1,7 @@
 // The report from the main window: the print sections from the print dialog
 // frame, chart pictures drawn without the clipboard, printing to a PDF file,
 // failing printers and paths, and saving the RTF file.
+#include "bench/report.h"
 #include "mainwindow/manager_world.h"
 #include "mainwindow/report_output.h"
 #include "mainwindow/result_views.h"
@@ -11,6 +12,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -118,7 +122,11 @@ TEST_F(ReportOutput, PrintSectionsFollowTheOptionBoxes)
     Tick(false, false, true, false);
     platform::richtext::RichDocument printed = mainwindow::BuildReport(m, false);
     EXPECT_EQ(Pictures(printed), 1);
-    EXPECT_EQ(printed.Blocks().size(), 1u); // no text at all, the one chart
+    // No section's text, only the chart under its test's heading.
+    ASSERT_EQ(printed.Blocks().size(), 2u);
+    EXPECT_EQ(printed.Blocks()[0].text,
+        QStringLiteral("\r") + bench::ScoreHeading(world.state.texts, 3) + QStringLiteral("\r"));
+    EXPECT_FALSE(printed.Blocks()[1].picture.isNull());
 
     Tick(true, false, false, false);
     printed = mainwindow::BuildReport(m, false);
@@ -161,6 +169,58 @@ TEST_F(ReportOutput, SavedRtfHoldsTextAndOneChartPerTest)
     EXPECT_EQ(rtf.count("\\pngblip"), 3);
     EXPECT_TRUE(rtf.contains("Ann: hello \\{there\\}"));
     EXPECT_FALSE(AnyMessage());
+}
+
+// The widths and heights of the pictures of a text document, in its order.
+std::vector<QSizeF> ImageSizes(const QTextDocument& text)
+{
+    std::vector<QSizeF> sizes;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                sizes.emplace_back(format.toImageFormat().width(), format.toImageFormat().height());
+        }
+    return sizes;
+}
+
+TEST_F(ReportOutput, ChartsFitThePageWidthUnderTheirTestsHeading)
+{
+    world.Resize(1920, 1080);
+    auto& texts = world.state.texts;
+    texts.testTexts[7] = QStringLiteral("Disk Write");
+    GiveResult(7, "Me", "20.5 MB/s");
+    m.ShowPage(2);
+    QApplication::processEvents();
+    const QImage chart = mainwindow::ReportChartPicture(m, 7);
+    ASSERT_GT(chart.width(), 600) << "the chart must be wider than a page to show the fit";
+
+    const QString path = dir.filePath(QStringLiteral("wide.rtf"));
+    ASSERT_TRUE(mainwindow::SaveReport(m, path));
+    const QByteArray rtf = ReadFile(path);
+    const qsizetype picture = rtf.indexOf("\\pict");
+    ASSERT_GE(picture, 0);
+    // The heading of the test, as the score section writes it, right before its chart.
+    const QByteArray heading = platform::richtext::RtfText(bench::ScoreHeading(texts, 7));
+    const qsizetype named = rtf.lastIndexOf(heading, picture);
+    EXPECT_GE(named, 0);
+    EXPECT_LT(rtf.mid(named, picture - named).count("\\par"), 3);
+    // Shown at most 8300 twips (5.76 in) wide, in the chart's own shape.
+    const QRegularExpression goal(QStringLiteral("\\\\picwgoal(\\d+)\\\\pichgoal(\\d+)"));
+    const QRegularExpressionMatch match = goal.match(QString::fromLatin1(rtf));
+    ASSERT_TRUE(match.hasMatch());
+    const double width = match.captured(1).toDouble();
+    const double height = match.captured(2).toDouble();
+    EXPECT_LE(width, 8300);
+    EXPECT_NEAR(width / height, double(chart.width()) / chart.height(), 0.01);
+
+    // Printed, the chart is fitted into the printable width the same way.
+    const platform::richtext::RichDocument document = mainwindow::BuildReport(m, true);
+    const auto text = platform::richtext::ToTextDocument(document, 400);
+    const std::vector<QSizeF> sizes = ImageSizes(*text);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_LE(sizes[0].width(), 400.0);
+    EXPECT_NEAR(sizes[0].width() / sizes[0].height(), double(chart.width()) / chart.height(), 0.01);
 }
 
 struct BadPathCase {

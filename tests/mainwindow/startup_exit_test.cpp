@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -292,6 +293,27 @@ INSTANTIATE_TEST_SUITE_P(Settings, OutOfRange,
             [](core::Settings& s) { s.maxGraphUsers = 9; },
             [](const core::Settings& s) { EXPECT_EQ(s.maxGraphUsers, 9); } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupExit, ASettingsFileThatCannotBeWrittenIsToldOnce)
+{
+    // The settings file's place is taken by a folder: no write can reach it.
+    const QString blocked = folder.filePath(QStringLiteral("blocked/registry.ini"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    core::Registry unwritable(blocked);
+    SettingsStore unsaved(state, unwritable, window, cpu, FixedMemory);
+    core::CreateSettingsKey(unwritable, core::SettingsKey);
+    unsaved.CheckSettingsWritten();
+    unsaved.SaveSettings();
+    unsaved.SaveSettings();
+    EXPECT_EQ(steps.count(QStringLiteral("ShowSettingsUnsaved")), 1);
+
+    // A file that can be written is never mentioned.
+    steps.clear();
+    auto startup = Start();
+    HandOver(*startup);
+    store.SaveSettings();
+    EXPECT_FALSE(steps.contains(QStringLiteral("ShowSettingsUnsaved")));
+}
 
 TEST_F(StartupExit, SavedSettingsComeBackAtTheNextStart)
 {

@@ -9,10 +9,12 @@
 
 #include "core/registry_access.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -175,14 +177,17 @@ TEST_F(WindowCommands, HelpCommandRunsTheHelpProgramAndWritesTheSummary)
         QStringLiteral("Ada</b>Test CPU</b>Linux 6</b>512 MB"));
 }
 
-TEST_F(WindowCommands, NoHelpProgramStartsNothingButTheSummaryIsWritten)
+TEST_F(WindowCommands, NoHelpProgramStartsNothingButSaysSoAndTheSummaryIsWritten)
 {
     core::CreateSettingsKey(registry, core::SharedSettingsKey);
     for (const QString& path : { QString(), folder.filePath(QStringLiteral("missing/quorva")) }) {
         world.state.settings.helpProgramPath = path;
         m.LaunchHelp(3);
         EXPECT_TRUE(started.empty()) << path.toStdString();
-        EXPECT_TRUE(m.ControllerBox[MessageFrame]->isHidden());
+        EXPECT_FALSE(m.ControllerBox[MessageFrame]->isHidden()) << path.toStdString();
+        EXPECT_TRUE(m.FrameLabel[25]->Caption().contains(QStringLiteral("help"))) << path.toStdString();
+        EXPECT_TRUE(m.FrameLabel[25]->Caption().contains(path)) << path.toStdString();
+        emit m.CommandButton[MessageOkButton]->Click();
     }
     EXPECT_EQ(core::ReadSetting(registry, core::SharedSettingsKey, QStringLiteral("QRVCPUInfo")),
         QStringLiteral("</b></b></b>"));
@@ -197,6 +202,45 @@ TEST_F(WindowCommands, AHelpProgramThatWillNotStartIsReported)
     m.LaunchHelp(0);
     EXPECT_FALSE(m.ControllerBox[MessageFrame]->isHidden());
     EXPECT_TRUE(m.FrameLabel[25]->Caption().contains(help));
+}
+
+TEST_F(WindowCommands, SettingsThatCannotBeSavedAreToldWithTheFile)
+{
+    m.ShowSettingsUnsaved();
+    EXPECT_FALSE(m.ControllerBox[MessageFrame]->isHidden());
+    EXPECT_TRUE(m.FrameLabel[25]->Caption().contains(registry.UserFile()));
+}
+
+// This process's children that have ended but were never reaped.
+int ZombieChildren()
+{
+    int zombies = 0;
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self)
+            ++zombies;
+    }
+    return zombies;
+}
+
+TEST(HelpProgram, AFinishedHelpProgramLeavesNoZombie)
+{
+    ManagerWorld world; // the real starter: no recording stand-in
+    QTemporaryDir folder;
+    world.state.core.programFolder = folder.path() + QStringLiteral("/");
+    world.state.CurrentLanguageName.clear();
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("data/languages"))));
+    // A help program that only touches the file named first on its line and ends.
+    world.state.settings.helpProgramPath = QStringLiteral("/usr/bin/touch");
+    const QString touched = folder.filePath(QStringLiteral("data/languages/brontal.rlp"));
+    world.M().LaunchHelp(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(touched); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ZombieChildren() == 0; }, 10000));
 }
 
 TEST_F(WindowCommands, MaximiseTwiceReturnsToNormal)

@@ -12,7 +12,11 @@
 // its item would (RunCommand with the item's slot, source 0), and pictures the
 // submenu that command opens (menu-M-ID.png); a command that opens nothing is
 // reported and skipped. By default every top-level menu and every submenu item of
-// them. Under the offscreen platform (the default) the window is drawn into the
+// them. Then the pictures a new user meets first: explorer-start.png (the
+// explorer bar once the start-up has handed the window over), message-raised.png
+// and message-report.png (two message boxes of several lines), about.png (the
+// About dialog) and platform-after-new.png (the platform page after New, with
+// this machine's row). Under the offscreen platform (the default) the window is drawn into the
 // pictures; with --screen the pictures are taken from the display instead, so a
 // window manager's frame and the real X drawing are in them.
 //
@@ -22,17 +26,26 @@
 // the first server's picture) and online-update.png (the offer of a newer version).
 #include "appearance/language_files.h"
 #include "appearance/themes.h"
+#include "core/shared_tables.h"
+#include "core/system_facts.h"
+#include "core/text_helpers.h"
 #include "mainwindow/dialog_frames.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/menus.h"
 #include "core/registry_access.h"
+#include "mainwindow/network_services.h"
 #include "mainwindow/online_services.h"
 #include "mainwindow/program_commands.h"
+#include "mainwindow/session_services.h"
+#include "mainwindow/settings_store.h"
+#include "platform/cpuid/cpuid.h"
+#include "platform/sysinfo/sysinfo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QIcon>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -174,12 +187,29 @@ int main(int argc, char** argv)
     state.core.screenExtent = { (1920 + 8) * 15, 1080 * 15 };
     state.core.programFolder = options.stage + QStringLiteral("/share/brontal/");
     state.core.systemFolder = options.stage + QStringLiteral("/share/");
+    core::ResetSharedTables(state.tables, core::FullReset);
     state.tables.scoreTable.Reset(24, 6, 3);
     state.window.WindowTitle = QStringLiteral("Brontal");
+    state.core.loginName = core::ProperCase(core::GetLoginName());
+    QApplication::setWindowIcon(
+        QIcon(options.stage + QStringLiteral("/share/icons/hicolor/48x48/apps/brontal.png")));
     if (!options.theme.isEmpty())
         state.CurrentThemeName = options.theme + QLatin1Char('/');
 
-    mainwindow::Manager manager(state);
+    // The offline session and its network, and a store of settings of its own, as
+    // the program has them: New fills the platform page from them.
+    mainwindow::LocalSession session;
+    mainwindow::OfflineNetworkServices network(state.network);
+    network.SetLocalSession(&session);
+    mainwindow::Manager::Services services;
+    services.session = &session;
+    services.network = &network;
+    mainwindow::Manager manager(state, services);
+    QTemporaryDir settingsFolder;
+    core::Registry registry(settingsFolder.filePath(QStringLiteral("registry.ini")));
+    platform::cpuid::SystemCpu cpu;
+    mainwindow::SettingsStore store(state, registry, manager, cpu, &platform::sysinfo::ReadMemoryStatus);
+    manager.SetSettingsStore(&store);
     // The commands fill the submenus; no file dialog is ever wanted here.
     struct NoFiles : mainwindow::FileChooser {
         QString Choose(int, const QString&, const QString&, const QString&) override { return {}; }
@@ -257,6 +287,34 @@ int main(int argc, char** argv)
         ok = take(MenuPictureName(shot)) && ok;
     }
     manager.ClosePopups();
+
+    // The explorer bar as the hand-over leaves it: the command states pushed while
+    // the window is locked, then the lock taken off.
+    manager.UpdateCommandStates();
+    manager.SetMainWindowEnabled(false);
+    manager.SetMainWindowEnabled(true);
+    ok = take(QStringLiteral("explorer-start.png")) && ok;
+
+    const auto& texts = state.texts;
+    manager.Messages().ShowMessage(texts.LanguageText(162) + QStringLiteral(" 50."), state.window.WindowTitle, 1);
+    ok = take(QStringLiteral("message-raised.png")) && ok;
+    manager.Messages().ShowMessage(texts.LanguageText(161), texts.LanguageText(156) + QStringLiteral(" 102032"), 0);
+    ok = take(QStringLiteral("message-report.png")) && ok;
+    manager.DialogButton(mainwindow::MessageOkButton);
+
+    manager.Frames().ShowFrame(19);
+    ok = take(QStringLiteral("about.png")) && ok;
+    manager.Frames().HideFrame(19);
+
+    manager.Frames().ShowFrame(9);
+    manager.DialogButton(31); // the run dialog with its details folded away
+    ok = take(QStringLiteral("frame-9-folded.png")) && ok;
+    manager.DialogButton(31);
+    manager.Frames().HideFrame(9);
+
+    manager.RunCommand(-1, 0, 10); // New
+    manager.ShowPage(3);
+    ok = take(QStringLiteral("platform-after-new.png")) && ok;
 
     if (!options.site.isEmpty()) {
         QTemporaryDir settingsFolder;

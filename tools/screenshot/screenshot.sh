@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the main window for reviewers, run by hand after a build:
 #   tools/screenshot/screenshot.sh [--menus LIST] OUTPUT_FOLDER [BUILD_DIR]
+# SCREEN_SIZE=WxH picks the X displays' size (1600x1000 unless set).
 # Writes, for each shipped theme (daylight, midnight), one PNG per page (0-5), one
 # per dialog frame and one per open menu (the window menu, the eight menu-bar menus
 # and every submenu their items open; --menus picks others, as manager-shot reads
@@ -9,7 +10,10 @@
 #   OUTPUT/x-nowm/THEME/     taken from an Xvfb display without a window manager
 #   OUTPUT/x-openbox/THEME/  taken from an Xvfb display managed by openbox
 # and, for each X run, OUTPUT/x-*/brontal-start.png: the screen a few seconds after
-# the real program was started there (splash handed over to the main window).
+# the real program was started there (splash handed over to the main window), and
+# brontal-start-THEME.png the same in each theme. Beside the pages, frames and
+# menus, each theme's folder holds what a new user meets first: explorer-start.png,
+# message-raised.png, message-report.png, about.png and platform-after-new.png.
 # Quorva's help window goes beside them, one PNG per view (view-0 pages, view-1
 # page index, view-2 search, view-3 question form), in OUTPUT/*/THEME/quorva/.
 set -euo pipefail
@@ -27,13 +31,24 @@ if [ "${1:-}" = "--inner" ]; then
     wm_pid=$!
     sleep 1
   fi
-  home=$(mktemp -d)
-  XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data "$build/stage/bin/brontal" >/dev/null 2>&1 &
-  app_pid=$!
-  "$build/tools/screen-grab/screen-grab" "$out/brontal-start.png" 4000 || echo "screenshot: no start-up picture" >&2
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  rm -rf "$home"
+  # The real program a few seconds after its start, as a new user first sees it
+  # (the explorer bar just after the hand-over), once in each theme.
+  for theme in "" "${THEMES[@]}"; do
+    home=$(mktemp -d)
+    name=brontal-start.png
+    if [ -n "$theme" ]; then
+      name=brontal-start-$theme.png
+      mkdir -p "$home/config/Velmori Software"
+      printf '[SOFTWARE]\nVelmori%%20Software\\Brontal\\CurrentTheme=%s/\nVelmori%%20Software\\CurrentTheme=%s/\n' \
+        "$theme" "$theme" >"$home/config/Velmori Software/registry.ini"
+    fi
+    XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data "$build/stage/bin/brontal" >/dev/null 2>&1 &
+    app_pid=$!
+    "$build/tools/screen-grab/screen-grab" "$out/$name" 4000 || echo "screenshot: no start-up picture" >&2
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    rm -rf "$home"
+  done
   status=0
   for theme in "${THEMES[@]}"; do
     QT_QPA_PLATFORM=xcb "$build/tools/manager-shot/manager-shot" --screen --theme "$theme" \
@@ -85,7 +100,7 @@ for theme in "${THEMES[@]}"; do
 done
 for wm in nowm openbox; do
   mkdir -p "$out/x-$wm"
-  xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --inner "$wm" "$out/x-$wm" "$build" "$menu_list" || status=1
+  xvfb-run -a -s "-screen 0 ${SCREEN_SIZE:-1600x1000}x24" "$0" --inner "$wm" "$out/x-$wm" "$build" "$menu_list" || status=1
 done
 echo "screenshot: pictures in $out"
 exit "$status"

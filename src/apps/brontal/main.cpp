@@ -6,8 +6,12 @@
 #include "mainwindow/manager.h"
 #include "mainwindow/online_services.h"
 #include "mainwindow/program_commands.h"
+#include "core/system_facts.h"
+#include "platform/sysinfo/sysinfo.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <cstdio>
 
 namespace {
@@ -33,6 +37,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Brontal"));
     QApplication::setOrganizationName(QStringLiteral("Velmori Software"));
     QApplication::setQuitOnLastWindowClosed(false); // only ShutdownProgram ends Brontal
+    // The program's icon: the window manager's and the title bar's window-menu icon.
+    const QString prefix = core::FindInstallPrefix(
+        platform::sysinfo::ExecutableFolder(), qEnvironmentVariable("BRONTAL_STAGE_DIR"));
+    const QString icon = prefix + QStringLiteral("/share/icons/hicolor/48x48/apps/brontal.png");
+    if (QFileInfo(icon).isFile())
+        QApplication::setWindowIcon(QIcon(icon));
 
     mainwindow::BrontalProgram program(QApplication::arguments());
     mainwindow::Manager::Services services;

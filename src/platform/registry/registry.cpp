@@ -63,6 +63,11 @@ QString Registry::NormalisePath(const QString& path)
     return parts.join(QLatin1Char('/'));
 }
 
+bool Registry::WritesFailed() const
+{
+    return user->status() == QSettings::AccessError;
+}
+
 Registry::WriteBatch::WriteBatch(Registry& registry) : owner(registry)
 {
     ++owner.batchDepth;

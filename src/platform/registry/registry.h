@@ -47,6 +47,10 @@ public:
 
     static QString NormalisePath(const QString& path);
 
+    // True once a write of the user file has failed: what is set from then on is
+    // kept only until the program ends.
+    bool WritesFailed() const;
+
     // Holds the writes made during its life in memory and writes the file once at
     // its end, for callers that store many values together.
     class WriteBatch {

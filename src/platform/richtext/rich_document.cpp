@@ -17,6 +17,9 @@ namespace platform::richtext {
 namespace {
 
 constexpr int TwipsPerPixel = 15; // at 96 dpi
+// Pictures are never wider than this: the printable width of a Letter or an A4
+// page inside the margins that RTF readers give a document by default.
+constexpr double MaxPictureWidthTwips = 8300;
 const char* const PictureScheme = "report-picture";
 // The body font: Arial maps to Liberation Sans on our systems.
 const QString BodyFontName = QStringLiteral("Arial");
@@ -54,15 +57,24 @@ QByteArray PngBytes(const QImage& picture)
     return png;
 }
 
+// The size a picture is shown at, in units of which maxWidth is the widest:
+// pictures wider than that are made smaller, keeping their shape.
+QSizeF FittedSize(const QSize& size, double maxWidth)
+{
+    if (size.width() <= maxWidth || size.width() <= 0)
+        return QSizeF(size);
+    return QSizeF(maxWidth, size.height() * maxWidth / size.width());
+}
+
 void AppendPicture(QByteArray& rtf, const QImage& picture)
 {
     const QByteArray png = PngBytes(picture);
     if (png.isEmpty())
         return;
+    const QSizeF shown = FittedSize(picture.size() * TwipsPerPixel, MaxPictureWidthTwips);
     rtf += "{\\pict\\pngblip\\picw" + QByteArray::number(picture.width()) + "\\pich"
-        + QByteArray::number(picture.height()) + "\\picwgoal"
-        + QByteArray::number(picture.width() * TwipsPerPixel) + "\\pichgoal"
-        + QByteArray::number(picture.height() * TwipsPerPixel) + "\n";
+        + QByteArray::number(picture.height()) + "\\picwgoal" + QByteArray::number(qRound(shown.width()))
+        + "\\pichgoal" + QByteArray::number(qRound(shown.height())) + "\n";
     const QByteArray hex = png.toHex();
     for (qsizetype at = 0; at < hex.size(); at += 128) {
         rtf += hex.mid(at, 128);
@@ -150,7 +162,7 @@ bool SaveRtf(const RichDocument& document, const QString& path, QString* reason)
     return true;
 }
 
-std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document)
+std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document, double maxPictureWidth)
 {
     auto text = std::make_unique<QTextDocument>();
     text->setDefaultFont(QFont(BodyFontName, BodyPointSize));
@@ -168,8 +180,9 @@ std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document)
         text->addResource(QTextDocument::ImageResource, name, QVariant(block.picture));
         QTextImageFormat format;
         format.setName(name.toString());
-        format.setWidth(block.picture.width());
-        format.setHeight(block.picture.height());
+        const QSizeF shown = FittedSize(block.picture.size(), maxPictureWidth > 0 ? maxPictureWidth : 1e9);
+        format.setWidth(shown.width());
+        format.setHeight(shown.height());
         cursor.insertImage(format);
         cursor.insertBlock();
     }
@@ -178,7 +191,6 @@ std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document)
 
 bool PrintDocument(const RichDocument& document, QPrinter& printer, QString* reason)
 {
-    const std::unique_ptr<QTextDocument> text = ToTextDocument(document);
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (reason)
@@ -187,8 +199,12 @@ bool PrintDocument(const RichDocument& document, QPrinter& printer, QString* rea
                 : QStringLiteral("The file %1 could not be written.").arg(printer.outputFileName());
         return false;
     }
-    text->documentLayout()->setPaintDevice(&printer);
     const QRectF body = printer.pageLayout().paintRectPixels(printer.resolution());
+    // Pictures are sized in pixels of 96 dpi, which the layout scales to the printer.
+    const double scale = printer.logicalDpiY() / 96.0;
+    const std::unique_ptr<QTextDocument> text
+        = ToTextDocument(document, scale > 0 ? body.width() / scale : body.width());
+    text->documentLayout()->setPaintDevice(&printer);
     text->setPageSize(body.size());
     const int pages = text->pageCount();
     bool ok = true;

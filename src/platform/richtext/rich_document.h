@@ -45,9 +45,12 @@ QByteArray ToRtf(const RichDocument& document);
 // False with a reason when the file could not be written.
 bool SaveRtf(const RichDocument& document, const QString& path, QString* reason = nullptr);
 
-// The document as a text document of plain lines and images (for printing and viewing).
-std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document);
-// Prints the document on the printer as it is set up, one page after another.
+// The document as a text document of plain lines and images (for printing and
+// viewing); pictures wider than maxPictureWidth (pixels at 96 dpi, 0 for no limit)
+// are shown smaller, keeping their shape.
+std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document, double maxPictureWidth = 0);
+// Prints the document on the printer as it is set up, one page after another,
+// every picture fitted into the printable width.
 // False with a reason when the printer could not be started or failed.
 bool PrintDocument(const RichDocument& document, QPrinter& printer, QString* reason = nullptr);
 
