@@ -6,8 +6,8 @@
 #include "core/text_helpers.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -101,16 +101,28 @@ qint64 CountOccurrences(const QString& text, const QString& word)
     return hits;
 }
 
+// A page left out for its size, which the user is told about.
+bool TooLargeToIndex(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > MaxHelpFileBytes;
+}
+
 } // namespace
 
 std::optional<QString> ReadPageFile(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    switch (core::LoadBytesWithin(path, MaxHelpFileBytes, bytes)) {
+    case core::BoundedReadStatus::TooLarge:
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    case core::BoundedReadStatus::MissingOrEmpty:
+        if (!QFileInfo(path).isFile())
+            return std::nullopt;
+        break; // an empty page
+    case core::BoundedReadStatus::Read:
+        break;
+    }
     QString text;
     core::BytesToText(bytes, text);
     return text;
@@ -121,7 +133,8 @@ bool IsPageIndexBuilt(const core::TextTable& pageIndex)
     return !core::IsFirstSlotEmpty(pageIndex);
 }
 
-bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const PageWork& work)
+bool FillPageIndex(
+    const QString& helpFolder, core::TextTable& pageIndex, const PageWork& work, QStringList* leftOut)
 {
     if (IsPageIndexBuilt(pageIndex))
         return false;
@@ -129,7 +142,12 @@ bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const 
 
     core::TextTable listing;
     QString folder = helpFolder;
-    core::ListFilesRecursive(listing, folder);
+    QStringList unreachable;
+    core::ListFilesRecursive(listing, folder, &unreachable);
+    if (leftOut)
+        for (const QString& path : unreachable)
+            if (path.endsWith(PageEnding, Qt::CaseInsensitive))
+                leftOut->append(path.mid(folder.size()));
     for (int row = 0; row < listing.Rows(); ++row) {
         const QString& name = listing.Cell(1, row);
         if (!name.endsWith(PageEnding, Qt::CaseInsensitive))
@@ -139,8 +157,11 @@ bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const 
         if (QFileInfo(path).isSymLink())
             continue;
         const std::optional<QString> text = ReadWith(work, path);
-        if (!text)
+        if (!text) {
+            if (leftOut && TooLargeToIndex(path))
+                leftOut->append(path.mid(folder.size()));
             continue;
+        }
         const QString lowerName = name.toLower();
         QString title = MakeTitleListSafe(PageTitleOfText(*text));
         // A row with an empty title would be neither shown nor kept.
@@ -155,6 +176,19 @@ bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const 
         YieldOnce(work);
     }
     return true;
+}
+
+QString LeftOutPagesMessage(const QStringList& leftOut)
+{
+    constexpr int Named = 5;
+    QString text = QStringLiteral("These help pages are not in the index: their names are not valid UTF-8 "
+                                  "text, or they are larger than %1 MiB.\n")
+                       .arg(MaxHelpFileBytes / (1024 * 1024));
+    for (qsizetype i = 0; i < std::min<qsizetype>(leftOut.size(), Named); ++i)
+        text += QLatin1Char('\n') + leftOut[i];
+    if (leftOut.size() > Named)
+        text += QStringLiteral("\n(and %1 more)").arg(leftOut.size() - Named);
+    return text;
 }
 
 int UsedRows(const core::TextTable& table)
