@@ -6,6 +6,7 @@
 #include "core/text_helpers.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
@@ -116,10 +117,14 @@ std::optional<QString> ReadPageFile(const QString& path)
     switch (core::LoadBytesWithin(path, MaxHelpFileBytes, bytes)) {
     case core::BoundedReadStatus::TooLarge:
         return std::nullopt;
-    case core::BoundedReadStatus::MissingOrEmpty:
-        if (!QFileInfo(path).isFile())
+    case core::BoundedReadStatus::MissingOrEmpty: {
+        // An empty page is an empty page; a file that cannot be opened or fails to read is none.
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+            || (file.read(1).isEmpty() && file.error() != QFileDevice::NoError))
             return std::nullopt;
-        break; // an empty page
+        break;
+    }
     case core::BoundedReadStatus::Read:
         break;
     }
