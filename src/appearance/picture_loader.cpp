@@ -2,6 +2,7 @@
 #include "appearance/picture_loader.h"
 
 #include <QImageReader>
+#include <limits>
 
 namespace appearance {
 
@@ -10,6 +11,17 @@ namespace {
     bool ValidList(int list) { return list >= 0 && list < PictureLoader::ListCount; }
 
     int BitsForDepth(int colourDepth) { return colourDepth >= 3 ? 8 : 4; }
+
+    bool WithinSide(const QSize& size)
+    {
+        return size.width() <= MaxPictureSide && size.height() <= MaxPictureSide;
+    }
+
+    qint64 Pixels(const QSize& size) { return qint64(size.width()) * size.height(); }
+
+    // A format that does not tell its size before decoding is stopped by the reader
+    // at what the largest allowed picture would take.
+    constexpr int AllocationLimitMiB = int((qint64(MaxPictureSide) * MaxPictureSide * 4) >> 20) + 1;
 
 } // namespace
 
@@ -47,23 +59,37 @@ bool PictureLoader::Add(int list, const QPixmap& picture)
     return true;
 }
 
-QPixmap LoadPictureFile(const QString& path, int colourDepth)
+QPixmap LoadPictureFile(const QString& path, int colourDepth, PictureBudget* budget)
+{
+    const QImage image = LoadPictureImage(path, colourDepth, budget);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QImage LoadPictureImage(const QString& path, int colourDepth, PictureBudget* budget)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(AllocationLimitMiB);
+    const qint64 pixelsLeft = budget ? budget->pixelsLeft : std::numeric_limits<qint64>::max();
     const int wantedBits = BitsForDepth(colourDepth);
     QImage chosen;
     const int count = std::max(1, reader.imageCount());
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !reader.jumpToNextImage())
             break;
+        // The size from the file's header, before a byte of the picture is decoded.
+        const QSize announced = reader.size();
+        if (announced.isValid() && (!WithinSide(announced) || Pixels(announced) > pixelsLeft))
+            continue;
         QImage image = reader.read();
-        if (image.isNull())
+        if (image.isNull() || !WithinSide(image.size()) || Pixels(image.size()) > pixelsLeft)
             continue;
         if (chosen.isNull() || (image.depth() == wantedBits && chosen.depth() != wantedBits))
             chosen = image;
     }
-    return chosen.isNull() ? QPixmap() : QPixmap::fromImage(chosen);
+    if (budget && !chosen.isNull())
+        budget->pixelsLeft -= Pixels(chosen.size());
+    return chosen;
 }
 
 } // namespace appearance

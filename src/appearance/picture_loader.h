@@ -3,6 +3,7 @@
 // 1 within a list, in the order they were added.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <array>
@@ -38,9 +39,24 @@ private:
     std::array<std::vector<QPixmap>, ListCount> lists;
 };
 
+// No picture on screen needs more than this many pixels a side; a larger one is
+// refused before it is decoded.
+inline constexpr int MaxPictureSide = 4096;
+// The pixels all pictures of one theme may hold together once decoded (about
+// 128 MiB at four bytes a pixel): a theme of many large pictures is cut off there.
+inline constexpr qint64 MaxThemePicturePixels = qint64(32) * 1024 * 1024;
+
+// What is left of one theme's picture budget; each picture read takes its pixels.
+struct PictureBudget {
+    qint64 pixelsLeft = MaxThemePicturePixels;
+};
+
 // Reads a picture file whatever its name ends in (the theme files end in ".dat").
 // colourDepth picks the image of a file that holds several (3 = 256 colours,
-// 2 = 16 colours); single-image files ignore it. Null when unreadable.
-QPixmap LoadPictureFile(const QString& path, int colourDepth = 3);
+// 2 = 16 colours); single-image files ignore it. Null when unreadable, when larger
+// than MaxPictureSide either way, or when it would pass what is left of budget.
+QPixmap LoadPictureFile(const QString& path, int colourDepth = 3, PictureBudget* budget = nullptr);
+// The same as an image, for code without a screen.
+QImage LoadPictureImage(const QString& path, int colourDepth = 3, PictureBudget* budget = nullptr);
 
 } // namespace appearance

@@ -19,12 +19,10 @@ void SetNumber(Field& field, const QString& value)
 
 bool ApplyThemeKey(ThemeSettings& theme, const QString& key, const QString& value)
 {
-    if (key == QLatin1String("theme_text")) {
-        theme.theme_text = value;
-        return true;
-    }
-    if (key == QLatin1String("theme_font")) {
-        theme.theme_font = value;
+    if (key == QLatin1String("theme_text") || key == QLatin1String("theme_font")) {
+        // No font has a name this long; looking one up would only cost the font matcher minutes.
+        if (value.size() <= MaxFontNameLength)
+            (key == QLatin1String("theme_text") ? theme.theme_text : theme.theme_font) = value;
         return true;
     }
     const struct {

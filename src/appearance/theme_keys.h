@@ -6,8 +6,12 @@
 
 namespace appearance {
 
+// Font names longer than this are ignored and the font keeps its value.
+inline constexpr qsizetype MaxFontNameLength = 256;
+
 // Sets the field the key names; a number that is not whole or does not fit its
-// field is ignored and the field keeps its value. False for a key that names no field.
+// field, or a font name over MaxFontNameLength, is ignored and the field keeps its
+// value. False for a key that names no field.
 bool ApplyThemeKey(ThemeSettings& theme, const QString& key, const QString& value);
 
 // Hands a theme file's keys to one ThemeSettings.

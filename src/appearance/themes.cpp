@@ -193,15 +193,15 @@ ThemeResult ThemeApplier::ApplyTheme()
     return result;
 }
 
-void ThemeApplier::LoadList(int list, const QString& prefix, int colourDepth)
+void ThemeApplier::LoadList(int list, const QString& prefix, int colourDepth, PictureBudget& budget)
 {
     for (int n = 0; n < PictureLoader::ListCapacity; ++n) {
         const QString path = prefix + QString::number(n) + QStringLiteral(".dat");
         if (!core::FileHasData(path))
             break;
-        // A file that is no picture still takes its number, so the pictures after it
-        // keep theirs; it shows as a blank.
-        targets.pictures.Add(list, LoadPictureFile(path, colourDepth));
+        // A file that is no picture, or one too large, still takes its number, so the
+        // pictures after it keep theirs; it shows as a blank.
+        targets.pictures.Add(list, LoadPictureFile(path, colourDepth, &budget));
     }
 }
 
@@ -209,12 +209,15 @@ void ThemeApplier::LoadThemeImages()
 {
     targets.pictures.ClearAll();
     const QString folder = ThemeFolder();
+    // One budget for the theme's three lists; the program's own icons have theirs.
+    PictureBudget themeBudget;
     if (!folder.isEmpty()) {
-        LoadList(NormalThemePictures, folder + QStringLiteral("resourcea"), 3);
-        LoadList(HighlightedThemePictures, folder + QStringLiteral("resourceb"), 3);
-        LoadList(ThemeGlyphs, folder + QStringLiteral("resource"), 3);
+        LoadList(NormalThemePictures, folder + QStringLiteral("resourcea"), 3, themeBudget);
+        LoadList(HighlightedThemePictures, folder + QStringLiteral("resourceb"), 3, themeBudget);
+        LoadList(ThemeGlyphs, folder + QStringLiteral("resource"), 3, themeBudget);
     }
-    LoadList(ColourIcons, programFolder + QStringLiteral("data/resource"), 3);
+    PictureBudget iconBudget;
+    LoadList(ColourIcons, programFolder + QStringLiteral("data/resource"), 3, iconBudget);
     for (int number = 1; number <= targets.pictures.Count(ColourIcons); ++number) {
         const QPixmap icon = targets.pictures.Picture(ColourIcons, number);
         targets.pictures.Add(

@@ -94,7 +94,7 @@ public:
 
 private:
     bool ReadTheme(int index, ThemeSettings& into, core::KeyValueFileStatus& status) const;
-    void LoadList(int list, const QString& prefix, int colourDepth);
+    void LoadList(int list, const QString& prefix, int colourDepth, PictureBudget& budget);
 
     QString themeRoot;
     QString programFolder;

@@ -2,8 +2,8 @@
 #include "bench/test_selection_file.h"
 
 #include "core/file_helpers.h"
+#include "core/text_helpers.h"
 
-#include <QFileInfo>
 
 namespace bench {
 
@@ -11,8 +11,9 @@ namespace {
 
 bool NeedsSessionMembership(int test) { return test >= 17 && test <= 19; }
 
-// A file this large cannot hold 24 characters and a line end; it is refused
-// unread, so that a wrongly chosen huge file cannot exhaust memory.
+// A file this large cannot hold 24 characters and a line end; no more than this
+// is read, so that a wrongly chosen huge file, or one that reports no size, cannot
+// exhaust memory.
 constexpr qint64 SelectionFileByteLimit = 4096;
 
 // The last two characters are the line end, whatever they are. A file saved
@@ -53,9 +54,12 @@ bool LoadTestSelection(const QString& path, TestSelection& selection, bool conne
                        const appearance::TextTables& texts, DocumentUi& ui)
 {
     const qsizetype length = qsizetype(selection.size());
-    const QString text = QFileInfo(path).size() > SelectionFileByteLimit
-        ? QString()
-        : WithoutLineEnd(core::ReadAllText(path), length);
+    QByteArray bytes;
+    QString text;
+    if (core::LoadBytesWithin(path, SelectionFileByteLimit, bytes) == core::BoundedReadStatus::Read) {
+        core::BytesToText(bytes, text);
+        text = WithoutLineEnd(text, length);
+    }
     if (text.size() != length) {
         ui.ShowMessage(texts.LanguageText(232), texts.LanguageText(233), InformationIcon);
         return false;

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <deque>
 
+#include <dirent.h>
+
 namespace core {
 
 bool FileHasData(const QString& path)
@@ -35,6 +37,24 @@ bool LoadBytes(const QString& path, QByteArray& bytes)
         return false;
     bytes = std::move(data);
     return true;
+}
+
+BoundedReadStatus LoadBytesWithin(const QString& path, qint64 limit, QByteArray& bytes)
+{
+    // Opening a pipe would wait for a writer, and a device may never end: only regular files are read.
+    QFile file(path);
+    // Unbuffered: a buffer would read ahead of the limit.
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return BoundedReadStatus::MissingOrEmpty;
+    if (file.size() > limit)
+        return BoundedReadStatus::TooLarge;
+    QByteArray data = file.read(limit + 1);
+    if (data.size() > limit)
+        return BoundedReadStatus::TooLarge;
+    if (data.isEmpty() || file.error() != QFileDevice::NoError)
+        return BoundedReadStatus::MissingOrEmpty;
+    bytes = std::move(data);
+    return BoundedReadStatus::Read;
 }
 
 QString ReadAllText(const QString& path)
@@ -119,7 +139,26 @@ QString VolumeLabel(const QString& path)
     return drive ? drive->label : QString();
 }
 
-void ListFilesRecursive(TextTable& listing, QString& folder)
+namespace {
+
+// Qt's listing leaves out names whose bytes are not text in the file-name encoding;
+// the folder itself still holds them.
+void AddUndecodableNames(const QString& folder, QStringList& names)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(name)) != name)
+            names.append(folder + QFile::decodeName(name));
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+void ListFilesRecursive(TextTable& listing, QString& folder, QStringList* unreachable)
 {
     AddBackslash(folder);
     listing.Reset(2, 1);
@@ -134,6 +173,8 @@ void ListFilesRecursive(TextTable& listing, QString& folder)
         if (canonical.isEmpty() || visited.contains(canonical))
             continue;
         visited.insert(canonical);
+        if (unreachable)
+            AddUndecodableNames(current, *unreachable);
         const QDir dir(current);
         const QFileInfoList entries
             = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);

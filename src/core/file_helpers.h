@@ -12,6 +12,16 @@ namespace core {
 
 bool FileHasData(const QString& path);
 bool LoadBytes(const QString& path, QByteArray& bytes);
+
+enum class BoundedReadStatus {
+    Read,
+    MissingOrEmpty, // also a folder, device, pipe or socket: nothing was opened
+    TooLarge, // more than the limit; bytes are left untouched
+};
+// The whole of a regular file (symbolic links followed) of at most limit bytes.
+// At most limit + 1 bytes are read, whatever size the file reports (files under
+// /proc report 0), so a file that lies about its size or grows costs no more.
+BoundedReadStatus LoadBytesWithin(const QString& path, qint64 limit, QByteArray& bytes);
 // The whole file as text; a missing or empty file reads as the empty text.
 QString ReadAllText(const QString& path);
 // The file holds exactly these bytes afterwards (written whole, then renamed into
@@ -35,7 +45,9 @@ QString VolumeLabel(const QString& path);
 
 // Lists every file below folder, breadth first, into 2 columns (folder path ending
 // in "/", file name), both lower-cased, plus one empty last row. Symbolic links
-// are not followed; entries that cannot be read are skipped.
-void ListFilesRecursive(TextTable& listing, QString& folder);
+// are not followed; entries that cannot be read are skipped. unreachable, when
+// given, gets the paths of entries whose names are not valid in the file-name
+// encoding (UTF-8): they cannot be listed or opened by name.
+void ListFilesRecursive(TextTable& listing, QString& folder, QStringList* unreachable = nullptr);
 
 } // namespace core

@@ -22,6 +22,7 @@
 #include "help/help_plain.h"
 #include "help/help_services.h"
 #include "help/navigation.h"
+#include "help/page_view.h"
 #include "help/quorva_state.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
@@ -40,6 +41,8 @@ class QPushButton;
 class QTextBrowser;
 
 namespace help {
+
+struct QuestionMailOutcome;
 
 // Counts of the window's control arrays, as designed.
 namespace counts {
@@ -60,6 +63,8 @@ inline constexpr int ControllerBox = 1;
 
 // The fixed texts of the help window.
 inline const QString HelpWindowTitle = QStringLiteral("Velmori Quorva - Dynamic Help System");
+// The send button's caption while a question is with the mail program.
+inline const QString SendingCaption = QStringLiteral("Sending...");
 inline const QString CaptionButtonTips[] = { QString(), QString(), QStringLiteral("Minimize"),
     QStringLiteral("Maximize"), QStringLiteral("Close") };
 
@@ -113,7 +118,7 @@ public:
     std::vector<controls::CommandButton*> CommandButton; // 0 search, 1 and 2 open
     std::vector<HelpLabel*> FrameLabel; // 0-4 side panel, 5 the wait panel's message
     std::vector<controls::SimpleBox*> SimpleBox; // 0 page view, 1 question form
-    QTextBrowser* WebBrowser = nullptr;
+    HelpPageView* WebBrowser = nullptr;
     std::vector<QLineEdit*> LineBox; // TextBox 0 to 2: one line each
     std::vector<QPlainTextEdit*> TextArea; // TextBox 3 and 4 (index 0 and 1 here)
     std::vector<HelpLabel*> DiffLabel;
@@ -156,8 +161,11 @@ public:
     // The page index (built once per run) and the search, each behind the wait panel.
     void BuildPageIndex();
     void RunSearch();
-    // Mails the question form's fields to this installation's question mailbox.
+    // Mails the question form's fields to this installation's question mailbox,
+    // without waiting for the mail program; the outcome is shown when it is known.
     void SendQuestion();
+    // A question is with the mail program.
+    bool QuestionSending() const { return questionSending; }
     void IndexLookup();
     // The pointer watcher's step (Timer 0).
     void WatchHelpPointer();
@@ -216,6 +224,9 @@ private:
     void CaptionMouseDown(double x, double y);
     void CaptionMouseMove(double x, double y);
     void OnLinkClicked(const QUrl& url);
+    // Shows the page when the help folder's rules allow it; false when it was refused.
+    bool ShowHelpPage(const QUrl& url);
+    void QuestionSent(const QuestionMailOutcome& outcome);
     void OnListDoubleClick(int index);
     void OnListHeaderClick(int index, int header);
     void OpenSelectedRow(const core::TextTable& table, int listIndex);
@@ -241,6 +252,8 @@ private:
     std::vector<appearance::HoverTarget*> listHover;
     std::vector<appearance::CaptionButtonTarget*> captionButtons;
     bool loaded = false;
+    bool questionSending = false;
+    QString sendCaption;
 };
 
 } // namespace help

@@ -61,6 +61,7 @@ void Manager::Load()
     window.CurrentView = PageView;
     state.tables = HelpIndexTables {};
     navigator.SetHelpFolder(values.HelpFolder);
+    WebBrowser->SetHelpFolder(values.HelpFolder);
 
     if (services.registry) {
         const SharedHelpSettings shared = ReadSharedHelpSettings(*services.registry);

@@ -224,7 +224,7 @@ void Manager::BuildPageView()
         SimpleBox.push_back(box);
     }
     SimpleBox[1]->hide();
-    WebBrowser = new QTextBrowser(SimpleBox[0]);
+    WebBrowser = new HelpPageView(SimpleBox[0]);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser0"));
     // Links are the program's to follow: the page view keeps no history of its own.
     WebBrowser->setOpenLinks(false);

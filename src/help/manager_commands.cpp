@@ -3,7 +3,6 @@
 // and the question link that opens the question form instead of a page.
 #include "help/manager.h"
 
-#include <QTextBrowser>
 #include <QUrl>
 
 namespace help {
@@ -82,9 +81,26 @@ void Manager::OpenHelpPage(bool UseAddress, const QString& Address)
 void Manager::Navigate(const QString& page)
 {
     // A question link completes at once: its page is never shown.
-    if (!page.contains(QuestionLinkMarker, Qt::CaseInsensitive))
-        WebBrowser->setSource(UrlOf(page));
+    if (!page.contains(QuestionLinkMarker, Qt::CaseInsensitive) && !ShowHelpPage(UrlOf(page)))
+        // A refused page leaves the view empty, as a missing one does, so the history stays in step.
+        WebBrowser->clear();
     NavigateComplete(page);
+}
+
+bool Manager::ShowHelpPage(const QUrl& url)
+{
+    switch (WebBrowser->Access(url)) {
+    case HelpFileAccess::Allowed:
+    case HelpFileAccess::Missing:
+        WebBrowser->setSource(url);
+        return true;
+    case HelpFileAccess::TooLarge:
+        Dialogs().Inform(this, PageTooLargeMessage(url.toLocalFile()), HelpWindowTitle);
+        return false;
+    case HelpFileAccess::Refused:
+        break;
+    }
+    return false;
 }
 
 void Manager::OnLinkClicked(const QUrl& url)
@@ -95,10 +111,9 @@ void Manager::OnLinkClicked(const QUrl& url)
         NavigateComplete(address);
         return;
     }
-    // The help pages are local files; the page view goes nowhere else.
-    if (!target.isLocalFile())
+    // The help pages are local files in the help folder; the page view goes nowhere else.
+    if (!target.isLocalFile() || !ShowHelpPage(target))
         return;
-    WebBrowser->setSource(target);
     NavigateComplete(address);
 }
 

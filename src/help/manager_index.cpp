@@ -8,6 +8,9 @@
 #include "help/question_mail.h"
 #include "platform/mail/system_mail_sender.h"
 
+#include <QPointer>
+#include <QPushButton>
+
 namespace help {
 
 namespace {
@@ -30,7 +33,8 @@ void Manager::BuildPageIndex()
     EnableHelpPanels(false, WaitPanel, 1);
     FrameLabel[5]->SetCaption(state.HelpShortTexts[IndexingText]);
     ShowHelpPopup(WaitPanel);
-    FillPageIndex(state.values.HelpFolder, state.tables.PageIndex);
+    QStringList leftOut;
+    FillPageIndex(state.values.HelpFolder, state.tables.PageIndex, {}, &leftOut);
     ComplexList[1]->Submit_Data_Array(state.tables.PageIndex, -1, 1);
     ComplexList[1]->Align_Columns();
     FrameLabel[4]->SetCaption(
@@ -39,6 +43,8 @@ void Manager::BuildPageIndex()
     HideHelpPopup(WaitPanel);
     EnableHelpPanels(true, -1, 1);
     LayoutHelpView();
+    if (!leftOut.isEmpty())
+        Dialogs().Inform(this, LeftOutPagesMessage(leftOut), HelpWindowTitle);
 }
 
 void Manager::RunSearch()
@@ -62,6 +68,8 @@ void Manager::RunSearch()
 
 void Manager::SendQuestion()
 {
+    if (questionSending)
+        return;
     QuestionMailSettings settings;
     if (services.registry)
         settings = ReadQuestionMailSettings(*services.registry);
@@ -80,7 +88,24 @@ void Manager::SendQuestion()
     const QuestionFields fields { TextBoxText(0), TextBoxText(1), TextBoxText(2), TextBoxText(3),
         TextBoxText(4) };
     core::RandomSource& random = services.random ? *services.random : systemRandom;
-    const QuestionMailOutcome outcome = help::SendQuestion(fields, settings, *sender, random);
+    // The window stays live while the mail program runs; the form says it is sending
+    // and takes no second question until the first is answered.
+    questionSending = true;
+    sendCaption = Commander[0]->text();
+    Commander[0]->setText(SendingCaption);
+    Commander[0]->setEnabled(false);
+    const QPointer<Manager> window(this);
+    help::SendQuestionLater(fields, settings, *sender, random, [window](const QuestionMailOutcome& outcome) {
+        if (window)
+            window->QuestionSent(outcome);
+    });
+}
+
+void Manager::QuestionSent(const QuestionMailOutcome& outcome)
+{
+    questionSending = false;
+    Commander[0]->setText(sendCaption);
+    Commander[0]->setEnabled(true);
     Dialogs().Inform(this, QuestionMailMessage(outcome, state.HelpShortTexts[MailedText]), HelpWindowTitle);
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFileInfo>
 #include <utility>
 
 namespace help {
@@ -143,7 +144,7 @@ std::optional<QByteArray> ReadPageBytes(const QString& path)
         return std::nullopt;
     struct stat status {};
     std::optional<QByteArray> result;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= MaxHelpFileBytes) {
         // One more byte than the size, so that a read that fills the buffer says
         // the file has grown meanwhile.
         QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
@@ -162,8 +163,12 @@ std::optional<QByteArray> ReadPageBytes(const QString& path)
             // (the next one says 0 at the end); past it, short means the end.
             if (got == 0 || (filled < bytes.size() && filled >= qsizetype(status.st_size)))
                 break;
+            if (filled > MaxHelpFileBytes) {
+                failed = true; // grew past the cap while being read
+                break;
+            }
             if (filled == bytes.size())
-                bytes.resize(bytes.size() * 2);
+                bytes.resize(std::min<qsizetype>(bytes.size() * 2, MaxHelpFileBytes + 1));
         }
         if (!failed) {
             bytes.truncate(filled);
@@ -194,6 +199,13 @@ bool AllAscii(const core::TextList& words)
     return std::all_of(words.begin(), words.end(), [](const QString& word) { return IsAscii(word); });
 }
 
+// A page left out for its size, which the user is told about.
+bool TooLargeToIndex(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > MaxHelpFileBytes;
+}
+
 } // namespace
 
 std::optional<QString> ReadPageFile(const QString& path)
@@ -211,7 +223,8 @@ bool IsPageIndexBuilt(const core::TextTable& pageIndex)
     return !core::IsFirstSlotEmpty(pageIndex);
 }
 
-bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const PageWork& work)
+bool FillPageIndex(
+    const QString& helpFolder, core::TextTable& pageIndex, const PageWork& work, QStringList* leftOut)
 {
     if (IsPageIndexBuilt(pageIndex))
         return false;
@@ -219,15 +232,23 @@ bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const 
 
     core::TextTable listing;
     QString folder = helpFolder;
-    core::ListFilesRecursive(listing, folder);
+    QStringList unreachable;
+    core::ListFilesRecursive(listing, folder, &unreachable);
+    if (leftOut)
+        for (const QString& path : unreachable)
+            if (path.endsWith(PageEnding, Qt::CaseInsensitive))
+                leftOut->append(path.mid(folder.size()));
     for (int row = 0; row < listing.Rows(); ++row) {
         const QString& name = listing.Cell(1, row);
         if (!name.endsWith(PageEnding, Qt::CaseInsensitive))
             continue;
         const QString path = listing.Cell(0, row) + name;
         const std::optional<QString> text = ReadWith(work, path);
-        if (!text)
+        if (!text) {
+            if (leftOut && TooLargeToIndex(path))
+                leftOut->append(path.mid(folder.size()));
             continue;
+        }
         const QString lowerName = name.toLower();
         QString title = MakeTitleListSafe(PageTitleOfText(*text));
         // A row with an empty title would be neither shown nor kept.
@@ -242,6 +263,19 @@ bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const 
         YieldOnce(work);
     }
     return true;
+}
+
+QString LeftOutPagesMessage(const QStringList& leftOut)
+{
+    constexpr int Named = 5;
+    QString text = QStringLiteral("These help pages are not in the index: their names are not valid UTF-8 "
+                                  "text, or they are larger than %1 MiB.\n")
+                       .arg(MaxHelpFileBytes / (1024 * 1024));
+    for (qsizetype i = 0; i < std::min<qsizetype>(leftOut.size(), Named); ++i)
+        text += QLatin1Char('\n') + leftOut[i];
+    if (leftOut.size() > Named)
+        text += QStringLiteral("\n(and %1 more)").arg(leftOut.size() - Named);
+    return text;
 }
 
 int UsedRows(const core::TextTable& table)

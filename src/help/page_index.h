@@ -6,8 +6,10 @@
 
 #include "core/string_tables.h"
 #include "help/row_sort.h"
+#include "help/help_files.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -22,8 +24,8 @@ inline constexpr int PathColumn = 2;
 // The whole page as text; nothing when the file cannot be read.
 using PageReader = std::function<std::optional<QString>(const QString& path)>;
 
-// Reads the file as UTF-8 text; an empty file is the empty text. A symbolic
-// link, a folder or anything but a plain file is not read.
+// Reads the file as UTF-8 text; an empty file is the empty text. A page above
+// MaxHelpFileBytes, or a symbolic link or anything but a regular file, reads as nothing.
 std::optional<QString> ReadPageFile(const QString& path);
 
 // How the walk and the search read pages and keep the window alive between steps.
@@ -48,9 +50,15 @@ bool IsPageIndexBuilt(const core::TextTable& pageIndex);
 
 // Fills PageIndex with every ".html" page below helpFolder, in the walk's order:
 // folder after folder, breadth first. Symbolic links are not followed and a page
-// that cannot be read is left out. Does nothing when the index is built already;
+// that cannot be read is left out; leftOut, when given, gets the names of the
+// pages left out for a reason the user can mend (a name that is not valid UTF-8,
+// a page above MaxHelpFileBytes). Does nothing when the index is built already;
 // true when it walked the folder.
-bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const PageWork& work = {});
+bool FillPageIndex(const QString& helpFolder, core::TextTable& pageIndex, const PageWork& work = {},
+    QStringList* leftOut = nullptr);
+
+// The message that names the pages FillPageIndex left out (at most a few, then a count).
+QString LeftOutPagesMessage(const QStringList& leftOut);
 
 // Rows in use (a non-empty column 0); 0 for a table holding only its empty row.
 int UsedRows(const core::TextTable& table);

@@ -82,6 +82,21 @@ QuestionMailOutcome SendQuestion(const QuestionFields& fields, const QuestionMai
     return outcome;
 }
 
+void SendQuestionLater(const QuestionFields& fields, const QuestionMailSettings& settings,
+    platform::mail::MailSender& sender, core::RandomSource& random,
+    std::function<void(const QuestionMailOutcome&)> done, const std::function<void()>& yield)
+{
+    QuestionMailOutcome outcome;
+    outcome.questionId = MakeQuestionId(random, yield);
+    const platform::mail::MailMessage message
+        = ComposeQuestion(fields, settings.mailboxes, settings.quorvaIndex, outcome.questionId);
+    sender.SendLater(message, platform::mail::MailDialog::NotShown,
+        [outcome, done = std::move(done)](platform::mail::MailResult result) mutable {
+            outcome.result = result;
+            done(outcome);
+        });
+}
+
 QString QuestionMailMessage(const QuestionMailOutcome& outcome, const QString& confirmationText)
 {
     switch (outcome.result) {

@@ -67,6 +67,11 @@ struct QuestionMailOutcome {
 QuestionMailOutcome SendQuestion(const QuestionFields& fields, const QuestionMailSettings& settings,
     platform::mail::MailSender& sender, core::RandomSource& random, const std::function<void()>& yield = {});
 
+// As SendQuestion, without waiting for the mail program: done gets the outcome.
+void SendQuestionLater(const QuestionFields& fields, const QuestionMailSettings& settings,
+    platform::mail::MailSender& sender, core::RandomSource& random,
+    std::function<void(const QuestionMailOutcome&)> done, const std::function<void()>& yield = {});
+
 // The text the window shows for the outcome: the confirmation text when handed
 // over, else the help program's own failure message.
 QString QuestionMailMessage(const QuestionMailOutcome& outcome, const QString& confirmationText);

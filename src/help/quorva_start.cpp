@@ -2,9 +2,11 @@
 #include "help/quorva_start.h"
 
 #include "core/file_helpers.h"
+#include "core/key_value.h"
 #include "core/text_helpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace help {
 
@@ -31,7 +33,8 @@ bool ReadCommandLine(QuorvaValues& values, const QStringList& arguments, const Q
     values.StartMode = line.StartMode;
     values.languageFile = line.path;
     values.HelpFolder = HelpFolderFor(line.path, currentFolder);
-    return core::FileHasData(line.path);
+    // A file the language reader would refuse is as good as none: better the fatal box than a window without captions.
+    return core::FileHasData(line.path) && QFileInfo(line.path).size() <= core::MaxKeyValueFileSize;
 }
 
 } // namespace help

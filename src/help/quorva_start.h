@@ -20,8 +20,8 @@ QString HelpProgramFolderIn(const QString& prefix);
 void InitMetrics(Quorva& state, const core::ScreenFacts& screen, const QString& installPrefix);
 
 // Reads the arguments (without the program) into StartMode, the language file
-// and HelpFolder. False when the language file is missing or empty: the program
-// then shows the fatal box and ends.
+// and HelpFolder. False when the language file is missing, empty or larger than
+// the key-value reader takes: the program then shows the fatal box and ends.
 bool ReadCommandLine(QuorvaValues& values, const QStringList& arguments, const QString& currentFolder);
 
 } // namespace help

@@ -31,3 +31,26 @@ TEST(ThemeKeys, ThemeFileSetsThemeValues)
     EXPECT_EQ(appearance::ThemeColor(0x00FF8040), QColor(0x40, 0x80, 0xFF));
     EXPECT_FALSE(appearance::ApplyThemeKey(theme, "theme_unknown", "1"));
 }
+
+// A font name no font has: looking it up kept the program busy for a minute. It is
+// ignored; the theme's other values still apply.
+TEST(ThemeKeys, OverLongFontNamesAreIgnored)
+{
+    appearance::ThemeSettings theme;
+    theme.theme_text = "DejaVu Sans";
+    theme.theme_font = "Liberation Sans";
+    appearance::ThemeSettingsSink sink(theme);
+    core::ConfigTargets targets;
+    targets.themeKeys = &sink;
+    const QString longest(appearance::MaxFontNameLength, u'F');
+    QString text = "theme_text=" + QString(3900000, u'x') + "\r\ntheme_font=" + longest + "X"
+        + "\r\ntheme_light=255\r\n";
+    core::ParseKeyValueText(text, [&](const QString& k, const QString& v) {
+        core::ApplyConfigKey(core::ConfigSource::ThemeFile, k, v, targets);
+    });
+    EXPECT_EQ(theme.theme_text, "DejaVu Sans");
+    EXPECT_EQ(theme.theme_font, "Liberation Sans");
+    EXPECT_EQ(theme.theme_light, 255);
+    EXPECT_TRUE(appearance::ApplyThemeKey(theme, "theme_font", longest));
+    EXPECT_EQ(theme.theme_font, longest);
+}

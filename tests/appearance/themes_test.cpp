@@ -6,6 +6,7 @@
 #include "controls/command_button.h"
 #include "controls/option_box.h"
 #include "support/control_fixture.h"
+#include "support/process_usage.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,6 +310,64 @@ TEST_F(Themes, PictureListsEndAtTheFirstGap)
     EXPECT_EQ(grey.green(), grey.blue());
     EXPECT_GT(grey.red(), qGray(colour.rgb()));
     EXPECT_EQ(world.pictures.Picture(GreyIcons, 2).toImage().pixelColor(0, 0).alpha(), 0);
+}
+
+// A one-bit picture: small on disk and small to write, large once decoded for the screen.
+void WriteLargePicture(const QString& path, int side)
+{
+    QImage image(side, side, QImage::Format_Mono);
+    image.fill(1);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+// Twenty pictures of 5400 x 5400 took the program to 2.45 GB before its window
+// showed. Each is refused by its size alone and shows as a blank.
+TEST_F(Themes, PicturesLargerThanTheScreenNeedsAreRefusedUndecoded)
+{
+    WriteTheme("huge pictures", 50);
+    const QString first = Root() + "huge pictures/resourcea0.dat";
+    WriteLargePicture(first, 5400);
+    for (int n = 1; n < 20; ++n)
+        ASSERT_TRUE(QFile::copy(first, Root() + QString("huge pictures/resourcea%1.dat").arg(n)));
+    WritePicture(Root() + "huge pictures/resourceb0.dat", Qt::blue);
+    current = "Huge Pictures/";
+    auto applier = Applier();
+    ASSERT_TRUE(testsupport::ResetPeakMemory());
+    const qint64 before = testsupport::CurrentMemoryKiB();
+    applier->ApplyTheme();
+    // One decoded picture alone would be 5400 * 5400 * 4 bytes, about 114 000 KiB.
+    EXPECT_LT(testsupport::PeakMemoryKiB() - before, 32 * 1024);
+    EXPECT_EQ(world.pictures.Count(NormalThemePictures), 20);
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_TRUE(world.pictures.Picture(NormalThemePictures, n).isNull()) << n;
+    EXPECT_EQ(world.pictures.Picture(HighlightedThemePictures, 1).toImage().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+// Pictures each within the limit may not add up past the theme's budget: those
+// that would are refused, across the theme's lists, and the program's icons still load.
+TEST_F(Themes, AThemesPicturesShareOneBudget)
+{
+    WriteTheme("many pictures", 51);
+    const int side = MaxPictureSide;
+    const qint64 fitting = MaxThemePicturePixels / (qint64(side) * side);
+    const QString first = Root() + "many pictures/resourcea0.dat";
+    WriteLargePicture(first, side);
+    for (int n = 1; n <= fitting; ++n)
+        ASSERT_TRUE(QFile::copy(first, Root() + QString("many pictures/resourcea%1.dat").arg(n)));
+    ASSERT_TRUE(QFile::copy(first, Root() + "many pictures/resourceb0.dat"));
+    WritePicture(Root() + "many pictures/resource0.dat", Qt::red);
+    WritePicture(Program() + "data/resource0.dat", Qt::green);
+    current = "Many Pictures/";
+    auto applier = Applier();
+    applier->ApplyTheme();
+    ASSERT_EQ(world.pictures.Count(NormalThemePictures), fitting + 1);
+    for (int n = 1; n <= fitting; ++n)
+        EXPECT_EQ(world.pictures.Picture(NormalThemePictures, n).width(), side) << n;
+    EXPECT_TRUE(world.pictures.Picture(NormalThemePictures, int(fitting) + 1).isNull());
+    EXPECT_TRUE(world.pictures.Picture(HighlightedThemePictures, 1).isNull());
+    EXPECT_TRUE(world.pictures.Picture(ThemeGlyphs, 1).isNull());
+    EXPECT_EQ(world.pictures.Picture(ColourIcons, 1).toImage().pixelColor(0, 0), QColor(Qt::green));
 }
 
 TEST_F(Themes, ApplyingTwiceEqualsOnce)

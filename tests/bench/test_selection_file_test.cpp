@@ -2,6 +2,7 @@
 #include "bench/test_selection_file.h"
 
 #include "bench/fake_document_ui.h"
+#include "support/process_usage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -131,6 +132,23 @@ TEST_F(SelectionFile, HugeFileIsRefusedUnread)
     EXPECT_EQ(selection, Before);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, "L232");
+}
+
+// Files that report no size (under /proc) or never end (a device) are read no
+// further than the limit and refused like any other file that is not a selection.
+TEST_F(SelectionFile, FilesWithoutATrueSizeAreRefusedAfterTheLimit)
+{
+    for (const char* path : { "/proc/self/maps", "/dev/zero" }) {
+        SCOPED_TRACE(path);
+        ui.messages.clear();
+        TestSelection selection = Before;
+        const qint64 before = testsupport::BytesReadSoFar();
+        EXPECT_FALSE(LoadTestSelection(QString::fromLatin1(path), selection, true, texts, ui));
+        EXPECT_LT(testsupport::BytesReadSoFar() - before, 2 * 4096);
+        EXPECT_EQ(selection, Before);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].text, "L232");
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "help/command_line.h"
 #include "help/quorva_start.h"
 
+#include "core/key_value.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,6 +101,23 @@ TEST(StartCommandLine, NeedsALanguageFileWithData)
     EXPECT_EQ(values.StartMode, help::StartOnSearch);
     EXPECT_EQ(values.languageFile, folder + QStringLiteral("Brontal.rlp"));
     EXPECT_EQ(values.HelpFolder, folder);
+}
+
+// A language file over the reader's cap would open a window without a caption: it
+// gets the same fatal box as a missing one.
+TEST(StartCommandLine, ALanguageFileTooLargeToReadCountsAsMissing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Brontal.rlp"));
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("lang0=Help\r\n");
+    ASSERT_TRUE(huge.resize(100 * 1024 * 1024)); // sparse: no disk space used
+    huge.close();
+    help::QuorvaValues values;
+    EXPECT_FALSE(help::ReadCommandLine(values, { path }, dir.path()));
+    ASSERT_TRUE(huge.resize(core::MaxKeyValueFileSize));
+    EXPECT_TRUE(help::ReadCommandLine(values, { path }, dir.path()));
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "help/page_index.h"
 
 #include "help_pages.h"
+#include "support/process_usage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace help;
 using help_test::HelpPages;
@@ -279,6 +282,52 @@ TEST(HelpIndex, TextCleanUps)
         EXPECT_EQ(MakeTitleListSafe(c.in), c.safe) << c.in.toStdString();
         EXPECT_EQ(LettersOnly(c.in), c.letters) << c.in.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A 200 MB page cost 0.85 GB to index or search; over the cap it is left out
+// unread, named for the user, and scores nothing.
+TEST(HelpIndex, APageOverTheCapIsLeftOutUnread)
+{
+    HelpPages pages;
+    pages.Page("index.html", "Start");
+    const QString huge = pages.Page("huge.html", "Huge");
+    ASSERT_TRUE(QFile(huge).resize(200 * 1024 * 1024)); // sparse: no disk space used
+    core::TextTable index(3, 1);
+    QStringList leftOut;
+    const qint64 before = testsupport::BytesReadSoFar();
+    FillPageIndex(pages.Folder(), index, Quiet(), &leftOut);
+    EXPECT_EQ(ScorePage(huge, { QStringLiteral("huge") }, Quiet()), 0);
+    EXPECT_LT(testsupport::BytesReadSoFar() - before, 1024 * 1024);
+    const std::vector<Row> rows = Rows(index);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].title, "start");
+    EXPECT_EQ(leftOut, QStringList { QStringLiteral("huge.html") });
+    EXPECT_TRUE(LeftOutPagesMessage(leftOut).contains(QStringLiteral("huge.html")));
+}
+
+// A page whose name is not UTF-8 cannot be opened by the name the walk gets back;
+// it was left out without a word. Now it is named among the pages left out.
+TEST(HelpIndex, APageNamedInBytesThatAreNotUtf8IsNamedAsLeftOut)
+{
+    HelpPages pages;
+    pages.Page("index.html", "Start");
+    const QByteArray name = QFile::encodeName(pages.Folder()) + "caf\xe9.html";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "<o:subject>Cafe</o:subject>", 27), 27);
+    ::close(fd);
+    core::TextTable index(3, 1);
+    QStringList leftOut;
+    FillPageIndex(pages.Folder(), index, Quiet(), &leftOut);
+    EXPECT_EQ(Rows(index).size(), 1u);
+    ASSERT_EQ(leftOut.size(), 1);
+    EXPECT_TRUE(leftOut[0].startsWith(QStringLiteral("caf")));
+    EXPECT_TRUE(leftOut[0].endsWith(QStringLiteral(".html")));
+    ::unlink(name.constData()); // the temporary folder cannot remove what it cannot name
 }
 
 } // namespace

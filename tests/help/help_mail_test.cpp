@@ -6,10 +6,15 @@
 #include "platform/mail/recording_mail_sender.h"
 #include "platform/mail/system_mail_sender.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace help;
@@ -377,6 +382,93 @@ TEST_F(RealMailPrograms, SendmailReadsTheMessageAndItsExitStatusCounts)
     SystemMailSender refused({ {}, refusing, 10000 }, runner);
     EXPECT_EQ(refused.Send({ "desk@help.invalid", "Hi", "Question", {}, {} }, MailDialog::NotShown),
         MailResult::Refused);
+}
+
+// Whether a process has ended: gone, or a zombie left for a parent that never reaps it.
+bool ProcessEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+// Waits in the event loop until the condition holds or a generous guard passes.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer guard(30000);
+    while (!condition() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return condition();
+}
+
+// A mail program that never ends and leaves a child of its own running.
+const QByteArray HangingWithChild = "sleep 1000 &\necho $! > \"$0.child\"\ncat > /dev/null\nsleep 1000\n";
+
+TEST_F(RealMailPrograms, TheTimeOutEndsTheMailProgramAndEverythingItStarted)
+{
+    const QString hanging = Script("sendmail", HangingWithChild);
+    const QString childFile = hanging + QStringLiteral(".child");
+    // Waiting: Run gives up at the time-out.
+    const ProgramRun waited = runner.Run(hanging, {}, "message", 2000);
+    EXPECT_TRUE(waited.started);
+    EXPECT_FALSE(waited.finished);
+    const qint64 firstChild = Read("sendmail.child").trimmed().toLongLong();
+    ASSERT_GT(firstChild, 0);
+    EXPECT_TRUE(WaitFor([&] { return ProcessEnded(firstChild); }));
+    QFile::remove(childFile);
+
+    // Not waiting: the sender answers Refused from the event loop once the time-out passes.
+    SystemMailSender sender({ {}, hanging, 2000 }, runner);
+    std::optional<MailResult> result;
+    sender.SendLater({ "desk@help.invalid", "Hi", "Question", {}, {} }, MailDialog::NotShown,
+        [&](MailResult r) { result = r; });
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(runner.Running(), 1);
+    ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, MailResult::Refused);
+    EXPECT_EQ(runner.Running(), 0);
+    const qint64 secondChild = Read("sendmail.child").trimmed().toLongLong();
+    ASSERT_GT(secondChild, 0);
+    EXPECT_TRUE(WaitFor([&] { return ProcessEnded(secondChild); }));
+}
+
+TEST_F(RealMailPrograms, SendLaterLeavesTheEventLoopFreeUntilTheProgramAnswers)
+{
+    const QString accepting = Script("sendmail", "cat > '" + dir.filePath("message").toUtf8() + "'\n");
+    SystemMailSender sender({ {}, accepting, 30000 }, runner);
+    std::optional<MailResult> result;
+    sender.SendLater({ "desk@help.invalid", "Hi", "Question", {}, {} }, MailDialog::NotShown,
+        [&](MailResult r) { result = r; });
+    EXPECT_FALSE(result.has_value());
+    ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, MailResult::HandedOver);
+    EXPECT_TRUE(Read("message").startsWith("To: desk@help.invalid\nSubject: Hi\n"));
+
+    // No sendmail that starts: the composer takes it, as Send does.
+    const QString composer = Script("xdg-email", "exit 0\n");
+    SystemMailSender fallback({ composer, dir.filePath("no-such-sendmail"), 30000 }, runner);
+    result.reset();
+    fallback.SendLater({ "desk@help.invalid", "Hi", "Question", {}, {} }, MailDialog::NotShown,
+        [&](MailResult r) { result = r; });
+    ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, MailResult::HandedOver);
+}
+
+TEST_F(RealMailPrograms, ClosingTheRunnerEndsTheRunsStillGoing)
+{
+    const QString hanging = Script("sendmail", HangingWithChild);
+    bool called = false;
+    auto owned = std::make_unique<ProcessRunner>();
+    owned->Start(hanging, {}, "message", 60000, [&](const ProgramRun&) { called = true; });
+    ASSERT_TRUE(WaitFor([&] { return !Read("sendmail.child").trimmed().isEmpty(); }));
+    const qint64 child = Read("sendmail.child").trimmed().toLongLong();
+    owned.reset();
+    EXPECT_TRUE(WaitFor([&] { return ProcessEnded(child); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
 }
 
 TEST_F(RealMailPrograms, MissingProgramsMeanSignOnFails)

@@ -9,6 +9,7 @@
 #include "help/question_mail.h"
 #include "platform/mail/recording_mail_sender.h"
 #include "support/pixel_probe.h"
+#include "support/process_usage.h"
 #include "support/wheel.h"
 
 #include <QApplication>
@@ -20,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QImage>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -417,6 +422,82 @@ TEST(HelpWindow, SendMailsTheQuestionToThisInstallationsMailbox)
     EXPECT_EQ(world.dialogs.informed, QStringList { QStringLiteral("Sent.") });
     // The fields stay for another question.
     EXPECT_EQ(w.TextBoxText(3), QStringLiteral("It stops."));
+}
+
+// The mail program may take its time: the window goes on while it runs, the form
+// says it is sending, and a second question waits for the first one's answer.
+// A page that points at a device, a pipe and a picture outside the help folder
+// opens at once and reads none of them (/dev/zero was read until the program
+// aborted; a pipe hung it); a link to a page over the cap is refused with a
+// message, and one outside the folder goes nowhere.
+TEST(HelpWindow, ThePageViewLoadsOnlyFilesOfTheHelpFolder)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    const QString folder = world.state.values.HelpFolder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "pipe.png").constData(), 0600), 0);
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder + "red.png", "PNG"));
+    ASSERT_TRUE(picture.save(world.dir.path() + "/outside.png", "PNG"));
+    Write(world.dir.path() + "/outside.html", PageText("Outside", "<p>out</p>"));
+    Write(folder + "huge.html", PageText("Huge", "<p>x</p>"));
+    ASSERT_TRUE(QFile(folder + "huge.html").resize(200 * 1024 * 1024)); // sparse: no disk space used
+    Write(folder + "hostile.html",
+        PageText("Hostile",
+            "<img src=\"file:///dev/zero\"><img src=\"pipe.png\"><img src=\"../outside.png\">"
+            "<img src=\"red.png\"><a href=\"huge.html\">huge</a> <a href=\"../outside.html\">out</a>"));
+
+    const qint64 before = testsupport::BytesReadSoFar();
+    w.OpenHelpPage(true, folder + "hostile.html");
+    w.WebBrowser->grab(); // lays the page out, which loads its pictures
+    EXPECT_LT(testsupport::BytesReadSoFar() - before, 1024 * 1024);
+    EXPECT_EQ(world.Current(), world.Page("hostile.html"));
+    for (const char* refused : { "file:///dev/zero", "pipe.png", "../outside.png" })
+        EXPECT_TRUE(w.WebBrowser->loadResource(QTextDocument::ImageResource, QUrl(refused)).toByteArray().isEmpty())
+            << refused;
+    EXPECT_TRUE(w.WebBrowser->loadResource(QTextDocument::ImageResource, QUrl("red.png"))
+                    .toByteArray()
+                    .startsWith("\x89PNG"));
+    // The document asks the view for each picture; what the view refuses it must not open itself.
+    EXPECT_TRUE(w.WebBrowser->document()->resource(QTextDocument::ImageResource, QUrl("pipe.png")).isValid());
+
+    emit w.WebBrowser->anchorClicked(QUrl(QStringLiteral("huge.html")));
+    EXPECT_EQ(world.Current(), world.Page("hostile.html"));
+    ASSERT_EQ(world.dialogs.informed.size(), 1);
+    EXPECT_TRUE(world.dialogs.informed[0].contains(QStringLiteral("huge.html")));
+    emit w.WebBrowser->anchorClicked(QUrl(QStringLiteral("../outside.html")));
+    EXPECT_EQ(world.Current(), world.Page("hostile.html"));
+    EXPECT_EQ(w.WebBrowser->source().toLocalFile(), world.Page("hostile.html"));
+    EXPECT_LT(testsupport::BytesReadSoFar() - before, 1024 * 1024);
+}
+
+TEST(HelpWindow, SendingKeepsTheWindowLiveAndShowsItIsSending)
+{
+    HelpWorld world;
+    world.mail.answerLater = true;
+    Manager& w = world.W();
+    const QString sendCaption = w.Commander[0]->text();
+    w.SetTextBoxText(3, QStringLiteral("It stops."));
+    w.Commander[0]->click();
+    ASSERT_EQ(world.mail.pending.size(), 1u);
+    EXPECT_TRUE(w.QuestionSending());
+    EXPECT_FALSE(w.Commander[0]->isEnabled());
+    EXPECT_EQ(w.Commander[0]->text(), help::SendingCaption);
+    EXPECT_TRUE(world.dialogs.informed.isEmpty());
+    // The rest of the window still answers.
+    w.SetTextBoxText(2, QStringLiteral("typed meanwhile"));
+    w.RunHelpCommand(help::PagesCommand);
+    EXPECT_EQ(world.state.window.CurrentView, help::PageView);
+    w.RunHelpCommand(help::QuestionCommand);
+    w.QuestionPanelCommand(0);
+    EXPECT_EQ(world.mail.sent.size(), 1u);
+
+    world.mail.AnswerPending();
+    EXPECT_FALSE(w.QuestionSending());
+    EXPECT_TRUE(w.Commander[0]->isEnabled());
+    EXPECT_EQ(w.Commander[0]->text(), sendCaption);
+    EXPECT_EQ(world.dialogs.informed, QStringList { QStringLiteral("Sent.") });
 }
 
 TEST(HelpWindow, ABlankSearchTextDisablesTheSearchButton)

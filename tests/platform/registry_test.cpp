@@ -1,9 +1,12 @@
 // Tests of the INI-backed key store: where the user's file lives, keys that
 // must exist before values are written, and the read-only machine defaults.
 #include "platform/registry/registry.h"
+#include "support/process_usage.h"
 #include "support/scoped_env.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -113,6 +116,41 @@ TEST_F(RegistryTest, AnUnwritableUserFileReportsTheFailure)
     ASSERT_TRUE(QDir().mkpath(userFile()));
     Registry registry(userFile());
     EXPECT_FALSE(registry.CreateKey("SOFTWARE/X"));
+}
+
+// A 119 MB settings file cost 20 s at start. Over the cap it is not read: the
+// machine's defaults show, what the program sets lives for the session, and the
+// file is left exactly as it was.
+TEST_F(RegistryTest, AnOversizedUserFileIsNeitherReadNorReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile()).path()));
+    {
+        QFile file(userFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[SOFTWARE]\nTheme=Stored\n");
+        ASSERT_TRUE(file.resize(119 * 1024 * 1024)); // sparse: no disk space used
+    }
+    const QString machineFile = home.filePath("machine.ini");
+    {
+        QFile file(machineFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[SOFTWARE]\nTheme=Machine\n");
+    }
+    const QDateTime modified = QFileInfo(userFile()).lastModified();
+    const qint64 before = testsupport::BytesReadSoFar();
+    Registry registry(userFile(), machineFile);
+    EXPECT_TRUE(registry.UserFileTooLarge());
+    const auto key = registry.OpenKey("SOFTWARE");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(registry.QueryValue(*key, "Theme"), "Machine");
+    registry.SetValue(*key, "Theme", "Chosen");
+    EXPECT_EQ(registry.QueryValue(*key, "Theme"), "Chosen");
+    EXPECT_LT(testsupport::BytesReadSoFar() - before, 1024 * 1024);
+    EXPECT_EQ(QFileInfo(userFile()).size(), qint64(119) * 1024 * 1024);
+    EXPECT_EQ(QFileInfo(userFile()).lastModified(), modified);
+    EXPECT_TRUE(FileText().startsWith("[SOFTWARE]\nTheme=Stored\n"));
+
+    EXPECT_FALSE(Registry(home.filePath("fresh.ini")).UserFileTooLarge());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 
 namespace platform::inet {
@@ -79,6 +80,36 @@ QString DecodeEntities(const QString& text)
     return out;
 }
 
+// "script" or "style" when an element of that name opens at position at; empty otherwise.
+QStringView HiddenElementAt(QStringView text, qsizetype at)
+{
+    for (const QStringView name : { QStringView(u"script"), QStringView(u"style") }) {
+        const qsizetype after = at + 1 + name.size();
+        if (after > text.size()
+            || text.mid(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (after == text.size() || !(text[after].isLetterOrNumber() || text[after] == u'_'))
+            return name;
+    }
+    return {};
+}
+
+// The position after the "</name>" that ends a hidden element's content starting
+// at from (blanks may stand before the ">"); the end of the text when there is none.
+qsizetype HiddenElementEnd(QStringView text, qsizetype from, QStringView name)
+{
+    const QString close = QStringLiteral("</") + name.toString();
+    for (qsizetype at = text.indexOf(close, from, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(close, at + close.size(), Qt::CaseInsensitive)) {
+        qsizetype after = at + close.size();
+        while (after < text.size() && text[after].isSpace())
+            ++after;
+        if (after < text.size() && text[after] == u'>')
+            return after + 1;
+    }
+    return text.size();
+}
+
 } // namespace
 
 bool FetchableAddress(const QString& address)
@@ -89,22 +120,53 @@ bool FetchableAddress(const QString& address)
 
 QString HtmlToText(const QString& html)
 {
-    static const QRegularExpression comments(
-        QStringLiteral("<!--.*?-->"), QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression hidden(QStringLiteral("<(script|style)\\b[^>]*>.*?</\\1\\s*>"),
-        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    QString text = html;
-    text.remove(comments);
-    text.remove(hidden);
-    text.replace(tags, QStringLiteral("\r"));
+    // One pass from left to right: every search below starts where the last one
+    // ended, so a page without its closing marks costs no more than a whole one.
+    const QStringView text(html);
+    const qsizetype size = text.size();
     QStringList lines;
-    for (const QString& line :
-        text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+    QString line;
+    const auto endLine = [&] {
         const QString decoded = DecodeEntities(line).simplified();
         if (!decoded.isEmpty())
             lines.append(decoded);
+        line.clear();
+    };
+    // Once a "<" has no ">" after it, no tag can follow: every "<" from there on is text.
+    bool tagsEnded = false;
+    qsizetype at = 0;
+    while (at < size) {
+        const QChar ch = text[at];
+        if (ch == u'\r' || ch == u'\n') {
+            endLine();
+            ++at;
+            continue;
+        }
+        if (ch != u'<' || tagsEnded) {
+            line += ch;
+            ++at;
+            continue;
+        }
+        // A comment, script or style without its end hides the rest of the page, as a browser does.
+        if (text.mid(at, 4) == u"<!--") {
+            const qsizetype close = text.indexOf(u"-->", at + 4);
+            at = close < 0 ? size : close + 3;
+            continue;
+        }
+        const qsizetype tagEnd = text.indexOf(u'>', at + 1);
+        if (tagEnd < 0) {
+            tagsEnded = true;
+            continue;
+        }
+        const QStringView hidden = HiddenElementAt(text, at);
+        if (!hidden.isEmpty()) {
+            at = HiddenElementEnd(text, tagEnd + 1, hidden);
+            continue;
+        }
+        endLine();
+        at = tagEnd + 1;
     }
+    endLine();
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\r')) + QLatin1Char('\r');
 }
 
@@ -121,7 +183,8 @@ QString ReplyBodyText(const QByteArray& body, const QString& contentType)
     QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.toLatin1().constData());
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(body);
+    // The reduction never sees more than a page may hold, whoever calls it.
+    const QString text = decoder.decode(QByteArrayView(body).first(qMin(body.size(), MaxPageBytes)));
     const QString type = MediaType(contentType);
     const bool html = type == u"text/html" || type == u"application/xhtml+xml"
         || (type.isEmpty() && text.left(512).contains(QLatin1String("<html"), Qt::CaseInsensitive));
@@ -132,6 +195,13 @@ PageFetch::PageFetch(QObject* parent)
     : QObject(parent)
     , network(new QNetworkAccessManager(this))
 {
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this, [this] {
+        if (!reply)
+            return;
+        Abort();
+        End(QStringLiteral("the page took too long to load"));
+    });
 }
 
 PageFetch::~PageFetch()
@@ -147,6 +217,7 @@ void PageFetch::Navigate(const QString& address)
 {
     Abort();
     body.clear();
+    bytesReceived = 0;
     pageText.clear();
     errorText.clear();
     if (!FetchableAddress(address)) {
@@ -156,21 +227,30 @@ void PageFetch::Navigate(const QString& address)
     QNetworkRequest request { QUrl(address) };
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Qt follows each hop itself and refuses one from https down to http.
     request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(PageTimeoutMs);
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setTransferTimeout(stallMs);
     reply = network->get(request);
     QNetworkReply* current = reply;
     connect(current, &QNetworkReply::readyRead, this, &PageFetch::OnReadyRead);
     connect(current, &QNetworkReply::finished, this, &PageFetch::OnFinished);
     // A redirect is followed only to another http or https address.
-    connect(current, &QNetworkReply::redirected, this, [current](const QUrl& target) {
-        if (HttpScheme(target))
-            emit current->redirectAllowed();
-        else
-            current->abort();
+    connect(current, &QNetworkReply::redirected, this, [this](const QUrl& target) {
+        if (!HttpScheme(target)) {
+            Abort();
+            End(QStringLiteral("the page moved to an address that is not loaded"));
+        }
     });
+    // The stall time-out restarts with every byte; this one does not.
+    deadline.start(deadlineMs);
+}
+
+void PageFetch::SetTimeouts(int stallTimeoutMs, int overallDeadlineMs)
+{
+    stallMs = stallTimeoutMs > 0 ? stallTimeoutMs : PageTimeoutMs;
+    deadlineMs = overallDeadlineMs > 0 ? overallDeadlineMs : PageDeadlineMs;
 }
 
 void PageFetch::Abort()
@@ -179,6 +259,7 @@ void PageFetch::Abort()
         return;
     QNetworkReply* current = reply;
     reply = nullptr;
+    deadline.stop();
     current->disconnect(this);
     current->abort();
     current->deleteLater();
@@ -190,7 +271,9 @@ void PageFetch::OnReadyRead()
 {
     if (!reply)
         return;
-    body += reply->readAll();
+    const QByteArray bytes = reply->readAll();
+    bytesReceived += bytes.size();
+    body += bytes;
     if (body.size() > MaxPageBytes) {
         Abort();
         End(QStringLiteral("the page is too large"));
@@ -202,19 +285,23 @@ void PageFetch::OnFinished()
     if (!reply)
         return;
     QNetworkReply* current = reply;
-    body += current->readAll();
+    const QByteArray bytes = current->readAll();
+    bytesReceived += bytes.size();
+    body += bytes;
     const QString contentType = current->header(QNetworkRequest::ContentTypeHeader).toString();
     const int status = current->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString error;
     if (current->error() != QNetworkReply::NoError)
         error = current->errorString();
-    else if (status >= 400)
+    else if (status < 200 || status > 299)
+        // A final 1xx or 3xx carries no page either (a redirect not followed, an interim answer).
         error = QStringLiteral("the server answered %1").arg(status);
     else if (body.size() > MaxPageBytes)
         error = QStringLiteral("the page is too large");
     else if (!IsTextContent(contentType))
         error = QStringLiteral("the page is not text");
     reply = nullptr;
+    deadline.stop();
     current->disconnect(this);
     current->deleteLater();
     if (error.isEmpty())

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 class QNetworkAccessManager;
 
@@ -17,14 +18,21 @@ namespace platform::inet {
 inline constexpr qint64 MaxPageBytes = 8 * 1024 * 1024;
 // A transfer that stalls this long ends without text.
 inline constexpr int PageTimeoutMs = 25000;
+// A load that has not ended this long after it started ends without text, however
+// steadily bytes arrive.
+inline constexpr int PageDeadlineMs = 60000;
+// Redirects followed before a load ends without text.
+inline constexpr int MaxRedirects = 5;
 
 // True for an absolute http or https address with a host.
 bool FetchableAddress(const QString& address);
 // The text of an HTML document: comments, scripts and styles left out, every tag
-// ending a line (CR), entities decoded, lines without text dropped.
+// ending a line (CR), entities decoded, lines without text dropped. One pass: a
+// comment, script or style that is never closed hides the rest of the page.
 QString HtmlToText(const QString& html);
 // A reply's body as text: the charset the content type names (UTF-8 when it
-// names none or one not known here); an HTML body reduced with HtmlToText.
+// names none or one not known here); an HTML body reduced with HtmlToText. Only
+// the first MaxPageBytes of the body are read.
 QString ReplyBodyText(const QByteArray& body, const QString& contentType);
 // Whether a reply of this content type is text (an empty type counts as text).
 bool IsTextContent(const QString& contentType);
@@ -46,6 +54,10 @@ public:
     const QString& ErrorText() const { return errorText; }
     // Ends a load under way without text.
     void Abort();
+    // The stall time-out and the overall deadline of later loads; 0 or less keeps the default.
+    void SetTimeouts(int stallTimeoutMs, int overallDeadlineMs);
+    // Body bytes taken from the network by the last load, whether kept or not.
+    qint64 BytesReceived() const { return bytesReceived; }
 
 signals:
     // The load ended, with text or without.
@@ -58,6 +70,10 @@ private:
 
     QNetworkAccessManager* network = nullptr;
     QPointer<QNetworkReply> reply;
+    QTimer deadline;
+    int stallMs = PageTimeoutMs;
+    int deadlineMs = PageDeadlineMs;
+    qint64 bytesReceived = 0;
     QByteArray body;
     QString pageText;
     QString errorText;

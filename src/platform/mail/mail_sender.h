@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace platform::mail {
 
@@ -29,8 +30,18 @@ enum class MailResult {
 
 class MailSender {
 public:
+    using SendDone = std::function<void(MailResult result)>;
+
     virtual ~MailSender() = default;
+    // Waits until the mail program has taken the message or failed.
     virtual MailResult Send(const MailMessage& message, MailDialog dialog) = 0;
+    // As Send, without waiting, so a window stays live while the mail program runs:
+    // done is called once with the result, from the event loop or, when there is
+    // nothing to wait for, before SendLater returns.
+    virtual void SendLater(const MailMessage& message, MailDialog dialog, SendDone done)
+    {
+        done(Send(message, dialog));
+    }
 };
 
 } // namespace platform::mail

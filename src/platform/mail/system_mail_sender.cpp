@@ -25,6 +25,29 @@ QString FindSendmail(const QString& setting)
     return found;
 }
 
+MailResult ResultOf(const ProgramRun& run)
+{
+    if (!run.started)
+        return MailResult::SignOnFailed;
+    return run.Succeeded() ? MailResult::HandedOver : MailResult::Refused;
+}
+
+// The message as sendmail reads it; false when its attachment cannot be read.
+bool SendmailInput(const MailMessage& message, QByteArray& input)
+{
+    QByteArray attachment;
+    if (!message.attachmentPath.isEmpty()) {
+        QFile file(message.attachmentPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        attachment = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+    }
+    input = MimeMessage(message, attachment);
+    return true;
+}
+
 } // namespace
 
 MailPrograms FindMailPrograms(const QString& sendmailSetting)
@@ -78,11 +101,16 @@ bool SystemMailSender::Available(const QString& program) const
     return !program.isEmpty() && runner.IsExecutable(program);
 }
 
-MailResult SystemMailSender::Send(const MailMessage& message, MailDialog dialog)
+bool SystemMailSender::RecipientAllowed(const MailMessage& message, MailDialog dialog) const
 {
     // The recipient reaches the program as an argument or a header: only a plain address may.
     const bool needsRecipient = dialog == MailDialog::NotShown;
-    if ((needsRecipient || !message.recipient.isEmpty()) && !IsPlainAddress(message.recipient))
+    return !((needsRecipient || !message.recipient.isEmpty()) && !IsPlainAddress(message.recipient));
+}
+
+MailResult SystemMailSender::Send(const MailMessage& message, MailDialog dialog)
+{
+    if (!RecipientAllowed(message, dialog))
         return MailResult::Refused;
 
     if (dialog == MailDialog::NotShown && Available(programs.sendmail)) {
@@ -95,30 +123,49 @@ MailResult SystemMailSender::Send(const MailMessage& message, MailDialog dialog)
     return MailResult::SignOnFailed;
 }
 
+void SystemMailSender::SendLater(const MailMessage& message, MailDialog dialog, SendDone done)
+{
+    if (!RecipientAllowed(message, dialog)) {
+        done(MailResult::Refused);
+        return;
+    }
+    const bool composer = Available(programs.composer);
+    const auto toComposer = [this, message, done] {
+        runner.Start(programs.composer, ComposerArguments(message), {}, programs.timeoutMs,
+            [done](const ProgramRun& run) { done(ResultOf(run)); });
+    };
+    if (dialog == MailDialog::NotShown && Available(programs.sendmail)) {
+        QByteArray input;
+        if (!SendmailInput(message, input)) {
+            done(MailResult::Refused);
+            return;
+        }
+        runner.Start(programs.sendmail, SendmailArguments(), input, programs.timeoutMs,
+            [composer, toComposer, done](const ProgramRun& run) {
+                if (!run.started && composer)
+                    toComposer();
+                else
+                    done(ResultOf(run));
+            });
+        return;
+    }
+    if (composer)
+        toComposer();
+    else
+        done(MailResult::SignOnFailed);
+}
+
 MailResult SystemMailSender::ToComposer(const MailMessage& message)
 {
-    const ProgramRun run = runner.Run(programs.composer, ComposerArguments(message), {}, programs.timeoutMs);
-    if (!run.started)
-        return MailResult::SignOnFailed;
-    return run.Succeeded() ? MailResult::HandedOver : MailResult::Refused;
+    return ResultOf(runner.Run(programs.composer, ComposerArguments(message), {}, programs.timeoutMs));
 }
 
 MailResult SystemMailSender::ToSendmail(const MailMessage& message)
 {
-    QByteArray attachment;
-    if (!message.attachmentPath.isEmpty()) {
-        QFile file(message.attachmentPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return MailResult::Refused;
-        attachment = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return MailResult::Refused;
-    }
-    const ProgramRun run = runner.Run(
-        programs.sendmail, SendmailArguments(), MimeMessage(message, attachment), programs.timeoutMs);
-    if (!run.started)
-        return MailResult::SignOnFailed;
-    return run.Succeeded() ? MailResult::HandedOver : MailResult::Refused;
+    QByteArray input;
+    if (!SendmailInput(message, input))
+        return MailResult::Refused;
+    return ResultOf(runner.Run(programs.sendmail, SendmailArguments(), input, programs.timeoutMs));
 }
 
 } // namespace platform::mail

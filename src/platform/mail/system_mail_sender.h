@@ -35,9 +35,11 @@ class SystemMailSender final : public MailSender {
 public:
     SystemMailSender(MailPrograms programs, ProgramRunner& runner);
     MailResult Send(const MailMessage& message, MailDialog dialog) override;
+    void SendLater(const MailMessage& message, MailDialog dialog, SendDone done) override;
 
 private:
     bool Available(const QString& program) const;
+    bool RecipientAllowed(const MailMessage& message, MailDialog dialog) const;
     MailResult ToComposer(const MailMessage& message);
     MailResult ToSendmail(const MailMessage& message);
 

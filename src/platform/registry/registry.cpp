@@ -23,10 +23,26 @@ QString ValueText(const QVariant& value)
     return value.toString();
 }
 
+// A settings format that reads nothing and writes nothing: QSettings then holds
+// every value in memory and never replaces the file it was given.
+QSettings::Format UnreadFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(
+        QStringLiteral("unread"), [](QIODevice&, QSettings::SettingsMap&) { return true; },
+        [](QIODevice&, const QSettings::SettingsMap&) { return false; });
+    return format;
+}
+
+std::unique_ptr<QSettings> UserSettings(const QString& userFile, bool tooLarge)
+{
+    return std::make_unique<QSettings>(userFile, tooLarge ? UnreadFormat() : QSettings::IniFormat);
+}
+
 } // namespace
 
 Registry::Registry(const QString& userFile, const QString& machineFile)
-    : user(std::make_unique<QSettings>(userFile, QSettings::IniFormat))
+    : userFileTooLarge(QFileInfo(userFile).size() > MaxUserFileSize)
+    , user(UserSettings(userFile, userFileTooLarge))
 {
     if (!machineFile.isEmpty() && QFileInfo::exists(machineFile))
         machine = std::make_unique<QSettings>(machineFile, QSettings::IniFormat);

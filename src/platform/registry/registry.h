@@ -13,6 +13,11 @@ namespace platform::registry {
 
 enum class Result { Success = 0, KeyMissing = 2, AccessDenied = 5 };
 
+// A user file larger than this is neither read nor written: the program runs on
+// its defaults (and the machine's), keeps what it sets in memory, and leaves the
+// file as it found it. Settings take a few KiB.
+inline constexpr qint64 MaxUserFileSize = 4 * 1024 * 1024;
+
 // An open key; valid only while its Registry lives.
 struct Key {
     QString path; // normalised: "/" separators, none at either end
@@ -33,6 +38,8 @@ public:
     static QString MachineFileIn(const QString& shareFolder);
 
     QString UserFile() const;
+    // The user file was above MaxUserFileSize when the registry opened.
+    bool UserFileTooLarge() const { return userFileTooLarge; }
 
     // The key when it exists in either file; a key exists when it was created or
     // holds values or sub-keys.
@@ -69,6 +76,7 @@ private:
     // Writes pending changes and picks up the other program's, unless a batch is open.
     void Refresh(QSettings& settings) const;
     int batchDepth = 0;
+    bool userFileTooLarge = false;
     std::unique_ptr<QSettings> user;
     std::unique_ptr<QSettings> machine;
 };

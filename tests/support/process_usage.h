@@ -1,0 +1,49 @@
+// What this test process has read and how much memory it has held, from /proc:
+// the bounds that tests of hostile input assert instead of any time figure.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+
+namespace testsupport {
+
+namespace detail {
+
+inline qint64 ProcField(const char* file, const QByteArray& name)
+{
+    QFile proc(QString::fromLatin1(file));
+    if (!proc.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return -1;
+    for (const QByteArray& line : proc.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace detail
+
+// Bytes this process has asked the kernel to read so far (rchar: files, pipes, sockets).
+inline qint64 BytesReadSoFar()
+{
+    return detail::ProcField("/proc/self/io", "rchar:");
+}
+
+// The most resident memory this process has held, in KiB, since the last reset.
+inline qint64 PeakMemoryKiB()
+{
+    return detail::ProcField("/proc/self/status", "VmHWM:");
+}
+
+// Starts a new peak from the memory held now; false where the kernel does not allow it.
+inline bool ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && clear.write("5") == 1;
+}
+
+inline qint64 CurrentMemoryKiB()
+{
+    return detail::ProcField("/proc/self/status", "VmRSS:");
+}
+
+} // namespace testsupport
