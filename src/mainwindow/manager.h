@@ -291,6 +291,8 @@ public:
     // The help program's command line: program first, then its arguments.
     QStringList HelpCommandLine(int helpSwitch) const;
     void DialogButton(int n);
+    // The chat panel's buttons: 0 sends the chat field, 1 opens the chat-command menu.
+    void FrameButtonClick(int n);
     void OptionClicked(int n) override;
     void RunCommand(int clickIndex, int source, int commandId) override;
     // Sorts the score list of test n on column h and shows it again (a header click).
@@ -342,9 +344,9 @@ public:
     QRectF PagePanelRect() const override;
     bool MainMenuOpen() const override;
     void RefreshTaskList() override;
-    void LanScanStep() override { }
-    void RunPendingKicks() override { }
-    void EndVote() override { }
+    void LanScanStep() override { Session().LanScanStep(); }
+    void RunPendingKicks() override { Session().RunPendingKicks(); }
+    void EndVote() override { Session().EndVote(); }
 
 signals:
     // The window icon was clicked: the window menu opens.

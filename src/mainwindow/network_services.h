@@ -1,8 +1,9 @@
 // What the start-up and the exit ask of the online side: the local addresses,
 // going online, the site mirror, the start page, the user lists, the public
-// listing and the check of a downloaded update. The session code implements
-// NetworkServices; until then OfflineNetworkServices stands in: it finds the
-// real local addresses, never goes online and never accepts an update.
+// listing and the check of a downloaded update. Until the online side is there,
+// OfflineNetworkServices stands in: it finds the real local addresses, never goes
+// online and never accepts an update; its session half (the offline session and
+// the user lists) goes to the program's session.
 #pragma once
 
 #include "mainwindow/session_services.h"
@@ -106,20 +107,24 @@ public:
     void ShowNetStatus() override { }
     void NextSiteAddress() override;
     void OpenWebPage(int, const QString&) override { }
-    void SendUserLists() override { }
-    // Opens the offline session of the local session side, when there is one.
+    void SendUserLists() override
+    {
+        if (session)
+            session->SendUserLists();
+    }
+    // Opens the program's offline session, when there is a session side.
     void ResetSession() override
     {
-        if (local)
-            local->OpenOffline();
+        if (session)
+            session->ResetSession();
     }
-    void SetLocalSession(LocalSession* session) { local = session; }
+    void SetSession(SessionServices* side) { session = side; }
     void UnlistServer() override { }
     bool VerifyDownloadedUpdate(const QString&) override { return false; }
 
 private:
     NetworkValues& values;
-    LocalSession* local = nullptr;
+    SessionServices* session = nullptr;
 };
 
 } // namespace mainwindow
