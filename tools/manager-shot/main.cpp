@@ -2,7 +2,8 @@
 // into PNG files for reviewers. The captions that the language applier will give
 // the window are set here from the English language file.
 //
-//   manager-shot [--theme NAME] [--pages LIST] [--menus LIST] [--screen] <output folder> [staged tree]
+//   manager-shot [--theme NAME] [--pages LIST] [--menus LIST] [--screen] [--live-session]
+//                <output folder> [staged tree]
 //
 // Writes manager.png (page 0 as the program starts), page-P.png for each page of
 // LIST (comma separated, 0 to 5; all six by default), frame-N.png for each dialog
@@ -14,7 +15,9 @@
 // reported and skipped. By default every top-level menu and every submenu item of
 // them. Under the offscreen platform (the default) the window is drawn into the
 // pictures; with --screen the pictures are taken from the display instead, so a
-// window manager's frame and the real X drawing are in them.
+// window manager's frame and the real X drawing are in them. With --live-session the
+// window instead takes part in a live session of real peers on loopback and only
+// the session's pictures are written (live_session.h).
 #include "appearance/language_files.h"
 #include "appearance/themes.h"
 #include "mainwindow/dialog_frames.h"
@@ -22,6 +25,8 @@
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/program_commands.h"
+#include "mainwindow/window_session.h"
+#include "live_session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,6 +91,7 @@ struct Options {
     std::vector<int> pages { 0, 1, 2, 3, 4, 5 };
     std::vector<MenuShot> menus = AllMenus();
     bool screen = false;
+    bool session = false;
     QString output;
     QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
 };
@@ -118,6 +124,8 @@ bool ParseOptions(const QStringList& args, Options& options)
                 return false;
         } else if (arg == QLatin1String("--screen"))
             options.screen = true;
+        else if (arg == QLatin1String("--live-session"))
+            options.session = true;
         else if (arg.startsWith(QLatin1String("--")))
             return false;
         else
@@ -150,7 +158,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(QApplication::arguments(), options)) {
         err << "usage: manager-shot [--theme NAME] [--pages 0,1,...,5] [--menus M,M:ID,...] [--screen] "
-               "<output folder> [staged tree]\n";
+               "[--live-session] <output folder> [staged tree]\n";
         return 2;
     }
     if (!QDir().mkpath(options.output)) {
@@ -168,7 +176,24 @@ int main(int argc, char** argv)
     if (!options.theme.isEmpty())
         state.CurrentThemeName = options.theme + QLatin1Char('/');
 
-    mainwindow::Manager manager(state);
+    // A live session's window: its own user and identity, its addresses on loopback.
+    std::unique_ptr<mainwindow::WindowSession> session;
+    mainwindow::Manager::Services services;
+    if (options.session) {
+        core::ResetSharedTables(state.tables, core::FullReset);
+        state.tables.scoreTable.Reset(24, 6, 3);
+        state.tables.userTable.Cell(0, 0) = QStringLiteral("Shot");
+        state.tables.hardwareTable.Cell(0, 0) = QStringLiteral("Shot");
+        state.tables.hardwareTable.Cell(1, 0) = QStringLiteral("Linux");
+        core::SystemRandomSource random;
+        core::EnsurePeerId(state.tables, random);
+        mainwindow::SessionPlaces places;
+        places.addresses = mainwindow::FixedLanAddress(QStringLiteral("127.0.0.1"));
+        places.listenAddress = QHostAddress(QStringLiteral("127.0.0.1"));
+        session = std::make_unique<mainwindow::WindowSession>(state, std::move(places));
+        services.session = session.get();
+    }
+    mainwindow::Manager manager(state, services);
     // The commands fill the submenus; no file dialog is ever wanted here.
     struct NoFiles : mainwindow::FileChooser {
         QString Choose(int, const QString&, const QString&, const QString&) override { return {}; }
@@ -211,6 +236,12 @@ int main(int argc, char** argv)
             err << "could not write " << options.output << "/" << name << "\n";
         return saved;
     };
+
+    if (options.session) {
+        const bool pictured = managershot::PictureLiveSession(manager, take);
+        manager.ClosePopups();
+        return pictured ? 0 : 1;
+    }
 
     bool ok = take(QStringLiteral("manager.png"));
     for (int page : options.pages) {
