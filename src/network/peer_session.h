@@ -91,6 +91,8 @@ public:
     const SessionValues& Values() const { return values; }
     // The port the host listens on (the system's choice when hosting on port 0).
     quint16 ListenPort() const { return sockets.ListenPort(); }
+    // The sockets, for tools and tests that watch the slots.
+    const platform::sockets::SocketArray& Sockets() const { return sockets; }
 
     // --- Hosting, joining, searching, leaving --------------------------------------------
     // Opens an offline session: chat and results stay on this machine.
@@ -264,7 +266,7 @@ private:
     bool allowSystemPort;
     SessionWindow& window;
 
-    platform::sockets::SocketArray sockets;
+    platform::sockets::SocketArray sockets { this };
     SessionRoles roles;
     SessionValues values;
     QString sessionPassword;

@@ -17,7 +17,8 @@ namespace {
 const QStringList HostTags { "guid", "name", "opsy", "cput", "cpus", "memi", "come", "amin", "whou", "syal",
     "syto", "busy", "imdn", "ping" };
 const QStringList LoginTags { "guid", "name", "opsy", "cput", "cpus", "memi", "come", "amin", "whou" };
-const QStringList ClientTags { "renm", "urin", "gpss", "uban", "menm", "upul", "ptul", "catc", "urlc", "urla",
+// "menm" answers a probe: it is taken only while scanning.
+const QStringList ClientTags { "renm", "urin", "gpss", "uban", "upul", "ptul", "catc", "urlc", "urla",
     "urlk", "syal", "syt2", "sybl", "ctvt", "ukck", "busy", "imdn", "nonw", "canw", "ring" };
 
 constexpr int UserListColumns = 2;

@@ -59,6 +59,9 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
     connect(&sockets, &platform::sockets::SocketArray::SendComplete, this, &PeerSession::FlushHeldMessages);
     connect(&sockets, &platform::sockets::SocketArray::Closed, this, &PeerSession::PeerClosed);
     connect(&sockets, &platform::sockets::SocketArray::Error, this, &PeerSession::NetError);
+    // A failed listener ends the session as an error on the host's own slot does.
+    connect(&sockets, &platform::sockets::SocketArray::ListenerError, this,
+        [this](int number, const QString& description) { NetError(0, number, description); });
 
     if (limits.sweepIntervalMs > 0) {
         connect(&sweepTimer, &QTimer::timeout, this, &PeerSession::Sweep);
@@ -245,7 +248,7 @@ void PeerSession::ReceiveNetData(int slot)
         }
         HandleNetMessage(slot, *message);
     }
-    if (connection.cutter.Overflowed() && sockets.Serial(slot) == serial)
+    if (connection.cutter.Overflowed() && sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected)
         PeerClosed(slot);
 }
 
@@ -363,7 +366,7 @@ void PeerSession::NetError(int slot, int number, const QString& description)
 {
     if (roles.Probing())
         return;
-    // A member's broken connection costs that member only.
+    // A member's broken connection costs that member only; the listener's or slot 0's ends the session.
     if (roles.Hosting() && slot >= 1) {
         PeerClosed(slot);
         return;

@@ -75,6 +75,9 @@ bool SocketArray::Listen(int slot, quint16 port)
     if (!server) {
         server = new QTcpServer(this);
         connect(server, &QTcpServer::newConnection, this, &SocketArray::OnNewConnection);
+        connect(server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+            emit ListenerError(10000 + int(error), server->errorString());
+        });
     }
     if (server->isListening() && (port == 0 || server->serverPort() == port)) {
         server->resumeAccepting();

@@ -80,6 +80,8 @@ signals:
     void Closed(int slot);
     // number: 10000 + QAbstractSocket::SocketError.
     void Error(int slot, int number, const QString& description);
+    // The listener itself failed (it no longer accepts anyone).
+    void ListenerError(int number, const QString& description);
 
 private:
     bool ValidSlot(int slot) const { return slot >= 0 && slot < SlotCount; }

@@ -1,0 +1,298 @@
+// A host against hostile members: spoofed identities, a swapped or borrowed
+// "guid", sends before admission, oversized and flooding messages, a silent
+// connection, a banned client that keeps its end open, control codes in names,
+// password guessing, nested prompts, a broken member socket. Real sockets on
+// loopback; the clock is moved by hand.
+#include "session_rig.h"
+
+#include "platform/sockets/socket_array.h"
+
+#include <gtest/gtest.h>
+
+namespace network::test {
+namespace {
+
+const QString HostId = "HHHHHHHHHH";
+const QString IdA = "AAAAAAAAAA";
+const QString IdB = "BBBBBBBBBB";
+const QString IdC = "CCCCCCCCCC";
+
+class HostileMembers : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(host.Host()); }
+    SessionRig host { "Hal", HostId };
+};
+
+TEST_F(HostileMembers, ChatUnderAnotherIdentityIsNeitherShownNorRelayed)
+{
+    RawPeer ann, bob;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    ann.Send("syal" + IdB + "I am Bob");
+    ann.Send("syal" + IdA + "I am Ann");
+    ASSERT_TRUE(bob.WaitFor("syal", "I am Ann"));
+    EXPECT_EQ(bob.Count("syal", "I am Bob"), 0);
+    EXPECT_EQ(host.ChatRowsWith("I am Bob"), 0);
+    EXPECT_EQ(host.ChatRowsWith("I am Ann"), 1);
+}
+
+TEST_F(HostileMembers, AScoreIsFiledUnderItsSendersName)
+{
+    RawPeer ann, bob;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    ann.Send("bmuc" + IdA + ListText({ "Bob", "99 pts", "1%", "x", "y", "z" }));
+    ASSERT_TRUE(bob.WaitFor("bmuc"));
+    EXPECT_EQ(host.tables.scoreTable.Cell(2, 0, 0), "Ann");
+    EXPECT_EQ(host.tables.scoreTable.Cell(2, 1, 0), "99 pts");
+    EXPECT_TRUE(bob.received.back().payload.startsWith(QString("Ann") + QChar(0)));
+    EXPECT_EQ(host.window.scores, std::vector<int> { 2 });
+}
+
+TEST_F(HostileMembers, ScoresOutsideTheTestsOrShortAreRejected)
+{
+    RawPeer ann;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ann.Send("bmuy" + IdA + ListText({ "Ann", "1", "2", "3", "4", "5" }));
+    ann.Send("bmua" + IdA + ListText({ "Ann", "1", "2" }));
+    ann.Send("bmu" + IdA);
+    ann.Send("pingAAAAAAAAAA");
+    ASSERT_TRUE(ann.WaitFor("ring"));
+    EXPECT_TRUE(host.window.scores.empty());
+}
+
+TEST_F(HostileMembers, ASecondGuidChangesNothing)
+{
+    RawPeer ann;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ann.Send("guid" + IdA + IdB);
+    ann.Send("syal" + IdB + "swapped");
+    ann.Send("syal" + IdA + "still me");
+    ASSERT_TRUE(WaitUntil([&] { return host.ChatRowsWith("still me") == 1; }));
+    EXPECT_EQ(host.SlotOf(IdA), 1);
+    EXPECT_EQ(host.SlotOf(IdB), -1);
+    EXPECT_EQ(host.ChatRowsWith("swapped"), 0);
+}
+
+TEST_F(HostileMembers, AnIdentityAlreadyInTheSessionOrMisshapenIsRefused)
+{
+    RawPeer ann;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    for (const QString& id : { IdA, HostId, QString("short"), QString("abcdefghij") }) {
+        RawPeer thief;
+        ASSERT_TRUE(thief.Connect(host.Port()));
+        thief.Login(id, "Thief");
+        EXPECT_TRUE(thief.WaitClosed()) << id.toStdString();
+        EXPECT_EQ(thief.Count("urin"), 0);
+    }
+    EXPECT_TRUE(ann.Open());
+    EXPECT_EQ(host.SlotOf(IdA), 1);
+}
+
+TEST_F(HostileMembers, ALoginWithoutGuidIsNotAdmitted)
+{
+    RawPeer anon;
+    ASSERT_TRUE(anon.Connect(host.Port()));
+    anon.Send("name" + IdA + "Anon");
+    anon.Send("amin" + IdA);
+    EXPECT_TRUE(anon.WaitClosed());
+    EXPECT_EQ(anon.Count("urin"), 0);
+}
+
+TEST_F(HostileMembers, NewcomersSendNothingAndReceiveNoBroadcasts)
+{
+    RawPeer ann, lurker;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(lurker.Connect(host.Port()));
+    lurker.Send("guid" + IdB + IdB);
+    lurker.Send("name" + IdB + "Lurker");
+    lurker.Send("syal" + IdB + "unadmitted line");
+    lurker.Send("busy" + IdB);
+    ASSERT_TRUE(host.WaitSeen("busy"));
+    host.session->SendChat("hello all", false, -1);
+    ASSERT_TRUE(ann.WaitFor("syal", "hello all"));
+    EXPECT_EQ(host.ChatRowsWith("unadmitted line"), 0);
+    EXPECT_EQ(ann.Count("syal", "unadmitted line"), 0);
+    EXPECT_FALSE(host.session->AnyPeerBusy());
+    lurker.Pump();
+    for (const NetMessage& message : lurker.received)
+        EXPECT_NE(message.tag, "syal");
+    // Nor is a newcomer listed before its admission.
+    for (int row = 0; row < host.tables.userList.Rows(); ++row)
+        EXPECT_NE(host.tables.userList.Cell(0, row), "Lurker");
+}
+
+TEST_F(HostileMembers, AnOversizedMessageClosesItsConnectionOnly)
+{
+    RawPeer ann, bob;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    ann.SendBytes(QByteArray(MaxMessageBytes + 16, 'x'));
+    EXPECT_TRUE(ann.WaitClosed());
+    bob.Send("ping" + IdB);
+    EXPECT_TRUE(bob.WaitFor("ring"));
+    EXPECT_TRUE(host.session->Hosting());
+}
+
+TEST_F(HostileMembers, AFloodIsCutToTheBudget)
+{
+    RawPeer ann;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    QByteArray flood;
+    for (int i = 0; i < 500; ++i)
+        flood += EncodeNetMessage("syal" + IdA + "flood");
+    ann.SendBytes(flood);
+    ann.Send("ping" + IdA);
+    ASSERT_TRUE(ann.WaitFor("ring"));
+    const int shown = host.ChatRowsWith("flood");
+    EXPECT_GT(shown, 0);
+    EXPECT_LE(shown, 64);
+    // The budget refills with time.
+    host.clock.Advance(10000);
+    ann.Send("syal" + IdA + "later");
+    EXPECT_TRUE(WaitUntil([&] { return host.ChatRowsWith("later") == 1; }));
+}
+
+TEST_F(HostileMembers, ASilentConnectionNeitherBlocksOthersNorStays)
+{
+    RawPeer silent, ann;
+    ASSERT_TRUE(silent.Connect(host.Port()));
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    host.clock.Advance(14999);
+    host.session->Sweep();
+    EXPECT_TRUE(silent.Open());
+    host.clock.Advance(1);
+    host.session->Sweep();
+    EXPECT_TRUE(silent.WaitClosed());
+    EXPECT_TRUE(ann.Open());
+}
+
+TEST_F(HostileMembers, ABannedClientThatStaysIsClosedAndCannotReturn)
+{
+    RawPeer ann, bob;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob", "127.0.0.2"));
+    host.session->SendChat("/ban BOB", false, -1);
+    ASSERT_TRUE(bob.WaitFor("ukck"));
+    host.clock.Advance(4000);
+    host.session->RunPendingKicks();
+    EXPECT_TRUE(bob.Open());
+    host.clock.Advance(1000);
+    host.session->RunPendingKicks();
+    EXPECT_TRUE(bob.WaitClosed());
+    // The same installation, and anyone from the same address, is told it is banned.
+    RawPeer again, sameAddress;
+    ASSERT_TRUE(again.Connect(host.Port(), "127.0.0.3"));
+    again.Login(IdB, "Bob");
+    EXPECT_TRUE(again.WaitFor("uban"));
+    ASSERT_TRUE(sameAddress.Connect(host.Port(), "127.0.0.2"));
+    sameAddress.Login(IdC, "Carl");
+    EXPECT_TRUE(sameAddress.WaitFor("uban"));
+    EXPECT_EQ(again.Count("urin") + sameAddress.Count("urin"), 0);
+    // A ban matches whole identities only.
+    RawPeer ann2;
+    EXPECT_TRUE(Admit(ann2, host, "ABBBBBBBBB", "Ann2", "127.0.0.4"));
+}
+
+TEST_F(HostileMembers, AKickMissesANewcomerOnTheSameSlot)
+{
+    RawPeer ann;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    host.session->SendChat("/kick ann", false, -1);
+    ASSERT_TRUE(ann.WaitFor("ukck"));
+    ann.socket->abort();
+    ASSERT_TRUE(WaitUntil([&] { return host.SlotOf(IdA) < 0; }));
+    // The listener sits on slot 2 now; the one after takes the freed slot 1.
+    RawPeer filler, carl;
+    ASSERT_TRUE(Admit(filler, host, IdB, "Filler"));
+    ASSERT_TRUE(Admit(carl, host, IdC, "Carl"));
+    ASSERT_EQ(host.SlotOf(IdC), 1);
+    host.clock.Advance(5000);
+    host.session->RunPendingKicks();
+    carl.Send("ping" + IdC);
+    EXPECT_TRUE(carl.WaitFor("ring"));
+    EXPECT_TRUE(carl.Open());
+}
+
+TEST_F(HostileMembers, ControlCodesInNamesAreStripped)
+{
+    RawPeer ann, bob;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(bob.Connect(host.Port()));
+    bob.Login(IdB, QString("B") + QChar(0) + "o" + QChar(30) + QChar(30) + QChar(30) + QChar(30) + "b" + QChar(31));
+    ASSERT_TRUE(bob.WaitFor("urin"));
+    EXPECT_EQ(host.tables.userTable.Cell(0, host.SlotOf(IdB)), "Bob");
+    ASSERT_TRUE(ann.WaitFor("upul", "Bob"));
+    core::TextTable users;
+    QString payload;
+    for (const NetMessage& message : ann.received)
+        if (message.tag == "upul")
+            payload = message.payload;
+    ASSERT_TRUE(core::SplitTable(QStringView(payload), users));
+    EXPECT_EQ(users.Columns(), 2);
+    EXPECT_EQ(users.Cell(0, 2), "Bob");
+    EXPECT_EQ(users.Cell(1, 2), IdB);
+}
+
+TEST_F(HostileMembers, ThreeWrongPasswordsCloseTheConnection)
+{
+    SessionRig guarded("Gus", HostId);
+    ASSERT_TRUE(guarded.Host("  Secret "));
+    RawPeer guesser;
+    ASSERT_TRUE(guesser.Connect(guarded.Port()));
+    guesser.Login(IdA, "Guesser");
+    ASSERT_TRUE(guesser.WaitFor("gpss"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        guesser.Send("amin" + IdA + "wrong");
+        ASSERT_TRUE(WaitUntil([&] { return guesser.Count("gpss") == attempt + 1; }));
+    }
+    guesser.Send("amin" + IdA + "wrong");
+    EXPECT_TRUE(guesser.WaitClosed());
+
+    RawPeer typist;
+    ASSERT_TRUE(typist.Connect(guarded.Port()));
+    typist.Login(IdB, "Typist");
+    ASSERT_TRUE(typist.WaitFor("gpss"));
+    typist.Send("amin" + IdB + " sECRET  ");
+    EXPECT_TRUE(typist.WaitFor("urin"));
+}
+
+TEST_F(HostileMembers, ABrokenMemberSocketEndsThatMemberOnly)
+{
+    RawPeer ann, bob;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    auto* sockets = host.session->findChild<platform::sockets::SocketArray*>();
+    ASSERT_NE(sockets, nullptr);
+    emit sockets->Error(host.SlotOf(IdA), 10054, "Connection reset");
+    EXPECT_TRUE(ann.WaitClosed());
+    EXPECT_TRUE(host.session->Hosting());
+    EXPECT_TRUE(host.window.messages.empty());
+    bob.Send("ping" + IdB);
+    EXPECT_TRUE(bob.WaitFor("ring"));
+}
+
+TEST_F(HostileMembers, AMemberThatDoesNotReadIsClosedAtTheWriteBound)
+{
+    SessionRig small("Sam", HostId);
+    // A tiny write bound: one long relayed line is more than the member may owe.
+    small.session.reset();
+    SessionContext context { small.tables, small.settings, "1.0", small.addresses, small.clock };
+    context.limits.sweepIntervalMs = 0;
+    context.limits.writeLimit = 4096;
+    context.listenAddress = QHostAddress("127.0.0.1");
+    context.allowSystemPort = true;
+    small.session = std::make_unique<PeerSession>(context, small.window);
+    ASSERT_TRUE(small.Host());
+    RawPeer ann, bob;
+    ASSERT_TRUE(Admit(ann, small, IdA, "Ann"));
+    ASSERT_TRUE(Admit(bob, small, IdB, "Bob"));
+    ann.Send("syal" + IdA + QString(3000, 'w'));
+    ann.Send("syal" + IdA + QString(3000, 'w'));
+    small.session->SendChat(QString(5000, 'h'), false, -1);
+    EXPECT_TRUE(bob.WaitClosed());
+    EXPECT_TRUE(small.session->Hosting());
+}
+
+} // namespace
+} // namespace network::test

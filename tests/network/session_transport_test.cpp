@@ -1,0 +1,307 @@
+// The transport between real sockets: holding messages for busy members, "ring"
+// passing a busy member, held rows dying with their connection, busy states that
+// end, kicks with their own deadlines, and a member's connection to a host.
+#include "session_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace network::test {
+namespace {
+
+const QString HostId = "HHHHHHHHHH";
+const QString IdA = "AAAAAAAAAA";
+const QString IdB = "BBBBBBBBBB";
+const QString IdC = "CCCCCCCCCC";
+
+class HostTransport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Host());
+        ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    }
+    void MakeBusy(RawPeer& peer, const QString& id)
+    {
+        const size_t from = host.seen.size();
+        peer.Send("busy" + id);
+        ASSERT_TRUE(host.WaitSeen("busy", from));
+    }
+    SessionRig host { "Hal", HostId };
+    RawPeer ann, bob;
+};
+
+TEST_F(HostTransport, ABusyMemberGetsItsBroadcastsAfterItsRunInOrder)
+{
+    MakeBusy(ann, IdA);
+    EXPECT_TRUE(host.session->AnyPeerBusy());
+    host.session->SendChat("first", false, -1);
+    host.session->SendChat("second", false, -1);
+    ASSERT_TRUE(bob.WaitFor("syal", "second"));
+    EXPECT_EQ(ann.Count("syal"), 0);
+    ann.Send("imdn" + IdA);
+    ASSERT_TRUE(WaitUntil([&] { return ann.Count("syal") == 2; }));
+    std::vector<QString> lines;
+    for (const NetMessage& message : ann.received)
+        if (message.tag == "syal")
+            lines.push_back(message.payload);
+    EXPECT_EQ(lines, (std::vector<QString> { "first", "second" }));
+    EXPECT_FALSE(host.session->AnyPeerBusy());
+}
+
+TEST_F(HostTransport, RingReachesABusyMemberAtOnceButNotInABroadcast)
+{
+    MakeBusy(ann, IdA);
+    ann.Send("ping" + IdA);
+    EXPECT_TRUE(ann.WaitFor("ring"));
+    host.session->SendNetMessage("ring" + HostId, -1, -1);
+    ASSERT_TRUE(WaitUntil([&] { return bob.Count("ring") == 1; }));
+    EXPECT_EQ(ann.Count("ring"), 1);
+}
+
+TEST_F(HostTransport, HeldRowsDieWithTheirConnection)
+{
+    MakeBusy(ann, IdA);
+    host.session->SendChat("for old ann", false, -1);
+    ann.socket->abort();
+    ASSERT_TRUE(WaitUntil([&] { return host.SlotOf(IdA) < 0; }));
+    EXPECT_FALSE(host.session->AnyPeerBusy());
+    // The listener sits on slot 3 now; the one after takes the freed slot 1.
+    RawPeer filler, carl;
+    ASSERT_TRUE(Admit(filler, host, "DDDDDDDDDD", "Dan"));
+    ASSERT_TRUE(Admit(carl, host, IdC, "Carl"));
+    ASSERT_EQ(host.SlotOf(IdC), 1);
+    carl.Send("busy" + IdC);
+    carl.Send("imdn" + IdC);
+    carl.Send("ping" + IdC);
+    ASSERT_TRUE(carl.WaitFor("ring"));
+    EXPECT_EQ(carl.Count("syal", "for old ann"), 0);
+}
+
+TEST_F(HostTransport, ARunThatNeverEndsStopsCountingAsBusy)
+{
+    MakeBusy(ann, IdA);
+    host.session->SendChat("waiting", false, -1);
+    host.clock.Advance(60 * 60 * 1000);
+    host.session->Sweep();
+    EXPECT_FALSE(host.session->AnyPeerBusy());
+    EXPECT_TRUE(ann.WaitFor("syal", "waiting"));
+}
+
+TEST_F(HostTransport, EachKickKeepsItsOwnDeadline)
+{
+    host.session->SendChat("/kick ann", false, -1);
+    host.clock.Advance(3000);
+    host.session->SendChat("/kick bob", false, -1);
+    EXPECT_EQ(host.window.timers[KickTimer], 2000);
+    host.clock.Advance(2000);
+    host.session->RunPendingKicks();
+    EXPECT_TRUE(ann.WaitClosed());
+    EXPECT_TRUE(bob.Open());
+    EXPECT_EQ(host.window.timers[KickTimer], 3000);
+    host.clock.Advance(3000);
+    host.session->RunPendingKicks();
+    EXPECT_TRUE(bob.WaitClosed());
+    EXPECT_EQ(host.window.timers[KickTimer], 0);
+}
+
+TEST_F(HostTransport, AMemberLeavingIsAnnouncedAndTheListsShrink)
+{
+    bob.socket->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return host.ChatRowsWith("Bob LT158") == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return ann.Count("upul", "Bob") < ann.Count("upul"); }));
+    EXPECT_EQ(host.session->SlotFromName("bob"), -1);
+}
+
+TEST_F(HostTransport, NameClashesAreRenamedAndPrivateLinesRouted)
+{
+    RawPeer clash;
+    ASSERT_TRUE(clash.Connect(host.Port()));
+    clash.Login(IdC, "ANN");
+    EXPECT_TRUE(clash.WaitFor("renm"));
+    clash.Send("name" + IdC + "ANN7");
+    ASSERT_TRUE(clash.WaitFor("upul", "ANN7"));
+    clash.Send("syto" + IdA + "just for ann");
+    ASSERT_TRUE(ann.WaitFor("syt2", "just for ann"));
+    EXPECT_EQ(ann.received.back().identity, IdC);
+    EXPECT_EQ(bob.Count("syt2"), 0);
+    clash.Send("syto" + HostId + "for the host");
+    EXPECT_TRUE(WaitUntil([&] { return host.ChatRowsWith("for the host") == 1; }));
+}
+
+// A member session against a bare host socket.
+class MemberTransport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen(QHostAddress("127.0.0.1"), 0));
+        member.window.fields.joinHost = "127.0.0.1";
+        member.window.fields.joinPort = QString::number(server.serverPort());
+        member.session->JoinServer(-1);
+        ASSERT_TRUE(WaitUntil([&] { return server.hasPendingConnections(); }));
+        host.Adopt(server.nextPendingConnection());
+        ASSERT_TRUE(host.WaitFor("amin"));
+    }
+    QTcpServer server;
+    SessionRig member { "Mia", IdA };
+    RawPeer host;
+};
+
+TEST_F(MemberTransport, TheLoginCarriesIdentityNameAndSystem)
+{
+    host.Pump();
+    std::vector<QString> tags;
+    for (const NetMessage& message : host.received)
+        tags.push_back(message.tag);
+    EXPECT_EQ(tags, (std::vector<QString> { "guid", "name", "opsy", "cput", "cpus", "memi", "come", "amin" }));
+    EXPECT_EQ(host.received[0].payload, IdA);
+    EXPECT_EQ(host.received[1].payload, "Mia");
+    EXPECT_EQ(host.received[2].payload, "Linux");
+}
+
+TEST_F(MemberTransport, ThePasswordPromptIsAnsweredLaterAndOnlyOnce)
+{
+    host.Send("gpss" + HostId);
+    host.Send("gpss" + HostId);
+    ASSERT_TRUE(member.WaitSeen("gpss"));
+    ASSERT_TRUE(WaitUntil([&] { return member.seen.size() >= 2; }));
+    ASSERT_EQ(member.window.prompts.size(), 1u);
+    const int serial = member.window.prompts[0];
+    member.session->AnswerPasswordPrompt(serial + 1, QString("forged"));
+    member.session->AnswerPasswordPrompt(serial, QString("letmein"));
+    member.session->AnswerPasswordPrompt(serial, QString("again"));
+    ASSERT_TRUE(host.WaitFor("amin", "letmein"));
+    EXPECT_EQ(host.Count("amin", "forged") + host.Count("amin", "again"), 0);
+}
+
+TEST_F(MemberTransport, ACancelledPromptLeavesTheSession)
+{
+    host.Send("gpss" + HostId);
+    ASSERT_TRUE(WaitUntil([&] { return !member.window.prompts.empty(); }));
+    member.session->AnswerPasswordPrompt(member.window.prompts[0], std::nullopt);
+    EXPECT_FALSE(member.session->SessionOpen());
+    EXPECT_TRUE(host.WaitClosed());
+}
+
+TEST_F(MemberTransport, AKickLeavesAnOfflineSessionAndABanNone)
+{
+    host.Send("urin" + HostId);
+    host.Send("ukck" + HostId);
+    ASSERT_TRUE(member.WaitSeen("ukck"));
+    EXPECT_TRUE(member.session->OfflineSession());
+    EXPECT_EQ(member.ChatRowsWith("LT268"), 1);
+}
+
+TEST_F(MemberTransport, TheHostClosingKeepsTheMemberJoinedWithItsLinesHeld)
+{
+    host.socket->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return member.ChatRowsWith("LT157") == 1; }));
+    EXPECT_TRUE(member.session->Joined());
+    member.session->SendChat("anyone?", false, -1);
+    EXPECT_EQ(member.ChatRowsWith("anyone?"), 1);
+}
+
+TEST_F(MemberTransport, AHostRunHoldsTheMembersLinesUntilItEnds)
+{
+    host.Send("busy" + HostId);
+    ASSERT_TRUE(member.WaitSeen("busy"));
+    member.session->SendChat("during the run", false, -1);
+    host.Send("ping" + HostId); // nothing for a member: just a turn of the loop
+    ASSERT_TRUE(member.WaitSeen("ping"));
+    EXPECT_EQ(host.Count("syal"), 0);
+    host.Send("imdn" + HostId);
+    EXPECT_TRUE(host.WaitFor("syal", "during the run"));
+}
+
+TEST_F(MemberTransport, PrivateWithNobodyChosenSendsNothing)
+{
+    core::TextTable users;
+    const QString table = "1" + QString(QChar(0)) + "Hal" + QChar(0) + HostId + QChar(0) + "Mia" + QChar(0) + IdA + QChar(0);
+    host.Send("upul" + HostId + table);
+    ASSERT_TRUE(member.WaitSeen("upul"));
+    ASSERT_EQ(member.tables.userList.Rows(), 2);
+    member.session->SendChat("nobody", true, -1);
+    member.session->SendChat("to myself", true, 1);
+    member.session->SendChat("to hal", true, 0);
+    ASSERT_TRUE(host.WaitFor("syto", "to hal"));
+    EXPECT_EQ(host.Count("syto"), 1);
+    EXPECT_EQ(member.ChatRowsWith("LT272"), 1);
+}
+
+TEST_F(MemberTransport, ListsWithTheWrongShapeOrTooManyRowsAreDropped)
+{
+    const QString threeColumns = "2" + QString(QChar(0)) + "a" + QChar(0) + "b" + QChar(0) + "c" + QChar(0);
+    host.Send("upul" + HostId + threeColumns);
+    QString tooMany = "1" + QString(QChar(0));
+    for (int row = 0; row < 300; ++row)
+        tooMany += QString("u%1").arg(row) + QChar(0) + IdA + QChar(0);
+    host.Send("upul" + HostId + tooMany);
+    QString longCatchup = "1" + QString(QChar(0));
+    for (int row = 0; row < 60; ++row)
+        longCatchup += "Hal" + QString(QChar(0)) + QString("line %1").arg(row) + QChar(0);
+    host.Send("catc" + HostId + longCatchup);
+    host.Send("ring" + HostId);
+    ASSERT_TRUE(member.WaitSeen("ring"));
+    EXPECT_LE(member.tables.userList.Rows(), 1);
+    EXPECT_EQ(member.ChatRowsWith("line "), 0);
+}
+
+TEST_F(MemberTransport, AReceivedLineIsCappedAt4KiB)
+{
+    core::TextTable users;
+    host.Send("syal" + HostId + QString(10000, 'z'));
+    ASSERT_TRUE(member.WaitSeen("syal"));
+    const int last = member.tables.chatTable.LastRow();
+    EXPECT_EQ(member.tables.chatTable.Cell(1, last).size(), 4096);
+}
+
+TEST(SessionJoin, PortsOutsideTheRangeAreRefused)
+{
+    SessionRig member("Mia", IdA);
+    member.session->ResetSession();
+    for (const QString& port : { QString("0"), QString("70000"), QString("-5"), QString("abc") }) {
+        member.window.fields.joinHost = "127.0.0.1";
+        member.window.fields.joinPort = port;
+        member.session->JoinServer(-1);
+        EXPECT_TRUE(member.session->OfflineSession()) << port.toStdString();
+    }
+    EXPECT_EQ(member.window.messages.size(), 4u);
+}
+
+TEST(SessionJoin, JoiningClosesAHostedSessionFirst)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer ann;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress("127.0.0.1"), 0));
+    host.window.fields.joinHost = "127.0.0.1";
+    host.window.fields.joinPort = QString::number(other.serverPort());
+    host.session->JoinServer(-1);
+    EXPECT_TRUE(ann.WaitClosed());
+    EXPECT_TRUE(host.session->Joined());
+    EXPECT_EQ(host.session->ListenPort(), 0);
+}
+
+TEST(SessionJoin, ADialNotConnectedWithinItsBoundEnds)
+{
+    SessionRig member("Mia", IdA);
+    QTcpServer target;
+    ASSERT_TRUE(target.listen(QHostAddress("127.0.0.1"), 0));
+    member.window.fields.joinHost = "127.0.0.1";
+    member.window.fields.joinPort = QString::number(target.serverPort());
+    member.session->JoinServer(-1);
+    // No event has run yet, so the dial is still under way when the bound passes.
+    ASSERT_NE(member.session->Sockets().State(0), platform::sockets::SlotState::Connected);
+    member.clock.Advance(9999);
+    member.session->Sweep();
+    EXPECT_TRUE(member.session->Joined());
+    member.clock.Advance(1);
+    member.session->Sweep();
+    EXPECT_FALSE(member.session->SessionOpen());
+    EXPECT_EQ(member.window.messages.size(), 1u);
+}
+
+} // namespace
+} // namespace network::test
