@@ -221,12 +221,7 @@ QString MessageBoxes::PromptForText()
     if (promptDepth > 0 && controls.promptField)
         outerText = controls.promptField->Text();
     ++promptDepth;
-    if (controls.promptField)
-        controls.promptField->SetText(QString());
-    promptTag = QStringLiteral("0");
-    frames.ShowFrame(PromptFrame);
-    if (controls.promptField)
-        controls.promptField->WrBText.setFocus();
+    OpenPromptFrame();
     frames.EnableMainWindow(false, PromptFrame, 1);
 
     const bool answered = WaitFor([this] { return promptTag.toInt() != 0; });
@@ -260,7 +255,7 @@ void MessageBoxes::AskForText(std::function<void(std::optional<QString>)> answer
         PresentTextRequest();
 }
 
-void MessageBoxes::PresentTextRequest()
+void MessageBoxes::OpenPromptFrame()
 {
     if (controls.promptField)
         controls.promptField->SetText(QString());
@@ -268,6 +263,11 @@ void MessageBoxes::PresentTextRequest()
     frames.ShowFrame(PromptFrame);
     if (controls.promptField)
         controls.promptField->WrBText.setFocus();
+}
+
+void MessageBoxes::PresentTextRequest()
+{
+    OpenPromptFrame();
     // Shown again after a waiting prompt took the field: its lock is still there.
     if (!textRequestShown)
         frames.EnableMainWindow(false, PromptFrame, 1);

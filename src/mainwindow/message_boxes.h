@@ -137,6 +137,8 @@ private:
     void SetIcon(int kind, bool question);
     void FillAndSize(const QString& text, const QString& title);
     void ShowNextHeldMessage();
+    // The prompt frame shown with an empty field that has the focus.
+    void OpenPromptFrame();
     void PresentTextRequest();
     void EndTextRequest();
     void CheckWindowClosed();

@@ -111,7 +111,7 @@ TEST(SessionWindow, TheOfflineSessionKeepsChatOnThisMachine)
     EXPECT_FALSE(own.ChatShows(QStringLiteral("/kick Ola")));
     EXPECT_TRUE(own.M().WriteBox[ChatField]->Text().isEmpty());
 
-    own.M().RunCommand(-1, 0, 36); // disconnect
+    own.Session().DisconnectAll(); // the disconnect command
     EXPECT_FALSE(own.Session().SessionOpen());
     EXPECT_FALSE(SessionCommandsAvailable(own.Session()));
 }
@@ -174,7 +174,7 @@ TEST(SessionWindow, APromptWhoseHostLeftClosesAndGivesTheWindowBack)
     member.Join(port);
     ASSERT_TRUE(RunUntil([&] { return member.PromptShown(); }));
 
-    host.M().RunCommand(-1, 0, 36); // the host disconnects
+    host.Session().DisconnectAll(); // the host disconnects
     EXPECT_TRUE(RunUntil([&] { return !member.PromptShown(); }));
     EXPECT_EQ(member.M().Frames().LockDepth(), 0);
 }

@@ -2,19 +2,16 @@
 //   build/tools/bench/session_bench
 // - BM_RawPingPong: a QTcpServer and a QTcpSocket in this process trade the same
 //   framed "ping"/"ring" texts the session sends, nothing else in between.
-// - BM_SessionRoundTrip: a hosting PeerSession and a member PeerSession in this
-//   process, the member's round trip as the round-trip tests make it (ping
-//   pending, "ping" to the host, wait for its "ring"). Compare the two rates.
+// - BM_SessionRoundTrip: a hosting and a member session in this process (the
+//   network tests' rig), the member's round trip as the round-trip tests make it
+//   (ping pending, "ping" to the host, wait for its "ring"). Compare the two rates.
 // - BM_SessionBroadcast: a real Brontal host (the session-peer tool, its own
 //   process) and 255 members on plain sockets of this process that log in as the
 //   program does; each round one member says a line and the time until every other
 //   member has it is taken per receiver (p50, p99), and the host's resident memory
 //   before the members came and after the rounds (its growth in MiB).
 #include "network/framing.h"
-#include "network/local_addresses.h"
-#include "network/peer_session.h"
-#include "network/session_clock.h"
-#include "network/session_window.h"
+#include "network/session_rig.h"
 #include "session-peer/peer_process.h"
 
 #include <QCoreApplication>
@@ -96,64 +93,16 @@ BENCHMARK(BM_RawPingPong)->UseRealTime()->MinTime(3.0);
 
 // --- The session's round trip ----------------------------------------------------------
 
-// Shows nothing; the hosting fields name a LAN session on the given port.
-class QuietWindow : public network::SessionWindow {
-public:
-    explicit QuietWindow(quint16 port) { fields.hostPort = QString::number(port); fields.countryTag = QStringLiteral("lan"); }
-    QString LanguageText(int) const override { return {}; }
-    network::SessionFields Fields() const override { return fields; }
-    void ShowChat(const core::TextTable&) override { }
-    void ShowUserLists(const core::TextTable&, const core::TextTable&) override { }
-    void ShowFoundServers(const core::TextTable&) override { }
-    void ScoreReceived(int) override { }
-    void ShowMessage(const QString&, const QString&, int) override { }
-    bool AskYesNo(const QString&, const QString&) override { return true; }
-    void PromptForPassword(int) override { }
-    void ClosePasswordPrompt(int) override { }
-    void EnableMainWindow(bool) override { }
-    void SetStatusCell(int, const QString&) override { }
-    void ShowPage(int) override { }
-    void HideFrame(int) override { }
-    void UpdateCommandStates() override { }
-    void EnableSearchControls(int, bool) override { }
-    void UpdateListButtons() override { }
-    void SetRunStateIdle() override { }
-    void DescribeOwnSystem() override { }
-    void SetTimerInterval(int, int) override { }
-
-    network::SessionFields fields;
-};
-
-// One installation: its tables with a name and an identity in row 0, and its session.
-struct Installation {
-    Installation(const QString& name, int number, quint16 port)
-        : window(port)
-    {
-        core::ResetSharedTables(tables, core::FullReset);
-        tables.userTable.Cell(0, 0) = name;
-        tables.userTable.Cell(1, 0) = Id(number);
-        tables.hardwareTable.Cell(0, 0) = name;
-        session = std::make_unique<network::PeerSession>(
-            network::SessionContext { tables, settings, QStringLiteral("1.0"), addresses, clock }, window);
-    }
-    core::SharedTables tables;
-    core::Settings settings;
-    network::FixedAddressSource addresses { QStringLiteral("localhost"), {}, QStringLiteral("127.0.0.1") };
-    network::SteadyClock clock;
-    QuietWindow window;
-    std::unique_ptr<network::PeerSession> session;
-};
-
 void BM_SessionRoundTrip(benchmark::State& state)
 {
-    const quint16 port = FreePort();
-    Installation host(QStringLiteral("Host"), 1, port);
-    Installation member(QStringLiteral("Member"), 2, port);
-    if (!host.session->HostServer()) {
+    // The sessions of the network tests: a recording window, loopback addresses.
+    network::test::SessionRig host(QStringLiteral("Host"), Id(1));
+    network::test::SessionRig member(QStringLiteral("Member"), Id(2));
+    if (!host.Host()) {
         state.SkipWithError("hosting failed");
         return;
     }
-    member.session->SetConnectTarget(QStringLiteral("127.0.0.1"), port, false);
+    member.session->SetConnectTarget(QStringLiteral("127.0.0.1"), host.Port(), false);
     member.session->JoinServer(-2);
     if (!Pump([&] { return host.session->PeerAdmitted(1) && member.tables.userList.CellOr(0, 1) == QLatin1String("Member"); })) {
         state.SkipWithError("the member was not admitted");

@@ -113,7 +113,6 @@ bool PictureLiveSession(mainwindow::Manager& window, const std::function<bool(co
     arlo.Ask(QStringLiteral("wait chat starting with test 17"));
     arlo.Ask(QStringLiteral("tell Shot Psst: the host's machine is the one to beat."));
     RunUntil([&] { return ChatHas(window, QStringLiteral("the one to beat")); }, 20000);
-    window.FrameList[1]->SetListIndex(1);
     window.ShowPage(mainwindow::ChatPage);
     ok = take(QStringLiteral("session-chat.png")) && ok;
 
@@ -122,6 +121,7 @@ bool PictureLiveSession(mainwindow::Manager& window, const std::function<bool(co
     window.ShowPage(mainwindow::ChatPage);
 
     window.RunCommand(-1, 0, 101);
+    sessionpeer::SelectTag(*window.WriteBox[21], QStringLiteral("lan"), state.texts.LanguageText(41));
     ok = take(QStringLiteral("session-host.png")) && ok;
     window.Frames().HideFrame(mainwindow::HostFrame);
     window.RunCommand(-1, 0, 36);

@@ -182,9 +182,14 @@ int main(int argc, char** argv)
     if (options.session) {
         core::ResetSharedTables(state.tables, core::FullReset);
         state.tables.scoreTable.Reset(24, 6, 3);
+        state.core.loginName = QStringLiteral("Shot");
+        state.settings.maxChatLines = QStringLiteral("100");
         state.tables.userTable.Cell(0, 0) = QStringLiteral("Shot");
-        state.tables.hardwareTable.Cell(0, 0) = QStringLiteral("Shot");
-        state.tables.hardwareTable.Cell(1, 0) = QStringLiteral("Linux");
+        const QStringList machine { QStringLiteral("Shot"), QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
+            QStringLiteral("Example processor with MMX"), QStringLiteral("2400MHz"), QStringLiteral("16384MB"),
+            QStringLiteral("The one by the window") };
+        for (int field = 0; field < int(machine.size()); ++field)
+            state.tables.hardwareTable.Cell(field, 0) = machine[field];
         core::SystemRandomSource random;
         core::EnsurePeerId(state.tables, random);
         mainwindow::SessionPlaces places;
