@@ -10,10 +10,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <bzlib.h>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -29,10 +32,17 @@ const QString ScoreTagStart = QStringLiteral("sc");
 // Reading no further keeps a wrongly chosen huge file from exhausting memory.
 constexpr qint64 ResultsFileReadLimit = qint64(16) * core::ResultsFileMaxLength;
 
+// Inside a cell a record separator is written as the four-character separator
+// escape, as on the wire; a code 30 of the cell's own is written as code 30 and
+// a marker, so that it cannot merge with an escape next to it. A NUL, which ends
+// a cell, is dropped.
+const QChar EscapeMark(30);
+const QChar OwnCodeMarker(1);
+
 bool CellNeedsEscape(const QString& cell)
 {
     for (const QChar c : cell) {
-        if (c.unicode() == 0 || c == core::RecordSeparator)
+        if (c.unicode() == 0 || c == EscapeMark || c == core::RecordSeparator)
             return true;
     }
     return false;
@@ -40,14 +50,40 @@ bool CellNeedsEscape(const QString& cell)
 
 void EscapeCell(QString& cell)
 {
-    cell.remove(QChar(0));
-    core::EscapeRecordSeparator(cell);
+    QString escaped;
+    escaped.reserve(cell.size() + 8);
+    for (const QChar c : cell) {
+        if (c.unicode() == 0)
+            continue;
+        if (c == core::RecordSeparator)
+            escaped += core::SeparatorEscape;
+        else if (c == EscapeMark)
+            escaped.append(EscapeMark).append(OwnCodeMarker);
+        else
+            escaped += c;
+    }
+    cell = std::move(escaped);
 }
 
+// Older files hold only the separator escape; a lone code 30 there stays as it is.
 void UnescapeCell(QString& cell)
 {
-    if (cell.contains(QChar(30)))
-        core::UnescapeRecordSeparator(cell);
+    if (!cell.contains(EscapeMark))
+        return;
+    QString plain;
+    plain.reserve(cell.size());
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        if (cell[i] == EscapeMark && QStringView(cell).mid(i).startsWith(core::SeparatorEscape)) {
+            plain += core::RecordSeparator;
+            i += core::SeparatorEscape.size() - 1;
+        } else if (cell[i] == EscapeMark && i + 1 < cell.size() && cell[i + 1] == OwnCodeMarker) {
+            plain += EscapeMark;
+            ++i;
+        } else {
+            plain += cell[i];
+        }
+    }
+    cell = std::move(plain);
 }
 
 QString TwoDigits(int n)
@@ -118,7 +154,7 @@ void LoadChatRecord(QStringView payload, ResultsFileContext& context)
         rows.Cell(0, row) = std::move(read.Cell(0, row));
         rows.Cell(1, row) = std::move(read.Cell(1, row));
     }
-    if (payload.contains(QChar(30)))
+    if (payload.contains(EscapeMark))
         UnescapeTable(rows);
     context.ui.AddChatLines(rows);
 }
@@ -139,7 +175,7 @@ void LoadScoreRecord(QStringView tag, QStringView payload, ResultsFileContext& c
     core::SplitTable(payload, read);
     if (read.Columns() < ResultFieldCount)
         return;
-    if (payload.contains(QChar(30)))
+    if (payload.contains(EscapeMark))
         UnescapeTable(read);
     const int rows = std::min(read.Rows(), scores.Rows());
     const int fields = std::min(ResultFieldCount, scores.Columns());
@@ -163,6 +199,47 @@ bool CheckPassword(const QString& payload, ResultsFileContext& context)
     context.documentPassword = answer.toLower();
     return true;
 }
+
+// Takes in what a results file holds without touching the open document: the
+// password prompt and messages go to the window, the chat rows and the loaded
+// tests are kept aside.
+class StagingUi : public DocumentUi {
+public:
+    explicit StagingUi(DocumentUi& real)
+        : real(real)
+    {
+    }
+    void ShowMessage(const QString& text, const QString& title, int iconKind) override
+    {
+        real.ShowMessage(text, title, iconKind);
+    }
+    std::optional<QString> PromptForText() override { return real.PromptForText(); }
+    void EnableMainWindow(bool, int, int) override { }
+    void SetStatusText(int, const QString&) override { }
+    void LayoutCurrentPage() override { }
+    void AddChatLines(const core::TextTable& rows) override
+    {
+        for (int row = 0; row < rows.Rows(); ++row)
+            chat.emplace_back(rows.CellOr(0, row), rows.CellOr(1, row));
+    }
+    void RefreshTestViews(int test) override { loaded.insert(test); }
+
+    core::TextTable ChatRows() const
+    {
+        core::TextTable rows(2, int(chat.size()));
+        for (size_t row = 0; row < chat.size(); ++row) {
+            rows.Cell(0, int(row)) = chat[row].first;
+            rows.Cell(1, int(row)) = chat[row].second;
+        }
+        return rows;
+    }
+    bool Loaded(int test) const { return loaded.contains(test); }
+
+private:
+    DocumentUi& real;
+    std::vector<std::pair<QString, QString>> chat;
+    QSet<int> loaded;
+};
 
 } // namespace
 
@@ -308,25 +385,62 @@ OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, in
     return OpenOutcome::Opened;
 }
 
-OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context)
+OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, const std::function<void()>& startDocument)
 {
     DocumentUi& ui = context.ui;
-    ui.EnableMainWindow(false, -1, 1);
-    ui.SetStatusText(3, path);
-
     const ResultsFileText read = ReadResultsFile(path);
     if (read.status == ResultsFileText::Status::Unreadable || read.status == ResultsFileText::Status::NotResultsFile) {
-        ui.EnableMainWindow(true, -1, 0);
         ui.ShowMessage(ResultsMessageText(context.texts, OpenFailedTextNumber, OpenFailedText),
                        ResultsMessageText(context.texts, OpenFailedTitleNumber, OpenFailedTitle), ErrorIcon);
         return OpenOutcome::Failed;
     }
 
+    // The records go into a document of their own first, so that a cancelled
+    // password leaves the open document, and the caller's, as they were.
+    core::TextTable3D& target = context.scoreTable;
+    core::TextTable3D scores;
+    if (target.IsSized())
+        scores.Reset(target.Groups(), target.Columns(), target.Rows());
+    const core::TextTable noChat(2, 1);
+    QString fileName;
+    QString password;
+    QString folder;
+    StagingUi staging(ui);
+    ResultsFileContext staged{scores, noChat, fileName, password, folder, context.texts, context.versionText,
+                              context.blockSize, staging};
     int64_t fileVersion = 0;
-    if (LoadResultsText(read.text, context, fileVersion) == OpenOutcome::Cancelled) {
-        ui.EnableMainWindow(true, -1, 0);
+    if (LoadResultsText(read.text, staged, fileVersion) == OpenOutcome::Cancelled)
         return OpenOutcome::Cancelled;
+
+    if (startDocument)
+        startDocument();
+    ui.EnableMainWindow(false, -1, 1);
+    ui.SetStatusText(3, path);
+
+    // The file's document replaces the score table whole: its tests row for row,
+    // every other test emptied.
+    QList<int> changed;
+    for (int test = 0; test < target.Groups(); ++test) {
+        bool differs = staging.Loaded(test);
+        for (int field = 0; field < target.Columns(); ++field) {
+            for (int row = 0; row < target.Rows(); ++row) {
+                QString cell = test < scores.Groups() && field < scores.Columns() && row < scores.Rows()
+                    ? scores.Cell(test, field, row)
+                    : QString();
+                QString& into = target.Cell(test, field, row);
+                if (into != cell) {
+                    differs = true;
+                    into = std::move(cell);
+                }
+            }
+        }
+        if (differs)
+            changed.append(test);
     }
+    context.documentPassword = password;
+    ui.AddChatLines(staging.ChatRows());
+    for (const int test : changed)
+        ui.RefreshTestViews(test);
 
     const bool cut = read.status == ResultsFileText::Status::Cut;
     context.lastSavePath = core::FolderOfPath(path);

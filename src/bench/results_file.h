@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace bench {
 
@@ -67,7 +68,8 @@ enum class OpenOutcome { Opened, Cut, Failed, Cancelled };
 
 // The whole document as its record text. Cells are written so that a record or
 // cell separator inside them cannot split a record: a record separator becomes
-// the separator escape and a NUL, which a cell never holds, is dropped.
+// the separator escape, a code 30 of the cell's own is marked so that it comes
+// back as itself, and a NUL, which a cell never holds, is dropped.
 QString BuildResultsText(const ResultsFileContext& context);
 // Decompresses a file's bytes within the reader's 2 MiB limit.
 ResultsFileText DecodeResultsBytes(QByteArray bytes);
@@ -83,10 +85,15 @@ bool SaveResultsFile(const QString& path, ResultsFileContext& context);
 OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion);
 
 // Reads the document at path into the tables. A file that cannot be read or is
-// no results file is reported and changes nothing; a file cut at the size limit
-// is loaded as far as it goes and reported, and does not become the document's
-// file name, so that a plain save cannot overwrite the whole file with the part.
-OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context);
+// no results file is reported and changes nothing. The file's records and its
+// password are taken in before anything changes, so a cancelled prompt changes
+// nothing either; then startDocument (when given) runs, and the file's document
+// replaces the score table and appends its chat lines. A file cut at the size
+// limit is loaded as far as it goes and reported, and does not become the
+// document's file name, so that a plain save cannot overwrite the whole file with
+// the part. A file from a newer version is loaded and then mentioned.
+OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context,
+                            const std::function<void()>& startDocument = {});
 
 // The digits of a text read as one whole number; 0 without digits, saturating.
 int64_t VersionNumber(const QString& text);

@@ -17,8 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <utility>
-#include <vector>
+#include <functional>
 
 namespace mainwindow {
 
@@ -31,44 +30,6 @@ const QString ReportFailedCode = QStringLiteral("102032");
 constexpr int DoneText = 251;
 constexpr int DoneTitleText = 252;
 const QString FallbackBaseName = QStringLiteral("Brontal");
-
-// Takes in what a results file holds without touching the open document: the
-// password prompt and messages go to the window, the chat rows are kept aside.
-class StagingUi : public bench::DocumentUi {
-public:
-    explicit StagingUi(bench::DocumentUi& real)
-        : real(real)
-    {
-    }
-    void ShowMessage(const QString& text, const QString& title, int iconKind) override
-    {
-        real.ShowMessage(text, title, iconKind);
-    }
-    std::optional<QString> PromptForText() override { return real.PromptForText(); }
-    void EnableMainWindow(bool, int, int) override { }
-    void SetStatusText(int, const QString&) override { }
-    void LayoutCurrentPage() override { }
-    void AddChatLines(const core::TextTable& rows) override
-    {
-        for (int row = 0; row < rows.Rows(); ++row)
-            chat.emplace_back(rows.CellOr(0, row), rows.CellOr(1, row));
-    }
-    void RefreshTestViews(int) override { }
-
-    core::TextTable ChatRows() const
-    {
-        core::TextTable table(2, int(chat.size()));
-        for (size_t row = 0; row < chat.size(); ++row) {
-            table.Cell(0, int(row)) = chat[row].first;
-            table.Cell(1, int(row)) = chat[row].second;
-        }
-        return table;
-    }
-
-private:
-    bench::DocumentUi& real;
-    std::vector<std::pair<QString, QString>> chat;
-};
 
 } // namespace
 
@@ -131,74 +92,16 @@ bench::ResultsFileContext DocumentContext(Manager& window, bench::DocumentUi& ui
 bool OpenDocument(Manager& window, const QString& path, bool resetSession)
 {
     BrontalState& state = window.State();
+    core::TextTable3D& scores = state.tables.scoreTable;
+    if (!scores.IsSized())
+        scores.Reset(core::ScoreTests, core::ScoreFields, core::ScoreRowsFromText(state.settings.maxScoreLines));
     WindowDocumentUi ui(window);
-    const appearance::TextTables& texts = state.texts;
-
-    const bench::ResultsFileText read = bench::ReadResultsFile(path);
-    if (read.status == bench::ResultsFileText::Status::Unreadable
-        || read.status == bench::ResultsFileText::Status::NotResultsFile) {
-        ui.ShowMessage(bench::ResultsMessageText(texts, bench::OpenFailedTextNumber, bench::OpenFailedText),
-            bench::ResultsMessageText(texts, bench::OpenFailedTitleNumber, bench::OpenFailedTitle),
-            bench::ErrorIcon);
-        return false;
-    }
-
-    // The file's records go into a document of their own first, so that a
-    // cancelled password leaves everything as it was.
-    const core::TextTable3D& current = state.tables.scoreTable;
-    const int rows
-        = current.IsSized() ? current.Rows() : core::ScoreRowsFromText(state.settings.maxScoreLines);
-    core::TextTable3D scores(core::ScoreTests, core::ScoreFields, rows);
-    const core::TextTable noChat(2, 1);
-    QString fileName;
-    QString password;
-    QString folder;
-    StagingUi staging(ui);
-    bench::ResultsFileContext staged { scores, noChat, fileName, password, folder, texts,
-        state.core.versionText, 9, staging };
-    int64_t fileVersion = 0;
-    if (bench::LoadResultsText(read.text, staged, fileVersion) == bench::OpenOutcome::Cancelled)
-        return false;
-
+    bench::ResultsFileContext context = DocumentContext(window, ui);
+    std::function<void()> startDocument;
     if (resetSession)
-        window.Network().ResetSession();
-    ui.EnableMainWindow(false, -1, 1);
-    ui.SetStatusText(StatusOpening, path);
-
-    core::TextTable3D& target = state.tables.scoreTable;
-    if (!target.IsSized())
-        target.Reset(core::ScoreTests, core::ScoreFields, rows);
-    for (int test = 0; test < target.Groups(); ++test)
-        for (int field = 0; field < target.Columns(); ++field)
-            for (int row = 0; row < target.Rows(); ++row)
-                target.Cell(test, field, row)
-                    = test < scores.Groups() && field < scores.Columns() && row < scores.Rows()
-                    ? scores.Cell(test, field, row)
-                    : QString();
-    state.tables.documentPassword = password;
-    ui.AddChatLines(staging.ChatRows());
-    for (int test = 0; test < core::ScoreTests; ++test)
-        ui.RefreshTestViews(test);
-
-    const bool cut = read.status == bench::ResultsFileText::Status::Cut;
-    state.core.lastSavePath = core::FolderOfPath(path);
-    if (!cut)
-        state.tables.documentFileName = path;
-    ui.SetStatusText(StatusDone, QString());
-    ui.EnableMainWindow(true, -1, 0);
-    ui.LayoutCurrentPage();
-
-    const bool newer = bench::VersionNumber(state.core.versionText) < fileVersion;
-    if (cut) {
-        QString text = bench::ResultsMessageText(texts, bench::CutTextNumber, bench::CutText);
-        if (newer)
-            text += QStringLiteral("\n\n") + texts.LanguageText(237);
-        ui.ShowMessage(
-            text, bench::ResultsMessageText(texts, bench::CutTitleNumber, bench::CutTitle), bench::ErrorIcon);
-    } else if (newer) {
-        ui.ShowMessage(texts.LanguageText(237), texts.LanguageText(238), bench::InformationIcon);
-    }
-    return true;
+        startDocument = [&window] { window.Network().ResetSession(); };
+    const bench::OpenOutcome outcome = bench::OpenResultsFile(path, context, startDocument);
+    return outcome == bench::OpenOutcome::Opened || outcome == bench::OpenOutcome::Cut;
 }
 
 QString SafeFileName(const QString& text, const QString& fallback)

@@ -1,6 +1,8 @@
 // Escaping, end marks and cutting of peer messages.
 #include "network/framing.h"
 
+#include "core/text_helpers.h"
+
 namespace network {
 
 namespace {
@@ -12,8 +14,7 @@ constexpr char EndMark = char(31);
 QByteArray EncodeNetMessage(const QString& text)
 {
     QString escaped = text;
-    escaped.replace(RecordSeparator, SeparatorEscape);
-    QByteArray bytes = escaped.toUtf8();
+    QByteArray bytes = core::EscapeRecordSeparator(escaped).toUtf8();
     bytes.append(EndMark);
     return bytes;
 }
@@ -21,8 +22,7 @@ QByteArray EncodeNetMessage(const QString& text)
 QString DecodeNetMessage(const QByteArray& bytes)
 {
     QString text = QString::fromUtf8(bytes);
-    text.replace(SeparatorEscape, QString(RecordSeparator));
-    return text;
+    return core::UnescapeRecordSeparator(text);
 }
 
 std::optional<NetMessage> SplitNetMessage(const QString& text)

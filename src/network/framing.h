@@ -10,8 +10,6 @@
 
 namespace network {
 
-inline const QChar RecordSeparator = QChar(31);
-inline const QString SeparatorEscape = QString(4, QChar(30));
 inline constexpr int TagLength = 4;
 inline constexpr int IdentityLength = 10;
 // Bytes one message may hold before its end mark; a longer one closes the connection.

@@ -193,7 +193,9 @@ private:
     };
 
     // Transport.
+    void EnsureTablesSized();
     void SendOn(int slot, const QString& text);
+    void SendBytesOn(int slot, const QByteArray& bytes);
     void HoldMessage(const QString& text, int excluded, int target);
     void FlushHeldMessages(int slot);
     void PurgeHeld(int slot);

@@ -75,6 +75,8 @@ void PeerSession::RefusePort()
 
 void PeerSession::ResetSession()
 {
+    EnsureTablesSized();
+    EndScanState();
     window.DescribeOwnSystem();
     SetRole(&SessionRoles::OpenOffline);
     values.ConnectFlag = false;
@@ -90,6 +92,7 @@ void PeerSession::ResetSession()
 
 bool PeerSession::HostServer()
 {
+    EnsureTablesSized();
     const SessionFields fields = window.Fields();
     window.DescribeOwnSystem();
     FindLocalAddresses();
@@ -199,6 +202,7 @@ void PeerSession::JoinServer(int source)
     const std::optional<JoinTarget> target = ChooseServer(source, fields);
     if (!target)
         return;
+    EnsureTablesSized();
     window.DescribeOwnSystem();
     EndScanState();
     SetRole(&SessionRoles::StartJoining);
@@ -247,6 +251,7 @@ void PeerSession::SearchServers()
     }
     if (roles.SessionOpen() && !window.AskYesNo(Lang(168), Lang(166)))
         return;
+    EnsureTablesSized();
     window.UnlistServer();
     DisconnectAll();
     window.EnableSearchControls(0, false);

@@ -38,12 +38,7 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
     , allowSystemPort(context.allowSystemPort)
     , window(window)
 {
-    if (!tables.userTable.IsSized())
-        core::ResetSharedTables(tables, core::FullReset);
-    tables.peerBusy.resize(SlotCount, false);
-    tables.voteTally.resize(SlotCount, 0);
-    while (tables.pendingKicks.size() < SlotCount)
-        tables.pendingKicks.append(QString());
+    EnsureTablesSized();
 
     sockets.SetListenAddress(context.listenAddress);
     sockets.SetWriteLimit(limits.writeLimit);
@@ -71,6 +66,23 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
 
 PeerSession::~PeerSession() = default;
 
+void PeerSession::EnsureTablesSized()
+{
+    // The program's full reset may run after the session is built: every role start checks again.
+    if (!tables.userTable.IsSized())
+        core::ResetSharedTables(tables, core::FullReset);
+    if (tables.userTable.Rows() < SlotCount)
+        tables.userTable.ResizeRows(SlotCount);
+    if (tables.hardwareTable.Rows() < SlotCount)
+        tables.hardwareTable.ResizeRows(SlotCount);
+    if (tables.peerBusy.size() < size_t(SlotCount))
+        tables.peerBusy.resize(SlotCount, false);
+    if (tables.voteTally.size() < size_t(SlotCount))
+        tables.voteTally.resize(SlotCount, 0);
+    while (tables.pendingKicks.size() < SlotCount)
+        tables.pendingKicks.append(QString());
+}
+
 bool PeerSession::PeerAdmitted(int slot) const
 {
     return slot >= 0 && slot < SlotCount && connections[size_t(slot)].admitted;
@@ -93,14 +105,19 @@ void PeerSession::SendNetMessage(const QString& text, int target, int excluded)
                 SendOn(target, text);
             return;
         }
+        // Encoded once: a list sent to 255 members is the same bytes 255 times.
+        QByteArray bytes;
         for (int slot = 1; slot < SlotCount; ++slot) {
             if (slot == excluded || !connections[size_t(slot)].admitted
                 || sockets.State(slot) != SlotState::Connected)
                 continue;
-            if (tables.peerBusy[size_t(slot)])
+            if (tables.peerBusy[size_t(slot)]) {
                 HoldMessage(text, excluded, slot);
-            else
-                SendOn(slot, text);
+                continue;
+            }
+            if (bytes.isEmpty())
+                bytes = EncodeNetMessage(text);
+            SendBytesOn(slot, bytes);
         }
         return;
     }
@@ -115,7 +132,12 @@ void PeerSession::SendNetMessage(const QString& text, int target, int excluded)
 
 void PeerSession::SendOn(int slot, const QString& text)
 {
-    if (sockets.SendData(slot, EncodeNetMessage(text)))
+    SendBytesOn(slot, EncodeNetMessage(text));
+}
+
+void PeerSession::SendBytesOn(int slot, const QByteArray& bytes)
+{
+    if (sockets.SendData(slot, bytes))
         return;
     if (sockets.State(slot) != SlotState::Connected)
         return;
@@ -315,6 +337,9 @@ void PeerSession::ClosePeer(int slot)
 void PeerSession::ScheduleKick(int slot)
 {
     if (slot < 1 || slot >= SlotCount)
+        return;
+    // A kick already due for this connection keeps its deadline: asking again never postpones it.
+    if (kicks[size_t(slot)].due >= 0 && kicks[size_t(slot)].serial == sockets.Serial(slot))
         return;
     kicks[size_t(slot)] = { sockets.Serial(slot), clock.Milliseconds() + limits.kickDelayMs,
         tables.userTable.Cell(1, slot) };

@@ -98,9 +98,12 @@ UnrtfResult ReadBack(const platform::richtext::RichDocument& document)
     return result;
 }
 
+// Under CI, where scripts/install-deps has run, a missing unrtf is a failure.
 #define REQUIRE_UNRTF()                                                                                      \
-    if (UnrtfProgram().isEmpty())                                                                            \
-    GTEST_SKIP() << "unrtf is not installed: scripts/install-deps installs it; the RTF read-back is skipped"
+    if (UnrtfProgram().isEmpty()) {                                                                          \
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("CI")) << "unrtf is not installed: scripts/install-deps installs it"; \
+        GTEST_SKIP() << "unrtf is not installed: scripts/install-deps installs it; the RTF read-back is skipped"; \
+    }
 
 TEST(Report, SavedReportWithNothingHoldsTheSectionOpeners)
 {

@@ -73,7 +73,20 @@ INSTANTIATE_TEST_SUITE_P(ResultRows, WorkedExamples,
         WorkedExample{"FailedRunHasNoScore", 8, {10, 20, std::nanf(""), 20, 20}, "n/a U", "n/a%"},
         WorkedExample{"InfiniteRunHasNoScore", 9, {10, 20, INFINITY, 20, 20}, "n/a U", "n/a%"},
         WorkedExample{"NothingMeasuredHasNoConsistency", 11, {0, 0, 0, 0, 0}, "0.00 U", "n/a%"},
-        WorkedExample{"StringRatioOverZero", 5, {10, 10, 10, 0, 0}, "n/a U", "100.00% (L205)"}),
+        WorkedExample{"StringRatioOverZero", 5, {10, 10, 10, 0, 0}, "n/a U", "100.00% (L205)"},
+        // Fractions where rounding down and rounding to the nearest part: whole scores
+        // round down, two-decimal texts to the nearest.
+        WorkedExample{"WholeScoreThreeQuartersRoundsDown", 0, {10, 10, 11, 11, 11}, "10 U", "90.91% (L205)"},
+        WorkedExample{"WholeScoreOddHalfRoundsDown", 17, {11, 11, 12, 11, 12}, "11 U", "91.67% (L205)"},
+        WorkedExample{"WholeScoreJustBelowNextRoundsDown", 13, {99, 99.99, 99.99, 99.99, 99.99}, "99 U",
+                      "99.01% (L205)"},
+        WorkedExample{"TwoDecimalsRoundUpAtTheThirdDecimal", 7, {1, 20.24, 20.25, 20.25, 20.249}, "20.25 U",
+                      "4.94%"},
+        WorkedExample{"TwoDecimalsRoundDownBelowHalf", 16, {20, 20.24, 20.24, 20.24, 20.25}, "20.24 U",
+                      "98.77%"},
+        WorkedExample{"ConsistencyTwoThirdsRoundsUp", 10, {2, 3, 3, 3, 3}, "3 U", "66.67%"},
+        WorkedExample{"ConsistencyOneSeventhRoundsUp", 12, {1, 7, 7, 7, 7}, "7 U", "14.29%"},
+        WorkedExample{"RatioTwoThirdsRoundsUp", 5, {3, 1, 1, 1, 2}, "0.67 U", "33.33% (L205)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Which tests give whole or two-decimal scores and which carry the mode word.
@@ -96,14 +109,15 @@ TEST_P(ScoreGroups, ScoreFormAndModeWord)
     EXPECT_EQ(HasModeWord(c.test), c.modeWord);
 }
 
+// Test by test, as the score groups list them: W whole score, D two decimals,
+// R the ratio; + with the mode word.
 std::vector<GroupCase> AllTests()
 {
+    const char* const groups = "W+ W+ W+ W+ W+ R+ W+ D D D W D W W+ W+ W+ D W+ D D W+ W+ W+ W+";
     std::vector<GroupCase> cases;
-    for (int t = 0; t < 24; ++t) {
-        const bool twoDecimals = t == 7 || t == 8 || t == 9 || t == 11 || t == 16 || t == 18 || t == 19;
-        const bool modeWord = !twoDecimals && t != 10 && t != 12;
-        cases.push_back({t, twoDecimals, modeWord});
-    }
+    const QStringList forms = QString(groups).split(' ');
+    for (int t = 0; t < forms.size(); ++t)
+        cases.push_back({t, forms[t].startsWith('D'), forms[t].endsWith('+')});
     return cases;
 }
 

@@ -498,6 +498,81 @@ TEST_F(ResultsFile, InjectedSeparatorsStayInsideTheirCells)
     EXPECT_EQ(scores.Cell(4, 2, 1), "91.50% (normal)"); // the next field did not move
 }
 
+struct EscapeCase {
+    const char* name;
+    QString cell;
+    QString back; // what the cell holds after a save and an open
+};
+
+class CellEscapes : public ResultsFile, public ::testing::WithParamInterface<EscapeCase> {};
+
+// Each rule of the cell escape by itself and next to the others, in a chat line,
+// a speaker and two result fields: the cell comes back as written (a NUL, which
+// ends a cell, dropped) and the cells around it do not move.
+TEST_P(CellEscapes, ComeBackAsTheyWere)
+{
+    const QString cell = GetParam().cell;
+    AddChat("Alice", "before");
+    AddChat("Bob", cell);
+    AddChat(cell, "after");
+    FillRows(6, 3);
+    scores.Cell(6, 0, 1) = "x" + cell; // a user name, so that the section is written
+    scores.Cell(6, 3, 1) = cell;
+    scores.Cell(6, 5, 2) = cell;
+    const QString path = Path("escapes.bnt");
+    auto context = Context();
+    ASSERT_TRUE(SaveResultsFile(path, context));
+    EXPECT_EQ(RecordTags(FileText(path)), (QStringList{"verz", "chat", "sc06"}));
+
+    core::TextTable3D expected = scores;
+    expected.Cell(6, 0, 1) = "x" + GetParam().back;
+    expected.Cell(6, 3, 1) = GetParam().back;
+    expected.Cell(6, 5, 2) = GetParam().back;
+    ResetForOpen();
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Opened);
+    EXPECT_EQ(ui.prompts, 0);
+    EXPECT_EQ(scores, expected);
+    ASSERT_EQ(ui.chat.Rows(), 3);
+    EXPECT_EQ(ui.chat.Cell(0, 0), "Alice");
+    EXPECT_EQ(ui.chat.Cell(1, 0), "before");
+    EXPECT_EQ(ui.chat.Cell(0, 1), "Bob");
+    EXPECT_EQ(ui.chat.Cell(1, 1), GetParam().back);
+    EXPECT_EQ(ui.chat.Cell(0, 2), GetParam().back);
+    EXPECT_EQ(ui.chat.Cell(1, 2), "after");
+}
+
+const QChar Esc(30);
+const QChar Marker(1);
+
+INSTANTIATE_TEST_SUITE_P(ResultsFile, CellEscapes,
+    ::testing::Values(
+        EscapeCase{"Nul", QString("a") + Nul + "b", "ab"},
+        EscapeCase{"OnlyNul", QString(Nul), ""},
+        EscapeCase{"Code30", QString("a") + Esc + "b", QString("a") + Esc + "b"},
+        EscapeCase{"Code31", QString("a") + Sep + "b", QString("a") + Sep + "b"},
+        EscapeCase{"FourCode30s", QString(4, Esc), QString(4, Esc)},
+        EscapeCase{"Code30ThenCode31", QString(Esc) + Sep, QString(Esc) + Sep},
+        EscapeCase{"Code31ThenCode30", QString(Sep) + Esc, QString(Sep) + Esc},
+        EscapeCase{"Code30ThenItsMarker", QString(Esc) + Marker, QString(Esc) + Marker},
+        EscapeCase{"Code31Twice", QString(Sep) + Sep, QString(Sep) + Sep},
+        EscapeCase{"AllThree", QString(Nul) + Esc + Esc + Sep + Nul + Esc + Esc + Esc + Esc + Sep + "z",
+                   QString(Esc) + Esc + Sep + Esc + Esc + Esc + Esc + Sep + "z"},
+        EscapeCase{"RecordTagsInside", QString(Sep) + "sc00" + "5" + Nul + Sep + "pass",
+                   QString(Sep) + "sc00" + "5" + Sep + "pass"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files written before code 30 was marked hold only the separator escape.
+TEST_F(ResultsFile, EarlierSeparatorEscapeStillReadsAsTheSeparator)
+{
+    const QString text = QString("verz100") + Sep + "chat1" + Nul + "Bob" + Nul + "a" + QString(4, Esc) + "b" + Esc
+        + "c" + Nul + Sep;
+    int64_t fileVersion = 0;
+    auto context = Context();
+    LoadResultsText(text, context, fileVersion);
+    EXPECT_EQ(ui.chat.Cell(1, 0), QString("a") + Sep + "b" + Esc + "c");
+}
+
 TEST_F(ResultsFile, OddRecordsAreSkipped)
 {
     const QString row = RowText({"Zed", "1 U", "1.00%", "m", "w", ""});

@@ -660,6 +660,34 @@ INSTANTIATE_TEST_SUITE_P(RunProtocol, CancelAtEachPoint,
         CancelCase { "DuringTheLastTestsFifthRun", "body", 2, 4, { 0, 1, 2 }, "L222,L222,L222" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A test reaches the last seconds before midnight between two of its runs and
+// the user cancels while it waits for the date to change: no further timing starts
+// (it would cross midnight) and the run ends reported as stopped.
+TEST_F(RunProtocol, ACancelWhileATestWaitsPastMidnightStartsNoTiming)
+{
+    Select({ 0, 1, 2 });
+    bodies.onBody = [&](int t, int r) {
+        if (t == 1 && r == 1)
+            environment.clock = 86385;
+    };
+    environment.onYield = [&] {
+        if (!window.statuses.isEmpty() && window.statuses.last().detail == "L176")
+            run.CancelRequested = true;
+    };
+    EXPECT_TRUE(runner.RunBenchmarks(NormalRunMode));
+
+    EXPECT_EQ(bodies.calls.filter("body 1/"), (QStringList { "body 1/0", "body 1/1" }));
+    EXPECT_TRUE(bodies.calls.filter(" 2/").isEmpty()) << "test 2 never starts";
+    EXPECT_LT(environment.clock, SecondsPerDay);
+    EXPECT_GE(environment.clock, 86385) << "the wait ended at the cancel, before midnight";
+    EXPECT_EQ(window.rowStatuses.last(), "L222,L223,L199");
+    EXPECT_TRUE(Stored(0));
+    EXPECT_FALSE(Stored(1));
+    EXPECT_EQ(LastStatus().heading, "L227");
+    EXPECT_EQ(LastStatus().detail, "L200");
+    EXPECT_FALSE(run.RunActive);
+}
+
 TEST_F(RunProtocol, ACancelledCountdownSkipsItsRemainingSeconds)
 {
     environment.onYield = [this] { run.CancelRequested = true; };

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace core;
 using platform::drives::ClassifyDrive;
@@ -60,15 +62,23 @@ TEST_F(FileHelpers, SaveBytesLeavesExactlyTheBytesWritten)
     EXPECT_FALSE(SaveBytes(QString(), "data"));
 }
 
+// A write that fails half-way (here the file-size limit, which binds root as well)
+// reports failure and leaves the old file as it was, with no temporary file beside it.
 TEST_F(FileHelpers, SaveBytesFailureKeepsTheOldFile)
 {
     Write(Path("old"), "old contents");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool saved = SaveBytes(Path("old"), "new");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (saved)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = SaveBytes(Path("old"), QByteArray(64 * 1024, 'n'));
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAllText(Path("old")), "old contents");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old"});
 }
 
 TEST_F(FileHelpers, WriteTextFileAndRemoveFile)

@@ -3,13 +3,23 @@
 // the history sizes.
 #include "core/settings.h"
 #include "support/scoped_env.h"
+#include "support/settings_view.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 using namespace core;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -80,20 +90,110 @@ TEST_F(SettingsRegistry, RoundTripReadsBackEveryValueItStores)
     Registry fresh(Registry::DefaultUserFile());
     Settings loaded;
     ASSERT_TRUE(LoadSettingsValues(fresh, loaded));
-    for (const CatalogueEntry& entry : SettingsCatalogue()) {
-        if (entry.readBack) {
-            EXPECT_EQ(StoredText(entry, loaded), StoredText(entry, saved)) << entry.name.toStdString();
-        }
-    }
-    // Values the start-up reads itself, or that only record facts, are not read back.
-    EXPECT_TRUE(loaded.currentTheme.isEmpty());
-    EXPECT_TRUE(loaded.versionNumber.isEmpty());
+    // Every field comes back but the values the start-up reads itself or that only
+    // record facts.
+    Settings expected = saved;
+    expected.versionNumber.clear();
+    expected.exePath.clear();
+    expected.currentTheme.clear();
+    expected.currentLang.clear();
+    EXPECT_EQ(testsupport::DescribeSettings(loaded), testsupport::DescribeSettings(expected));
     EXPECT_EQ(Read("FirstTimeRun"), "0");
     EXPECT_EQ(Read("ListPublicly"), "True");
     EXPECT_EQ(Read("ChatCatchup"), "False");
     EXPECT_EQ(Read("ExplorerShow8"), "True");
     EXPECT_EQ(ReadSetting(fresh, SharedSettingsKey, "CurrentTheme"), "Blue Steel");
     EXPECT_EQ(Read("CurrentTheme"), "Blue Steel");
+}
+
+struct StoredSetting {
+    std::string key; // the registry value's name
+    std::function<void(Settings&)> change; // gives the setting a value unlike the base's
+    QString stored; // what the key then holds
+    QString field; // the field's line after loading; empty for a value that is not read back
+};
+
+std::vector<StoredSetting> EverySetting()
+{
+    std::vector<StoredSetting> all{
+        {"VersionNumber", [](Settings& s) { s.versionNumber = "9.8.7"; }, "9.8.7", ""},
+        {"ExePath", [](Settings& s) { s.exePath = "/opt/x/"; }, "/opt/x/", ""},
+        {"WindowsState", [](Settings& s) { s.windowsState = 2; }, "2", "windowsState=2"},
+        {"SelectedPort", [](Settings& s) { s.selectedPort = "4321"; }, "4321", "selectedPort=4321"},
+        {"ServerName", [](Settings& s) { s.serverName = "srv"; }, "srv", "serverName=srv"},
+        {"ListPublicly", [](Settings& s) { s.listPublicly = true; }, "True", "listPublicly=1"},
+        {"ChatCatchup", [](Settings& s) { s.chatCatchup = true; }, "True", "chatCatchup=1"},
+        {"ShowTips", [](Settings& s) { s.showTips = true; }, "True", "showTips=1"},
+        {"NetWorkSpeed", [](Settings& s) { s.netWorkSpeed = 1; }, "1", "netWorkSpeed=1"},
+        {"Compression", [](Settings& s) { s.compression = 3; }, "3", "compression=3"},
+        {"ConnectionType", [](Settings& s) { s.connectionType = 2; }, "2", "connectionType=2"},
+        {"ProxyAddress", [](Settings& s) { s.proxyAddress = "proxy.invalid"; }, "proxy.invalid",
+            "proxyAddress=proxy.invalid"},
+        {"ProxyPort", [](Settings& s) { s.proxyPort = "8081"; }, "8081", "proxyPort=8081"},
+        {"BadWordFilter", [](Settings& s) { s.badWordFilter = true; }, "True", "badWordFilter=1"},
+        {"AlwaysConnect", [](Settings& s) { s.alwaysConnect = true; }, "True", "alwaysConnect=1"},
+        {"CheckForUpdates", [](Settings& s) { s.checkForUpdates = true; }, "True", "checkForUpdates=1"},
+        {"MaxChatLines", [](Settings& s) { s.maxChatLines = "77"; }, "77", "maxChatLines=77"},
+        {"MaxScoreLines", [](Settings& s) { s.maxScoreLines = "66"; }, "66", "maxScoreLines=66"},
+        {"MaxGraphUsers", [](Settings& s) { s.maxGraphUsers = 15; }, "15", "maxGraphUsers=15"},
+        {"UserName", [](Settings& s) { s.userName = "Una"; }, "Una", "userName=Una"},
+        {"UserComment", [](Settings& s) { s.userComment = "comment"; }, "comment", "userComment=comment"},
+        {"QuickHelp", [](Settings& s) { s.quickHelp = true; }, "True", "quickHelp=1"},
+        {"ThreeDeeGraphs", [](Settings& s) { s.threeDeeGraphs = true; }, "True", "threeDeeGraphs=1"},
+        {"LineGraphs", [](Settings& s) { s.lineGraphs = true; }, "True", "lineGraphs=1"},
+        {"ShowLegend", [](Settings& s) { s.showLegend = true; }, "True", "showLegend=1"},
+        {"LastSavePath", [](Settings& s) { s.lastSavePath = "/saved/"; }, "/saved/", "lastSavePath=/saved/"},
+        {"PrintChat", [](Settings& s) { s.printChat = true; }, "True", "printChat=1"},
+        {"PrintScores", [](Settings& s) { s.printScores = true; }, "True", "printScores=1"},
+        {"PrintGraphs", [](Settings& s) { s.printGraphs = true; }, "True", "printGraphs=1"},
+        {"PrintHWInfo", [](Settings& s) { s.printHWInfo = true; }, "True", "printHWInfo=1"},
+        {"CurrentTheme", [](Settings& s) { s.currentTheme = "Theme"; }, "Theme", ""},
+        {"CurrentLang", [](Settings& s) { s.currentLang = "Lang"; }, "Lang", ""},
+        {"GUID", [](Settings& s) { s.guid = "ABC123"; }, "ABC123", "guid=ABC123"},
+        {"OurSiteCounter", [](Settings& s) { s.ourSiteCounter = 3; }, "3", "ourSiteCounter=3"},
+        {"CloseSuccess", [](Settings& s) { s.closeSuccess = true; }, "True", "closeSuccess=1"},
+    };
+    for (int frame = 0; frame < ExplorerFrameCount; ++frame)
+        all.push_back({"ExplorerShow" + std::to_string(frame),
+            [frame](Settings& s) { s.explorerShow[size_t(frame)] = true; }, "True",
+            QStringLiteral("explorerShow%1=1").arg(frame)});
+    return all;
+}
+
+// One setting changed at a time from a plain base: exactly its own key changes, to
+// the expected text, and loading gives back exactly that field (the values the
+// start-up reads itself excepted). Two settings on one key, a setting under another
+// key or a load into the wrong field each show as a second difference.
+TEST_F(SettingsRegistry, EachSettingHasItsOwnKeyBothWays)
+{
+    Settings base;
+    base.maxChatLines = "5";
+    base.maxScoreLines = "6";
+    base.selectedPort = "1";
+    SaveSettingsValues(*registry, base);
+    const QMap<QString, QString> baseStored = testsupport::StoredSettingValues(registry->UserFile());
+    QStringList keys{"FirstTimeRun"};
+    for (const StoredSetting& setting : EverySetting())
+        keys << QString::fromStdString(setting.key);
+    keys.sort();
+    EXPECT_EQ(QStringList(baseStored.keys()), keys);
+    EXPECT_EQ(baseStored.value("FirstTimeRun"), "0");
+
+    for (const StoredSetting& setting : EverySetting()) {
+        SCOPED_TRACE(setting.key);
+        Settings changed = base;
+        setting.change(changed);
+        SaveSettingsValues(*registry, changed);
+        EXPECT_EQ(testsupport::ChangedValues(baseStored, testsupport::StoredSettingValues(registry->UserFile())),
+            QStringList{QString::fromStdString(setting.key) + "=" + setting.stored});
+
+        Registry fresh(Registry::DefaultUserFile());
+        Settings loaded = base;
+        ASSERT_TRUE(LoadSettingsValues(fresh, loaded));
+        const QStringList expected = setting.field.isEmpty() ? QStringList() : QStringList{setting.field};
+        EXPECT_EQ(testsupport::ChangedLines(testsupport::DescribeSettings(base), testsupport::DescribeSettings(loaded)),
+            expected);
+    }
 }
 
 TEST_F(SettingsRegistry, CatalogueOrderAndNames)

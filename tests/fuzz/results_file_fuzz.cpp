@@ -1,7 +1,8 @@
 // Fuzz target: the results-file reader on arbitrary bytes, both as a
 // compressed file and as an already decompressed record text. The password
 // prompt is always cancelled; the tables must keep their shape and every call
-// into the window must name a real test.
+// into the window must name a real test. Whatever was loaded is then saved and
+// opened again, and must come back cell for cell.
 #include "bench/results_file.h"
 
 #include "appearance/text_tables.h"
@@ -9,10 +10,13 @@
 #include "core/text_helpers.h"
 
 #include <QByteArray>
+#include <bzlib.h>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
+
+constexpr int ScoreRows = 20;
 
 class CancellingUi : public bench::DocumentUi {
 public:
@@ -25,26 +29,78 @@ public:
     {
         if (rows.Columns() != 2 || rows.Rows() < 1)
             std::abort();
+        for (int row = 0; row < rows.Rows(); ++row) {
+            chat.ResizeRows(chat.Rows() + 1);
+            chat.Cell(0, chat.LastRow()) = rows.Cell(0, row);
+            chat.Cell(1, chat.LastRow()) = rows.Cell(1, row);
+        }
     }
     void RefreshTestViews(int test) override
     {
         if (test < 0 || test >= appearance::TestCount)
             std::abort();
     }
+
+    core::TextTable chat{2, 0}; // every row handed over, banner rows included
 };
 
-void Load(const QString& text)
+struct Document {
+    core::TextTable3D scores{24, 6, ScoreRows};
+    core::TextTable chat;
+};
+
+Document Load(const QString& text)
 {
-    core::TextTable3D scores(24, 6, 20);
-    const core::TextTable chat(2, 1);
+    Document loaded;
+    const core::TextTable noChat(2, 1);
     QString fileName, password, lastSavePath;
     const appearance::TextTables texts;
     const QString version = QStringLiteral("1.0.0");
     CancellingUi ui;
-    bench::ResultsFileContext context{scores, chat, fileName, password, lastSavePath, texts, version, 9, ui};
+    bench::ResultsFileContext context{loaded.scores, noChat, fileName, password, lastSavePath, texts, version, 9, ui};
     int64_t fileVersion = 0;
     bench::LoadResultsText(text, context, fileVersion);
-    if (scores.Groups() != 24 || scores.Columns() != 6 || scores.Rows() != 20 || fileVersion < 0)
+    if (loaded.scores.Groups() != 24 || loaded.scores.Columns() != 6 || loaded.scores.Rows() != ScoreRows
+        || fileVersion < 0)
+        std::abort();
+    loaded.chat = ui.chat;
+    return loaded;
+}
+
+// Saves the document as the writer does and opens the bytes again.
+void SaveAndOpenAgain(const Document& document)
+{
+    // The chat log of a window never holds more rows than one record may carry.
+    if (document.chat.Rows() > core::SplitRowLimit)
+        return;
+    core::TextTable chat = document.chat.Rows() > 0 ? document.chat : core::TextTable(2, 1);
+    core::TextTable3D scores = document.scores;
+    QString fileName, password, lastSavePath;
+    const appearance::TextTables texts;
+    const QString version = QStringLiteral("1.0.0");
+    CancellingUi ui;
+    bench::ResultsFileContext context{scores, chat, fileName, password, lastSavePath, texts, version, 1, ui};
+    QByteArray bytes;
+    core::TextToBytes(bench::BuildResultsText(context), bytes);
+    if (bytes.size() > core::ResultsFileMaxLength)
+        return; // the writer refuses this one
+    if (core::CompressBuffer(bytes, 1) != BZ_OK)
+        std::abort();
+    const bench::ResultsFileText reread = bench::DecodeResultsBytes(bytes);
+    if (reread.status != bench::ResultsFileText::Status::Whole)
+        std::abort();
+    const Document again = Load(reread.text);
+
+    // A test is written only when its first row names a user.
+    core::TextTable3D expected = document.scores;
+    for (int test = 0; test < expected.Groups(); ++test) {
+        if (!expected.Cell(test, 0, 0).isEmpty())
+            continue;
+        for (int field = 0; field < expected.Columns(); ++field)
+            for (int row = 0; row < expected.Rows(); ++row)
+                expected.Cell(test, field, row).clear();
+    }
+    if (again.scores != expected || again.chat != chat)
         std::abort();
 }
 
@@ -56,10 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bench::ResultsFileText decoded = bench::DecodeResultsBytes(bytes);
     if (decoded.text.size() > core::ResultsFileMaxLength)
         std::abort();
-    Load(decoded.text);
+    SaveAndOpenAgain(Load(decoded.text));
 
     QString plain;
     core::BytesToText(bytes, plain);
-    Load(plain);
+    SaveAndOpenAgain(Load(plain));
     return 0;
 }

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <unistd.h>
 
 using namespace help;
 using help_test::HelpPages;
@@ -186,19 +185,25 @@ TEST(HelpIndex, PageThatCannotBeReadIsLeftOut)
     EXPECT_EQ(rows[0].title, "good");
 }
 
-TEST(HelpIndex, FileWithoutReadPermissionIsLeftOut)
+// Pages whose opening or reading fails, for any user: a folder under a page's name
+// cannot be opened as a file; the process's own memory file opens and then fails
+// on the first read.
+TEST(HelpIndex, PageFilesThatCannotBeReadGiveNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     HelpPages pages;
-    pages.Page("good.html", "Good");
-    const QString locked = pages.Page("locked.html", "Locked");
-    ASSERT_TRUE(QFile::setPermissions(locked, QFile::WriteOwner));
-    EXPECT_FALSE(ReadPageFile(locked).has_value());
+    ASSERT_TRUE(QDir().mkpath(pages.Path("folder.html")));
+    EXPECT_FALSE(ReadPageFile(pages.Path("folder.html")).has_value());
+    EXPECT_FALSE(ReadPageFile(pages.Path("missing.html")).has_value());
+    EXPECT_FALSE(ReadPageFile(QString()).has_value());
+    ASSERT_TRUE(QFileInfo(QStringLiteral("/proc/self/mem")).isFile());
+    EXPECT_FALSE(ReadPageFile(QStringLiteral("/proc/self/mem")).has_value());
+    EXPECT_EQ(ReadPageFile(pages.Page("good.html", "Good")).value_or(QString()).contains("Good"), true);
 
     core::TextTable index(3, 1);
     FillPageIndex(pages.Folder(), index, Quiet());
-    EXPECT_EQ(UsedRows(index), 1);
+    const std::vector<Row> rows = Rows(index);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].title, "good");
 }
 
 TEST(HelpIndex, BuiltOnceAndWalkedAgainOnlyWhileEmpty)

@@ -45,8 +45,9 @@ class HelpLaunch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testsupport::XvfbServer::Installed())
+        if (!testsupport::XvfbServer::MustRun())
             GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(testsupport::XvfbServer::Installed()) << "Xvfb is not installed";
         ASSERT_TRUE(QFileInfo(Stage + QStringLiteral("/bin/quorva")).isExecutable()) << "quorva is not built";
         server = std::make_unique<testsupport::XvfbServer>();
         ASSERT_FALSE(server->DisplayName().isEmpty()) << "Xvfb did not start";

@@ -82,8 +82,9 @@ class CommandsOnX : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!onX)
-            GTEST_SKIP() << "Xvfb is not installed or did not start";
+        if (!testsupport::XvfbServer::MustRun())
+            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(onX) << "Xvfb is not installed or did not start";
         program = std::make_unique<mainwindow::BrontalProgram>(QStringList { QStringLiteral("brontal") });
         mainwindow::Manager::Services services;
         services.registry = &program->Registry();

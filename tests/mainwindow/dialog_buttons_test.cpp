@@ -6,9 +6,11 @@
 #include "mainwindow/manager_world.h"
 #include "mainwindow/recording_services.h"
 #include "mainwindow/recording_startup_window.h"
+#include "mainwindow/settings_bindings.h"
 #include "mainwindow/settings_store.h"
 #include "mainwindow/text_fields.h"
 #include "support/qt_printers.h"
+#include "support/settings_view.h"
 
 #include "core/registry_access.h"
 #include "core/shared_tables.h"
@@ -569,6 +571,40 @@ TEST_F(SettingsButtons, ApplySavesAndKeepsTheDialogOpen)
     EXPECT_TRUE(Shown(SettingsFrame));
     EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("MaxChatLines")),
         QStringLiteral("120"));
+}
+
+// Through the settings dialog: from a plain window, one control changed at a time
+// and saved changes exactly its own key in the registry file, to the stored form;
+// one value changed in the file and the dialog cancelled brings back exactly that
+// control.
+TEST_F(SettingsButtons, EachControlIsSavedUnderItsOwnKeyAndReadBackFromIt)
+{
+    using namespace testing_support;
+    PlainControls(m);
+    m.Frames().ShowFrame(SettingsFrame);
+    Press(42);
+    const QMap<QString, QString> plainStored = testsupport::StoredSettingValues(registry.UserFile());
+    ASSERT_EQ(plainStored.value(QStringLiteral("FirstTimeRun")), QStringLiteral("0"));
+    for (const SettingBinding& b : SettingBindings()) {
+        SCOPED_TRACE(b.key);
+        PlainControls(m);
+        SetControl(m, b, b.value);
+        Press(42);
+        EXPECT_EQ(testsupport::ChangedValues(plainStored, testsupport::StoredSettingValues(registry.UserFile())),
+            QStringList { QString(b.key) + "=" + b.stored });
+    }
+
+    PlainControls(m);
+    const QStringList plainShown = ControlsShown(m);
+    for (const SettingBinding& b : SettingBindings()) {
+        SCOPED_TRACE(b.key);
+        for (auto it = plainStored.begin(); it != plainStored.end(); ++it)
+            core::WriteSetting(registry, core::SettingsKey, it.key(), it.value());
+        core::WriteSetting(registry, core::SettingsKey, QString(b.key), b.stored);
+        m.Frames().ShowFrame(SettingsFrame);
+        Press(41);
+        EXPECT_EQ(testsupport::ChangedLines(plainShown, ControlsShown(m)), QStringList { QString(b.key) + "=" + b.value });
+    }
 }
 
 TEST_F(SettingsButtons, ResultsOkResizesTheScoreTableKeepingItsRows)

@@ -51,12 +51,12 @@ void MakeResultsFile(const QString& path, const std::vector<std::pair<int, QStri
 }
 
 // A text over the reader's limit: the first test's row lies within it, the second's beyond.
-void MakeCutFile(const QString& path)
+void MakeCutFile(const QString& path, const QString& version = "100")
 {
     auto row = [](const QString& user) {
         return QString("5") + Nul + user + Nul + "5 U" + Nul + "100%" + Nul + "m" + Nul + "w" + Nul + Nul;
     };
-    const QString text = QString("verz100") + Sep + "sc00" + row("Early") + Sep + "zzzz"
+    const QString text = "verz" + version + Sep + "sc00" + row("Early") + Sep + "zzzz"
         + QString(3 * 1024 * 1024, QChar('x')) + Sep + "sc01" + row("Late") + Sep;
     QByteArray bytes;
     core::TextToBytes(text, bytes);
@@ -211,6 +211,110 @@ TEST_F(DocumentCommands, CutFileLoadsWhatFitsAndKeepsNoName)
     w.Run(14);
     EXPECT_EQ(w.chooser.asked.size(), 2);
     EXPECT_EQ(ReadBytes(path), original);
+}
+
+// A results file whose version is given: one row in test 2.
+void MakeVersionedFile(const QString& path, const QString& version)
+{
+    const QString row = QString("5") + Nul + "Vic" + Nul + "5 U" + Nul + "100%" + Nul + "m" + Nul + "w" + Nul + Nul;
+    QByteArray bytes;
+    core::TextToBytes("verz" + version + Sep + "sc02" + row + Sep, bytes);
+    ASSERT_EQ(core::CompressBuffer(bytes, 9), 0);
+    WriteBytes(path, bytes);
+}
+
+struct VersionMessageCase {
+    const char* name;
+    const char* fileVersion;
+    const char* message; // text|title shown, empty for none
+};
+
+class OpenVersions : public DocumentCommands, public ::testing::WithParamInterface<VersionMessageCase> {};
+
+// Opening through the window loads the file fully and mentions only a newer one.
+TEST_P(OpenVersions, OnlyANewerFileIsMentioned)
+{
+    const QString path = w.Path("v.bnt");
+    MakeVersionedFile(path, GetParam().fileVersion);
+    w.chooser.answers = { path };
+    w.Run(11);
+    EXPECT_EQ(Document(), QStringLiteral("|||"));
+    EXPECT_EQ(w.State().tables.scoreTable.Cell(2, 0, 0), "Vic");
+    EXPECT_EQ(w.State().tables.documentFileName, path);
+    const QString shown = Message().isEmpty() ? QString() : Message() + "|" + w.M().ControllerBox[13]->Caption();
+    EXPECT_EQ(shown, QString(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentCommands, OpenVersions,
+    ::testing::Values(VersionMessageCase { "Newer", "101", "T237|T238" },
+        VersionMessageCase { "Same", "100", "" }, VersionMessageCase { "Older", "99", "" },
+        VersionMessageCase { "NoDigits", "v.x", "" },
+        VersionMessageCase { "Huge", "99999999999999999999999", "T237|T238" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A language that lacks the results file's own messages shows them in English.
+TEST_F(DocumentCommands, OpenMessagesFallBackToEnglish)
+{
+    auto& texts = w.State().texts;
+    for (int n : { bench::OpenFailedTitleNumber, bench::OpenFailedTextNumber, bench::CutTitleNumber,
+             bench::CutTextNumber })
+        texts.SetLanguageText(n, QString());
+    auto shown = [this] {
+        return (Message() + "|" + w.M().ControllerBox[13]->Caption()).simplified();
+    };
+    w.chooser.answers = { w.Path("missing.bnt") };
+    w.Run(11);
+    EXPECT_EQ(shown(), (bench::OpenFailedText + "|" + bench::OpenFailedTitle).simplified());
+
+    const QString path = w.Path("huge.bnt");
+    MakeCutFile(path);
+    w.chooser.answers = { path };
+    w.Run(11);
+    EXPECT_EQ(shown(), (bench::CutText + "|" + bench::CutTitle).simplified());
+}
+
+// A newer file cut short gets both notes in the one message.
+TEST_F(DocumentCommands, CutNewerFileSaysBoth)
+{
+    const QString path = w.Path("huge.bnt");
+    MakeCutFile(path, "101");
+    w.chooser.answers = { path };
+    w.Run(11);
+    EXPECT_TRUE(Message().startsWith("T306"));
+    EXPECT_TRUE(Message().endsWith("T237"));
+    EXPECT_EQ(w.M().ControllerBox[13]->Caption(), "T305");
+}
+
+// The file's chat goes through the window's own chat log: the banner stays, the
+// oldest lines give way once the log is full, the sender's system lines are not
+// copied, and listed words are masked while the filter is on.
+TEST_F(DocumentCommands, OpenedChatJoinsTheLogWithinItsLimitAndFilter)
+{
+    auto& state = w.State();
+    state.settings.maxChatLines = QStringLiteral("5"); // the banner and 4 lines
+    state.settings.badWordFilter = true;
+    state.tables.badWordList = QStringList { QStringLiteral("darn") };
+    w.network.onReset = [this] {
+        auto& chat = w.State().tables.chatTable;
+        chat.Reset(2, 5);
+        const QStringList lines { " |product", " |second", " | ", "Ann|one", "Ann|two" };
+        for (int row = 0; row < 5; ++row) {
+            chat.Cell(0, row) = lines[row].section('|', 0, 0);
+            chat.Cell(1, row) = lines[row].section('|', 1);
+        }
+    };
+    const QString path = w.Path("chat.bnt");
+    MakeResultsFile(path, {}, { "Bo:three", " :their system line", "Cy:DaRn it", "Di:five", "Ed:six" });
+    w.chooser.answers = { path };
+    w.Run(11);
+
+    QStringList log;
+    const auto& chat = state.tables.chatTable;
+    for (int row = 0; row < chat.Rows(); ++row)
+        log << chat.Cell(0, row) + "|" + chat.Cell(1, row);
+    EXPECT_EQ(log,
+        (QStringList { " |product", " |second", " | ", "Bo|three", QString::fromUtf8("Cy|Døøø it"),
+            "Di|five", "Ed|six" }));
 }
 
 TEST_F(DocumentCommands, PasswordIsAskedUntilRightAndACancelChangesNothing)

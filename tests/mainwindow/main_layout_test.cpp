@@ -240,6 +240,30 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, MainLayoutSizes,
         return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
     });
 
+// The QuickHelp switch follows the right end of the menu bar, 2 px from the edge,
+// and stays where it was while the last menu title reaches into that place.
+TEST(MainLayout, QuickHelpSwitchSitsAtTheMenuBarsRightEndUnlessTheMenusReachIt)
+{
+    ManagerWorld world(1024, 768);
+    auto& m = world.M();
+    auto switchAt = [&] { return ManagerWorld::Twips(*m.OptionBox[14]); };
+    const QRect first = switchAt();
+    EXPECT_EQ(m.OptionBox[14]->parentWidget(), m.FormHeader[2]);
+    EXPECT_EQ(first.x(), 1024 * 15 - first.width() - 30);
+    world.Resize(1280, 768);
+    EXPECT_EQ(switchAt(), first.translated(256 * 15, 0));
+
+    const QRect lastMenu = ManagerWorld::Twips(*m.MenuButton[7]);
+    const int reaching = (lastMenu.x() + lastMenu.width() + first.width() + 30) / 15; // the switch's place ends there
+    world.Resize(reaching, 768);
+    ASSERT_EQ(m.width(), reaching);
+    ASSERT_EQ(ManagerWorld::Twips(*m.MenuButton[7]), lastMenu);
+    EXPECT_EQ(switchAt(), first.translated(256 * 15, 0));
+    world.Resize(reaching + 1, 768);
+    EXPECT_EQ(switchAt().x(), (reaching + 1) * 15 - first.width() - 30);
+    EXPECT_GT(switchAt().x(), lastMenu.x() + lastMenu.width());
+}
+
 TEST(MainLayout, AMaximisedWideWindowKeepsItsGeometryBeyondSixteenBits)
 {
     ManagerWorld world(3840, 2160);

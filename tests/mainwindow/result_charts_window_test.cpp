@@ -82,9 +82,25 @@ TEST_F(ResultViews, ChartHoldsOneUserMoreThanTheBoxSays)
 
 TEST_F(ResultViews, TestsOutsideTheArraysAreIgnored)
 {
+    Row(0, 0, "Ann", "1");
+    Row(23, 0, "Bo", "2");
+    SetGraphUsers("9");
+    mainwindow::ShowTestResults(m, 0);
+    mainwindow::ShowTestResults(m, 23);
+    auto views = [this] {
+        QStringList shown;
+        for (int test = 0; test < 24; ++test)
+            shown << m.ComplexList[size_t(test)]->CxLColText[0]->Caption() + "|" + Series(test).join(',');
+        return shown;
+    };
+    const QStringList before = views();
+    ASSERT_EQ(before.first(), "Ann|Ann");
+    ASSERT_EQ(before.last(), "Bo|Bo");
     mainwindow::ShowTestResults(m, -1);
     mainwindow::ShowTestResults(m, 24);
     mainwindow::BuildTestGraph(m, 99);
+    mainwindow::BuildTestGraph(m, -1);
+    EXPECT_EQ(views(), before);
 }
 
 struct OptionCase {

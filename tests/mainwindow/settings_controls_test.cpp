@@ -1,7 +1,10 @@
-// Settings through the main window's controls: every catalogue value that a control
-// holds comes back from the control as it went in, with the shipped English texts
-// filling the drop-down fields; a stored entry outside a field's list is ignored.
+// Settings through the main window's controls: each setting reaches its own control
+// and comes back from it alone, with the shipped English texts filling the
+// drop-down fields; a stored entry outside a field's list is ignored.
 #include "manager_world.h"
+#include "settings_bindings.h"
+#include "support/qt_printers.h"
+#include "support/settings_view.h"
 
 #include <gtest/gtest.h>
 #include <variant>
@@ -47,16 +50,37 @@ protected:
     ManagerWorld world;
 };
 
-TEST_F(SettingsControls, EveryControlledValueComesBackAsItWentIn)
+// One setting at a time from a plain window: the setting reaches its own control
+// and no other, and that control alone, changed, gives back that setting alone.
+// Two settings on one control, or a control read into another setting, show as a
+// second difference.
+TEST_F(SettingsControls, EachSettingHasItsOwnControlBothWays)
 {
-    const core::Settings before = DistinctSettings();
-    world.M().ApplySettingsToControls(before);
-    core::Settings after;
-    world.M().CollectSettingsFromControls(after);
-    for (const core::CatalogueEntry& entry : core::SettingsCatalogue()) {
-        if (HeldByControl(entry) && entry.owner != core::OwnerKind::MainWindowState) {
-            EXPECT_EQ(core::StoredText(entry, after), core::StoredText(entry, before)) << entry.name.toStdString();
+    using namespace testing_support;
+    mainwindow::Manager& m = world.M();
+    const core::Settings plain = PlainSettings();
+    const QStringList plainFields = testsupport::DescribeSettings(plain);
+    for (const SettingBinding& b : SettingBindings()) {
+        SCOPED_TRACE(b.key);
+        m.ApplySettingsToControls(plain);
+        const QStringList plainShown = ControlsShown(m);
+        ASSERT_EQ(ControlValue(m, b), PlainValue(b));
+
+        core::Settings changed = plain;
+        for (const core::CatalogueEntry& entry : core::SettingsCatalogue()) {
+            if (entry.name == QLatin1String(b.key)) {
+                ASSERT_TRUE(core::ApplyStoredText(entry, b.stored, changed));
+            }
         }
+        ASSERT_EQ(testsupport::ChangedLines(plainFields, testsupport::DescribeSettings(changed)), QStringList { b.field });
+        m.ApplySettingsToControls(changed);
+        EXPECT_EQ(testsupport::ChangedLines(plainShown, ControlsShown(m)), QStringList { QString(b.key) + "=" + b.value });
+
+        m.ApplySettingsToControls(plain);
+        SetControl(m, b, b.value);
+        core::Settings collected = plain;
+        m.CollectSettingsFromControls(collected);
+        EXPECT_EQ(testsupport::ChangedLines(plainFields, testsupport::DescribeSettings(collected)), QStringList { b.field });
     }
 }
 

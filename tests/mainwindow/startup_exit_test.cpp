@@ -2,15 +2,21 @@
 // the order of the load and hand-over steps, the splash's address line, the
 // command-line results file, the tip at start, out-of-range settings, and every
 // way out of the program.
+#include "mainwindow/brontal_program.h"
 #include "mainwindow/exit_sequence.h"
+#include "mainwindow/file_chooser.h"
+#include "mainwindow/manager.h"
+#include "mainwindow/program_commands.h"
 #include "mainwindow/recording_startup_window.h"
 #include "mainwindow/startup.h"
+#include "support/scoped_env.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -317,11 +323,60 @@ TEST(HelpProgramPath, ComesFromTheMachineDefaultsOfTheInstallation)
     EXPECT_EQ(settings.helpProgramPath, stage + QStringLiteral("/bin/quorva"));
 }
 
+// Answers no file dialog: the start-up asks for none.
+class NoFiles : public FileChooser {
+public:
+    QString Choose(int, const QString&, const QString&, const QString&) override { return QString(); }
+};
+
+// The real program started as main() starts it, with the staged data and a settings
+// folder of its own, seen on the window itself: what a first run's load leaves and
+// what the hand-over adds.
+TEST(RealStartup, AFirstRunOpensOnTheWelcomePageWithItsDefaultsAndTheTip)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScopedEnv homeEnv("HOME", home.path().toLocal8Bit());
+    ScopedEnv config("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    ScopedEnv data("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    BrontalProgram program({ QStringLiteral("brontal") });
+    Manager::Services services;
+    services.registry = &program.Registry();
+    services.session = &program.Session();
+    Manager window(program.State(), services);
+    window.SetNetwork(&program.Network());
+    program.Start(window);
+    window.SetExitSequence(&program.Exit());
+    NoFiles chooser;
+    ProgramCommands commands(window, chooser, &program.Exit());
+    window.SetCommandSink(&commands);
+    BrontalState& state = program.State();
+
+    EXPECT_FALSE(window.isVisible()) << "the window waits for the hand-over";
+    EXPECT_EQ(state.window.CurrentPage, 5);
+    EXPECT_TRUE(window.OptionBox[0]->Value()) << "the tip at start, a first run's default";
+    EXPECT_EQ(window.WriteBox[22]->Text(), QStringLiteral("100"));
+    EXPECT_EQ(window.WriteBox[23]->Text(), QStringLiteral("50"));
+    EXPECT_EQ(window.WriteBox[2]->Text(), core::DefaultServerPort);
+    EXPECT_FALSE(state.CurrentThemeName.isEmpty());
+    QStringList menus;
+    for (controls::MenuButton* menu : window.MenuButton)
+        menus << menu->MuBLabel.Caption();
+    EXPECT_EQ(menus.filter(QRegularExpression(QStringLiteral("\\S"))).size(), menus.size())
+        << "every menu title from the language: " << menus.join('|').toStdString();
+    EXPECT_EQ(state.tables.scoreTable.Rows(), 50);
+
+    program.StartupSequence().OnTimerTimer(0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_FALSE(window.ControllerBox[TipFrame]->isHidden()) << "the tip of the day";
+    EXPECT_FALSE(state.core.startingUp);
+}
+
 TEST(BrontalExecutable, WithoutADisplaySaysSoInOneLineAndFails)
 {
     const QString program = QStringLiteral(BRONTAL_STAGE_DIR "/bin/brontal");
-    if (!QFileInfo::exists(program))
-        GTEST_SKIP() << "brontal is not built";
+    ASSERT_TRUE(QFileInfo::exists(program)) << "brontal is not built";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         environment.remove(QString::fromLatin1(name));

@@ -79,8 +79,7 @@ TEST(WindowChrome, DraggingTheTitleOfAMaximisedWindowDoesNotMoveIt)
     auto& m = world.M();
     m.showMaximized();
     QApplication::processEvents();
-    if (!m.isMaximized())
-        GTEST_SKIP() << "the platform does not maximise";
+    ASSERT_TRUE(m.isMaximized()) << "the window did not maximise";
     const QPoint start = m.pos();
     QTest::mousePress(m.FormImage, Qt::LeftButton, {}, QPoint(200, 8));
     QMouseEvent move(QEvent::MouseMove, QPointF(260, 40), m.FormImage->mapToGlobal(QPointF(260, 40)),

@@ -203,8 +203,7 @@ TEST_F(WindowCommands, MaximiseTwiceReturnsToNormal)
 {
     m.WindowCommand(3);
     QApplication::processEvents();
-    if (!m.isMaximized())
-        GTEST_SKIP() << "the platform does not maximise";
+    ASSERT_TRUE(m.isMaximized()) << "the window did not maximise";
     m.WindowCommand(3);
     QApplication::processEvents();
     EXPECT_EQ(m.windowState(), Qt::WindowNoState);

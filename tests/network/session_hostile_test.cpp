@@ -189,6 +189,13 @@ TEST_F(HostileMembers, ABannedClientThatStaysIsClosedAndCannotReturn)
     sameAddress.Login(IdC, "Carl");
     EXPECT_TRUE(sameAddress.WaitFor("uban"));
     EXPECT_EQ(again.Count("urin") + sameAddress.Count("urin"), 0);
+    // Asking again does not put the kick off.
+    host.clock.Advance(3000);
+    again.Send("amin" + IdB);
+    ASSERT_TRUE(WaitUntil([&] { return again.Count("uban") == 2; }));
+    host.clock.Advance(2000);
+    host.session->RunPendingKicks();
+    EXPECT_TRUE(again.WaitClosed());
     // A ban matches whole identities only.
     RawPeer ann2;
     EXPECT_TRUE(Admit(ann2, host, "ABBBBBBBBB", "Ann2", "127.0.0.4"));

@@ -183,13 +183,26 @@ TEST_F(MemberTransport, ACancelledPromptLeavesTheSession)
     EXPECT_TRUE(host.WaitClosed());
 }
 
-TEST_F(MemberTransport, AKickLeavesAnOfflineSessionAndABanNone)
+TEST_F(MemberTransport, AKickLeavesAnOfflineSessionWithTheChat)
 {
     host.Send("urin" + HostId);
+    host.Send("syal" + HostId + "before the kick");
     host.Send("ukck" + HostId);
     ASSERT_TRUE(member.WaitSeen("ukck"));
     EXPECT_TRUE(member.session->OfflineSession());
+    EXPECT_EQ(member.ChatRowsWith("before the kick"), 1);
     EXPECT_EQ(member.ChatRowsWith("LT268"), 1);
+    EXPECT_TRUE(host.WaitClosed());
+}
+
+TEST_F(MemberTransport, ABanLeavesNoSessionAndSaysSo)
+{
+    host.Send("uban" + HostId);
+    ASSERT_TRUE(member.WaitSeen("uban"));
+    EXPECT_FALSE(member.session->SessionOpen());
+    EXPECT_EQ(member.window.messages, std::vector<QString> { "LT273|LT260" });
+    EXPECT_EQ(member.window.status[1], "LT260");
+    EXPECT_TRUE(host.WaitClosed());
 }
 
 TEST_F(MemberTransport, TheHostClosingKeepsTheMemberJoinedWithItsLinesHeld)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 using namespace platform::media;
@@ -250,14 +251,36 @@ TEST_F(MediaPlayerTest, WaveDeviceCannotPlayWithoutAudioDevice)
     EXPECT_FALSE(player.ErrorMessage().isEmpty());
 }
 
-TEST(QtAudioOutputTest, WithoutDeviceNothingStarts)
+// The real sound output. Where a sound server answers (CI starts one whose only
+// output is a null sink, scripts/start-sound-server) a short sound plays through to
+// its end, from the start and from its middle; where none answers, which outside
+// CI is allowed, nothing starts.
+TEST(QtAudioOutputTest, PlaysThroughOnTheDefaultDeviceOrStartsNothingWithoutOne)
 {
     QtAudioOutput output;
-    if (output.Available())
-        GTEST_SKIP() << "this machine has an audio device";
-    EXPECT_FALSE(output.Start(22050, 1, QByteArray(4410, '\0'), 0));
+    const QByteArray pcm(8820, '\0'); // 0.2 s of 16-bit mono at 22050 Hz
+    if (!output.Available()) {
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("CI")) << "no sound server: CI starts one (scripts/start-sound-server)";
+        EXPECT_FALSE(output.Start(22050, 1, pcm, 0));
+        EXPECT_FALSE(output.IsPlaying());
+        EXPECT_EQ(output.PlayedMs(), 0);
+        return;
+    }
+    for (const qint64 offset : {qint64(0), qint64(4410)}) {
+        SCOPED_TRACE(offset);
+        const qint64 lengthMs = (8820 - offset) * 1000 / 44100;
+        ASSERT_TRUE(output.Start(22050, 1, pcm, offset));
+        EXPECT_TRUE(output.IsPlaying());
+        EXPECT_LT(output.PlayedMs(), lengthMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return output.PlayedMs() > 0; }, 20000)) << "the sound never started";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !output.IsPlaying(); }, 20000)) << "the sound never ended";
+        EXPECT_EQ(output.PlayedMs(), lengthMs) << "ended before all of it was played";
+    }
+    output.Start(22050, 1, pcm, 0);
+    output.Stop();
     EXPECT_FALSE(output.IsPlaying());
     EXPECT_EQ(output.PlayedMs(), 0);
+    EXPECT_FALSE(output.Start(22050, 1, pcm, pcm.size())) << "a start at the end";
 }
 
 TEST_F(MediaPlayerTest, RefusesCommandsItCannotDo)

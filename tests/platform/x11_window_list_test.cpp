@@ -127,8 +127,9 @@ protected:
 
     void SetUp() override
     {
-        if (!XvfbServer::Installed())
+        if (!XvfbServer::MustRun())
             GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(server) << "Xvfb is not installed";
         ASSERT_FALSE(server->DisplayName().isEmpty()) << "Xvfb did not start";
         client = std::make_unique<TestClient>(server->DisplayName());
         ASSERT_TRUE(client->Ok());

@@ -17,8 +17,13 @@ namespace testsupport {
 class XvfbServer {
 public:
     static bool Installed() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+    // Under CI the X tests must run: a missing Xvfb is a failure there, not a skip.
+    static bool UnderCi() { return !qEnvironmentVariableIsEmpty("CI"); }
+    static bool MustRun() { return Installed() || UnderCi(); }
+    // How long the server may take to come up: a loaded CI machine gets longer.
+    static int StartMs() { return UnderCi() ? 60000 : 10000; }
 
-    // Starts the server; DisplayName() is empty when it did not come up within 10 s.
+    // Starts the server; DisplayName() is empty when it did not come up within StartMs().
     XvfbServer()
     {
         const QByteArray program = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).toLocal8Bit();
@@ -45,7 +50,7 @@ public:
         }
         QByteArray number;
         pollfd reader{fds[0], POLLIN, 0};
-        while (!number.endsWith('\n') && poll(&reader, 1, 10000) > 0) {
+        while (!number.endsWith('\n') && poll(&reader, 1, StartMs()) > 0) {
             char ch = 0;
             if (read(fds[0], &ch, 1) != 1)
                 break;

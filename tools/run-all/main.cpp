@@ -9,7 +9,7 @@
 // LIST: test numbers 0 to 23, comma separated (all 24 by default). --exclusive
 // runs the exclusive run (command 52). --use-display shows the window on the
 // display in $DISPLAY instead of a private Xvfb. Exit status 0 when a run took
-// place, 1 when none could start, 77 when no X server is to be had.
+// place, 1 when none could start, 77 when Xvfb is not installed (outside CI).
 #include "apps/brontal/program_engine.h"
 #include "mainwindow/brontal_program.h"
 #include "mainwindow/dialog_frames.h"
@@ -87,14 +87,15 @@ int main(int argc, char** argv)
 
     std::unique_ptr<testsupport::XvfbServer> xserver;
     if (!options.useDisplay) {
+        // Under CI a missing or silent Xvfb is a failure, never a skip.
         if (!testsupport::XvfbServer::Installed()) {
             err << "run-all: Xvfb is not installed\n";
-            return 77;
+            return testsupport::XvfbServer::MustRun() ? 1 : 77;
         }
         xserver = std::make_unique<testsupport::XvfbServer>();
         if (xserver->DisplayName().isEmpty()) {
             err << "run-all: Xvfb did not start\n";
-            return 77;
+            return 1;
         }
         qputenv("DISPLAY", xserver->DisplayName());
     } else if (qEnvironmentVariableIsEmpty("DISPLAY")) {

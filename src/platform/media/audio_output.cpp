@@ -24,7 +24,7 @@ bool QtAudioOutput::Available() const
 bool QtAudioOutput::Start(int sampleRate, int channels, const QByteArray& pcm, qint64 byteOffset)
 {
     Stop();
-    if (byteOffset < 0 || byteOffset >= pcm.size())
+    if (sampleRate <= 0 || channels <= 0 || byteOffset < 0 || byteOffset >= pcm.size())
         return false;
     if (!sink || sinkRate != sampleRate || sinkChannels != channels) {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
@@ -40,10 +40,20 @@ bool QtAudioOutput::Start(int sampleRate, int channels, const QByteArray& pcm, q
         sinkRate = sampleRate;
         sinkChannels = channels;
     }
+    // The sound server takes the data in whole periods and reports the device idle
+    // once it holds all of it, long before it has been heard; a trailing part
+    // smaller than a period may never be taken at all. So the sound goes out with
+    // silence after it, and its end is the moment its own length has been both
+    // handed over and played.
+    const qint64 bytesPerSecond = qint64(sampleRate) * channels * 2;
+    const qint64 soundBytes = pcm.size() - byteOffset;
+    QByteArray padded = pcm.mid(byteOffset);
+    padded.append(QByteArray(bytesPerSecond - bytesPerSecond % (channels * 2), '\0'));
     buffer = std::make_unique<QBuffer>();
-    buffer->setData(pcm);
-    if (!buffer->open(QIODevice::ReadOnly) || !buffer->seek(byteOffset))
+    buffer->setData(padded);
+    if (!buffer->open(QIODevice::ReadOnly))
         return false;
+    soundMs = soundBytes * 1000 / bytesPerSecond;
     sink->start(buffer.get());
     return sink->error() == QAudio::NoError;
 }
@@ -57,12 +67,14 @@ void QtAudioOutput::Stop()
 
 bool QtAudioOutput::IsPlaying() const
 {
-    return sink && buffer && sink->state() == QAudio::ActiveState;
+    return sink && buffer && sink->state() != QAudio::StoppedState && PlayedMs() < soundMs;
 }
 
 qint64 QtAudioOutput::PlayedMs() const
 {
-    return sink && buffer ? sink->processedUSecs() / 1000 : 0;
+    if (!sink || !buffer)
+        return 0;
+    return qMin(soundMs, qMin(sink->processedUSecs(), sink->elapsedUSecs()) / 1000);
 }
 
 } // namespace platform::media

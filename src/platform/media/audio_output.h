@@ -43,6 +43,7 @@ private:
     std::unique_ptr<QBuffer> buffer;
     int sinkRate = 0;
     int sinkChannels = 0;
+    qint64 soundMs = 0; // the length of the sound handed to the last Start
 };
 
 } // namespace platform::media
