@@ -55,6 +55,7 @@ protected:
     void OnGotFocus() override;
     void OnLostFocus() override;
     void OnResize() override;
+    bool OnWheel(int steps) override { return ScrollBar.StepBy(steps); }
     void showEvent(QShowEvent* event) override;
 
 private:

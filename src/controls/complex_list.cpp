@@ -162,6 +162,7 @@ void ComplexList::ResetControl()
     rowHeight = core::MeasureLineHeight(context.measurer, theme.theme_text, false);
     CxLHeadImage->SetPicture(context.pictures.Picture(appearance::NormalThemePictures, 1));
     CxLSelector->SetHeight(rowHeight + Px().px1);
+    ColourSelector();
 }
 
 void ComplexList::Clear_Col_Selection(int Exeption)
@@ -282,22 +283,35 @@ void ComplexList::ShowRows(
     }
 }
 
-void ComplexList::Submit_Data_Array(const core::TextTable& DatArray, int, int VisibleCols)
+void ComplexList::ShowTable(
+    const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols)
 {
     Align_Columns();
-    ShowRows([&DatArray](int c, int r) { return DatArray.Cell(c, r); }, DatArray.Rows(), DatArray.Columns(),
-        VisibleCols);
+    const double cutTo = usable;
+    ShowRows(cell, rows, columns, visibleCols);
+    // Rows that now need the scroll bar, or no longer need it, change the columns'
+    // widths: the cells are cut again to the widths they are shown in.
+    Align_Columns();
+    if (usable != cutTo)
+        ShowRows(cell, rows, columns, visibleCols);
     PlaceSelector();
+}
+
+void ComplexList::Submit_Data_Array(const core::TextTable& DatArray, int, int VisibleCols)
+{
+    ShowTable([&DatArray](int c, int r) { return DatArray.Cell(c, r); }, DatArray.Rows(), DatArray.Columns(),
+        VisibleCols);
 }
 
 void ComplexList::Submit_Data_Array(const core::TextTable3D& DatArray, int SectionNum, int VisibleCols)
 {
-    Align_Columns();
-    if (SectionNum >= 0 && SectionNum < DatArray.Groups()) {
-        ShowRows([&DatArray, SectionNum](int c, int r) { return DatArray.Cell(SectionNum, c, r); }, DatArray.Rows(),
-            DatArray.Columns(), VisibleCols);
+    if (SectionNum < 0 || SectionNum >= DatArray.Groups()) {
+        Align_Columns();
+        PlaceSelector();
+        return;
     }
-    PlaceSelector();
+    ShowTable([&DatArray, SectionNum](int c, int r) { return DatArray.Cell(SectionNum, c, r); }, DatArray.Rows(),
+        DatArray.Columns(), VisibleCols);
 }
 
 void ComplexList::Empty_Data()
@@ -316,7 +330,31 @@ void ComplexList::SetKeepFocus(bool FocusValue)
 {
     keepFocus = FocusValue;
     PlaceSelector();
+    // Shown before the list ever had the focus, the bar takes the look it keeps
+    // without the focus, so the row under it reads from the first paint.
+    ColourSelector();
     CxLSelector->SetVisible(true);
+}
+
+void ComplexList::ColourSelector()
+{
+    const auto& theme = Theme();
+    CxLSelector->SetBorderColor(Color(focused ? theme.theme_high : theme.theme_dark));
+    CxLSelector->SetFillColor(Color(focused ? theme.theme_highlight : theme.theme_color));
+}
+
+void ComplexList::ScrollToSelection()
+{
+    if (ScrollBar.isHidden() || rowHeight <= 0)
+        return;
+    const double rowsTop = CxLHeader.Height() + Px().px3;
+    const double shownFrom = rowsTop - CxLColText[0]->Top();
+    const double view = ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + Px().px4);
+    const double rowTop = listIndex * rowHeight;
+    if (rowTop < shownFrom)
+        ScrollBar.Submit_New_Coord(int32_t(std::floor(rowTop)));
+    else if (rowTop + rowHeight > shownFrom + view)
+        ScrollBar.Submit_New_Coord(int32_t(std::ceil(rowTop + rowHeight - view)));
 }
 
 void ComplexList::SetImHigh(bool ImHighValue)
@@ -489,22 +527,22 @@ void ComplexList::OnKeyUp(int keyCode, int)
 
 void ComplexList::OnGotFocus()
 {
+    focused = true;
     Align_Columns();
-    CxLSelector->SetBorderColor(Color(Theme().theme_high));
-    CxLSelector->SetFillColor(Color(Theme().theme_highlight));
+    ColourSelector();
     CxLSelector->SetVisible(true);
 }
 
 void ComplexList::OnLostFocus()
 {
+    focused = false;
     if (weightDrag)
         EndWeightDrag();
     if (!keepFocus) {
         CxLSelector->SetVisible(false);
         return;
     }
-    CxLSelector->SetBorderColor(Color(Theme().theme_dark));
-    CxLSelector->SetFillColor(Color(Theme().theme_color));
+    ColourSelector();
 }
 
 } // namespace controls

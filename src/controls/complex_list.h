@@ -54,6 +54,8 @@ public:
     bool KeepFocus() const { return keepFocus; }
     void SetImHigh(bool ImHighValue);
     bool ImHigh() const;
+    // Scrolls the rows just enough to show the selected display row whole.
+    void ScrollToSelection();
 
     // State tests and owners read.
     double UsableWidth() const { return usable; }
@@ -94,12 +96,16 @@ protected:
     void OnLostFocus() override;
     void OnCaptureLost() override;
     void OnResize() override;
+    bool OnWheel(int steps) override { return ScrollBar.StepBy(steps); }
 
 private:
     int IndexIn(const std::array<platform::forms::Label*, MaxColumns>& labels,
         const platform::forms::Primitive* target) const;
     void PlaceSelector();
+    void ColourSelector();
     void ShowRows(
+        const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols);
+    void ShowTable(
         const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols);
     void WeightStep();
     void EndWeightDrag();
@@ -112,6 +118,7 @@ private:
     double rowHeight = 0;
     int listIndex = 0;
     bool keepFocus = false;
+    bool focused = false;
     bool imHigh = false;
     bool weightDrag = false;
     int dragColumn = -1;

@@ -172,6 +172,17 @@ void VScrollButton::RepeatTick()
     Process_CoOrdinates(0);
 }
 
+bool VScrollButton::StepBy(int steps)
+{
+    if (isHidden() || play <= 0 || gap <= 0)
+        return false;
+    if (steps != 0) {
+        value = int32_t(std::floor(ScbFrame[2]->Top() - ScbFrame[0]->Height() - double(step) * steps));
+        Process_CoOrdinates(0);
+    }
+    return true;
+}
+
 void VScrollButton::ArmTrack(double y)
 {
     Arm(y >= ScbFrame[2]->Top() ? -2 * step : 2 * step);

@@ -34,6 +34,10 @@ public:
     int32_t Value() const { return value; }
     void SetImHigh(bool ImHighValue) { imHigh = ImHighValue; }
     bool ImHigh() const { return imHigh; }
+    // Moves the thumb as that many presses of an arrow would (positive: up), for
+    // the mouse wheel over the bar or over what it scrolls. False, and nothing
+    // moves, while the bar is hidden or has nothing to scroll.
+    bool StepBy(int steps);
 
     // State the owner and tests read.
     int32_t TrackLength() const { return track; }
@@ -57,6 +61,7 @@ protected:
     void OnDblClick(platform::forms::Primitive* target) override;
     void OnCaptureLost() override;
     void OnResize() override;
+    bool OnWheel(int steps) override { return StepBy(steps); }
 
 private:
     int PartOf(const platform::forms::Primitive* target) const;

@@ -115,6 +115,7 @@ void Manager::IndexLookup()
     for (int row = 0; row < pages.Rows(); ++row) {
         if (pages.Cell(0, row).toLower().left(wanted.size()) == wanted) {
             ComplexList[1]->SetListIndex(row);
+            ComplexList[1]->ScrollToSelection();
             return;
         }
     }

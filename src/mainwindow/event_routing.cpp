@@ -8,6 +8,7 @@
 #include "core/string_tables.h"
 
 #include <QEvent>
+#include <QWheelEvent>
 
 namespace mainwindow {
 
@@ -395,6 +396,23 @@ void Manager::ExplorerFrameFocus(int n)
     if (PointerMarker == QStringLiteral("3") + QString::number(n) || VScrollButton[0]->isHidden())
         return;
     VScrollButton[0]->Submit_New_Coord(Twips(*ExplorerFrame[size_t(n)]).y() + state.core.pixelTwips.px16);
+}
+
+void Manager::wheelEvent(QWheelEvent* event)
+{
+    // A turn that no control under the pointer took: over the explorer bar it
+    // scrolls the bar, over the page shown it scrolls the page; over a dialog
+    // frame or the chrome it scrolls nothing.
+    controls::VScrollButton* bar = nullptr;
+    const int page = state.window.CurrentPage;
+    for (QWidget* w = childAt(event->position().toPoint()); w && w != this && !bar; w = w->parentWidget()) {
+        if (w == ExplorerHolder)
+            bar = VScrollButton[0];
+        else if (page >= 0 && page < counts::SimpleBox && w == SimpleBox[size_t(page)])
+            bar = VScrollButton[1];
+    }
+    const int steps = wheelSteps.Take(*event);
+    event->setAccepted(bar && bar->StepBy(steps));
 }
 
 } // namespace mainwindow

@@ -47,6 +47,7 @@
 #include "mainwindow/window_timers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
+#include "platform/forms/wheel_steps.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -361,6 +362,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // Construction by area.
@@ -420,6 +422,7 @@ private:
     bool closeAllowed = false;
     bool layoutDone = false;
     bool explorerLayoutRunning = false;
+    platform::forms::WheelSteps wheelSteps;
     std::unique_ptr<WindowHover> hover;
     std::unique_ptr<appearance::Highlighter> highlighter;
     CommandSink noCommands;

@@ -5,6 +5,7 @@
 #include "controls/chatter_box.h"
 #include "core/text_fitting.h"
 #include "support/control_fixture.h"
+#include "support/wheel.h"
 #include "support/qt_printers.h"
 
 #include <QSignalSpy>
@@ -263,6 +264,25 @@ TEST_F(ChatterBoxTest, ReaderWhoScrolledUpKeepsThePlace)
     Append(rows, QStringLiteral("Eve"), QStringLiteral("last"));
     box.Submit_Data_Array(rows);
     EXPECT_NEAR(TextBottom(), 3000 - 45, box.RowHeight() / 2);
+}
+
+TEST_F(ChatterBoxTest, WheelScrollsTheLog)
+{
+    QWidget host;
+    host.resize(300, 200);
+    auto* log = new controls::ChatterBox(world.Context(), &host);
+    log->MoveTwips(0, 0, 4500, 3000);
+    log->ResetControl();
+    host.show();
+    log->Submit_Data_Array(ManyRows(40));
+    ASSERT_FALSE(log->ScrollBar.isHidden());
+    const double end = log->CtBText[0]->Top();
+    testing_support::TurnWheelOver(host, *log, 2 * testing_support::WheelNotch);
+    EXPECT_GT(log->CtBText[0]->Top(), end);
+    EXPECT_DOUBLE_EQ(log->CtBText[1]->Top(), log->CtBText[0]->Top());
+    EXPECT_FALSE(log->ScrollBar.VeryBottom());
+    testing_support::TurnWheelOver(host, *log, -100 * testing_support::WheelNotch);
+    EXPECT_DOUBLE_EQ(log->CtBText[0]->Top(), end);
 }
 
 TEST_F(ChatterBoxTest, EmptyFirstSpeakerKeepsTheTranscript)

@@ -1,10 +1,14 @@
 // ComplexList: column weights and layout, rows and selection, keys, the weight
 // drag (with an injected timer) and its end on a lost capture or focus, the
-// scroll bar decision and the range-checked mapping of a selection to a row.
+// scroll bar decision and the cut widths that follow it, the selected row's
+// contrast from the first paint, scrolling to the selection and with the wheel,
+// and the range-checked mapping of a selection to a row.
 #include "controls/complex_list.h"
 #include "core/rounding.h"
 #include "support/control_fixture.h"
+#include "support/pixel_probe.h"
 #include "support/qt_printers.h"
+#include "support/wheel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +17,7 @@
 using testing_support::ColumnSpec;
 using testing_support::ControlWorld;
 using testing_support::ThemeColour;
+using testing_support::WheelNotch;
 
 namespace {
 
@@ -279,4 +284,135 @@ TEST_F(ComplexListTest, SelectorLooksWithAndWithoutFocus)
     EXPECT_EQ(list.grab().toImage().pixelColor(bar.right() - 3, bar.center().y()), expected);
 }
 
+// The selected row as drawn, inside the bar's border.
+double SelectedRowContrast(controls::ComplexList& list)
+{
+    const QRect bar = list.CxLSelector->PixelRect().adjusted(2, 2, -2, -2);
+    return testing_support::TextContrastIn(list.grab().toImage(), bar);
+}
+
+TEST_F(ComplexListTest, SelectedRowReadsFromTheFirstPaint)
+{
+    // A list that keeps its selection shows the bar before it ever had the focus,
+    // in the look it keeps without the focus.
+    list.SetKeepFocus(true);
+    list.SetListIndex(1);
+    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(world.theme.theme_color));
+    EXPECT_EQ(list.CxLSelector->BorderColor(), ThemeColour(world.theme.theme_dark));
+    const double first = SelectedRowContrast(list);
+    EXPECT_GE(first, 4.5);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&list, &in);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&list, &out);
+    EXPECT_DOUBLE_EQ(SelectedRowContrast(list), first);
+    // A new theme recolours the bar for the state it is in.
+    world.theme.theme_color = appearance::Bgr(120, 40, 40);
+    list.ResetControl();
+    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(world.theme.theme_color));
+    QApplication::sendEvent(&list, &in);
+    world.theme.theme_highlight = appearance::Bgr(40, 120, 40);
+    list.ResetControl();
+    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(world.theme.theme_highlight));
+}
+
+core::TextTable LongTitles(int count)
+{
+    core::TextTable table(2, count);
+    for (int r = 0; r < count; ++r) {
+        table.Cell(0, r) = QStringLiteral("A rather long page title that cannot fit its column %1").arg(r);
+        table.Cell(1, r) = QString::number(r);
+    }
+    return table;
+}
+
+TEST_F(ComplexListTest, CellsAreCutToTheWidthsLeftBesideAScrollBarTheyBroughtIn)
+{
+    // One submission brings the rows that need the bar: the cells fit the narrower columns at once.
+    controls::ComplexList fresh(world.Context());
+    fresh.MoveTwips(0, 0, 4500, 3000);
+    fresh.ResetControl();
+    fresh.Setup_Cols_Headers(ColumnSpec({ { "Page", "4" }, { "Hits", "1" } }));
+    fresh.Submit_Data_Array(LongTitles(40), -1, 1);
+    ASSERT_FALSE(fresh.ScrollBar.isHidden());
+    const double room = fresh.CxLColHead[1]->Left() - fresh.CxLColText[0]->Left();
+    const QFont font = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
+    for (const QString& cell : fresh.CxLColText[0]->Caption().split(QChar(13))) {
+        EXPECT_TRUE(cell.endsWith(QStringLiteral("...")));
+        EXPECT_LE(world.measurer.LabelSize(cell, font).width(), room) << cell.toStdString();
+    }
+    // Back to a few rows: the bar goes and the cells take the wider columns, as
+    // in a list that never had the bar.
+    fresh.Submit_Data_Array(Rows(3), -1, 1);
+    EXPECT_TRUE(fresh.ScrollBar.isHidden());
+    controls::ComplexList never(world.Context());
+    never.MoveTwips(0, 0, 4500, 3000);
+    never.ResetControl();
+    never.Setup_Cols_Headers(ColumnSpec({ { "Page", "4" }, { "Hits", "1" } }));
+    never.Submit_Data_Array(Rows(3), -1, 1);
+    EXPECT_EQ(fresh.CxLColText[1]->Caption(), never.CxLColText[1]->Caption());
+}
+
+TEST_F(ComplexListTest, ScrollingToTheSelectionShowsTheWholeRow)
+{
+    list.Submit_Data_Array(Rows(60), -1, 1);
+    ASSERT_FALSE(list.ScrollBar.isHidden());
+    const double rowsTop = list.CxLHeader.Height() + 45;
+    const double view = list.ScaleHeight() - (list.CxLHeader.Top() + list.CxLHeader.Height() + 60);
+    auto shownFrom = [&] { return rowsTop - list.CxLColText[0]->Top(); };
+    for (int row : { 45, 59, 2, 0 }) {
+        SCOPED_TRACE(row);
+        list.SetListIndex(row);
+        list.ScrollToSelection();
+        const double top = row * list.RowHeight();
+        // Within one step of the thumb's resolution.
+        const double slack = double(list.ScrollBar.Play()) / (list.ScrollBar.Gap() - (list.ScrollBar.ScaleHeight()
+                                                                   - list.ScrollBar.TrackLength()));
+        EXPECT_GE(top + slack, shownFrom());
+        EXPECT_LE(top + list.RowHeight(), shownFrom() + view + slack);
+    }
+    // A row already in view does not move the rows.
+    const double before = list.CxLColText[0]->Top();
+    list.SetListIndex(1);
+    list.ScrollToSelection();
+    EXPECT_EQ(list.CxLColText[0]->Top(), before);
+}
+
+TEST_F(ComplexListTest, WheelScrollsAsTheArrowsDoAndALeftoverTurnGoesToTheContainer)
+{
+    struct Page : QWidget {
+        int turns = 0;
+        void wheelEvent(QWheelEvent* event) override
+        {
+            ++turns;
+            event->accept();
+        }
+    } page;
+    page.resize(400, 300);
+    auto* rows = new controls::ComplexList(world.Context(), &page);
+    rows->MoveTwips(0, 0, 4500, 3000);
+    rows->ResetControl();
+    rows->Setup_Cols_Headers(ColumnSpec({ { "Name", "4" }, { "Value", "1" } }));
+    rows->Submit_Data_Array(Rows(5), -1, 1);
+    page.show();
+    // Rows that fit: the list has no bar and the page behind gets the turn.
+    testing_support::TurnWheelOver(page, *rows, -WheelNotch);
+    EXPECT_EQ(page.turns, 1);
+
+    rows->Submit_Data_Array(Rows(60), -1, 1);
+    ASSERT_FALSE(rows->ScrollBar.isHidden());
+    const double top = rows->CxLColText[0]->Top();
+    const int32_t step = rows->ScrollBar.Step();
+    ASSERT_GT(step, 0);
+    const double thumb = rows->ScrollBar.ScbFrame[2]->Top();
+    // A notch towards the user moves the thumb down by the desktop's lines per notch, in arrow steps.
+    testing_support::TurnWheelOver(page, *rows, -WheelNotch);
+    EXPECT_EQ(rows->ScrollBar.ScbFrame[2]->Top(), thumb + QApplication::wheelScrollLines() * step);
+    EXPECT_LT(rows->CxLColText[0]->Top(), top);
+    EXPECT_EQ(page.turns, 1) << "the list took the turn";
+    // The same over the bar itself, and back up to the top.
+    testing_support::TurnWheelOver(page, rows->ScrollBar, 3 * WheelNotch);
+    EXPECT_EQ(rows->CxLColText[0]->Top(), top);
+    EXPECT_EQ(page.turns, 1);
+}
 } // namespace

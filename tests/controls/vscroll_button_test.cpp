@@ -1,8 +1,9 @@
 // VScrollButton: thumb and content-offset arithmetic, SliderDrag rules, auto-repeat
-// driven by an injected timer, thumb drag and the hover looks.
+// driven by an injected timer, steps of the mouse wheel, thumb drag and the hover looks.
 #include "controls/vscroll_button.h"
 #include "support/control_fixture.h"
 #include "support/qt_printers.h"
+#include "support/wheel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -134,6 +135,38 @@ INSTANTIATE_TEST_SUITE_P(Controls, VScrollRepeat,
         RepeatCase { "track_below_thumb_pages_down", QPoint(8, 170), 2, 480 + 4 * 48 },
         RepeatCase { "track_above_thumb_pages_up", QPoint(8, 20), 2, 480 - 4 * 48 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VScrollButtonTest, WheelStepsMoveAsArrowPressesDo)
+{
+    bar.SetValue(480);
+    bar.Process_CoOrdinates(0);
+    QSignalSpy drags(&bar, &controls::VScrollButton::SliderDrag);
+    // Each step is one arrow step (48 here): towards the top for positive steps.
+    EXPECT_TRUE(bar.StepBy(-2));
+    EXPECT_EQ(bar.Value(), 480 + 2 * 48);
+    EXPECT_EQ(drags.count(), 1);
+    EXPECT_TRUE(bar.StepBy(3));
+    EXPECT_EQ(bar.Value(), 480 - 48);
+    EXPECT_TRUE(bar.StepBy(100));
+    EXPECT_EQ(bar.Value(), 0);
+    // A notch over a bar: the desktop's lines per notch, each an arrow step.
+    QWidget host;
+    auto* other = new controls::VScrollButton(world.Context(), &host);
+    other->MoveTwips(0, 0, 255, 3000);
+    other->SetPlay(6000);
+    other->SetGap(2400);
+    other->Process_CoOrdinates(1);
+    host.resize(50, 250);
+    host.show();
+    testing_support::TurnWheelOver(host, *other, -testing_support::WheelNotch);
+    EXPECT_EQ(other->Value(), QApplication::wheelScrollLines() * 48);
+    // A hidden bar, or one with nothing to scroll, takes no turn.
+    bar.hide();
+    EXPECT_FALSE(bar.StepBy(-1));
+    bar.show();
+    bar.SetPlay(0);
+    EXPECT_FALSE(bar.StepBy(-1));
+}
 
 TEST_F(VScrollButtonTest, DraggingTheThumbFollowsThePointer)
 {

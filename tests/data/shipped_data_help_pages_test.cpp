@@ -1,6 +1,7 @@
 // The shipped English help: every page carries the title the page index reads,
-// links only to pages that exist, holds no script, and the help language file
-// names every text the help window shows.
+// links only to pages that exist, holds no script, names the menus, the test
+// groups and the tests as the program shows them in English, and the help
+// language file names every text the help window shows.
 #include "core/key_value.h"
 #include "core/string_tables.h"
 
@@ -133,6 +134,95 @@ TEST(HelpPagesTest, NoPageHoldsAScript)
         const QString text = ReadText(path).toLower();
         EXPECT_FALSE(text.contains(QLatin1String("<script")));
         EXPECT_FALSE(text.contains(QLatin1String("javascript:")));
+    }
+}
+
+// The texts of the program's English language file by key.
+QHash<QString, QString> ProgramTexts()
+{
+    TextTable rows;
+    QHash<QString, QString> values;
+    if (!ReadKeyValueFile(HelpFolder() + QStringLiteral("config0.dat"), rows))
+        return values;
+    for (int row = 0; row < rows.Rows(); ++row)
+        values.insert(rows.Cell(0, row), rows.Cell(1, row));
+    return values;
+}
+
+QStringList MenuCaptions(const QHash<QString, QString>& texts)
+{
+    QStringList captions;
+    for (int n = 0; texts.contains(QStringLiteral("menub%1").arg(n)); ++n)
+        captions << texts.value(QStringLiteral("menub%1").arg(n));
+    return captions;
+}
+
+TEST(HelpPagesTest, MenusAreNamedByTheirCaptions)
+{
+    const QStringList captions = MenuCaptions(ProgramTexts());
+    ASSERT_EQ(captions.size(), 8);
+    static const QRegularExpression byPosition(QStringLiteral(
+        R"(\b(first|second|third|fourth|fifth|sixth|seventh|eighth) menu\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lowerCaseName(
+        QStringLiteral(R"(\b(file|view|session|tests?|run|tools|pages|help) menu\b)"));
+    static const QRegularExpression boldName(QStringLiteral(R"(<b>([^<]+)</b> menu\b)"));
+    for (const QString& path : HelpPages()) {
+        SCOPED_TRACE(Name(path));
+        const QString text = ReadText(path).simplified();
+        EXPECT_FALSE(byPosition.match(text).hasMatch()) << byPosition.match(text).captured(0).toStdString();
+        EXPECT_FALSE(lowerCaseName.match(text).hasMatch()) << lowerCaseName.match(text).captured(0).toStdString();
+        auto names = boldName.globalMatch(text);
+        while (names.hasNext()) {
+            const QString name = names.next().captured(1);
+            EXPECT_TRUE(captions.contains(name)) << name.toStdString();
+        }
+    }
+    // The page about the menus takes them in the menu bar's order, after the window menu.
+    static const QRegularExpression heading(QStringLiteral("<h2>([^<]+)</h2>"));
+    QStringList headings;
+    auto found = heading.globalMatch(ReadText(HelpFolder() + QStringLiteral("menus.html")));
+    while (found.hasNext())
+        headings << found.next().captured(1);
+    EXPECT_EQ(headings, QStringList { QStringLiteral("Window menu") } + captions);
+}
+
+TEST(HelpPagesTest, TestsAndTheirGroupsCarryTheirMenuNames)
+{
+    const QHash<QString, QString> texts = ProgramTexts();
+    const QString table = ReadText(HelpFolder() + QStringLiteral("tests.html"));
+    static const QRegularExpression row(QStringLiteral(
+        R"re(<tr><td align="right">(\d+)</td><td><a href="([^"]+)">([^<]+)</a></td><td>([^<]+)</td>)re"));
+    static const QRegularExpression groupLine(QStringLiteral(R"(<b>Group:</b> ([^<]+)\.)"));
+    int rows = 0;
+    auto rowsFound = row.globalMatch(table);
+    while (rowsFound.hasNext()) {
+        const QRegularExpressionMatch m = rowsFound.next();
+        const int test = m.captured(1).toInt() - 1;
+        SCOPED_TRACE(m.captured(2).toStdString());
+        ++rows;
+        EXPECT_EQ(m.captured(3), texts.value(QStringLiteral("benaa%1").arg(test)));
+        const QString group = texts.value(QStringLiteral("benac%1").arg(test));
+        EXPECT_EQ(m.captured(4), group);
+        const QString page = ReadText(HelpFolder() + m.captured(2));
+        EXPECT_EQ(groupLine.match(page).captured(1), group);
+    }
+    EXPECT_EQ(rows, 24);
+}
+
+// Where the disk tests put their scratch files is told the same way everywhere.
+TEST(HelpPagesTest, ScratchFilesGoToBrontalsOwnFolder)
+{
+    for (const QString& path : HelpPages()) {
+        SCOPED_TRACE(Name(path));
+        const QString text = ReadText(path).simplified().toLower();
+        EXPECT_FALSE(text.contains(QLatin1String("write into the top folder")));
+        EXPECT_FALSE(text.contains(QLatin1String("in the root of")));
+    }
+    const QString write = ReadText(HelpFolder() + QStringLiteral("test_disk_write.html"));
+    const QString trouble = ReadText(HelpFolder() + QStringLiteral("troubleshooting.html"));
+    for (const char* folder : { "~/.local/share/brontal/scratch/", ".brontal-scratch" }) {
+        EXPECT_TRUE(write.contains(QLatin1String(folder))) << folder;
+        EXPECT_TRUE(trouble.contains(QLatin1String(folder))) << folder;
     }
 }
 

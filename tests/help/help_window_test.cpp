@@ -8,6 +8,8 @@
 #include "help/manager.h"
 #include "help/question_mail.h"
 #include "platform/mail/recording_mail_sender.h"
+#include "support/pixel_probe.h"
+#include "support/wheel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -75,7 +78,9 @@ struct HelpWorld {
     int ended = 0;
     std::unique_ptr<Manager> window;
 
-    explicit HelpWorld(const QString& theme = QStringLiteral("Aqua/"), int startMode = help::StartOnPages)
+    // shippedThemes: the themes come from the staged installation instead of the test's own.
+    explicit HelpWorld(const QString& theme = QStringLiteral("Aqua/"), int startMode = help::StartOnPages,
+        bool shippedThemes = false)
     {
         const QString root = dir.path();
         const QString themes = root + QStringLiteral("/share/velmori/engine001/");
@@ -89,7 +94,7 @@ struct HelpWorld {
         const QString pages = root + QStringLiteral("/Help Pages/");
         Write(pages + QStringLiteral("brontal.rlp"),
             "lang1=Sent.\r\nlang2=Empty the fields?\r\nlang3=Pages:\r\nlang6=Found:\r\nlang7=Nothing "
-            "found\r\nshort3=Back\r\nshort4=Pages\r\nshort0=Page\r\nfrmlb3=Find a page:\r\n"
+            "found\r\nshort3=Back\r\nshort4=Pages\r\nshort0=Page\r\nshort1=Hits\r\nshort2=Page\r\nshort10=File\r\nfrmlb3=Find a page:\r\n"
             "diflb4=Your e-mail:\r\ncmd1=Clear\r\ncmdbt2=Open page\r\n");
         Write(pages + QStringLiteral("index.html"),
             PageText(
@@ -108,7 +113,7 @@ struct HelpWorld {
         values.pixelTwips = core::ComputePixelTwips(15.0);
         values.screenExtent = { 1928 * 15, 1088 * 15 };
         values.programFolder = root + QStringLiteral("/share/quorva/");
-        values.systemFolder = root + QStringLiteral("/share/");
+        values.systemFolder = shippedThemes ? QStringLiteral(BRONTAL_STAGE_DIR "/share/") : root + QStringLiteral("/share/");
         values.languageFile = pages + QStringLiteral("brontal.rlp");
         values.HelpFolder = pages;
         values.StartMode = startMode;
@@ -507,6 +512,124 @@ TEST(HelpWindow, ThePointerWatcherClearsHighlightsOncePerCrossing)
     world.cursor = page;
     w.Timer[0]->Fire();
     EXPECT_FALSE(back.ImHigh());
+}
+
+// The selected row of a list as drawn, inside the bar's border.
+double SelectedRowContrast(controls::ComplexList& list)
+{
+    const QRect bar = list.CxLSelector->PixelRect().adjusted(2, 2, -2, -2);
+    return testing_support::TextContrastIn(list.grab().toImage(), bar);
+}
+
+class ShippedThemeLists : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(ShippedThemeLists, SelectedRowsReadFromTheFirstPaintWithAndWithoutFocus)
+{
+    HelpWorld world(QString::fromUtf8(GetParam()), help::StartOnPages, true);
+    Manager& w = world.W();
+    ASSERT_TRUE(w.CurrentThemeFolder().endsWith(QString::fromUtf8(GetParam()))) << w.CurrentThemeFolder().toStdString();
+    w.RunHelpCommand(help::SearchCommand);
+    w.WriteBox[0]->SetText(QStringLiteral("nowhere"));
+    emit w.CommandButton[0]->Click();
+    ASSERT_EQ(w.ComplexList[0]->CxLColText[0]->Caption(), QStringLiteral("Nothing found"));
+    for (controls::ComplexList* list : w.ComplexList) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->SetListIndex(0);
+        ASSERT_TRUE(list->CxLSelector->Visible());
+        EXPECT_GE(SelectedRowContrast(*list), 4.5) << "before the list had the focus";
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(list, &in);
+        EXPECT_GE(SelectedRowContrast(*list), 4.5) << "with the focus";
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(list, &out);
+        EXPECT_GE(SelectedRowContrast(*list), 4.5) << "after the focus left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpWindow, ShippedThemeLists, ::testing::Values("daylight/", "midnight/"),
+    [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).size() - 1); });
+
+// Enough pages with long titles that the lists need their scroll bars.
+void WriteManyPages(HelpWorld& world, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        const QByteArray title = "Widget page " + QByteArray::number(100 + n)
+            + " with a title far too long for the column of titles";
+        Write(world.Page("many") + QString::number(100 + n) + QStringLiteral(".html"),
+            PageText(title.constData(), "<p>widget</p>"));
+    }
+}
+
+// A window with enough pages of long titles that its lists need their scroll bars.
+class ManyPages : public ::testing::Test {
+protected:
+    HelpWorld world;
+    Manager& w = world.W();
+    void SetUp() override { WriteManyPages(world, 40); }
+    controls::ComplexList& OpenIndex()
+    {
+        w.RunHelpCommand(help::IndexCommand);
+        return *w.ComplexList[1];
+    }
+};
+
+TEST_F(ManyPages, TheFirstSearchCutsItsTitlesToTheColumnBesideTheScrollBar)
+{
+    w.RunHelpCommand(help::SearchCommand);
+    w.WriteBox[0]->SetText(QStringLiteral("widget"));
+    emit w.CommandButton[0]->Click();
+    controls::ComplexList& results = *w.ComplexList[0];
+    ASSERT_FALSE(results.ScrollBar.isHidden());
+    const double room = results.CxLColHead[1]->Left() - results.CxLColText[0]->Left();
+    const QFont font = world.state.measurer.LabelFont(
+        world.state.theme.theme_text, platform::text::LabelPointSize, false);
+    const QStringList titles = results.CxLColText[0]->Caption().split(QChar(13));
+    ASSERT_EQ(titles.size(), 40);
+    for (const QString& title : titles) {
+        EXPECT_TRUE(title.endsWith(QStringLiteral("...")));
+        EXPECT_LE(world.state.measurer.LabelSize(title, font).width(), room) << title.toStdString();
+    }
+}
+
+TEST_F(ManyPages, TypingATitleScrollsTheIndexToIt)
+{
+    controls::ComplexList& index = OpenIndex();
+    ASSERT_FALSE(index.ScrollBar.isHidden());
+    // The rows in view: between the header and the list's bottom edge.
+    auto inView = [&index] {
+        const QRect bar = index.CxLSelector->PixelRect();
+        const int rowsTop = index.CxLHeader.PixelRect().bottom();
+        return bar.top() >= rowsTop && bar.bottom() <= index.height();
+    };
+    for (const char* typed : { "widget page 13", "widget page 139", "widget page 10", "benchmarks" }) {
+        SCOPED_TRACE(typed);
+        w.WriteBox[1]->SetText(QString::fromUtf8(typed));
+        const int row = controls::DisplayRowToTableRow(world.state.tables.PageIndex, index.ListIndex());
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(world.state.tables.PageIndex.Cell(0, row).startsWith(QString::fromUtf8(typed)));
+        EXPECT_TRUE(inView());
+    }
+}
+
+TEST_F(ManyPages, TheWheelScrollsTheListsAndThePage)
+{
+    controls::ComplexList& index = OpenIndex();
+    ASSERT_FALSE(index.ScrollBar.isHidden());
+    const double top = index.CxLColText[0]->Top();
+    testing_support::TurnWheelOver(w, index, -testing_support::WheelNotch);
+    EXPECT_LT(index.CxLColText[0]->Top(), top);
+
+    QString body;
+    for (int n = 0; n < 200; ++n)
+        body += QStringLiteral("<p>line %1</p>").arg(n);
+    Write(world.Page("long.html"), PageText("Long", body.toUtf8().constData()));
+    w.RunHelpCommand(help::PagesCommand);
+    w.OpenHelpPage(true, world.Page("long.html"));
+    QApplication::processEvents();
+    QScrollBar& pageBar = *w.WebBrowser->verticalScrollBar();
+    ASSERT_GT(pageBar.maximum(), 0);
+    testing_support::TurnWheelOver(w, *w.WebBrowser->viewport(), -testing_support::WheelNotch);
+    EXPECT_GT(pageBar.value(), 0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// The explorer bar's layout and scroll bar, the window's tab order and focus moves.
+// The explorer bar's layout and scroll bar, the window's tab order and focus
+// moves, and the mouse wheel over the explorer bar and the pages.
 #include "manager_world.h"
+#include "support/wheel.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,43 @@ TEST(ExplorerBar, TheResultPageFollowsItsScrollBar)
     m.ShowPage(1);
     emit m.VScrollButton[1]->SliderDrag(3000);
     EXPECT_EQ(ManagerWorld::Twips(*m.SimpleBox[1]).y(), world.state.window.contentArea.ContentTop - 3000);
+}
+
+TEST(ExplorerBar, TheWheelScrollsTheBarThePageAndItsListsButNotADialog)
+{
+    ManagerWorld world(1024, 500);
+    auto& m = world.M();
+    m.show();
+    for (auto* frame : m.ExplorerFrame)
+        frame->SetShowPanel(true);
+    m.LayoutExplorer(1);
+    controls::VScrollButton& explorer = *m.VScrollButton[0];
+    ASSERT_TRUE(explorer.isVisible());
+    // Over an explorer button: the explorer bar scrolls by the desktop's lines, in its arrow steps.
+    testing_support::TurnWheelOver(m, *m.ExplorerFrame[0], -testing_support::WheelNotch);
+    EXPECT_EQ(explorer.Value(), QApplication::wheelScrollLines() * explorer.Step());
+    EXPECT_EQ(world.state.window.ExplorerScrollTop, 120 - explorer.NowValue());
+
+    world.GiveResults({ 0, 1, 2 });
+    m.ShowPage(1);
+    controls::VScrollButton& page = *m.VScrollButton[1];
+    ASSERT_TRUE(page.isVisible());
+    const int top = ManagerWorld::Twips(*m.SimpleBox[1]).y();
+    // Over a score list whose rows fit, the page behind scrolls.
+    testing_support::TurnWheelOver(m, *m.ComplexList[0], -testing_support::WheelNotch);
+    EXPECT_GT(page.Value(), 0);
+    EXPECT_LT(ManagerWorld::Twips(*m.SimpleBox[1]).y(), top);
+    testing_support::TurnWheelOver(m, *m.ComplexList[0], 10 * testing_support::WheelNotch);
+    EXPECT_EQ(ManagerWorld::Twips(*m.SimpleBox[1]).y(), top);
+
+    // A dialog frame over the page keeps the page where it is.
+    controls::ControllerBox& dialog = *m.ControllerBox[0];
+    m.Frames().ShowFrame(0);
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.raise();
+    testing_support::TurnWheel(m, dialog.mapTo(&m, QPoint(dialog.width() / 2, dialog.height() / 2)),
+        -testing_support::WheelNotch);
+    EXPECT_EQ(ManagerWorld::Twips(*m.SimpleBox[1]).y(), top);
 }
 
 } // namespace

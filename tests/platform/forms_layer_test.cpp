@@ -1,5 +1,6 @@
 // Forms layer: twips rounding, pixel sizes, primitive painting and raster modes,
-// mouse routing with capture, key codes, timers, control arrays and the modal wait.
+// mouse routing with capture, key codes, wheel steps, timers, control arrays and
+// the modal wait.
 #include "core/pixel_twips.h"
 #include "platform/text/text_measurer.h"
 #include "platform/forms/clock.h"
@@ -9,12 +10,14 @@
 #include "platform/forms/surface.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/units.h"
+#include "platform/forms/wheel_steps.h"
 #include "support/qt_printers.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace platform::forms;
 
@@ -373,6 +376,33 @@ INSTANTIATE_TEST_SUITE_P(Forms, KeyCodes,
         KeyCase { "shifted_letter", Qt::Key_A, Qt::ShiftModifier, "A", { "keydown:65:1", "keypress:65", "keyup:65" } },
         KeyCase { "ctrl_letter", Qt::Key_C, Qt::ControlModifier, "\x03", { "keydown:67:2", "keypress:3", "keyup:67" } },
         KeyCase { "f1", Qt::Key_F1, {}, "", { "keydown:112:0", "keyup:112" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WheelCase {
+    const char* name;
+    std::vector<int> turns; // eighths of a degree
+    int lines; // per notch
+    std::vector<int> steps;
+};
+
+class WheelStepsTable : public ::testing::TestWithParam<WheelCase> { };
+
+TEST_P(WheelStepsTable, CountWholeStepsAndKeepTheRest)
+{
+    WheelSteps wheel;
+    std::vector<int> steps;
+    for (int turn : GetParam().turns)
+        steps.push_back(wheel.Take(turn, GetParam().lines));
+    EXPECT_EQ(steps, GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, WheelStepsTable,
+    ::testing::Values(WheelCase { "notch_up_is_three_lines", { 120 }, 3, { 3 } },
+        WheelCase { "notch_down", { -120, -240 }, 3, { -3, -6 } },
+        WheelCase { "one_line_per_notch", { 120 }, 1, { 1 } },
+        WheelCase { "fine_turns_add_up", { 15, 15, 15, 15, 15, 15 }, 3, { 0, 0, 1, 0, 0, 1 } },
+        WheelCase { "turning_back_drops_what_was_left", { 30, -30, -30 }, 3, { 0, 0, -1 } },
+        WheelCase { "horizontal_or_none", { 0 }, 3, { 0 } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormsTimer, IntervalZeroMeansStoppedAndTicksOnlyWhileRunning)

@@ -8,7 +8,10 @@
 #include <QRect>
 #include <QWidget>
 
+#include <QHash>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace testing_support {
@@ -66,6 +69,46 @@ inline bool TextInk(const QImage& image, const QRect& box, const QColor& backgro
         high = std::max(high, along);
     }
     return high >= 0 && low >= 0.35 && high <= 1.05 && high - low <= 0.12;
+}
+
+// The contrast of two colours as the accessibility guidelines reckon it: from 1
+// (the same) to 21 (black on white); text wants 4.5 at least.
+inline double RelativeLuminance(const QColor& c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+inline double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of text drawn in a box: the box's face is its most common colour,
+// the text the pixel that stands out most from it (the fully covered ink of a glyph).
+inline double TextContrastIn(const QImage& image, const QRect& box)
+{
+    const QRect inside = box.intersected(image.rect());
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    QRgb face = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            face = it.key();
+        }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, Contrast(QColor::fromRgb(face), QColor::fromRgb(it.key())));
+    return best;
 }
 
 } // namespace testing_support

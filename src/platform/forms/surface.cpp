@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace platform::forms {
 
@@ -177,6 +178,13 @@ void Surface::focusOutEvent(QFocusEvent* event)
 }
 
 void Surface::resizeEvent(QResizeEvent*) { OnResize(); }
+
+bool Surface::OnWheel(int) { return false; }
+
+void Surface::wheelEvent(QWheelEvent* event)
+{
+    event->setAccepted(OnWheel(wheelSteps.Take(*event)));
+}
 
 void Surface::hideEvent(QHideEvent* event)
 {

@@ -7,6 +7,7 @@
 
 #include "platform/text/text_measurer.h"
 #include "platform/forms/primitives.h"
+#include "platform/forms/wheel_steps.h"
 
 #include <QWidget>
 
@@ -78,6 +79,11 @@ protected:
     // the window was deactivated or hidden, the control was disabled).
     virtual void OnCaptureLost();
     virtual void OnResize();
+    // A turn of the mouse wheel over the control, in its scroll bar's small steps
+    // (positive towards the top; 0 for a fine turn that has not made a step yet).
+    // True when the control scrolls with it; otherwise the turn goes on to the
+    // container, so a list without a scroll bar leaves it to the page it lies on.
+    virtual bool OnWheel(int steps);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -91,6 +97,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void ApplyGeometry(const QRect& geometry);
@@ -104,6 +111,7 @@ private:
     Primitive* captured = nullptr;
     bool pressActive = false;
     bool afterDoubleClick = false;
+    WheelSteps wheelSteps;
 };
 
 } // namespace platform::forms
