@@ -8,17 +8,18 @@ namespace mainwindow {
 
 namespace {
 
-std::unique_ptr<NetworkServices> MakeOfflineNetwork(NetworkValues& values, LocalSession& session)
+std::unique_ptr<NetworkServices> MakeOfflineNetwork(NetworkValues& values, SessionServices& session)
 {
     auto offline = std::make_unique<OfflineNetworkServices>(values);
-    offline->SetLocalSession(&session);
+    offline->SetSession(&session);
     return offline;
 }
 
 } // namespace
 
-BrontalProgram::BrontalProgram(const QStringList& arguments)
-    : registry(std::make_unique<core::Registry>(
+BrontalProgram::BrontalProgram(const QStringList& arguments, SessionPlaces places)
+    : session(state, std::move(places))
+    , registry(std::make_unique<core::Registry>(
         core::Registry::DefaultUserFile(), core::Registry::MachineFileIn(core::GetSystemFolder())))
     , network(MakeOfflineNetwork(state.network, session))
     , commandLine(CommandLineText(arguments))

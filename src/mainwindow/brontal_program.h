@@ -10,6 +10,7 @@
 #include "mainwindow/session_services.h"
 #include "mainwindow/settings_store.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/window_session.h"
 #include "platform/cpuid/cpuid.h"
 
 #include <QStringList>
@@ -19,8 +20,9 @@ namespace mainwindow {
 
 class BrontalProgram {
 public:
-    // arguments: the program's command line as the application left it.
-    explicit BrontalProgram(const QStringList& arguments);
+    // arguments: the program's command line as the application left it; places:
+    // where the session finds its addresses and listens (the system's by default).
+    explicit BrontalProgram(const QStringList& arguments, SessionPlaces places = {});
     ~BrontalProgram();
 
     BrontalState& State() { return state; }
@@ -28,9 +30,8 @@ public:
     NetworkServices& Network() { return active ? *active : *network; }
     // The online side the window makes; before Start. Null: offline.
     void UseNetwork(NetworkServices* online) { active = online; }
-    LocalSession& Local() { return session; }
-    // Until the program goes online: the offline session only.
-    SessionServices& Session() { return session; }
+    // The peer session: hosting, joining, chat and the run's notices.
+    WindowSession& Session() { return session; }
     platform::cpuid::CpuSource& Cpu() { return cpu; }
 
     // Runs the start-up with this main window; the hand-over follows a second later.
@@ -43,7 +44,7 @@ public:
 
 private:
     BrontalState state;
-    LocalSession session;
+    WindowSession session;
     std::unique_ptr<core::Registry> registry;
     std::unique_ptr<NetworkServices> network;
     NetworkServices* active = nullptr;

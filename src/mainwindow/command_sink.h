@@ -17,6 +17,8 @@ public:
         (void)source;
         (void)commandId;
     }
+    // The chat panel's command button: the menu of ready-made chat commands.
+    virtual void ChatCommandMenu() { }
 };
 
 } // namespace mainwindow

@@ -205,6 +205,12 @@ void Manager::ConnectClicks()
                 ClosePopups();
                 DialogButton(n);
             });
+    for (int n = 0; n < int(FrameButton.size()); ++n)
+        connect(FrameButton[size_t(n)], &controls::CommandButton::Click, this, [this, n] {
+            ClearHighlights(0);
+            ClosePopups();
+            FrameButtonClick(n);
+        });
     for (int n = 0; n < int(OptionBox.size()); ++n)
         if (OptionBox[size_t(n)])
             connect(OptionBox[size_t(n)], &controls::OptionBox::Click, this, [this, n] {

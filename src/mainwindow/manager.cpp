@@ -49,6 +49,7 @@ Manager::Manager(BrontalState& state, Services services, QWidget* parent)
     OnLoad();
     RecolorPlainControls();
     resize(640, 480);
+    this->services.session->AttachWindow(*this);
 }
 
 void Manager::Place(QWidget& control, int32_t left, int32_t top, int32_t width, int32_t height, double tpp)

@@ -118,7 +118,7 @@ class Manager : public platform::forms::Form,
                 public PageHost,
                 public WindowTimerHost,
                 public CommandStateView,
-                public SessionWindow {
+                public OwnSystemWindow {
     Q_OBJECT
 public:
     // The cursor position in screen pixels; the real pointer when not set.
@@ -304,6 +304,8 @@ public:
     // Escape: an open menu or drop-down closes; else the topmost usable frame's
     // close or cancel button is pressed.
     void EscapePressed();
+    // The chat panel's buttons: 0 sends the chat field, 1 opens the chat-command menu.
+    void FrameButtonClick(int n);
     void OptionClicked(int n) override;
     void RunCommand(int clickIndex, int source, int commandId) override;
     // Sorts the score list of test n on column h and shows it again (a header click).
@@ -356,9 +358,9 @@ public:
     QRectF PagePanelRect() const override;
     bool MainMenuOpen() const override;
     void RefreshTaskList() override;
-    void LanScanStep() override { }
-    void RunPendingKicks() override { }
-    void EndVote() override { }
+    void LanScanStep() override { Session().LanScanStep(); }
+    void RunPendingKicks() override { Session().RunPendingKicks(); }
+    void EndVote() override { Session().EndVote(); }
 
 signals:
     // The window icon was clicked: the window menu opens.

@@ -232,7 +232,7 @@ void Manager::SetNetwork(NetworkServices* network)
 {
     services.network = network ? network : offlineNetwork.get();
     if (auto* offline = dynamic_cast<OfflineNetworkServices*>(services.network))
-        offline->SetSessionWindow(this);
+        offline->SetOwnSystemWindow(this);
 }
 
 void Manager::ShowSettingsUnsaved()

@@ -232,12 +232,7 @@ QString MessageBoxes::PromptForText()
     if (promptDepth > 0 && controls.promptField)
         outerText = controls.promptField->Text();
     ++promptDepth;
-    if (controls.promptField)
-        controls.promptField->SetText(QString());
-    promptTag = QStringLiteral("0");
-    frames.ShowFrame(PromptFrame);
-    if (controls.promptField)
-        controls.promptField->WrBText.setFocus();
+    OpenPromptFrame();
     frames.EnableMainWindow(false, PromptFrame, 1);
 
     const bool answered = WaitFor([this] { return promptTag.toInt() != 0; });
@@ -254,8 +249,57 @@ QString MessageBoxes::PromptForText()
         promptTag = QStringLiteral("0");
         frames.ShowFrame(PromptFrame);
         controls.promptField->WrBText.setFocus();
+    } else if (promptDepth == 0 && textRequest && !closing) {
+        PresentTextRequest();
     }
     return result;
+}
+
+void MessageBoxes::AskForText(std::function<void(std::optional<QString>)> answered)
+{
+    if (closing)
+        return;
+    if (textRequest)
+        EndTextRequest();
+    textRequest = std::move(answered);
+    if (promptDepth == 0)
+        PresentTextRequest();
+}
+
+void MessageBoxes::OpenPromptFrame()
+{
+    if (controls.promptField)
+        controls.promptField->SetText(QString());
+    promptTag = QStringLiteral("0");
+    frames.ShowFrame(PromptFrame);
+    if (controls.promptField)
+        controls.promptField->WrBText.setFocus();
+}
+
+void MessageBoxes::PresentTextRequest()
+{
+    OpenPromptFrame();
+    // Shown again after a waiting prompt took the field: its lock is still there.
+    if (!textRequestShown)
+        frames.EnableMainWindow(false, PromptFrame, 1);
+    textRequestShown = true;
+}
+
+void MessageBoxes::EndTextRequest()
+{
+    textRequest = nullptr;
+    if (!textRequestShown)
+        return;
+    textRequestShown = false;
+    if (!closing)
+        frames.HideFrame(PromptFrame);
+    frames.EnableMainWindow(true, -1, 0);
+}
+
+void MessageBoxes::WithdrawTextRequest()
+{
+    if (textRequest)
+        EndTextRequest();
 }
 
 bool MessageBoxes::WaitFor(const std::function<bool()>& answered)
@@ -302,11 +346,20 @@ bool MessageBoxes::AnswerButton(int n)
 {
     switch (n) {
     case PromptOkButton:
-        promptTag = QStringLiteral("1");
+    case PromptCancelButton: {
+        promptTag = n == PromptOkButton ? QStringLiteral("1") : QStringLiteral("2");
+        // A waiting prompt takes its answer from the tag; an open request is answered here.
+        if (promptDepth > 0 || !textRequest || !textRequestShown)
+            return true;
+        std::optional<QString> answer;
+        if (n == PromptOkButton && controls.promptField)
+            answer = controls.promptField->Text();
+        auto answered = std::move(textRequest);
+        EndTextRequest();
+        // The answer may open the next prompt at once: it is called last.
+        answered(answer);
         return true;
-    case PromptCancelButton:
-        promptTag = QStringLiteral("2");
-        return true;
+    }
     case MessageOkButton:
         frames.HideFrame(MessageFrame);
         questionTag = QStringLiteral("0");
@@ -334,6 +387,7 @@ void MessageBoxes::WindowClosing()
 {
     closing = true;
     heldMessages.clear();
+    textRequest = nullptr;
     CancelWaits();
 }
 

@@ -88,6 +88,14 @@ public:
     // Shows the text prompt, waits and returns the typed text, or "¡" after
     // cancel, when the waits are cancelled or the window closes.
     QString PromptForText();
+    // Shows the text prompt and returns at once: answered later gets the typed
+    // text, or nothing after cancel. One such prompt at a time: a new one replaces
+    // one still open, whose answer never comes. While a waiting prompt holds the
+    // field it is shown once that one is answered.
+    void AskForText(std::function<void(std::optional<QString>)> answered);
+    // Takes back the prompt AskForText opened, without an answer.
+    void WithdrawTextRequest();
+    bool TextRequestOpen() const { return bool(textRequest); }
 
     // The action of dialog buttons 22, 23, 39 and 52; false for any other button.
     bool AnswerButton(int n);
@@ -129,6 +137,10 @@ private:
     void SetIcon(int kind, bool question);
     void FillAndSize(const QString& text, const QString& title);
     void ShowNextHeldMessage();
+    // The prompt frame shown with an empty field that has the focus.
+    void OpenPromptFrame();
+    void PresentTextRequest();
+    void EndTextRequest();
     void CheckWindowClosed();
 
     // Held so that controls destroyed with the window read as missing.
@@ -149,6 +161,8 @@ private:
     QString promptTag = QStringLiteral("0");
     int questionDepth = 0;
     int promptDepth = 0;
+    std::function<void(std::optional<QString>)> textRequest;
+    bool textRequestShown = false;
     // What frame 13 shows now: a message waiting for its OK, or the innermost question.
     std::optional<Shown> shownMessage;
     std::optional<Shown> shownQuestion;

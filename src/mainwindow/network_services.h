@@ -3,7 +3,8 @@
 // listing and the check of a downloaded update. OnlineNetworkServices
 // (online_services.h) is the program's; OfflineNetworkServices stands in where
 // no window is: it finds the real local addresses, never goes online and never
-// accepts an update.
+// accepts an update. The session half (the offline session and the user lists)
+// goes to the program's session; without one, to the window.
 #pragma once
 
 #include "mainwindow/session_services.h"
@@ -108,9 +109,9 @@ const std::array<QString, SiteMirrorCount>& SiteMirrors();
 
 // What the offline session asks of the window: this machine's own rows rebuilt
 // (DescribeOwnSystem) and the user and platform lists shown from the tables.
-class SessionWindow {
+class OwnSystemWindow {
 public:
-    virtual ~SessionWindow() = default;
+    virtual ~OwnSystemWindow() = default;
     virtual void DescribeOwnSystem() = 0;
     virtual void ShowUserLists() = 0;
 };
@@ -127,31 +128,34 @@ public:
     void ShowNetStatus() override { }
     void NextSiteAddress() override;
     void OpenWebPage(int, const QString&) override { }
-    // Nothing is sent offline: the lists show this installation alone.
     void SendUserLists() override
     {
-        if (window)
+        if (session)
+            session->SendUserLists();
+        else if (window)
             window->ShowUserLists();
     }
-    // Opens the offline session of the local session side, when there is one, with
-    // this machine's rows rebuilt (the speed is measured from now on) and shown.
+    // Opens the program's offline session. Without a session side, this machine's
+    // rows are rebuilt (the speed is measured from now on) and shown.
     void ResetSession() override
     {
+        if (session) {
+            session->ResetSession();
+            return;
+        }
         if (window)
             window->DescribeOwnSystem();
-        if (local)
-            local->OpenOffline();
         SendUserLists();
     }
-    void SetLocalSession(LocalSession* session) { local = session; }
-    void SetSessionWindow(SessionWindow* shown) { window = shown; }
+    void SetSession(SessionServices* side) { session = side; }
+    void SetOwnSystemWindow(OwnSystemWindow* shown) { window = shown; }
     void UnlistServer() override { }
     bool VerifyDownloadedUpdate(const QString&) override { return false; }
 
 private:
     NetworkValues& values;
-    LocalSession* local = nullptr;
-    SessionWindow* window = nullptr;
+    SessionServices* session = nullptr;
+    OwnSystemWindow* window = nullptr;
 };
 
 } // namespace mainwindow

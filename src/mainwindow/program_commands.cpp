@@ -415,6 +415,20 @@ void ProgramCommands::JoinRecentServer(int record)
     window.Session().JoinServer(-2);
 }
 
+void ProgramCommands::ChatCommandMenu()
+{
+    const appearance::TextTables& texts = window.State().texts;
+    struct Item {
+        int image;
+        int newCategory;
+    };
+    constexpr Item Items[] = { { 67, 0 }, { 68, 0 }, { 34, 1 }, { 33, 0 }, { 63, 0 }, { 17, 0 } };
+    std::vector<SubmenuRow> rows;
+    for (int i = 0; i < int(std::size(Items)); ++i)
+        rows.push_back(Row(i, 190 + i, texts.LanguageText(276 + i), Items[i].image, Items[i].newCategory));
+    OpenSubmenu(1, AtPointer, rows);
+}
+
 void ProgramCommands::PrepareChatCommand(int commandId)
 {
     const QString word

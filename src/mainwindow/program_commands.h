@@ -51,6 +51,8 @@ public:
     DocumentCommands& Documents() { return documents; }
 
     void RunCommand(int clickIndex, int source, int commandId) override;
+    // The six ready-made chat commands (190 to 195), opened at the pointer.
+    void ChatCommandMenu() override;
     // For test items 120 to 143: flips the test's selection and redraws the item's
     // check mark in the submenu. Other ids: nothing.
     void ToggleTestSelection(int clickIndex, int commandId);

@@ -1,12 +1,16 @@
-// What the main window asks of the peer network. Until the network is part of the
-// program, NoSession answers: offline, no session open.
+// What the main window asks of the peer network. The program answers with its
+// peer session (window_session.h); NoSession stands in where there is none:
+// no session open, nothing happens.
 #pragma once
 
+#include "bench/run_session.h"
 #include "core/string_tables.h"
 
 #include <QString>
 
 namespace mainwindow {
+
+class Manager;
 
 // Records of the recent servers, as rows of (label, host, port, Internet flag).
 inline constexpr int RecentServerCount = 8;
@@ -62,25 +66,35 @@ public:
     }
     // RecentServerCount rows of RecentServerFields; a row whose port is empty is unused.
     virtual core::TextTable RecentServers() const { return core::TextTable(RecentServerFields, RecentServerCount); }
+
+    // The window the session shows itself in; the window hands itself over when it is made.
+    virtual void AttachWindow(Manager& window) { (void)window; }
+    // Opens an offline session: chat and results stay on this machine.
+    virtual void ResetSession() { }
+    // The user and platform lists rebuilt, shown and sent to the members.
+    virtual void SendUserLists() { }
+    // The Send button: the chat field's text, private mode, the user list's selected row.
+    virtual void SendChat(const QString& text, bool privateMode, int selectedUserRow)
+    {
+        (void)text;
+        (void)privateMode;
+        (void)selectedUserRow;
+    }
+    // The ticks of the window's scan, kick and vote timers.
+    virtual void LanScanStep() { }
+    virtual void RunPendingKicks() { }
+    virtual void EndVote() { }
+    // What a benchmark run sends and reads of the session.
+    virtual bench::RunSession& RunSession()
+    {
+        static bench::NoRunSession none;
+        return none;
+    }
 };
 
 class NoSession : public SessionServices {
 public:
     bool SessionOpen() const override { return false; }
-};
-
-// The session side while the program has no network: only the offline session,
-// which keeps chat and results on this machine. The offline network opens it
-// (ResetSession); closing or disconnecting ends it.
-class LocalSession : public SessionServices {
-public:
-    bool SessionOpen() const override { return offline; }
-    bool OfflineSession() const override { return offline; }
-    void OpenOffline() { offline = true; }
-    void DisconnectAll() override { offline = false; }
-
-private:
-    bool offline = false;
 };
 
 } // namespace mainwindow

@@ -6,6 +6,8 @@
 #include "mainwindow/manager.h"
 #include "mainwindow/options_presets.h"
 
+#include "controls/complex_list.h"
+
 #include "core/registry_access.h"
 
 #include <QFileInfo>
@@ -17,6 +19,11 @@ namespace {
 
 constexpr int ExitButton = 2;
 constexpr int SaveAndExitButton = 51;
+constexpr int SendButton = 0; // FrameButton(0)
+constexpr int ChatCommandButton = 1; // FrameButton(1)
+constexpr int ChatLineField = 5;
+constexpr int ChatModeField = 14; // ClickTag "0" public, "1" private
+constexpr int ChatUsersList = 1;
 
 bool StartDetachedProgram(const QString& program, const QStringList& arguments)
 {
@@ -126,6 +133,25 @@ void Manager::DialogButton(int n)
         PressDialogButton(*this, n);
         return;
     }
+}
+
+void Manager::FrameButtonClick(int n)
+{
+    if (n == ChatCommandButton) {
+        Commands().ChatCommandMenu();
+        return;
+    }
+    if (n != SendButton)
+        return;
+    controls::WriteBox& field = *WriteBox[ChatLineField];
+    const QString text = field.Text();
+    if (text.isEmpty())
+        return;
+    const bool privateMode = WriteBox[ChatModeField]->ClickTag() == QLatin1String("1");
+    const int selected
+        = controls::DisplayRowToTableRow(state.tables.userList, FrameList[ChatUsersList]->ListIndex());
+    Session().SendChat(text, privateMode, selected);
+    field.SetText(QString());
 }
 
 void Manager::PressButton(int n)

@@ -421,10 +421,12 @@ TEST(Dispatcher, VoteItemsSendAtOnceAndCommandItemsWaitForTheArgument)
     controls::WriteBox& field = *w.M().WriteBox[5];
     QSignalSpy sends(w.M().FrameButton[0], &controls::CommandButton::Click);
     w.Run(190);
-    EXPECT_EQ(field.Text(), QStringLiteral("/T264"));
     w.Run(191);
-    EXPECT_EQ(field.Text(), QStringLiteral("/T265"));
+    // Send took each vote to the session at once and emptied the field.
     EXPECT_EQ(sends.count(), 2);
+    EXPECT_EQ(w.session.calls.filter(QStringLiteral("SendChat /T264 public")).size(), 1);
+    EXPECT_EQ(w.session.calls.filter(QStringLiteral("SendChat /T265 public")).size(), 1);
+    EXPECT_TRUE(field.Text().isEmpty());
 
     struct Prepared {
         int command;

@@ -108,6 +108,10 @@ public:
                      .arg(internet ? "true" : "false");
     }
     void JoinServer(int source) override { calls << QStringLiteral("JoinServer %1").arg(source); }
+    void SendChat(const QString& text, bool privateMode, int selectedUserRow) override
+    {
+        calls << QStringLiteral("SendChat %1 %2 %3").arg(text).arg(privateMode ? "private" : "public").arg(selectedUserRow);
+    }
     void EnableSearchControls(int kind, bool on) override
     {
         calls << QStringLiteral("EnableSearchControls %1 %2").arg(kind).arg(on ? "on" : "off");

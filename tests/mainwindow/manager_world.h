@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mainwindow/manager.h"
+#include "mainwindow/window_session.h"
 #include "support/control_fixture.h"
 
 #include <QApplication>
@@ -14,11 +15,20 @@ namespace testing_support {
 struct ManagerWorld {
     mainwindow::BrontalState state;
     QPoint cursor; // screen pixels
+    // The window's peer session, on loopback, when the world was made with one.
+    std::unique_ptr<mainwindow::WindowSession> session;
     std::unique_ptr<mainwindow::Manager> manager;
 
+    struct WithSession { };
+    // A window with its own peer session: LAN address 127.0.0.1, listening there only.
+    explicit ManagerWorld(WithSession, int width = 1024, int height = 768)
+        : ManagerWorld(width, height, {}, 15.0, true)
+    {
+    }
+
     // tpp: twips per pixel of the screen (15 at 96 dpi, 12 at 120 dpi).
-    explicit ManagerWorld(
-        int width = 1024, int height = 768, mainwindow::Manager::Services services = {}, double tpp = 15.0)
+    explicit ManagerWorld(int width = 1024, int height = 768, mainwindow::Manager::Services services = {},
+        double tpp = 15.0, bool withSession = false)
     {
         ControlWorld world;
         state.theme = world.theme;
@@ -31,6 +41,14 @@ struct ManagerWorld {
         state.tables.scoreTable.Reset(24, 6, 3);
         services.cursor = [this] { return cursor; };
         services.timers = [] { return std::make_unique<platform::forms::ManualTimer>(); };
+        if (withSession) {
+            core::ResetSharedTables(state.tables, core::FullReset);
+            mainwindow::SessionPlaces places;
+            places.addresses = mainwindow::FixedLanAddress(QStringLiteral("127.0.0.1"));
+            places.listenAddress = QHostAddress(QStringLiteral("127.0.0.1"));
+            session = std::make_unique<mainwindow::WindowSession>(state, std::move(places));
+            services.session = session.get();
+        }
         manager = std::make_unique<mainwindow::Manager>(state, services);
         manager->move(40, 30);
         manager->resize(width, height);

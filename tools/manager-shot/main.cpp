@@ -2,7 +2,8 @@
 // into PNG files for reviewers. The captions that the language applier will give
 // the window are set here from the English language file.
 //
-//   manager-shot [--theme NAME] [--pages LIST] [--menus LIST] [--screen] <output folder> [staged tree]
+//   manager-shot [--theme NAME] [--pages LIST] [--menus LIST] [--screen] [--live-session]
+//                <output folder> [staged tree]
 //
 // Writes manager.png (page 0 as the program starts), page-P.png for each page of
 // LIST (comma separated, 0 to 5; all six by default), frame-N.png for each dialog
@@ -24,6 +25,8 @@
 // tools/site-standin) and adds online-page-4.png (page 4 with the site's start
 // page), online-directory.png (the server directory with the maker's list and
 // the first server's picture) and online-update.png (the offer of a newer version).
+// With --live-session the window instead takes part in a live session of real
+// peers on loopback and only the session's pictures are written (live_session.h).
 #include "appearance/language_files.h"
 #include "appearance/themes.h"
 #include "core/shared_tables.h"
@@ -37,10 +40,11 @@
 #include "mainwindow/network_services.h"
 #include "mainwindow/online_services.h"
 #include "mainwindow/program_commands.h"
-#include "mainwindow/session_services.h"
 #include "mainwindow/settings_store.h"
 #include "platform/cpuid/cpuid.h"
 #include "platform/sysinfo/sysinfo.h"
+#include "mainwindow/window_session.h"
+#include "live_session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +112,7 @@ struct Options {
     std::vector<MenuShot> menus = AllMenus();
     bool screen = false;
     QString site;
+    bool session = false;
     QString output;
     QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
 };
@@ -142,6 +147,8 @@ bool ParseOptions(const QStringList& args, Options& options)
             options.site = args[++i];
         else if (arg == QLatin1String("--screen"))
             options.screen = true;
+        else if (arg == QLatin1String("--live-session"))
+            options.session = true;
         else if (arg.startsWith(QLatin1String("--")))
             return false;
         else
@@ -174,7 +181,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(QApplication::arguments(), options)) {
         err << "usage: manager-shot [--theme NAME] [--pages 0,1,...,5] [--menus M,M:ID,...] [--screen] "
-               "<output folder> [staged tree]\n";
+               "[--live-session] <output folder> [staged tree]\n";
         return 2;
     }
     if (!QDir().mkpath(options.output)) {
@@ -196,20 +203,41 @@ int main(int argc, char** argv)
     if (!options.theme.isEmpty())
         state.CurrentThemeName = options.theme + QLatin1Char('/');
 
-    // The offline session and its network, and a store of settings of its own, as
-    // the program has them: New fills the platform page from them.
-    mainwindow::LocalSession session;
-    mainwindow::OfflineNetworkServices network(state.network);
-    network.SetLocalSession(&session);
+    // A live session's window: its own user and identity, its addresses on loopback.
+    std::unique_ptr<mainwindow::WindowSession> session;
     mainwindow::Manager::Services services;
-    services.session = &session;
+    if (options.session) {
+        core::ResetSharedTables(state.tables, core::FullReset);
+        state.tables.scoreTable.Reset(24, 6, 3);
+        state.core.loginName = QStringLiteral("Shot");
+        state.settings.maxChatLines = QStringLiteral("100");
+        state.tables.userTable.Cell(0, 0) = QStringLiteral("Shot");
+        const QStringList machine { QStringLiteral("Shot"), QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
+            QStringLiteral("Example processor with MMX"), QStringLiteral("2400MHz"), QStringLiteral("16384MB"),
+            QStringLiteral("The one by the window") };
+        for (int field = 0; field < int(machine.size()); ++field)
+            state.tables.hardwareTable.Cell(field, 0) = machine[field];
+        core::SystemRandomSource random;
+        core::EnsurePeerId(state.tables, random);
+    }
+    // The session and its offline network as the program has them, on loopback.
+    mainwindow::SessionPlaces places;
+    places.addresses = mainwindow::FixedLanAddress(QStringLiteral("127.0.0.1"));
+    places.listenAddress = QHostAddress(QStringLiteral("127.0.0.1"));
+    session = std::make_unique<mainwindow::WindowSession>(state, std::move(places));
+    services.session = session.get();
+    mainwindow::OfflineNetworkServices network(state.network);
+    network.SetSession(session.get());
     services.network = &network;
     mainwindow::Manager manager(state, services);
+    // A store of settings of its own, as the program has: New fills the platform page
+    // from it. A live session keeps the machine described above.
     QTemporaryDir settingsFolder;
     core::Registry registry(settingsFolder.filePath(QStringLiteral("registry.ini")));
     platform::cpuid::SystemCpu cpu;
     mainwindow::SettingsStore store(state, registry, manager, cpu, &platform::sysinfo::ReadMemoryStatus);
-    manager.SetSettingsStore(&store);
+    if (!options.session)
+        manager.SetSettingsStore(&store);
     // The commands fill the submenus; no file dialog is ever wanted here.
     struct NoFiles : mainwindow::FileChooser {
         QString Choose(int, const QString&, const QString&, const QString&) override { return {}; }
@@ -252,6 +280,12 @@ int main(int argc, char** argv)
             err << "could not write " << options.output << "/" << name << "\n";
         return saved;
     };
+
+    if (options.session) {
+        const bool pictured = managershot::PictureLiveSession(manager, take);
+        manager.ClosePopups();
+        return pictured ? 0 : 1;
+    }
 
     bool ok = take(QStringLiteral("manager.png"));
     for (int page : options.pages) {

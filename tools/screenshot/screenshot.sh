@@ -16,6 +16,9 @@
 # message-raised.png, message-report.png, about.png and platform-after-new.png.
 # Quorva's help window goes beside them, one PNG per view (view-0 pages, view-1
 # page index, view-2 search, view-3 question form), in OUTPUT/*/THEME/quorva/.
+# A live session (the window scans 127.0.0.0/24, joins real session-peer processes
+# and chats with them) goes to OUTPUT/*/THEME/session/: the found servers, the
+# chat page with its user list, the platform list and the hosting dialog.
 set -euo pipefail
 
 THEMES=(daylight midnight)
@@ -55,6 +58,8 @@ if [ "${1:-}" = "--inner" ]; then
       "${menus[@]}" "$out/$theme" "$build/stage" || status=1
     QT_QPA_PLATFORM=xcb "$build/tools/quorva-shot/quorva-shot" --screen --theme "$theme" \
       "$out/$theme/quorva" "$build/stage" || status=1
+    QT_QPA_PLATFORM=xcb "$build/tools/manager-shot/manager-shot" --screen --live-session --theme "$theme" \
+      "$out/$theme/session" "$build/stage" || status=1
   done
   if [ -n "$wm_pid" ]; then
     kill "$wm_pid" 2>/dev/null || true
@@ -77,7 +82,7 @@ if [ -n "$menu_list" ]; then menus=(--menus "$menu_list"); fi
 out=$(realpath -m "$1")
 build=$(realpath "${2:-build}")
 for tool in "$build/tools/manager-shot/manager-shot" "$build/tools/quorva-shot/quorva-shot" \
-  "$build/tools/screen-grab/screen-grab" "$build/stage/bin/brontal"; do
+  "$build/tools/screen-grab/screen-grab" "$build/tools/session-peer/session-peer" "$build/stage/bin/brontal"; do
   if [ ! -x "$tool" ]; then
     echo "screenshot: $tool is missing; build it first" >&2
     exit 1
@@ -97,6 +102,8 @@ for theme in "${THEMES[@]}"; do
     "${menus[@]}" "$out/offscreen/$theme" "$build/stage" || status=1
   QT_QPA_PLATFORM=offscreen "$build/tools/quorva-shot/quorva-shot" --theme "$theme" \
     "$out/offscreen/$theme/quorva" "$build/stage" || status=1
+  QT_QPA_PLATFORM=offscreen "$build/tools/manager-shot/manager-shot" --live-session --theme "$theme" \
+    "$out/offscreen/$theme/session" "$build/stage" || status=1
 done
 for wm in nowm openbox; do
   mkdir -p "$out/x-$wm"

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     services.session = &program.Session();
     mainwindow::Manager window(program.State(), services);
     mainwindow::OnlineNetworkServices online(window, program.Registry());
-    online.SetLocalSession(&program.Local());
+    online.SetSession(&program.Session());
     program.UseNetwork(&online);
     window.SetNetwork(&online);
     brontal::ProgramEngine engine(window); // before the start-up, which shows the idle run state

@@ -1,11 +1,10 @@
 // The benchmark engine as the program builds it: the real clock and yield, the
-// session side, this machine's window list and memory for the result rows, and
+// window's session, this machine's window list and memory for the result rows, and
 // the test bodies. Brontal's main() and the run-all tool build it here, so the
 // engine has one place where its parts are chosen.
 #pragma once
 
 #include "bench/benchmark_run.h"
-#include "bench/run_session.h"
 #include "mainwindow/engine.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/test_host_window.h"
@@ -19,8 +18,8 @@ namespace brontal {
 struct ProgramEngine {
     explicit ProgramEngine(mainwindow::Manager& window)
         : rowServices(*windows, [&window] { return platform::windows::WindowHandle(window.winId()); })
-        , engine(window, environment, session, rowServices, scratchFiles)
-        , tests(window, environment, engine.Status(), session, scratchFiles)
+        , engine(window, environment, window.Session().RunSession(), rowServices, scratchFiles)
+        , tests(window, environment, engine.Status(), window.Session().RunSession(), scratchFiles)
     {
         // Results hide the media window the bodies showed.
         rowServices.SetMediaWindow([this](int flag) { tests.host.ShowMediaWindow(flag); });
@@ -30,8 +29,6 @@ struct ProgramEngine {
 
     platform::forms::SystemClock clock;
     mainwindow::ProgramRunEnvironment environment { clock };
-    // Offline until the session side is part of the program.
-    bench::NoRunSession session;
     std::unique_ptr<platform::windows::WindowSystem> windows = platform::windows::OpenWindowSystem();
     mainwindow::ProgramResultRowServices rowServices;
     // The scratch files the disk tests wrote, deleted after their result rows.

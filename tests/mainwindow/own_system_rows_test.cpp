@@ -1,15 +1,13 @@
-// The offline session while the program has no network: the offline network's
-// ResetSession opens it, a disconnect ends it, and while it is open the
-// commands that need a session (save, the preset run) are available. In the
-// real window this machine's row fills the platform page and the chat page's
-// user list from the start, and New measures the speed it shows.
+// This machine's own rows: in the real window they fill the platform page and the
+// chat page's user list from the start, New measures the speed they show, and
+// User Details OK shows a new name even without a session.
 #include "mainwindow/command_states.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/manager_world.h"
 #include "mainwindow/network_services.h"
 #include "mainwindow/program_commands.h"
 #include "mainwindow/recording_startup_window.h"
-#include "mainwindow/session_services.h"
+#include "mainwindow/window_session.h"
 #include "mainwindow/settings_store.h"
 
 #include <QTemporaryDir>
@@ -17,46 +15,6 @@
 
 namespace mainwindow {
 namespace {
-
-bool SessionCommandsAvailable(const SessionServices& session)
-{
-    CommandStateInputs in;
-    in.OfflineSession = session.OfflineSession();
-    in.Hosting = session.Hosting();
-    in.Joined = session.Joined();
-    const auto enabled = ComputeCommandStates(in);
-    return enabled[14] && enabled[51]; // save, and the preset run
-}
-
-TEST(LocalSession, OfflineNetworkOpensItAndDisconnectEndsIt)
-{
-    NetworkValues values;
-    LocalSession session;
-    OfflineNetworkServices network(values);
-    network.SetLocalSession(&session);
-
-    EXPECT_FALSE(session.SessionOpen());
-    EXPECT_FALSE(SessionCommandsAvailable(session));
-
-    network.ResetSession();
-    EXPECT_TRUE(session.SessionOpen());
-    EXPECT_TRUE(session.OfflineSession());
-    EXPECT_FALSE(session.Hosting());
-    EXPECT_TRUE(SessionCommandsAvailable(session));
-
-    session.DisconnectAll();
-    EXPECT_FALSE(session.SessionOpen());
-    EXPECT_FALSE(SessionCommandsAvailable(session));
-}
-
-TEST(LocalSession, OfflineNetworkWithoutSessionOpensNothing)
-{
-    NetworkValues values;
-    OfflineNetworkServices network(values);
-    network.ResetSession(); // no session side given: nothing to open, no crash
-    NoSession none;
-    EXPECT_FALSE(none.SessionOpen());
-}
 
 struct NoFiles : FileChooser {
     QString Choose(int, const QString&, const QString&, const QString&) override { return {}; }
@@ -71,7 +29,7 @@ protected:
         world.state.texts.SetLanguageText(0, QStringLiteral("Unknown"));
         world.state.texts.SetLanguageText(19, QStringLiteral(" MHz"));
         world.state.settings.userName = QStringLiteral("Ada");
-        network.SetLocalSession(&session);
+        network.SetSession(world.session.get());
         m.SetNetwork(&network);
         m.SetSettingsStore(&store);
         m.SetCommandSink(&commands);
@@ -81,18 +39,11 @@ protected:
         m.FrameList[1]->Setup_Cols_Headers(testing_support::ColumnSpec({ { "User", "1" } }));
     }
 
-    static Manager::Services Services(LocalSession& session)
-    {
-        Manager::Services services;
-        services.session = &session;
-        return services;
-    }
-
     // What a list shows in column c, one row a line.
     static QString Shown(const controls::ComplexList& list, int c) { return list.CxLColText[size_t(c)]->Caption(); }
 
-    LocalSession session;
-    testing_support::ManagerWorld world { 1024, 768, Services(session) };
+    testing_support::ManagerWorld world { testing_support::ManagerWorld::WithSession {} };
+    WindowSession& session = *world.session;
     Manager& m = world.M();
     OfflineNetworkServices network { world.state.network };
     QTemporaryDir folder;

@@ -1,0 +1,358 @@
+// The peer session joined to the main window.
+#include "mainwindow/window_session.h"
+
+#include "controls/complex_list.h"
+#include "core/system_facts.h"
+#include "mainwindow/dialog_buttons.h"
+#include "mainwindow/manager.h"
+#include "mainwindow/network_services.h"
+#include "mainwindow/options_presets.h"
+#include "mainwindow/result_views.h"
+#include "mainwindow/settings_store.h"
+
+#include <QTimer>
+
+namespace mainwindow {
+
+namespace {
+
+// Fields and lists the session reads and fills.
+constexpr int ServerNameField = 1;
+constexpr int HostPortField = 2;
+constexpr int HostPasswordField = 3;
+constexpr int SearchSourceField = 4;
+constexpr int JoinHostField = 8;
+constexpr int JoinPortField = 9;
+constexpr int LinkField = 15;
+constexpr int ScanStepField = 16;
+constexpr int HostingCountryField = 21;
+constexpr int InternetServerOption = 4;
+constexpr int DedicatedServerOption = 5;
+constexpr int JoinInternetOption = 13;
+constexpr int FoundServersList = 0;
+constexpr int UsersList = 1;
+constexpr int LinksList = 2;
+constexpr int PublicServersList = 6;
+constexpr int FoundServersLabel = 8;
+constexpr int SearchButtons[] = { 10, 11, 12 };
+constexpr int DirectoryButtons[] = { 61, 62 };
+constexpr int UserListColumns = 1;
+constexpr int PlatformListColumns = 6;
+constexpr int FoundServerColumns = 2;
+constexpr int QuestionKind = 2;
+constexpr int FastestScanStep = 20; // ms
+
+network::SessionContext MakeContext(
+    BrontalState& state, network::AddressSource& addresses, network::SessionClock& clock, QHostAddress listen)
+{
+    // The start-up fills the core values later; the version is known now.
+    network::SessionContext context { state.tables, state.settings, core::ProgramVersionText(), addresses, clock };
+    context.listenAddress = std::move(listen);
+    return context;
+}
+
+} // namespace
+
+std::shared_ptr<network::AddressSource> FixedLanAddress(const QString& address)
+{
+    network::LocalAddressTable table;
+    table.entries.push_back({ address, QStringLiteral("255.255.255.0"), false });
+    return std::make_shared<network::FixedAddressSource>(QStringLiteral("localhost"), table, address);
+}
+
+WindowSession::WindowSession(BrontalState& state, SessionPlaces places)
+    : state(state)
+    , addresses(places.addresses ? std::move(places.addresses) : std::make_shared<network::SystemAddressSource>())
+    , peer(std::make_unique<network::PeerSession>(
+          MakeContext(state, *addresses, clock, std::move(places.listenAddress)), *this))
+{
+}
+
+WindowSession::~WindowSession()
+{
+    // The session closes its sockets as it goes and may still show that.
+    window.clear();
+    peer.reset();
+}
+
+void WindowSession::AttachWindow(Manager& shownIn)
+{
+    window = &shownIn;
+}
+
+void WindowSession::EnableSearchControls(int kind, bool on)
+{
+    if (!window)
+        return;
+    Manager& w = *window;
+    if (kind == 0) {
+        if (controls::WriteBox* source = Element(w.WriteBox, SearchSourceField))
+            source->SetEnabled(on);
+        for (int n : SearchButtons)
+            if (controls::CommandButton* button = Element(w.CommandButton, n))
+                button->SetEnabled(on);
+        if (PlainLabel* label = Element(w.FrameLabel, FoundServersLabel))
+            label->setVisible(on);
+        if (controls::ComplexList* list = Element(w.FrameList, FoundServersList))
+            list->setVisible(on);
+        mainwindow::UpdateListButtons(w);
+    } else if (kind == 1) {
+        if (controls::ComplexList* list = Element(w.FrameList, PublicServersList))
+            list->setVisible(on);
+        for (int n : DirectoryButtons)
+            if (controls::CommandButton* button = Element(w.CommandButton, n))
+                button->SetEnabled(on);
+    }
+}
+
+// --- What the session asks of the window ------------------------------------------------
+
+QString WindowSession::LanguageText(int number) const
+{
+    return state.texts.LanguageText(number);
+}
+
+network::SessionFields WindowSession::Fields() const
+{
+    network::SessionFields fields;
+    if (!window)
+        return fields;
+    Manager& w = *window;
+    auto text = [&w](int n) {
+        const controls::WriteBox* box = Element(w.WriteBox, n);
+        return box ? box->Text() : QString();
+    };
+    auto tag = [&w](int n) {
+        const controls::WriteBox* box = Element(w.WriteBox, n);
+        return box ? box->ClickTag() : QString();
+    };
+    auto ticked = [&w](int n) {
+        const controls::OptionBox* option = Element(w.OptionBox, n);
+        return option && option->Value();
+    };
+    auto selectedRow = [&w](int n, const core::TextTable& table) {
+        const controls::ComplexList* list = Element(w.FrameList, n);
+        return list ? controls::DisplayRowToTableRow(table, list->ListIndex()) : -1;
+    };
+    fields.serverName = text(ServerNameField);
+    fields.hostPort = text(HostPortField);
+    fields.password = text(HostPasswordField);
+    fields.countryTag = tag(HostingCountryField);
+    fields.internetServer = ticked(InternetServerOption);
+    fields.dedicatedServer = ticked(DedicatedServerOption);
+    fields.searchSourceTag = tag(SearchSourceField);
+    fields.foundServerIndex = selectedRow(FoundServersList, state.tables.foundServers);
+    fields.joinHost = text(JoinHostField);
+    fields.joinPort = text(JoinPortField);
+    fields.joinInternet = ticked(JoinInternetOption);
+    fields.publicServerIndex = selectedRow(PublicServersList, state.tables.publicServers);
+    const int step = tag(ScanStepField).toInt();
+    fields.scanInterval = step > 0 ? step : FastestScanStep;
+    return fields;
+}
+
+void WindowSession::ShowChat(const core::TextTable& chatTable)
+{
+    // The transcript is laid out once per turn of the event queue, after the line
+    // has gone on to the members: a host relaying a burst of lines does not lay out
+    // the whole transcript for each before passing it on.
+    shownChat = &chatTable;
+    if (chatPending || !window)
+        return;
+    chatPending = true;
+    QTimer::singleShot(0, &queue, [this] {
+        chatPending = false;
+        if (window && shownChat && !window->ChatterBox.empty())
+            window->ChatterBox[0]->Submit_Data_Array(*shownChat);
+    });
+}
+
+void WindowSession::ShowUserLists(const core::TextTable& userList, const core::TextTable& platformList)
+{
+    if (!window)
+        return;
+    if (controls::ComplexList* list = Element(window->FrameList, UsersList))
+        list->Submit_Data_Array(userList, -1, UserListColumns);
+    if (controls::ComplexList* list = Element(window->PlatInfoCplxList, 0))
+        list->Submit_Data_Array(platformList, -1, PlatformListColumns);
+}
+
+void WindowSession::ShowFoundServers(const core::TextTable& rows)
+{
+    if (!window)
+        return;
+    if (controls::ComplexList* list = Element(window->FrameList, FoundServersList))
+        list->Submit_Data_Array(rows, -1, FoundServerColumns);
+}
+
+void WindowSession::ScoreReceived(int test)
+{
+    if (!window)
+        return;
+    ShowTestResults(*window, test);
+    window->UpdateCommandStates();
+    window->LayoutCurrentPage();
+}
+
+void WindowSession::ShowMessage(const QString& text, const QString& title, int kind)
+{
+    if (window)
+        window->Messages().ShowMessage(text, title, kind);
+}
+
+bool WindowSession::AskYesNo(const QString& text, const QString& title)
+{
+    return window && window->Messages().AskYesNo(text, title, QuestionKind);
+}
+
+void WindowSession::PromptForPassword(int serial)
+{
+    if (!window)
+        return;
+    promptSerial = serial;
+    window->Messages().AskForText([this, serial](std::optional<QString> answer) {
+        promptSerial = -1;
+        peer->AnswerPasswordPrompt(serial, answer);
+    });
+}
+
+void WindowSession::ClosePasswordPrompt(int serial)
+{
+    if (window && serial == promptSerial) {
+        promptSerial = -1;
+        window->Messages().WithdrawTextRequest();
+    }
+}
+
+void WindowSession::EnableMainWindow(bool enabled)
+{
+    if (!window)
+        return;
+    // Only the session's own lock is given back: the window's other locks nest
+    // around it (a run, a question) and stay.
+    if (!enabled) {
+        window->Frames().EnableMainWindow(false, -1, 1);
+        ++sessionLocks;
+    } else {
+        while (sessionLocks > 0) {
+            window->Frames().EnableMainWindow(true, -1, 0);
+            --sessionLocks;
+        }
+    }
+}
+
+void WindowSession::SetStatusCell(int cell, const QString& text)
+{
+    std::array<QString, 3>& texts = state.window.StatusTexts;
+    if (cell >= 0 && cell < int(texts.size()))
+        texts[size_t(cell)] = text;
+    if (window)
+        window->PageSet().RefreshStatusBar();
+}
+
+void WindowSession::ShowPage(int page)
+{
+    if (window)
+        window->ShowPage(page);
+}
+
+void WindowSession::HideFrame(int frame)
+{
+    if (window)
+        window->Frames().HideFrame(frame);
+}
+
+void WindowSession::UpdateCommandStates()
+{
+    if (window)
+        window->UpdateCommandStates();
+}
+
+void WindowSession::UpdateListButtons()
+{
+    if (window)
+        mainwindow::UpdateListButtons(*window);
+}
+
+void WindowSession::SetRunStateIdle()
+{
+    if (window)
+        window->SetRunState(0);
+}
+
+void WindowSession::DescribeOwnSystem()
+{
+    if (window && window->Settings())
+        window->Settings()->DescribeOwnSystem();
+}
+
+void WindowSession::SetTimerInterval(int timer, int milliseconds)
+{
+    if (window)
+        window->Timers().SetTimerInterval(timer, milliseconds);
+}
+
+// --- The online side: connection status, listing, directory and shared links -----------
+
+void WindowSession::ConnectionsChanged()
+{
+    if (window)
+        window->Network().ShowNetStatus();
+}
+
+void WindowSession::UnlistServer()
+{
+    if (window)
+        window->Network().UnlistServer();
+}
+
+void WindowSession::LoadServerList(int kind)
+{
+    if (window)
+        window->Network().LoadServerList(kind);
+}
+
+void WindowSession::BeginSharedLinks()
+{
+    // An empty address starts the list anew.
+    if (window)
+        window->Network().AddSharedLink(QString());
+}
+
+void WindowSession::AddSharedLink(const QString& address)
+{
+    if (window)
+        window->Network().AddSharedLink(address);
+}
+
+void WindowSession::CheckSharedLinks()
+{
+    if (window)
+        window->Network().CheckSharedLinks();
+}
+
+void WindowSession::AddLinkFromChat(const QString& address)
+{
+    if (!window)
+        return;
+    if (controls::WriteBox* field = Element(window->WriteBox, LinkField))
+        field->SetText(address);
+    window->DialogButton(AddLinkOkButton);
+}
+
+void WindowSession::RemoveSharedLink(int row)
+{
+    if (!window)
+        return;
+    // The list shows the rows that have an address.
+    const core::TextTable& links = state.tables.linkList;
+    int shown = 0;
+    for (int r = 0; r < row && r < links.Rows(); ++r)
+        if (!links.CellOr(0, r).isEmpty())
+            ++shown;
+    if (controls::ComplexList* list = Element(window->FrameList, LinksList))
+        list->SetListIndex(shown);
+    window->DialogButton(RemoveLinkButton);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,120 @@
+// The peer session as the main window has it: the session object of the network
+// library, answering the window's session requests (host, join, search, leave,
+// chat, the run's notices) and shown by the window through the library's window
+// interface (fields, chat, lists, scores, messages, the password prompt, the
+// window lock, status texts and timers).
+#pragma once
+
+#include "mainwindow/session_services.h"
+#include "network/local_addresses.h"
+#include "network/peer_session.h"
+#include "network/session_clock.h"
+#include "network/session_window.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+namespace mainwindow {
+
+struct BrontalState;
+class Manager;
+
+// Where the session finds its addresses and listens. The program takes the
+// system's; the tools and tests that must stay on the loopback range set their own.
+struct SessionPlaces {
+    std::shared_ptr<network::AddressSource> addresses; // none: the system's interfaces
+    QHostAddress listenAddress { QHostAddress::Any };
+};
+
+// A LAN address of its own, with a /24 mask, and no dial-up address.
+std::shared_ptr<network::AddressSource> FixedLanAddress(const QString& address);
+
+class WindowSession : public SessionServices, public network::SessionWindow {
+public:
+    explicit WindowSession(BrontalState& state, SessionPlaces places = {});
+    ~WindowSession() override;
+
+    // The window the session shows itself in; until then it shows nothing.
+    void AttachWindow(Manager& shownIn) override;
+    network::PeerSession& Peer() { return *peer; }
+
+    // SessionServices
+    bool SessionOpen() const override { return peer->SessionOpen(); }
+    bool Hosting() const override { return peer->Hosting(); }
+    bool Joined() const override { return peer->Joined(); }
+    bool OfflineSession() const override { return peer->OfflineSession(); }
+    bool DedicatedServer() const override { return peer->DedicatedServer(); }
+    void HostServer() override { peer->HostServer(); }
+    void JoinServer(int source) override { peer->JoinServer(source); }
+    void SearchServers() override { peer->SearchServers(); }
+    void SendNetMessage(const QString& text, int target, int excluded) override
+    {
+        peer->SendNetMessage(text, target, excluded);
+    }
+    void SendLinkList(int slot) override { peer->SendLinkList(slot); }
+    void DisconnectAll() override { peer->DisconnectAll(); }
+    void ResetChatLog(int kind) override { peer->ResetChatLog(kind); }
+    void SetConnectTarget(const QString& host, int port, bool internet) override
+    {
+        peer->SetConnectTarget(host, port, internet);
+    }
+    void EnableSearchControls(int kind, bool on) override;
+    void ResetSession() override { peer->ResetSession(); }
+    void SendUserLists() override { peer->SendUserLists(); }
+    void SendChat(const QString& text, bool privateMode, int selectedUserRow) override
+    {
+        peer->SendChat(text, privateMode, selectedUserRow);
+    }
+    void LanScanStep() override { peer->LanScanStep(); }
+    void RunPendingKicks() override { peer->RunPendingKicks(); }
+    void EndVote() override { peer->EndVote(); }
+    bench::RunSession& RunSession() override { return *peer; }
+
+    // network::SessionWindow
+    QString LanguageText(int number) const override;
+    network::SessionFields Fields() const override;
+    void ShowChat(const core::TextTable& chatTable) override;
+    void ShowUserLists(const core::TextTable& userList, const core::TextTable& platformList) override;
+    void ShowFoundServers(const core::TextTable& rows) override;
+    void ScoreReceived(int test) override;
+    void ShowMessage(const QString& text, const QString& title, int kind) override;
+    bool AskYesNo(const QString& text, const QString& title) override;
+    void PromptForPassword(int serial) override;
+    void ClosePasswordPrompt(int serial) override;
+    void EnableMainWindow(bool enabled) override;
+    void SetStatusCell(int cell, const QString& text) override;
+    void ShowPage(int page) override;
+    void HideFrame(int frame) override;
+    void UpdateCommandStates() override;
+    void UpdateListButtons() override;
+    void SetRunStateIdle() override;
+    void DescribeOwnSystem() override;
+    void SetTimerInterval(int timer, int milliseconds) override;
+    void ConnectionsChanged() override;
+    void UnlistServer() override;
+    void LoadServerList(int kind) override;
+    void BeginSharedLinks() override;
+    void AddSharedLink(const QString& address) override;
+    void CheckSharedLinks() override;
+    void AddLinkFromChat(const QString& address) override;
+    void RemoveSharedLink(int row) override;
+
+private:
+    BrontalState& state;
+    QPointer<Manager> window;
+    std::shared_ptr<network::AddressSource> addresses;
+    network::SteadyClock clock;
+    std::unique_ptr<network::PeerSession> peer;
+    // The window locks the session took and has not given back.
+    int sessionLocks = 0;
+    // The transcript waiting to be laid out in the chatter box.
+    const core::TextTable* shownChat = nullptr;
+    bool chatPending = false;
+    QObject queue; // what the session queued for later goes with it
+    // The password prompt open in the window; -1 none.
+    int promptSerial = -1;
+};
+
+} // namespace mainwindow

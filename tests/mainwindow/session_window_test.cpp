@@ -1,0 +1,198 @@
+// The window and its peer session: the offline session that the program opens,
+// hosting and joining through the dialogs, the chat panel's Send, the user list
+// and the password prompt that waits without holding the window, between two
+// windows of this process on 127.0.0.1.
+#include "manager_world.h"
+
+#include "mainwindow/command_states.h"
+#include "mainwindow/dialog_buttons.h"
+#include "mainwindow/message_boxes.h"
+#include "mainwindow/network_services.h"
+#include "support/qt_printers.h"
+
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace mainwindow {
+namespace {
+
+using testing_support::ManagerWorld;
+
+constexpr int ChatField = 5;
+constexpr int UsersList = 1;
+
+bool RunUntil(const std::function<bool()>& done, int milliseconds = 10000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    return probe.serverPort();
+}
+
+// A window with its own session and its own user.
+struct Installation {
+    explicit Installation(const QString& name, const QString& id)
+        : world(ManagerWorld::WithSession {})
+    {
+        world.state.tables.userTable.Cell(0, 0) = name;
+        world.state.tables.userTable.Cell(1, 0) = id;
+        world.state.tables.hardwareTable.Cell(0, 0) = name;
+    }
+    Manager& M() { return world.M(); }
+    WindowSession& Session() { return *world.session; }
+
+    void Host(quint16 port, const QString& password = {})
+    {
+        M().WriteBox[1]->SetText(QStringLiteral("Test server"));
+        M().WriteBox[2]->SetText(QString::number(port));
+        M().WriteBox[3]->SetText(password);
+        M().OptionBox[4]->SetValue(false);
+        M().OptionBox[5]->SetValue(false);
+        M().DialogButton(HostButton);
+    }
+    void Join(quint16 port)
+    {
+        M().WriteBox[8]->SetText(QStringLiteral("127.0.0.1"));
+        M().WriteBox[9]->SetText(QString::number(port));
+        M().DialogButton(JoinAddressButton);
+    }
+    // What the chat transcript shows: the rows the window handed to its chatter box.
+    bool ChatShows(const QString& text)
+    {
+        const core::TextTable& chat = world.state.tables.chatTable;
+        for (int row = 0; row < chat.Rows(); ++row)
+            if (chat.CellOr(1, row) == text)
+                return true;
+        return false;
+    }
+    bool PromptShown() { return M().Frames().Frame(PromptFrame)->isVisible(); }
+
+    ManagerWorld world;
+};
+
+bool SessionCommandsAvailable(const SessionServices& session)
+{
+    CommandStateInputs in;
+    in.OfflineSession = session.OfflineSession();
+    in.Hosting = session.Hosting();
+    in.Joined = session.Joined();
+    const auto enabled = ComputeCommandStates(in);
+    return enabled[14] && enabled[51]; // save, and the preset run
+}
+
+TEST(SessionWindow, TheOfflineSessionKeepsChatOnThisMachine)
+{
+    Installation own(QStringLiteral("Ola"), QStringLiteral("123456789A"));
+    OfflineNetworkServices network(own.world.state.network);
+    network.SetSession(&own.Session());
+    EXPECT_FALSE(own.Session().SessionOpen());
+    EXPECT_FALSE(SessionCommandsAvailable(own.Session()));
+
+    network.ResetSession();
+    EXPECT_TRUE(own.Session().OfflineSession());
+    EXPECT_TRUE(SessionCommandsAvailable(own.Session()));
+
+    own.M().WriteBox[ChatField]->SetText(QStringLiteral("a note to myself"));
+    own.M().FrameButton[0]->ClickNow();
+    EXPECT_TRUE(own.ChatShows(QStringLiteral("a note to myself")));
+    EXPECT_TRUE(own.M().WriteBox[ChatField]->Text().isEmpty());
+
+    // A command line offline is neither shown nor kept; the field empties all the same.
+    own.M().WriteBox[ChatField]->SetText(QStringLiteral("/kick Ola"));
+    own.M().FrameButton[0]->ClickNow();
+    EXPECT_FALSE(own.ChatShows(QStringLiteral("/kick Ola")));
+    EXPECT_TRUE(own.M().WriteBox[ChatField]->Text().isEmpty());
+
+    own.Session().DisconnectAll(); // the disconnect command
+    EXPECT_FALSE(own.Session().SessionOpen());
+    EXPECT_FALSE(SessionCommandsAvailable(own.Session()));
+}
+
+TEST(SessionWindow, AMemberJoinsThroughTheDialogsAndChats)
+{
+    Installation host(QStringLiteral("Hana"), QStringLiteral("123456789A"));
+    Installation member(QStringLiteral("Arlo"), QStringLiteral("123456789B"));
+    const quint16 port = FreePort();
+    host.Host(port);
+    ASSERT_TRUE(host.Session().Hosting());
+    EXPECT_EQ(host.world.state.window.CurrentPage, ChatPage);
+
+    member.Join(port);
+    EXPECT_TRUE(member.Session().Joined());
+    ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Arlo"); }));
+    ASSERT_TRUE(RunUntil([&] { return member.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Arlo"); }));
+    EXPECT_EQ(member.world.state.tables.userList.CellOr(0, 0), QStringLiteral("Hana"));
+
+    // Send on the member's chat panel reaches the host's transcript.
+    member.M().WriteBox[ChatField]->SetText(QStringLiteral("evening"));
+    member.M().FrameButton[0]->ClickNow();
+    EXPECT_TRUE(member.M().WriteBox[ChatField]->Text().isEmpty());
+    EXPECT_TRUE(RunUntil([&] { return host.ChatShows(QStringLiteral("evening")); }));
+    EXPECT_TRUE(member.ChatShows(QStringLiteral("evening")));
+
+    // The run's side of the session is the same session.
+    EXPECT_TRUE(member.Session().RunSession().IsJoined());
+    EXPECT_EQ(member.Session().RunSession().PeerId(), QStringLiteral("123456789B"));
+}
+
+TEST(SessionWindow, ThePasswordPromptWaitsWithoutHoldingTheWindow)
+{
+    Installation host(QStringLiteral("Hedda"), QStringLiteral("123456789C"));
+    Installation member(QStringLiteral("Dov"), QStringLiteral("123456789D"));
+    const quint16 port = FreePort();
+    host.Host(port, QStringLiteral("Sesame"));
+    member.Join(port);
+
+    // The prompt opens, locks the window and returns: the session goes on meanwhile.
+    ASSERT_TRUE(RunUntil([&] { return member.PromptShown(); }));
+    EXPECT_EQ(member.M().Frames().LockDepth(), 1);
+    member.M().WriteBox[10]->SetText(QStringLiteral("guess"));
+    member.M().DialogButton(PromptOkButton);
+    EXPECT_EQ(member.M().Frames().LockDepth(), 0);
+    ASSERT_TRUE(RunUntil([&] { return member.PromptShown(); }));
+    member.M().WriteBox[10]->SetText(QStringLiteral(" SESAME "));
+    member.M().DialogButton(PromptOkButton);
+    EXPECT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Dov"); }));
+    EXPECT_FALSE(member.PromptShown());
+    EXPECT_EQ(member.M().Frames().LockDepth(), 0);
+}
+
+TEST(SessionWindow, APromptWhoseHostLeftClosesAndGivesTheWindowBack)
+{
+    Installation host(QStringLiteral("Hedda"), QStringLiteral("123456789E"));
+    Installation member(QStringLiteral("Dov"), QStringLiteral("123456789F"));
+    const quint16 port = FreePort();
+    host.Host(port, QStringLiteral("sesame"));
+    member.Join(port);
+    ASSERT_TRUE(RunUntil([&] { return member.PromptShown(); }));
+
+    host.Session().DisconnectAll(); // the host disconnects
+    EXPECT_TRUE(RunUntil([&] { return !member.PromptShown(); }));
+    EXPECT_EQ(member.M().Frames().LockDepth(), 0);
+}
+
+TEST(SessionWindow, CancellingThePasswordPromptEndsTheJoin)
+{
+    Installation host(QStringLiteral("Hedda"), QStringLiteral("12345678AA"));
+    Installation member(QStringLiteral("Dov"), QStringLiteral("12345678AB"));
+    const quint16 port = FreePort();
+    host.Host(port, QStringLiteral("sesame"));
+    member.Join(port);
+    ASSERT_TRUE(RunUntil([&] { return member.PromptShown(); }));
+
+    member.M().DialogButton(PromptCancelButton);
+    EXPECT_FALSE(member.Session().SessionOpen());
+    EXPECT_FALSE(member.PromptShown());
+    EXPECT_EQ(member.M().Frames().LockDepth(), 0);
+}
+
+} // namespace
+} // namespace mainwindow

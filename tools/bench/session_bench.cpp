@@ -1,0 +1,223 @@
+// The peer session on loopback against plain Qt sockets, run by hand:
+//   build/tools/bench/session_bench
+// - BM_RawPingPong: a QTcpServer and a QTcpSocket in this process trade the same
+//   framed "ping"/"ring" texts the session sends, nothing else in between.
+// - BM_SessionRoundTrip: a hosting and a member session in this process (the
+//   network tests' rig), the member's round trip as the round-trip tests make it
+//   (ping pending, "ping" to the host, wait for its "ring"). Compare the two rates.
+// - BM_SessionBroadcast: a real Brontal host (the session-peer tool, its own
+//   process) and 255 members on plain sockets of this process that log in as the
+//   program does; each round one member says a line and the time until every other
+//   member has it is taken per receiver (p50, p99), and the host's resident memory
+//   before the members came and after the rounds (its growth in MiB).
+#include "network/framing.h"
+#include "network/session_rig.h"
+#include "session-peer/peer_process.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QHostAddress Loopback(QStringLiteral("127.0.0.1"));
+constexpr int MemberCount = 255;
+constexpr int BroadcastRounds = 20;
+
+bool Pump(const std::function<bool()>& done, int milliseconds = 10000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(Loopback, 0);
+    return probe.serverPort();
+}
+
+QString Id(int n)
+{
+    // Ten characters of 1-9 and A-Y, as the program's own identities.
+    static const QString digits = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXY");
+    QString id;
+    for (int i = 0; i < 10; ++i) {
+        id.prepend(digits.at(n % digits.size()));
+        n /= int(digits.size());
+    }
+    return id;
+}
+
+// --- Plain Qt ping-pong ------------------------------------------------------------------
+
+void BM_RawPingPong(benchmark::State& state)
+{
+    QTcpServer server;
+    server.listen(Loopback, 0);
+    QTcpSocket client;
+    client.connectToHost(Loopback, server.serverPort());
+    Pump([&] { return server.hasPendingConnections(); });
+    std::unique_ptr<QTcpSocket> far(server.nextPendingConnection());
+    const QByteArray ping = network::EncodeNetMessage(QStringLiteral("ping") + Id(1));
+    const QByteArray ring = network::EncodeNetMessage(QStringLiteral("ring") + Id(2));
+    network::MessageCutter atServer;
+    network::MessageCutter atClient;
+    QObject::connect(far.get(), &QTcpSocket::readyRead, far.get(), [&] {
+        for (const QString& message : atServer.Append(far->readAll()))
+            if (message.startsWith(QLatin1String("ping")))
+                far->write(ring);
+    });
+    bool answered = false;
+    QObject::connect(&client, &QTcpSocket::readyRead, &client, [&] {
+        for (const QString& message : atClient.Append(client.readAll()))
+            answered = answered || message.startsWith(QLatin1String("ring"));
+    });
+    for (auto _ : state) {
+        answered = false;
+        client.write(ping);
+        Pump([&] { return answered; });
+    }
+    state.counters["trips"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RawPingPong)->UseRealTime()->MinTime(3.0);
+
+// --- The session's round trip ----------------------------------------------------------
+
+void BM_SessionRoundTrip(benchmark::State& state)
+{
+    // The sessions of the network tests: a recording window, loopback addresses.
+    network::test::SessionRig host(QStringLiteral("Host"), Id(1));
+    network::test::SessionRig member(QStringLiteral("Member"), Id(2));
+    if (!host.Host()) {
+        state.SkipWithError("hosting failed");
+        return;
+    }
+    member.session->SetConnectTarget(QStringLiteral("127.0.0.1"), host.Port(), false);
+    member.session->JoinServer(-2);
+    if (!Pump([&] { return host.session->PeerAdmitted(1) && member.tables.userList.CellOr(0, 1) == QLatin1String("Member"); })) {
+        state.SkipWithError("the member was not admitted");
+        return;
+    }
+    const QString ping = QStringLiteral("ping") + member.session->PeerId();
+    for (auto _ : state) {
+        member.session->SetPingPending(true);
+        member.session->SendNetMessage(ping, -1, 0);
+        Pump([&] { return !member.session->PingPending(); });
+    }
+    state.counters["trips"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SessionRoundTrip)->UseRealTime()->MinTime(3.0);
+
+// --- 255 members and a real host -------------------------------------------------------
+
+double ResidentMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// A member on a plain socket: logs in as the program does and notes the time each
+// chat line with the round's text arrives.
+struct Member {
+    QTcpSocket socket;
+    network::MessageCutter cutter;
+    QString id;
+    bool admitted = false;
+    QString waitingFor;
+    qint64 arrivedNs = -1;
+};
+
+void BM_SessionBroadcast(benchmark::State& state)
+{
+    const quint16 port = FreePort();
+    sessionpeer::PeerProcess host(QStringLiteral(SESSION_PEER),
+        { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) });
+    if (!host.Started()) {
+        state.SkipWithError("the host did not start (build session-peer)");
+        return;
+    }
+    const double before = ResidentMiB(host.ProcessId());
+
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<Member>> members;
+    for (int n = 0; n < MemberCount; ++n) {
+        auto member = std::make_unique<Member>();
+        Member* m = member.get();
+        m->id = Id(1000 + n);
+        QObject::connect(&m->socket, &QTcpSocket::readyRead, &m->socket, [m, &clock] {
+            for (const QString& text : m->cutter.Append(m->socket.readAll())) {
+                if (text.startsWith(QLatin1String("urin")))
+                    m->admitted = true;
+                else if (!m->waitingFor.isEmpty() && text.startsWith(QLatin1String("syal"))
+                    && text.endsWith(m->waitingFor) && m->arrivedNs < 0)
+                    m->arrivedNs = clock.nsecsElapsed();
+            }
+        });
+        QObject::connect(&m->socket, &QTcpSocket::connected, &m->socket, [m, n] {
+            const QString name = QStringLiteral("Member%1").arg(n);
+            for (const QString& message : { QStringLiteral("guid") + m->id + m->id, QStringLiteral("name") + m->id + name,
+                     QStringLiteral("opsy") + m->id + QStringLiteral("Linux"), QStringLiteral("cput") + m->id + QStringLiteral("CPU"),
+                     QStringLiteral("cpus") + m->id + QStringLiteral("1000"), QStringLiteral("memi") + m->id + QStringLiteral("1024"),
+                     QStringLiteral("come") + m->id, QStringLiteral("amin") + m->id })
+                m->socket.write(network::EncodeNetMessage(message));
+        });
+        m->socket.connectToHost(Loopback, port);
+        members.push_back(std::move(member));
+        // One newcomer at a time: the host answers each login before it listens again.
+        Pump([m] { return m->admitted; }, 15000);
+    }
+    const int admitted = int(std::count_if(members.begin(), members.end(), [](const auto& m) { return m->admitted; }));
+    // The user lists each join sent have arrived everywhere.
+    Pump([] { return false; }, 2000);
+
+    std::vector<double> latenciesMs;
+    for (auto _ : state) {
+        for (int round = 0; round < BroadcastRounds; ++round) {
+            Member& speaker = *members[size_t(round % MemberCount)];
+            const QString text = QStringLiteral("round %1 line").arg(round);
+            for (auto& m : members) {
+                m->waitingFor = text;
+                m->arrivedNs = -1;
+            }
+            const qint64 sent = clock.nsecsElapsed();
+            speaker.socket.write(network::EncodeNetMessage(QStringLiteral("syal") + speaker.id + text));
+            Pump([&] {
+                return std::all_of(members.begin(), members.end(), [&](const auto& m) {
+                    return m.get() == &speaker || !m->admitted || m->arrivedNs >= 0;
+                });
+            });
+            for (auto& m : members)
+                if (m.get() != &speaker && m->arrivedNs >= 0)
+                    latenciesMs.push_back(double(m->arrivedNs - sent) / 1e6);
+        }
+    }
+    const double after = ResidentMiB(host.ProcessId());
+    std::sort(latenciesMs.begin(), latenciesMs.end());
+    auto percentile = [&](double p) {
+        return latenciesMs.empty() ? -1.0 : latenciesMs[size_t(p * double(latenciesMs.size() - 1))];
+    };
+    state.counters["admitted"] = admitted;
+    state.counters["received"] = double(latenciesMs.size());
+    state.counters["p50_ms"] = percentile(0.50);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["host_growth_MiB"] = after - before;
+}
+BENCHMARK(BM_SessionBroadcast)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

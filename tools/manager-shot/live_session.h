@@ -1,0 +1,20 @@
+// manager-shot's live session: the window joins a session of real Brontal peers
+// (session-peer processes on 127.0.0.2 and 127.0.0.3) and is pictured as it
+// shows it: the found-servers dialog after a LAN scan, the chat page with its
+// user list, the platform list and the hosting dialog.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace mainwindow {
+class Manager;
+}
+
+namespace managershot {
+
+// take(name) writes one picture and says whether it was written. False when the
+// session could not be set up or a picture failed.
+bool PictureLiveSession(mainwindow::Manager& window, const std::function<bool(const QString&)>& take);
+
+} // namespace managershot

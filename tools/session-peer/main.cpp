@@ -1,0 +1,534 @@
+// session-peer: one real Brontal (program object, main window, engine and
+// commands, built as the program builds them) that hosts or joins a session from
+// its command line and then takes commands on standard input, one per line, so a
+// test or a person can drive several of them on loopback.
+//
+//   session-peer --name NAME [--lan ADDRESS] [--listen ADDRESS] [--bind ADDRESS]
+//                [--host PORT [--password TEXT] [--server-name TEXT] [--catchup]]
+//                [--join HOST:PORT]
+//
+// --lan is the LAN address the session takes as its own (a LAN search scans its
+// /24), --listen the address a host listens on and --bind the address a member
+// connects from; all three default to 127.0.0.1, so nothing outside the loopback
+// range is ever reached. Settings and data live in a temporary folder of their
+// own. Every command answers with one line, "ok ..." or "fail ...":
+//
+//   host PORT [PASSWORD]      hosts through the hosting dialog
+//   join HOST PORT            joins through the join-by-address dialog
+//   answer TEXT | cancel      answers the password prompt
+//   say TEXT                  a public chat line (Send)
+//   tell NAME TEXT            a private line to the user NAME of the user list
+//   users                     the user list, names joined by ","
+//   platforms                 the platform list's names
+//   chat                      the chat lines as speaker|text, joined by " / "
+//   has TEXT                  whether a chat line holds TEXT (ok yes / ok no)
+//   wait users A,B,...        until the user list holds exactly those names (in any
+//                             order); answers them sorted
+//   wait chat TEXT            until a chat line holds TEXT; answers the line
+//   wait role ROLE            until the role is hosting, joined, offline or none
+//   wait prompt               until the password prompt is shown
+//   wait score T              until test T has a score row; answers its fields
+//   wait message              until a message box shows; answers its text
+//   run T,T,...               runs those tests (command 50); answers each row
+//   scan PORT                 a LAN search on PORT; answers the found servers
+//   leave                     the disconnect command
+//   role                      hosting, joined, offline or none
+//   quit
+// A wait gives up after 40 seconds with "fail timeout".
+#include "apps/brontal/program_engine.h"
+#include "mainwindow/brontal_program.h"
+#include "mainwindow/dialog_buttons.h"
+#include "mainwindow/dialog_frames.h"
+#include "mainwindow/file_chooser.h"
+#include "mainwindow/manager.h"
+#include "mainwindow/message_boxes.h"
+#include "mainwindow/program_commands.h"
+#include "session-peer/window_fields.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using mainwindow::Manager;
+
+constexpr int WaitLimitMs = 40000;
+constexpr int PollMs = 20;
+
+struct Options {
+    QString name;
+    QString lan = QStringLiteral("127.0.0.1");
+    QString listen = QStringLiteral("127.0.0.1");
+    QString bind = QStringLiteral("127.0.0.1");
+    int hostPort = 0;
+    QString password;
+    QString serverName;
+    bool catchup = false;
+    QString joinHost;
+    int joinPort = 0;
+};
+
+bool ParseOptions(const QStringList& args, Options& options)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--name") && hasValue)
+            options.name = args[++i];
+        else if (arg == QLatin1String("--lan") && hasValue)
+            options.lan = args[++i];
+        else if (arg == QLatin1String("--listen") && hasValue)
+            options.listen = args[++i];
+        else if (arg == QLatin1String("--bind") && hasValue)
+            options.bind = args[++i];
+        else if (arg == QLatin1String("--host") && hasValue)
+            options.hostPort = args[++i].toInt();
+        else if (arg == QLatin1String("--password") && hasValue)
+            options.password = args[++i];
+        else if (arg == QLatin1String("--server-name") && hasValue)
+            options.serverName = args[++i];
+        else if (arg == QLatin1String("--catchup"))
+            options.catchup = true;
+        else if (arg == QLatin1String("--join") && hasValue) {
+            const QString target = args[++i];
+            const int colon = target.lastIndexOf(QLatin1Char(':'));
+            if (colon <= 0)
+                return false;
+            options.joinHost = target.left(colon);
+            options.joinPort = target.mid(colon + 1).toInt();
+        } else
+            return false;
+    }
+    return !options.name.isEmpty();
+}
+
+bool RunUntil(const std::function<bool()>& done, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, PollMs);
+    return done();
+}
+
+// One line in, one line out.
+class Driver : public QObject {
+public:
+    Driver(Manager& window, const Options& options)
+        : window(window)
+        , options(options)
+        , input(STDIN_FILENO, QSocketNotifier::Read)
+        , out(stdout)
+    {
+        connect(&input, &QSocketNotifier::activated, this, [this] { ReadInput(); });
+        poll.setInterval(PollMs);
+        connect(&poll, &QTimer::timeout, this, [this] { CheckWait(); });
+    }
+
+    void Reply(const QString& line)
+    {
+        out << line << "\n";
+        out.flush();
+    }
+
+    void SetUserName(const QString& name)
+    {
+        window.WriteBox[6]->SetText(name);
+        window.DialogButton(mainwindow::UserDetailsOkButton);
+    }
+
+    void Host(int port, const QString& password)
+    {
+        window.RunCommand(-1, 0, 101); // the LAN hosting dialog
+        sessionpeer::SelectTag(*window.WriteBox[21], QStringLiteral("lan"), window.State().texts.LanguageText(41));
+        window.WriteBox[1]->SetText(options.serverName.isEmpty() ? options.name + QStringLiteral("'s server")
+                                                                 : options.serverName);
+        window.WriteBox[2]->SetText(QString::number(port));
+        window.WriteBox[3]->SetText(password);
+        window.OptionBox[4]->SetValue(false);
+        window.OptionBox[5]->SetValue(false);
+        window.OptionBox[7]->SetValue(options.catchup);
+        window.DialogButton(mainwindow::HostButton);
+    }
+
+    void Join(const QString& host, int port)
+    {
+        window.RunCommand(-1, 0, 33); // the join-by-address dialog
+        window.WriteBox[8]->SetText(host);
+        window.WriteBox[9]->SetText(QString::number(port));
+        window.OptionBox[13]->SetValue(false);
+        window.DialogButton(mainwindow::JoinAddressButton);
+    }
+
+private:
+    QString Role() const
+    {
+        mainwindow::SessionServices& session = window.Session();
+        if (session.Hosting())
+            return QStringLiteral("hosting");
+        if (session.Joined())
+            return QStringLiteral("joined");
+        if (session.OfflineSession())
+            return QStringLiteral("offline");
+        return QStringLiteral("none");
+    }
+
+    QStringList UserNames() const
+    {
+        QStringList names;
+        const core::TextTable& list = window.State().tables.userList;
+        for (int row = 0; row < list.Rows(); ++row)
+            if (!list.CellOr(0, row).isEmpty())
+                names << list.CellOr(0, row);
+        return names;
+    }
+
+    QStringList PlatformNames() const
+    {
+        QStringList names;
+        const core::TextTable& list = window.State().tables.platformList;
+        for (int row = 0; row < list.Rows(); ++row)
+            if (!list.CellOr(0, row).isEmpty())
+                names << list.CellOr(0, row);
+        return names;
+    }
+
+    // The chat line that holds text, as speaker|text; empty when none does.
+    QString ChatLineWith(const QString& text) const
+    {
+        const core::TextTable& chat = window.State().tables.chatTable;
+        for (int row = 0; row < chat.Rows(); ++row)
+            if (chat.CellOr(1, row).contains(text))
+                return chat.CellOr(0, row) + QLatin1Char('|') + chat.CellOr(1, row);
+        return {};
+    }
+
+    QString ScoreRow(int test) const
+    {
+        const core::TextTable3D& scores = window.State().tables.scoreTable;
+        if (test < 0 || test >= scores.Groups() || scores.Rows() == 0 || scores.Cell(test, 0, 0).isEmpty())
+            return {};
+        QStringList fields;
+        for (int field = 0; field < scores.Columns(); ++field)
+            fields << scores.Cell(test, field, 0);
+        return fields.join(QStringLiteral(" | "));
+    }
+
+    bool FrameShown(int frame) const
+    {
+        const controls::ControllerBox* box = window.Frames().Frame(frame);
+        return box && box->isVisible();
+    }
+
+    void ReadInput()
+    {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            input.setEnabled(false);
+            pending.push_back(QStringLiteral("quit"));
+        } else {
+            partial += QString::fromUtf8(buffer, int(got));
+            int end;
+            while ((end = partial.indexOf(QLatin1Char('\n'))) >= 0) {
+                pending.push_back(partial.left(end).trimmed());
+                partial.remove(0, end + 1);
+            }
+        }
+        QTimer::singleShot(0, this, [this] { RunPending(); });
+    }
+
+    void RunPending()
+    {
+        // A command that runs the event queue (a run, a scan) must not start the next one.
+        if (busy || waiting)
+            return;
+        while (!pending.empty() && !busy && !waiting) {
+            const QString line = pending.front();
+            pending.pop_front();
+            if (line.isEmpty())
+                continue;
+            busy = true;
+            Run(line);
+            busy = false;
+        }
+    }
+
+    // condition gives the answer once the wait is over, a null text until then;
+    // seen says what there is instead when the time is up.
+    void StartWait(std::function<QString()> condition, std::function<QString()> seen = {})
+    {
+        waitCondition = std::move(condition);
+        waitSeen = std::move(seen);
+        waitDeadline = QDeadlineTimer(WaitLimitMs);
+        waiting = true;
+        poll.start();
+        CheckWait();
+    }
+
+    void CheckWait()
+    {
+        if (!waiting)
+            return;
+        const QString answer = waitCondition();
+        if (answer.isNull() && !waitDeadline.hasExpired())
+            return;
+        waiting = false;
+        poll.stop();
+        if (!answer.isNull())
+            Reply(QStringLiteral("ok ") + answer);
+        else
+            Reply(QStringLiteral("fail timeout") + (waitSeen ? QStringLiteral(": ") + waitSeen() : QString()));
+        QTimer::singleShot(0, this, [this] { RunPending(); });
+    }
+
+    void Run(const QString& line)
+    {
+        const QString word = line.section(QLatin1Char(' '), 0, 0);
+        const QString rest = line.section(QLatin1Char(' '), 1);
+        if (word == QLatin1String("host")) {
+            Host(rest.section(QLatin1Char(' '), 0, 0).toInt(), rest.section(QLatin1Char(' '), 1));
+            Reply(QStringLiteral("ok ") + Role());
+        } else if (word == QLatin1String("join")) {
+            Join(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1, 1).toInt());
+            Reply(QStringLiteral("ok ") + Role());
+        } else if (word == QLatin1String("answer") || word == QLatin1String("cancel")) {
+            if (!FrameShown(mainwindow::PromptFrame)) {
+                Reply(QStringLiteral("fail no prompt"));
+                return;
+            }
+            window.WriteBox[10]->SetText(rest);
+            window.DialogButton(word == QLatin1String("answer") ? mainwindow::PromptOkButton
+                                                                : mainwindow::PromptCancelButton);
+            Reply(QStringLiteral("ok"));
+        } else if (word == QLatin1String("say") || word == QLatin1String("tell")) {
+            Chat(word == QLatin1String("tell"), rest);
+        } else if (word == QLatin1String("users")) {
+            Reply(QStringLiteral("ok ") + UserNames().join(QLatin1Char(',')));
+        } else if (word == QLatin1String("platforms")) {
+            Reply(QStringLiteral("ok ") + PlatformNames().join(QLatin1Char(',')));
+        } else if (word == QLatin1String("chat")) {
+            QStringList lines;
+            const core::TextTable& chat = window.State().tables.chatTable;
+            for (int row = 0; row < chat.Rows(); ++row)
+                lines << chat.CellOr(0, row) + QLatin1Char('|') + chat.CellOr(1, row);
+            Reply(QStringLiteral("ok ") + lines.join(QStringLiteral(" / ")));
+        } else if (word == QLatin1String("has")) {
+            Reply(ChatLineWith(rest).isEmpty() ? QStringLiteral("ok no") : QStringLiteral("ok yes"));
+        } else if (word == QLatin1String("role")) {
+            Reply(QStringLiteral("ok ") + Role());
+        } else if (word == QLatin1String("wait")) {
+            Wait(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
+        } else if (word == QLatin1String("run")) {
+            RunTests(rest);
+        } else if (word == QLatin1String("scan")) {
+            Scan(rest.toInt());
+        } else if (word == QLatin1String("leave")) {
+            window.RunCommand(-1, 0, 36);
+            Reply(QStringLiteral("ok ") + Role());
+        } else if (word == QLatin1String("quit")) {
+            Reply(QStringLiteral("ok"));
+            QApplication::exit(0);
+        } else
+            Reply(QStringLiteral("fail unknown command ") + word);
+    }
+
+    void Chat(bool privately, const QString& rest)
+    {
+        QString text = rest;
+        int mode = 0;
+        if (privately) {
+            const QString name = rest.section(QLatin1Char(' '), 0, 0);
+            text = rest.section(QLatin1Char(' '), 1);
+            const core::TextTable& list = window.State().tables.userList;
+            int shown = -1;
+            for (int row = 0, display = 0; row < list.Rows(); ++row) {
+                if (list.CellOr(0, row).isEmpty())
+                    continue;
+                if (list.CellOr(0, row) == name)
+                    shown = display;
+                ++display;
+            }
+            if (shown < 0) {
+                Reply(QStringLiteral("fail no user ") + name);
+                return;
+            }
+            window.FrameList[1]->SetListIndex(shown);
+            mode = 1;
+        }
+        window.WriteBox[14]->SwitchToIndex(mode);
+        window.WriteBox[5]->SetText(text);
+        window.FrameButton[0]->ClickNow();
+        Reply(QStringLiteral("ok"));
+    }
+
+    void Wait(const QString& what, const QString& argument)
+    {
+        if (what == QLatin1String("users")) {
+            // The list is in slot order, which follows who connected first.
+            QStringList wanted = argument.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            wanted.sort();
+            StartWait(
+                [this, wanted] {
+                    QStringList names = UserNames();
+                    names.sort();
+                    return names == wanted ? names.join(QLatin1Char(',')) : QString();
+                },
+                [this] { return UserNames().join(QLatin1Char(',')); });
+        } else if (what == QLatin1String("chat")) {
+            StartWait([this, argument] {
+                const QString found = ChatLineWith(argument);
+                return found.isEmpty() ? QString() : found;
+            });
+        } else if (what == QLatin1String("role")) {
+            StartWait([this, argument] { return Role() == argument ? argument : QString(); }, [this] { return Role(); });
+        } else if (what == QLatin1String("prompt")) {
+            StartWait([this] { return FrameShown(mainwindow::PromptFrame) ? QStringLiteral("prompt") : QString(); });
+        } else if (what == QLatin1String("score")) {
+            const int test = argument.toInt();
+            StartWait([this, test] {
+                const QString row = ScoreRow(test);
+                return row.isEmpty() ? QString() : row;
+            });
+        } else if (what == QLatin1String("message")) {
+            StartWait([this] {
+                if (!FrameShown(mainwindow::MessageFrame))
+                    return QString();
+                return window.FrameLabel[25]->Caption().simplified();
+            });
+        } else
+            Reply(QStringLiteral("fail unknown wait ") + what);
+    }
+
+    void RunTests(const QString& list)
+    {
+        mainwindow::BrontalState& state = window.State();
+        state.testSelection = {};
+        QList<int> tests;
+        for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int test = part.trimmed().toInt();
+            if (test >= 0 && test < appearance::TestCount) {
+                state.testSelection[size_t(test)] = true;
+                tests << test;
+            }
+        }
+        window.RunCommand(-1, 0, 50);
+        window.Frames().HideFrame(mainwindow::RunFrame);
+        QStringList rows;
+        for (int test : tests) {
+            const QString row = ScoreRow(test);
+            rows << QStringLiteral("%1: %2").arg(test).arg(row.isEmpty() ? QStringLiteral("not run") : row);
+        }
+        Reply((state.run.LastRunRefused ? QStringLiteral("fail refused ") : QStringLiteral("ok "))
+            + rows.join(QStringLiteral(" / ")));
+    }
+
+    void Scan(int port)
+    {
+        window.RunCommand(-1, 0, 32); // the found-servers dialog
+        sessionpeer::SelectTag(*window.WriteBox[4], QStringLiteral("lan"), window.State().texts.LanguageText(37));
+        window.WriteBox[9]->SetText(QString::number(port));
+        window.WriteBox[16]->SwitchToIndex(0); // the fastest step
+        window.DialogButton(10);
+        // A session that is open is left first; the scan asks, and is told yes.
+        if (FrameShown(mainwindow::MessageFrame))
+            window.DialogButton(mainwindow::QuestionYesButton);
+        StartWait([this] {
+            if (window.Session().Joined())
+                return QString();
+            QStringList found;
+            const core::TextTable& servers = window.State().tables.foundServers;
+            for (int row = 0; row < servers.Rows(); ++row)
+                if (!servers.CellOr(0, row).isEmpty())
+                    found << servers.CellOr(0, row) + QLatin1Char('@') + servers.CellOr(2, row)
+                            + QLatin1Char(':') + servers.CellOr(3, row);
+            return found.join(QLatin1Char(','));
+        });
+    }
+
+    Manager& window;
+    const Options& options;
+    QSocketNotifier input;
+    QTextStream out;
+    QString partial;
+    std::deque<QString> pending;
+    bool busy = false;
+    bool waiting = false;
+    std::function<QString()> waitCondition;
+    std::function<QString()> waitSeen;
+    QDeadlineTimer waitDeadline;
+    QTimer poll;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTextStream err(stderr);
+
+    // Settings, data and the run's scratch files in a folder of this process alone.
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        err << "session-peer: no temporary folder\n";
+        return 1;
+    }
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("BRONTAL_STAGE_DIR"))
+        qputenv("BRONTAL_STAGE_DIR", BRONTAL_STAGE_DIR);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brontal"));
+    QApplication::setOrganizationName(QStringLiteral("Velmori Software"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Options options;
+    if (!ParseOptions(QApplication::arguments(), options)) {
+        err << "usage: session-peer --name NAME [--lan A] [--listen A] [--bind A] [--host PORT [--password P] "
+               "[--server-name S] [--catchup]] [--join HOST:PORT]\n";
+        return 2;
+    }
+
+    mainwindow::SessionPlaces places;
+    places.addresses = mainwindow::FixedLanAddress(options.lan);
+    places.listenAddress = QHostAddress(options.listen);
+    mainwindow::BrontalProgram program(QStringList { QApplication::applicationFilePath() }, std::move(places));
+    mainwindow::Manager::Services services;
+    services.registry = &program.Registry();
+    services.session = &program.Session();
+    mainwindow::Manager window(program.State(), services);
+    window.SetNetwork(&program.Network());
+    brontal::ProgramEngine engine(window);
+    program.Start(window);
+    window.SetExitSequence(&program.Exit());
+    window.SetSettingsStore(&program.Settings());
+    mainwindow::QtFileChooser chooser(&window);
+    mainwindow::ProgramCommands commands(window, chooser, &program.Exit());
+    window.SetCommandSink(&commands);
+    if (!RunUntil([&] { return program.StartupSequence().HandedOver() && window.isVisible(); }, 20000)) {
+        err << "session-peer: the main window did not come up\n";
+        return 1;
+    }
+    window.Frames().HideFrame(mainwindow::TipFrame);
+
+    Driver driver(window, options);
+    driver.SetUserName(options.name);
+    if (options.hostPort > 0)
+        driver.Host(options.hostPort, options.password);
+    else if (options.joinPort > 0)
+        driver.Join(options.joinHost, options.joinPort);
+    driver.Reply(QStringLiteral("ready"));
+    return app.exec();
+}
