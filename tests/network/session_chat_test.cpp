@@ -9,11 +9,6 @@
 namespace network::test {
 namespace {
 
-const QString HostId = "HHHHHHHHHH";
-const QString IdA = "AAAAAAAAAA";
-const QString IdB = "BBBBBBBBBB";
-const QString IdC = "CCCCCCCCCC";
-const QString IdD = "DDDDDDDDDD";
 
 TEST(SessionChatLog, KeepsTheBannerAndTheNewestLines)
 {
@@ -164,10 +159,7 @@ TEST_F(HostChat, ANewcomerCatchesUpOnTheOldestLines)
     ASSERT_TRUE(Admit(dan, host, IdD, "Dan"));
     ASSERT_TRUE(dan.WaitFor("catc"));
     core::TextTable rows;
-    QString payload;
-    for (const NetMessage& message : dan.received)
-        if (message.tag == "catc")
-            payload = message.payload;
+    const QString payload = dan.LastPayload("catc");
     ASSERT_TRUE(core::SplitTable(QStringView(payload), rows));
     EXPECT_EQ(rows.Rows(), 50);
     EXPECT_EQ(rows.Cell(1, 3), "line 0");

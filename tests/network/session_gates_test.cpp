@@ -8,7 +8,6 @@
 namespace network::test {
 namespace {
 
-const QString HostId = "HHHHHHHHHH";
 const QString PeerIdA = "AAAAAAAAAA";
 const QString Other = "BBBBBBBBBB";
 

@@ -12,10 +12,6 @@
 namespace network::test {
 namespace {
 
-const QString HostId = "HHHHHHHHHH";
-const QString IdA = "AAAAAAAAAA";
-const QString IdB = "BBBBBBBBBB";
-const QString IdC = "CCCCCCCCCC";
 
 class HostileMembers : public ::testing::Test {
 protected:
@@ -231,10 +227,7 @@ TEST_F(HostileMembers, ControlCodesInNamesAreStripped)
     EXPECT_EQ(host.tables.userTable.Cell(0, host.SlotOf(IdB)), "Bob");
     ASSERT_TRUE(ann.WaitFor("upul", "Bob"));
     core::TextTable users;
-    QString payload;
-    for (const NetMessage& message : ann.received)
-        if (message.tag == "upul")
-            payload = message.payload;
+    const QString payload = ann.LastPayload("upul");
     ASSERT_TRUE(core::SplitTable(QStringView(payload), users));
     EXPECT_EQ(users.Columns(), 2);
     EXPECT_EQ(users.Cell(0, 2), "Bob");

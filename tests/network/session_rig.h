@@ -197,6 +197,22 @@ public:
                 ++count;
         return count;
     }
+    // The payloads received with tag, oldest first.
+    QStringList Payloads(const QString& tag)
+    {
+        Pump();
+        QStringList payloads;
+        for (const NetMessage& message : received)
+            if (message.tag == tag)
+                payloads.append(message.payload);
+        return payloads;
+    }
+    // The newest payload received with tag; empty when none came.
+    QString LastPayload(const QString& tag)
+    {
+        const QStringList payloads = Payloads(tag);
+        return payloads.isEmpty() ? QString() : payloads.last();
+    }
     bool WaitFor(const QString& tag, const QString& payloadPart = {})
     {
         return WaitUntil([&] { return Count(tag, payloadPart) > 0; });
@@ -217,6 +233,13 @@ public:
     MessageCutter cutter;
     std::vector<NetMessage> received;
 };
+
+// Identities of the host and of members A to D, in the 10-character form.
+inline const QString HostId = "HHHHHHHHHH";
+inline const QString IdA = "AAAAAAAAAA";
+inline const QString IdB = "BBBBBBBBBB";
+inline const QString IdC = "CCCCCCCCCC";
+inline const QString IdD = "DDDDDDDDDD";
 
 // Cells each followed by NUL, as lists travel.
 inline QString ListText(const QStringList& cells)

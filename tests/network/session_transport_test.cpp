@@ -8,10 +8,6 @@
 namespace network::test {
 namespace {
 
-const QString HostId = "HHHHHHHHHH";
-const QString IdA = "AAAAAAAAAA";
-const QString IdB = "BBBBBBBBBB";
-const QString IdC = "CCCCCCCCCC";
 
 class HostTransport : public ::testing::Test {
 protected:
@@ -41,11 +37,7 @@ TEST_F(HostTransport, ABusyMemberGetsItsBroadcastsAfterItsRunInOrder)
     EXPECT_EQ(ann.Count("syal"), 0);
     ann.Send("imdn" + IdA);
     ASSERT_TRUE(WaitUntil([&] { return ann.Count("syal") == 2; }));
-    std::vector<QString> lines;
-    for (const NetMessage& message : ann.received)
-        if (message.tag == "syal")
-            lines.push_back(message.payload);
-    EXPECT_EQ(lines, (std::vector<QString> { "first", "second" }));
+    EXPECT_EQ(ann.Payloads("syal"), (QStringList { "first", "second" }));
     EXPECT_FALSE(host.session->AnyPeerBusy());
 }
 

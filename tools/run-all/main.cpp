@@ -10,12 +10,9 @@
 // runs the exclusive run (command 52). --use-display shows the window on the
 // display in $DISPLAY instead of a private Xvfb. Exit status 0 when a run took
 // place, 1 when none could start, 77 when Xvfb is not installed (outside CI).
-#include "apps/brontal/program_engine.h"
-#include "mainwindow/brontal_program.h"
+#include "common/running_program.h"
 #include "mainwindow/dialog_frames.h"
-#include "mainwindow/file_chooser.h"
 #include "mainwindow/manager.h"
-#include "mainwindow/program_commands.h"
 #include "support/xvfb_server.h"
 
 #include <QApplication>
@@ -63,15 +60,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
             return false;
     }
     return true;
-}
-
-// Lets the event queue run until done() holds or the time is up.
-bool RunUntil(const std::function<bool()>& done, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
 }
 
 } // namespace
@@ -127,25 +115,14 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Velmori Software"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    mainwindow::BrontalProgram program(QStringList { QApplication::applicationFilePath() });
-    mainwindow::Manager::Services services;
-    services.registry = &program.Registry();
-    services.session = &program.Session();
-    mainwindow::Manager window(program.State(), services);
-    window.SetNetwork(&program.Network());
-    brontal::ProgramEngine engine(window);
-    program.Start(window);
-    window.SetExitSequence(&program.Exit());
-    window.SetSettingsStore(&program.Settings());
-    mainwindow::QtFileChooser chooser(&window);
-    mainwindow::ProgramCommands commands(window, chooser, &program.Exit());
-    window.SetCommandSink(&commands);
-    if (!RunUntil([&] { return program.StartupSequence().HandedOver() && window.isVisible(); }, 20000)) {
+    devtools::RunningProgram running;
+    mainwindow::Manager& window = running.window;
+    if (!running.WaitForWindow(20000)) {
         err << "run-all: the main window did not come up\n";
         return 1;
     }
     // Whatever the start-up put in front (the tip of the day) goes away.
-    RunUntil([] { return false; }, 300);
+    devtools::RunUntil([] { return false; }, 300);
     window.Frames().HideFrame(mainwindow::TipFrame);
 
     mainwindow::BrontalState& state = window.State();

@@ -35,14 +35,11 @@
 //   role                      hosting, joined, offline or none
 //   quit
 // A wait gives up after 40 seconds with "fail timeout".
-#include "apps/brontal/program_engine.h"
-#include "mainwindow/brontal_program.h"
+#include "common/running_program.h"
 #include "mainwindow/dialog_buttons.h"
 #include "mainwindow/dialog_frames.h"
-#include "mainwindow/file_chooser.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/message_boxes.h"
-#include "mainwindow/program_commands.h"
 #include "session-peer/window_fields.h"
 
 #include <QApplication>
@@ -109,14 +106,6 @@ bool ParseOptions(const QStringList& args, Options& options)
             return false;
     }
     return !options.name.isEmpty();
-}
-
-bool RunUntil(const std::function<bool()>& done, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, PollMs);
-    return done();
 }
 
 // One line in, one line out.
@@ -504,20 +493,9 @@ int main(int argc, char** argv)
     mainwindow::SessionPlaces places;
     places.addresses = mainwindow::FixedLanAddress(options.lan);
     places.listenAddress = QHostAddress(options.listen);
-    mainwindow::BrontalProgram program(QStringList { QApplication::applicationFilePath() }, std::move(places));
-    mainwindow::Manager::Services services;
-    services.registry = &program.Registry();
-    services.session = &program.Session();
-    mainwindow::Manager window(program.State(), services);
-    window.SetNetwork(&program.Network());
-    brontal::ProgramEngine engine(window);
-    program.Start(window);
-    window.SetExitSequence(&program.Exit());
-    window.SetSettingsStore(&program.Settings());
-    mainwindow::QtFileChooser chooser(&window);
-    mainwindow::ProgramCommands commands(window, chooser, &program.Exit());
-    window.SetCommandSink(&commands);
-    if (!RunUntil([&] { return program.StartupSequence().HandedOver() && window.isVisible(); }, 20000)) {
+    devtools::RunningProgram running(std::move(places));
+    mainwindow::Manager& window = running.window;
+    if (!running.WaitForWindow(20000)) {
         err << "session-peer: the main window did not come up\n";
         return 1;
     }

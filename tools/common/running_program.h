@@ -1,0 +1,66 @@
+// The real Brontal as a developer tool runs it: the program object and its main
+// window with the engine and the commands, put together and started the way
+// main() does, and a wait for the start-up to hand the window over.
+#pragma once
+
+#include "apps/brontal/program_engine.h"
+#include "mainwindow/brontal_program.h"
+#include "mainwindow/file_chooser.h"
+#include "mainwindow/manager.h"
+#include "mainwindow/program_commands.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <functional>
+#include <memory>
+
+namespace devtools {
+
+// Lets the event queue run until done() holds or the time is up.
+inline bool RunUntil(const std::function<bool()>& done, int milliseconds, int pollMs = 50)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, pollMs);
+    return done();
+}
+
+class RunningProgram {
+public:
+    explicit RunningProgram(mainwindow::SessionPlaces places = {})
+        : program(QStringList { QApplication::applicationFilePath() }, std::move(places))
+        , window(program.State(), ServicesOf(program))
+        , engine(window) // before the start-up, which shows the idle run state
+        , chooser(&window)
+    {
+        window.SetNetwork(&program.Network());
+        program.Start(window);
+        window.SetExitSequence(&program.Exit());
+        window.SetSettingsStore(&program.Settings());
+        commands = std::make_unique<mainwindow::ProgramCommands>(window, chooser, &program.Exit());
+        window.SetCommandSink(commands.get());
+    }
+
+    // True once the start-up has handed over the window and it shows.
+    bool WaitForWindow(int milliseconds)
+    {
+        return RunUntil([this] { return program.StartupSequence().HandedOver() && window.isVisible(); }, milliseconds);
+    }
+
+    mainwindow::BrontalProgram program;
+    mainwindow::Manager window;
+    brontal::ProgramEngine engine;
+    mainwindow::QtFileChooser chooser;
+    std::unique_ptr<mainwindow::ProgramCommands> commands;
+
+private:
+    static mainwindow::Manager::Services ServicesOf(mainwindow::BrontalProgram& program)
+    {
+        mainwindow::Manager::Services services;
+        services.registry = &program.Registry();
+        services.session = &program.Session();
+        return services;
+    }
+};
+
+} // namespace devtools
