@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <QFileInfo>
 #include <utility>
+#include <vector>
 
 namespace help {
 
@@ -45,18 +46,12 @@ void YieldOnce(const PageWork& work)
 
 bool IsAscii(const QString& text)
 {
-    for (const QChar ch : text)
-        if (ch.unicode() > 127)
-            return false;
-    return true;
+    return QtPrivate::isAscii(QStringView(text));
 }
 
 bool IsAscii(const QByteArray& bytes)
 {
-    unsigned char any = 0;
-    for (const char byte : bytes)
-        any |= static_cast<unsigned char>(byte);
-    return any < 128;
+    return QtPrivate::isAscii(QLatin1StringView(bytes));
 }
 
 // Without a branch: pages mix both cases too freely for a guess to pay.
@@ -107,11 +102,6 @@ QString PrepareSearchText(const QString& pageText)
     return IsAscii(pageText) ? PrepareAsciiText(pageText) : MakeTitleListSafe(pageText).toLower();
 }
 
-std::optional<QString> ReadWith(const PageWork& work, const QString& path)
-{
-    return work.readPage ? work.readPage(path) : ReadPageFile(path);
-}
-
 // Overlapping occurrences: the next look starts one character after the last hit's start.
 qint64 CountOccurrences(const QString& text, const QString& word)
 {
@@ -130,24 +120,25 @@ qint64 CountOccurrences(std::string_view text, std::string_view word)
     return hits;
 }
 
-// The bytes of a page file. A linked page may lie anywhere on the disk: only the
-// folder's own pages are read. Every page is read once per index and once per
+// The bytes of a page file, into bytes (whose room is kept from page to page);
+// false when it cannot be read. A linked page may lie anywhere on the disk: only
+// the folder's own pages are read. Every page is read once per index and once per
 // search: plain calls, a third of what a QFile takes for a small file. Not
 // blocking on open, so that a pipe or device in the page's place cannot hang
 // the window; only a regular file is read.
-std::optional<QByteArray> ReadPageBytes(const QString& path)
+bool ReadPageBytes(const QString& path, QByteArray& bytes)
 {
     if (path.isEmpty())
-        return std::nullopt;
+        return false;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
-        return std::nullopt;
+        return false;
     struct stat status {};
-    std::optional<QByteArray> result;
+    bool read = false;
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= MaxHelpFileBytes) {
         // One more byte than the size, so that a read that fills the buffer says
         // the file has grown meanwhile.
-        QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+        bytes.resize(qsizetype(status.st_size) + 1);
         qsizetype filled = 0;
         bool failed = false;
         for (;;) {
@@ -172,31 +163,106 @@ std::optional<QByteArray> ReadPageBytes(const QString& path)
         }
         if (!failed) {
             bytes.truncate(filled);
-            result = std::move(bytes);
+            read = true;
         }
     }
     ::close(fd);
-    return result;
+    return read;
+}
+
+// The search words as bytes, when the search can run on the bytes of ASCII
+// pages (every word in ASCII); empty otherwise.
+std::vector<QByteArray> AsciiWords(const core::TextList& words)
+{
+    std::vector<QByteArray> bytes;
+    if (!std::all_of(words.begin(), words.end(), [](const QString& word) { return IsAscii(word); }))
+        return bytes;
+    for (const QString& word : words)
+        bytes.push_back(word.toLatin1());
+    return bytes;
 }
 
 // A page and words in ASCII, scored on the page's bytes as they are: the same
-// count as on the text, without turning the page into one.
-qint64 ScoreAsciiPage(const QByteArray& bytes, const core::TextList& words, const PageWork& work)
+// count as on the text, without turning the page into one. prepared is room
+// kept from page to page.
+qint64 ScoreAsciiPage(const QByteArray& bytes, const std::vector<QByteArray>& words, QByteArray& prepared,
+    const PageWork& work)
 {
-    std::string prepared(size_t(bytes.size()) * 2, '\0');
-    prepared.resize(size_t(PrepareAscii(bytes.constData(), bytes.size(), prepared.data())));
+    prepared.resize(bytes.size() * 2);
+    prepared.truncate(PrepareAscii(bytes.constData(), bytes.size(), prepared.data()));
+    const std::string_view text(prepared.constData(), size_t(prepared.size()));
     qint64 score = 0;
-    for (const QString& word : words) {
+    for (const QByteArray& word : words) {
         if (!word.isEmpty())
-            score += CountOccurrences(prepared, word.toLatin1().toStdString());
+            score += CountOccurrences(text, std::string_view(word.constData(), size_t(word.size())));
         YieldOnce(work);
     }
     return score;
 }
 
-bool AllAscii(const core::TextList& words)
+// What the search reads and scores page after page, with the room it keeps.
+class PageScorer {
+public:
+    PageScorer(const core::TextList& words, const PageWork& work)
+        : words(words)
+        , work(work)
+        , asciiWords(AsciiWords(words))
+    {
+    }
+
+    qint64 Score(const QString& path)
+    {
+        // A page removed or locked since the index was built simply finds nothing.
+        if (work.readPage) {
+            const std::optional<QString> text = work.readPage(path);
+            return text ? ScorePageText(*text, words, work) : 0;
+        }
+        if (!ReadPageBytes(path, bytes))
+            return 0;
+        if (!asciiWords.empty() && IsAscii(bytes))
+            return ScoreAsciiPage(bytes, asciiWords, prepared, work);
+        QString text;
+        core::BytesToText(bytes, text);
+        return ScorePageText(text, words, work);
+    }
+
+private:
+    const core::TextList& words;
+    const PageWork& work;
+    const std::vector<QByteArray> asciiWords;
+    QByteArray bytes;
+    QByteArray prepared;
+};
+
+// The raw title of an ASCII page, found in its bytes (the markers' letter case
+// ignored, as in the lower-cased text).
+QString AsciiPageTitle(const QByteArray& bytes)
 {
-    return std::all_of(words.begin(), words.end(), [](const QString& word) { return IsAscii(word); });
+    static constexpr std::string_view open = "<o:subject>";
+    static constexpr std::string_view close = "</o:subject>";
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
+    const auto find = [&text](std::string_view marker, size_t from) {
+        // Each marker starts with "<", which has no letter case.
+        for (size_t at = text.find(marker[0], from); at != std::string_view::npos; at = text.find(marker[0], at + 1)) {
+            if (text.size() - at < marker.size())
+                break;
+            if (std::equal(marker.begin(), marker.end(), text.begin() + qsizetype(at),
+                    [](char wanted, char ch) { return AsciiLower(ch) == wanted; }))
+                return at;
+        }
+        return std::string_view::npos;
+    };
+    const size_t start = find(open, 0);
+    if (start == std::string_view::npos)
+        return QString();
+    const size_t from = start + open.size();
+    const size_t end = find(close, from);
+    if (end == std::string_view::npos)
+        return QString();
+    QString title(qsizetype(end - from), Qt::Uninitialized);
+    std::transform(text.begin() + qsizetype(from), text.begin() + qsizetype(end), title.data(),
+        [](char ch) { return QChar(AsciiLower(char16_t(uchar(ch)))); });
+    return title;
 }
 
 // A page left out for its size, which the user is told about.
@@ -210,11 +276,11 @@ bool TooLargeToIndex(const QString& path)
 
 std::optional<QString> ReadPageFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = ReadPageBytes(path);
-    if (!bytes)
+    QByteArray bytes;
+    if (!ReadPageBytes(path, bytes))
         return std::nullopt;
     QString text;
-    core::BytesToText(*bytes, text);
+    core::BytesToText(bytes, text);
     return text;
 }
 
@@ -238,19 +304,26 @@ bool FillPageIndex(
         for (const QString& path : unreachable)
             if (path.endsWith(PageEnding, Qt::CaseInsensitive))
                 leftOut->append(path.mid(folder.size()));
+    QByteArray bytes; // the room of one page, kept from page to page
     for (int row = 0; row < listing.Rows(); ++row) {
         const QString& name = listing.Cell(1, row);
         if (!name.endsWith(PageEnding, Qt::CaseInsensitive))
             continue;
         const QString path = listing.Cell(0, row) + name;
-        const std::optional<QString> text = ReadWith(work, path);
-        if (!text) {
+        std::optional<QString> rawTitle;
+        if (work.readPage) {
+            if (const std::optional<QString> text = work.readPage(path))
+                rawTitle = PageTitleOfText(*text);
+        } else if (ReadPageBytes(path, bytes)) {
+            rawTitle = PageTitleOfBytes(bytes);
+        }
+        if (!rawTitle) {
             if (leftOut && TooLargeToIndex(path))
                 leftOut->append(path.mid(folder.size()));
             continue;
         }
         const QString lowerName = name.toLower();
-        QString title = MakeTitleListSafe(PageTitleOfText(*text));
+        QString title = MakeTitleListSafe(*rawTitle);
         // A row with an empty title would be neither shown nor kept.
         if (title.trimmed().isEmpty())
             title = lowerName;
@@ -311,10 +384,23 @@ QString PageTitleOfText(const QString& pageText)
     return text.mid(from, end - from).toLower();
 }
 
+QString PageTitleOfBytes(const QByteArray& pageBytes)
+{
+    if (IsAscii(pageBytes))
+        return AsciiPageTitle(pageBytes);
+    QString text;
+    core::BytesToText(pageBytes, text);
+    return PageTitleOfText(text);
+}
+
 QString ReadPageTitle(const QString& path, const PageWork& work)
 {
-    const std::optional<QString> text = ReadWith(work, path);
-    return text ? PageTitleOfText(*text) : QString();
+    if (work.readPage) {
+        const std::optional<QString> text = work.readPage(path);
+        return text ? PageTitleOfText(*text) : QString();
+    }
+    QByteArray bytes;
+    return ReadPageBytes(path, bytes) ? PageTitleOfBytes(bytes) : QString();
 }
 
 QString MakeTitleListSafe(const QString& text)
@@ -360,19 +446,7 @@ qint64 ScorePageText(const QString& pageText, const core::TextList& words, const
 
 qint64 ScorePage(const QString& path, const core::TextList& words, const PageWork& work)
 {
-    // A page removed or locked since the index was built simply finds nothing.
-    if (!work.readPage) {
-        const std::optional<QByteArray> bytes = ReadPageBytes(path);
-        if (!bytes)
-            return 0;
-        if (IsAscii(*bytes) && AllAscii(words))
-            return ScoreAsciiPage(*bytes, words, work);
-        QString text;
-        core::BytesToText(*bytes, text);
-        return ScorePageText(text, words, work);
-    }
-    const std::optional<QString> text = work.readPage(path);
-    return text ? ScorePageText(*text, words, work) : 0;
+    return PageScorer(words, work).Score(path);
 }
 
 SearchOutcome SearchHelpPages(
@@ -381,10 +455,11 @@ SearchOutcome SearchHelpPages(
     tables.SearchWords = SplitSearchWords(searchText);
     tables.SearchResults.Reset(3, 1);
     const core::TextTable& index = tables.PageIndex;
+    PageScorer scorer(tables.SearchWords, work);
     for (int row = 0; row < index.Rows(); ++row) {
         if (index.Cell(0, row).isEmpty() || tables.SearchWords.isEmpty())
             continue;
-        const qint64 score = ScorePage(index.Cell(PathColumn, row), tables.SearchWords, work);
+        const qint64 score = scorer.Score(index.Cell(PathColumn, row));
         if (score <= 0)
             continue;
         core::AddRow(tables.SearchResults);

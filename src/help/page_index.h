@@ -69,6 +69,8 @@ QString CountCaption(const QString& prefix, int count);
 // The raw title between the first "<o:subject>" and the "</o:subject>" after it,
 // lower-cased and untrimmed; empty when the pair is missing.
 QString PageTitleOfText(const QString& pageText);
+// The same title from the page's UTF-8 bytes (an ASCII page is not turned into text).
+QString PageTitleOfBytes(const QByteArray& pageBytes);
 QString ReadPageTitle(const QString& path, const PageWork& work = {});
 
 // "&amp;" becomes "and", then "&" becomes "&&", then "=" + CR LF goes.

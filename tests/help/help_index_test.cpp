@@ -262,6 +262,34 @@ TEST(HelpIndex, ShippedPagesAllCarryTheirOwnTitles)
     }
 }
 
+// The index finds an ASCII page's title in its bytes; a page in any other
+// script goes through the lower-cased text. Both give the same title.
+TEST(HelpIndex, TitleFromBytesEqualsTitleFromText)
+{
+    const struct {
+        const char* name;
+        QString page;
+        QString title;
+    } cases[] = {
+        { "plain", "x<o:subject>Tips</o:subject>y", "tips" },
+        { "markers_in_capitals", "<O:SUBJECT>Loud</O:Subject>", "loud" },
+        { "first_pair_wins", "<o:subject>A</o:subject><o:subject>B</o:subject>", "a" },
+        { "close_before_open_is_skipped", "</o:subject><o:subject>C</o:subject>", "c" },
+        { "no_close", "<o:subject>open end", "" },
+        { "no_open", "text</o:subject>", "" },
+        { "cut_marker", "<o:subjec", "" },
+        { "untrimmed_entities_kept", "<o:subject> A &amp; B </o:subject>", " a &amp; b " },
+        { "near_misses_first", "<o:subj <o:subject>D</o:subject", "" },
+        { "near_misses_then_pair", "<o:subj <<o:subject>E<</o:subject>", "e<" },
+        { "non_ascii", QString::fromUtf8("<O:Subject>Grüße ÉTÉ</O:Subject>"), QString::fromUtf8("grüße été") },
+        { "empty", "", "" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageTitleOfText(c.page), c.title) << c.name;
+        EXPECT_EQ(PageTitleOfBytes(c.page.toUtf8()), c.title) << c.name;
+    }
+}
+
 TEST(HelpIndex, TextCleanUps)
 {
     const struct {

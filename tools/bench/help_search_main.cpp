@@ -4,21 +4,24 @@
 // against grep starts it.
 #include "help/page_index.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
-#include <QTextStream>
+#include <cstdio>
 
+// No QCoreApplication: the index and the search need no event loop here, and
+// setting one up (the locale, the event dispatcher) would be counted as search.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() < 3) {
-        QTextStream(stderr) << "usage: help-search FOLDER WORD...\n";
+    if (argc < 3) {
+        std::fputs("usage: help-search FOLDER WORD...\n", stderr);
         return 2;
     }
     help::HelpIndexTables tables;
-    help::FillPageIndex(arguments[1], tables.PageIndex);
-    const QString searchText = arguments.mid(2).join(QLatin1Char(' '));
-    QTextStream(stdout) << help::SearchHelpPages(searchText, QString(), tables).resultCount << "\n";
+    help::FillPageIndex(QFile::decodeName(argv[1]), tables.PageIndex);
+    QStringList words;
+    for (int i = 2; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    const int found = help::SearchHelpPages(words.join(QLatin1Char(' ')), QString(), tables).resultCount;
+    std::printf("%d\n", found);
     return 0;
 }
