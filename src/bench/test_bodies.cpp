@@ -266,20 +266,25 @@ void TestBodies::SetMeasurement(double value)
 bool TestBodies::RunWindow(bool yields, const Iteration& iteration)
 {
     // The window's end and every reading in single precision, as the clock is read.
-    const float start = float(environment.Clock());
+    const double startReading = environment.Clock();
+    const float start = float(startReading);
     values.TimingMark = double(float(double(start) + 1));
     windowStart = start;
     double count = Measurement();
+    double lastYield = startReading;
     bool ranThrough = true;
-    while (!WindowOver()) {
+    // One reading per iteration ends the window and times the yields.
+    for (double reading = environment.Clock(); !WindowOver(reading); reading = environment.Clock()) {
         const double amount = iteration(int64_t(count));
         if (amount < 0) {
             ranThrough = false;
             break;
         }
         count += amount;
-        if (yields)
+        if (yields && reading - lastYield >= WindowYieldInterval) {
             environment.Yield();
+            lastYield = reading;
+        }
     }
     SetMeasurement(count);
     return ranThrough;
@@ -287,9 +292,14 @@ bool TestBodies::RunWindow(bool yields, const Iteration& iteration)
 
 bool TestBodies::WindowOver() const
 {
-    const float reading = float(environment.Clock());
+    return WindowOver(environment.Clock());
+}
+
+bool TestBodies::WindowOver(double reading) const
+{
+    const float single = float(reading);
     // A reading below the start has passed midnight: the window is over too.
-    return float(values.TimingMark) < reading || reading < windowStart;
+    return float(values.TimingMark) < single || single < windowStart;
 }
 
 double TestBodies::WindowSeconds() const

@@ -37,6 +37,11 @@ inline constexpr double InputTestPause = 4.0;
 // A one-pass timing shorter than this counts as this long: the clock cannot
 // tell shorter times apart, and a rate must stay finite.
 inline constexpr double ShortestTiming = 0.001;
+// In normal mode a timed window serves the event queue after an iteration only
+// when this much clock time has passed since it last did: a yield after every
+// iteration costs several times a memory test's step, and a window served 200
+// times a second looks as alive to the user as one served after every step.
+inline constexpr double WindowYieldInterval = 0.005;
 // FileCounter goes back to 0 above this (3FFFFFFE hex).
 inline constexpr int32_t FileCounterLimit = 0x3FFFFFFE;
 
@@ -129,6 +134,7 @@ private:
     bool RunWindow(bool yields, const Iteration& iteration);
     // The clock has passed the window's end (or midnight).
     bool WindowOver() const;
+    bool WindowOver(double reading) const;
     // Seconds since the window began, for the tests that turn its total into a rate.
     double WindowSeconds() const;
     bool NormalMode() const { return values.RunMode == NormalRunMode; }

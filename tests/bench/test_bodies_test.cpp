@@ -449,6 +449,7 @@ TEST_F(Bodies, TheWindowEndsOneSecondAfterItsStartAndYieldsOnlyInNormalMode)
     ASSERT_TRUE(Run(0));
     // Readings at +0.00 (start), +0.01 ... +1.00 run; +1.01 ends the window.
     EXPECT_NEAR(Count(0), 101, 1);
+    // Each step takes longer than the yield interval: a yield after every one.
     EXPECT_GE(environment.yields, int(Count(0)));
 
     environment.yields = 0;
@@ -456,6 +457,109 @@ TEST_F(Bodies, TheWindowEndsOneSecondAfterItsStartAndYieldsOnlyInNormalMode)
     values.CurrentRun = 1;
     ASSERT_TRUE(bodies.RunTimedBody());
     EXPECT_EQ(environment.yields, 0);
+}
+
+TEST_F(Bodies, NormalModeYieldsOncePerIntervalOfTheClockWhateverTheStepsTake)
+{
+    environment.yieldStep = 0;
+    for (const double step : { 0.0001, 0.0007, 0.003 }) {
+        environment.readStep = step;
+        for (const int test : { 0, 1, 2, 3, 4, 5, 6 }) {
+            StartTest(test);
+            values.RunMode = NormalRunMode;
+            values.CurrentRun = 0;
+            ASSERT_TRUE(bodies.PrepareBenchmarkRun()) << test;
+            environment.yields = 0;
+            const double start = environment.now;
+            ASSERT_TRUE(bodies.RunTimedBody()) << test;
+            const double seconds = environment.now - start;
+            EXPECT_NEAR(seconds, 1.0, 0.01 + step) << test << " step " << step;
+            // No more than one yield per interval, and one as soon as the
+            // interval has passed (a step late at most).
+            EXPECT_LE(environment.yields, int(seconds / WindowYieldInterval) + 1) << test << " step " << step;
+            EXPECT_GE(environment.yields, int(seconds / (WindowYieldInterval + step)) - 1)
+                << test << " step " << step;
+        }
+    }
+}
+
+// Delivers what the window would get while a test runs, and notes the clock then.
+class ClockedReceiver : public QObject {
+public:
+    explicit ClockedReceiver(FakeEnvironment& environment)
+        : environment(environment)
+    {
+    }
+    std::vector<double> deliveredAt;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        deliveredAt.push_back(environment.now);
+        return true;
+    }
+
+private:
+    FakeEnvironment& environment;
+};
+
+TEST_F(Bodies, TheWindowGetsItsEventsDuringANormalModeMemoryTest)
+{
+    environment.readStep = 0.0001; // a cheap step: ten thousand in the window
+    environment.yieldStep = 0;
+    environment.processEvents = true;
+    for (const int test : { 0, 1, 2, 3 }) {
+        ClockedReceiver receiver(environment);
+        StartTest(test);
+        values.RunMode = NormalRunMode;
+        values.CurrentRun = 0;
+        ASSERT_TRUE(bodies.PrepareBenchmarkRun()) << test;
+        const double start = environment.now;
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        ASSERT_TRUE(bodies.RunTimedBody()) << test;
+        ASSERT_EQ(receiver.deliveredAt.size(), 1u) << test;
+        // Delivered within the first yield interval of the window, not after it.
+        EXPECT_LE(receiver.deliveredAt[0] - start, WindowYieldInterval + 3 * environment.readStep) << test;
+    }
+}
+
+TEST_F(Bodies, AnEventPostedDuringTheWindowIsDeliveredAtTheNextInterval)
+{
+    environment.readStep = 0.0001;
+    environment.yieldStep = 0;
+    environment.processEvents = true;
+    ClockedReceiver receiver(environment);
+    StartTest(0);
+    values.RunMode = NormalRunMode;
+    ASSERT_TRUE(bodies.PrepareBenchmarkRun());
+    const double start = environment.now;
+    double postedAt = 0;
+    environment.onYield = [&] {
+        if (postedAt == 0 && environment.now > start + 0.5) {
+            postedAt = environment.now;
+            QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        }
+    };
+    ASSERT_TRUE(bodies.RunTimedBody());
+    ASSERT_GT(postedAt, 0);
+    ASSERT_EQ(receiver.deliveredAt.size(), 1u);
+    // The next yield serves it: one interval later, within the window.
+    EXPECT_GT(receiver.deliveredAt[0], postedAt);
+    EXPECT_LE(receiver.deliveredAt[0] - postedAt, WindowYieldInterval + 3 * environment.readStep);
+    EXPECT_LT(receiver.deliveredAt[0], start + 1);
+
+    // Exclusive mode: nothing is served inside the window.
+    ClockedReceiver held(environment);
+    environment.onYield = nullptr;
+    values.RunMode = ExclusiveRunMode;
+    values.CurrentRun = 1;
+    QCoreApplication::postEvent(&held, new QEvent(QEvent::User));
+    ASSERT_TRUE(bodies.RunTimedBody());
+    EXPECT_TRUE(held.deliveredAt.empty());
+    QCoreApplication::sendPostedEvents(&held);
+    EXPECT_EQ(held.deliveredAt.size(), 1u);
 }
 
 TEST_F(Bodies, Test2StoresItsValueAndTest1TakesCharactersBelow255)
