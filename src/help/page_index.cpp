@@ -1,6 +1,7 @@
 // The help pages' index and word search.
 #include "help/page_index.h"
 
+#include "help/ascii_scan.h"
 #include "core/do_events.h"
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
@@ -54,44 +55,10 @@ bool IsAscii(const QByteArray& bytes)
     return QtPrivate::isAscii(QLatin1StringView(bytes));
 }
 
-// Without a branch: pages mix both cases too freely for a guess to pay.
-template <typename Char> Char AsciiLower(Char u)
-{
-    return Char(u | (unsigned(u - 'A') < 26u ? 0x20 : 0));
-}
-
-// MakeTitleListSafe followed by lower-casing, in one pass over an ASCII text;
-// out has room for twice the text (every "&" may double). Returns its length.
-template <typename Char> qsizetype PrepareAscii(const Char* in, qsizetype size, Char* out)
-{
-    static constexpr char entity[] = "&amp;";
-    constexpr qsizetype entitySize = sizeof(entity) - 1;
-    Char* write = out;
-    for (qsizetype i = 0; i < size; ++i) {
-        const Char u = in[i];
-        if (u == '&') {
-            if (size - i >= entitySize && std::equal(entity, entity + entitySize, in + i)) {
-                *write++ = 'a';
-                *write++ = 'n';
-                *write++ = 'd';
-                i += entitySize - 1;
-            } else {
-                *write++ = '&';
-                *write++ = '&';
-            }
-        } else if (u == '=' && i + 2 < size && in[i + 1] == '\r' && in[i + 2] == '\n') {
-            i += 2;
-        } else {
-            *write++ = AsciiLower(u);
-        }
-    }
-    return write - out;
-}
-
-QString PrepareAsciiText(const QString& text)
+QString PrepareAsciiPage(const QString& text)
 {
     QString out(text.size() * 2, Qt::Uninitialized);
-    out.truncate(PrepareAscii(reinterpret_cast<const char16_t*>(text.constData()), text.size(),
+    out.truncate(PrepareAsciiText(reinterpret_cast<const char16_t*>(text.constData()), text.size(),
         reinterpret_cast<char16_t*>(out.data())));
     return out;
 }
@@ -99,23 +66,14 @@ QString PrepareAsciiText(const QString& text)
 // The text that the words are counted in: made list-safe, then lower-cased.
 QString PrepareSearchText(const QString& pageText)
 {
-    return IsAscii(pageText) ? PrepareAsciiText(pageText) : MakeTitleListSafe(pageText).toLower();
+    return IsAscii(pageText) ? PrepareAsciiPage(pageText) : MakeTitleListSafe(pageText).toLower();
 }
 
 // Overlapping occurrences: the next look starts one character after the last hit's start.
-qint64 CountOccurrences(const QString& text, const QString& word)
+qint64 CountTextOccurrences(const QString& text, const QString& word)
 {
     qint64 hits = 0;
     for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1))
-        ++hits;
-    return hits;
-}
-
-// Overlapping occurrences in bytes, found with the C library's byte search.
-qint64 CountOccurrences(std::string_view text, std::string_view word)
-{
-    qint64 hits = 0;
-    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
         ++hits;
     return hits;
 }
@@ -189,7 +147,7 @@ qint64 ScoreAsciiPage(const QByteArray& bytes, const std::vector<QByteArray>& wo
     const PageWork& work)
 {
     prepared.resize(bytes.size() * 2);
-    prepared.truncate(PrepareAscii(bytes.constData(), bytes.size(), prepared.data()));
+    prepared.truncate(PrepareAsciiBytes(bytes.constData(), bytes.size(), prepared.data()));
     const std::string_view text(prepared.constData(), size_t(prepared.size()));
     qint64 score = 0;
     for (const QByteArray& word : words) {
@@ -438,7 +396,7 @@ qint64 ScorePageText(const QString& pageText, const core::TextList& words, const
     qint64 score = 0;
     for (const QString& word : words) {
         if (!word.isEmpty())
-            score += CountOccurrences(prepared, word);
+            score += CountTextOccurrences(prepared, word);
         YieldOnce(work);
     }
     return score;
