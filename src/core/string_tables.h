@@ -36,6 +36,9 @@ public:
     void Reset(int columns, int rows);
     // Changes the row count, keeping the contents of the remaining rows.
     void ResizeRows(int rows);
+    // Takes room for this many rows at once, so that adding them one by one
+    // moves no row; the row count stays.
+    void ReserveRows(int rows) { cells.reserve(size_t(columnCount) * size_t(std::max(rows, 0))); }
     void SwapRows(int a, int b);
     bool operator==(const TextTable& other) const = default;
 

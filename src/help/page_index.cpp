@@ -262,6 +262,7 @@ bool FillPageIndex(
         for (const QString& path : unreachable)
             if (path.endsWith(PageEnding, Qt::CaseInsensitive))
                 leftOut->append(path.mid(folder.size()));
+    pageIndex.ReserveRows(listing.Rows());
     QByteArray bytes; // the room of one page, kept from page to page
     for (int row = 0; row < listing.Rows(); ++row) {
         const QString& name = listing.Cell(1, row);
@@ -414,6 +415,7 @@ SearchOutcome SearchHelpPages(
     tables.SearchResults.Reset(3, 1);
     const core::TextTable& index = tables.PageIndex;
     PageScorer scorer(tables.SearchWords, work);
+    tables.SearchResults.ReserveRows(index.Rows());
     for (int row = 0; row < index.Rows(); ++row) {
         if (index.Cell(0, row).isEmpty() || tables.SearchWords.isEmpty())
             continue;
