@@ -2,10 +2,9 @@
 // the lookups by name and identity.
 #include "network/peer_session.h"
 
-#include "network/chat_command_words.h"
-
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "network/chat_command_words.h"
 #include "network/chat_log.h"
 
 namespace network {
