@@ -1,17 +1,16 @@
 // The help pages' index and word search.
 #include "help/page_index.h"
 
-#include "help/ascii_scan.h"
 #include "core/do_events.h"
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
+#include "help/ascii_scan.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,6 +222,17 @@ QString AsciiPageTitle(const QByteArray& bytes)
     return title;
 }
 
+// The raw title of the page at path; nothing when it cannot be read. bytes is
+// room kept from page to page.
+std::optional<QString> ReadRawTitle(const QString& path, const PageWork& work, QByteArray& bytes)
+{
+    if (work.readPage) {
+        const std::optional<QString> text = work.readPage(path);
+        return text ? std::optional<QString>(PageTitleOfText(*text)) : std::nullopt;
+    }
+    return ReadPageBytes(path, bytes) ? std::optional<QString>(PageTitleOfBytes(bytes)) : std::nullopt;
+}
+
 // A page left out for its size, which the user is told about.
 bool TooLargeToIndex(const QString& path)
 {
@@ -269,13 +279,7 @@ bool FillPageIndex(
         if (!name.endsWith(PageEnding, Qt::CaseInsensitive))
             continue;
         const QString path = listing.Cell(0, row) + name;
-        std::optional<QString> rawTitle;
-        if (work.readPage) {
-            if (const std::optional<QString> text = work.readPage(path))
-                rawTitle = PageTitleOfText(*text);
-        } else if (ReadPageBytes(path, bytes)) {
-            rawTitle = PageTitleOfBytes(bytes);
-        }
+        const std::optional<QString> rawTitle = ReadRawTitle(path, work, bytes);
         if (!rawTitle) {
             if (leftOut && TooLargeToIndex(path))
                 leftOut->append(path.mid(folder.size()));
@@ -354,12 +358,8 @@ QString PageTitleOfBytes(const QByteArray& pageBytes)
 
 QString ReadPageTitle(const QString& path, const PageWork& work)
 {
-    if (work.readPage) {
-        const std::optional<QString> text = work.readPage(path);
-        return text ? PageTitleOfText(*text) : QString();
-    }
     QByteArray bytes;
-    return ReadPageBytes(path, bytes) ? PageTitleOfBytes(bytes) : QString();
+    return ReadRawTitle(path, work, bytes).value_or(QString());
 }
 
 QString MakeTitleListSafe(const QString& text)
