@@ -211,6 +211,9 @@ MemoryRun RunMemoryTest(World& world, int test, int run)
 {
     world.values.CurrentTest = test;
     world.values.CurrentRun = run;
+    // Each run counts from 0, as in a benchmark run, also when the pairs take a
+    // run number again.
+    world.values.RunCounts[size_t(run)] = 0;
     world.bodies.PrepareBenchmarkRun();
     const auto start = std::chrono::steady_clock::now();
     world.bodies.RunTimedBody();
