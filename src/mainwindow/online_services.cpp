@@ -448,8 +448,7 @@ bool OnlineNetworkServices::InternetSession() const
 
 int OnlineNetworkServices::SlotState(int slot) const
 {
-    (void)slot;
-    return 0;
+    return window.Session().SlotState(slot);
 }
 
 } // namespace mainwindow

@@ -71,6 +71,7 @@ public:
     void RunPendingKicks() override { peer->RunPendingKicks(); }
     void EndVote() override { peer->EndVote(); }
     bench::RunSession& RunSession() override { return *peer; }
+    int SlotState(int slot) const override;
 
     // network::SessionWindow
     QString LanguageText(int number) const override;
