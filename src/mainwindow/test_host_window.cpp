@@ -85,7 +85,7 @@ TestHostWindow::TestHostWindow(Manager& window, std::unique_ptr<platform::window
     , audio(audioOutput ? std::move(audioOutput) : std::make_unique<platform::media::QtAudioOutput>())
     , player(*audio)
     , playerDevice(player)
-    , pageLoader(fetch)
+    , pageLoader(fetch, &window.WebTransfer())
 {
     window.installEventFilter(this);
 }

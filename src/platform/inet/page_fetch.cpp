@@ -247,6 +247,11 @@ void PageFetch::Navigate(const QString& address)
     deadline.start(deadlineMs);
 }
 
+void PageFetch::SetProxy(const QNetworkProxy& proxy)
+{
+    network->setProxy(proxy);
+}
+
 void PageFetch::SetTimeouts(int stallTimeoutMs, int overallDeadlineMs)
 {
     stallMs = stallTimeoutMs > 0 ? stallTimeoutMs : PageTimeoutMs;

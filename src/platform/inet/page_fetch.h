@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
@@ -54,6 +55,8 @@ public:
     const QString& ErrorText() const { return errorText; }
     // Ends a load under way without text.
     void Abort();
+    // The proxy of later loads (none unless set).
+    void SetProxy(const QNetworkProxy& proxy);
     // The stall time-out and the overall deadline of later loads; 0 or less keeps the default.
     void SetTimeouts(int stallTimeoutMs, int overallDeadlineMs);
     // Body bytes taken from the network by the last load, whether kept or not.

@@ -95,6 +95,21 @@ bool Transfer::TargetAllowed(const QUrl& url, const TransferLimits& limits, QStr
     return true;
 }
 
+QNetworkProxy Transfer::ProxyFor(const QUrl& url) const
+{
+    switch (access) {
+    case AccessType::Direct:
+        return QNetworkProxy::NoProxy;
+    case AccessType::NamedProxy:
+        return proxyHost.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy)
+                                   : QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, proxyPort);
+    case AccessType::SystemDefault:
+        break;
+    }
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+    return proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first();
+}
+
 TransferResult Transfer::Get(const QUrl& first, TransferLimits limits)
 {
     if (limits.timeoutMs <= 0)
@@ -106,22 +121,7 @@ TransferResult Transfer::Get(const QUrl& first, TransferLimits limits)
     for (int hop = 0;; ++hop) {
         if (!TargetAllowed(url, limits, result.error))
             return result;
-        switch (access) {
-        case AccessType::Direct:
-            network->setProxy(QNetworkProxy::NoProxy);
-            break;
-        case AccessType::NamedProxy:
-            network->setProxy(proxyHost.isEmpty()
-                    ? QNetworkProxy(QNetworkProxy::NoProxy)
-                    : QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, proxyPort));
-            break;
-        case AccessType::SystemDefault: {
-            const QList<QNetworkProxy> proxies
-                = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-            network->setProxy(proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first());
-            break;
-        }
-        }
+        network->setProxy(ProxyFor(url));
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

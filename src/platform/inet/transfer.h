@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -48,6 +49,8 @@ public:
     void SetProxy(AccessType type, const QString& proxyHost, quint16 proxyPort);
     AccessType Access() const { return access; }
     QString ProxyText() const; // host ":" port, or empty
+    // The proxy a request to url goes through, so other loads of the program take the same way.
+    QNetworkProxy ProxyFor(const QUrl& url) const;
     void SetRequestTimeoutSeconds(int seconds) { timeoutMs = seconds * 1000; }
     int RequestTimeoutMs() const { return timeoutMs; }
     // Tests shorten the time-out below a second.
