@@ -1,7 +1,7 @@
 // The web-page test run by the engine in the main window, with the window's
 // online side and its shared links on the stand-in site: going online from the
 // test's preparation, the pages counted per run, pages that fail, the proxy of
-// the connection settings, and a site too slow to answer. The engine's clock is fake: it moves one step per yield.
+// the connection settings, a session with strangers, and a site too slow to answer. The engine's clock is fake: it moves one step per yield.
 #include "mainwindow/engine.h"
 #include "mainwindow/online_services.h"
 #include "mainwindow/test_host_window.h"
@@ -36,7 +36,7 @@ public:
         wake.setSingleShot(true);
         wake.start(10);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        now += 0.2;
+        now += 0.1;
     }
     double now = 36000;
 };
@@ -83,6 +83,14 @@ quint16 ClosedPort()
     return probe.serverPort();
 }
 
+// The online side, told that the session's members are strangers.
+class OnlineWithStrangers : public mainwindow::OnlineNetworkServices {
+public:
+    using OnlineNetworkServices::OnlineNetworkServices;
+    bool InternetSession() const override { return strangers || OnlineNetworkServices::InternetSession(); }
+    bool strangers = false;
+};
+
 // The program's parts that test 16 goes through, with the site's mirrors at the stand-in's first one.
 struct WebTestWorld {
     explicit WebTestWorld(SiteStandIn& site)
@@ -100,7 +108,7 @@ struct WebTestWorld {
         world.state.tables.userTable = core::TextTable(2, 1);
         world.state.tables.userTable.Cell(0, 0) = QStringLiteral("Alice");
         world.state.tables.linkList = core::TextTable(2, 1);
-        online = std::make_unique<mainwindow::OnlineNetworkServices>(world.M(), registry, &sender);
+        online = std::make_unique<OnlineWithStrangers>(world.M(), registry, &sender);
         world.M().SetNetwork(online.get());
         engine.SetTestBodies(&watched);
         world.M().SetEngine(&engine);
@@ -126,7 +134,7 @@ struct WebTestWorld {
     core::Registry registry;
     platform::mail::RecordingMailSender sender;
     testing_support::ManagerWorld world;
-    std::unique_ptr<mainwindow::OnlineNetworkServices> online;
+    std::unique_ptr<OnlineWithStrangers> online;
     SteppingEnvironment environment;
     bench::NoRunSession session;
     NoMachine machine;
@@ -213,6 +221,23 @@ TEST(OnlineWebPages, PagesComeThroughTheProxyTheLinksWereCheckedThrough)
 
     EXPECT_EQ(w.watched.workCounts, (std::vector<int64_t> { 1, 1, 1, 1, 1 }));
     EXPECT_EQ(site.Hits("proxied"), 1 + 5);
+}
+
+TEST(OnlineWebPages, InASessionWithStrangersNoPageOnThisMachineIsLoaded)
+{
+    SiteStandIn site;
+    ASSERT_TRUE(site.Running());
+    WebTestWorld w(site);
+    w.online->AddSharedLink(site.Base(1) + "index.html");
+    w.online->CheckSharedLinks();
+    ASSERT_EQ(w.LinkStateText(0), w.T(Reachable));
+    // The link was checked among neighbours; the run happens among strangers.
+    w.online->strangers = true;
+
+    w.Run();
+
+    EXPECT_EQ(w.watched.workCounts, (std::vector<int64_t> { 0 }));
+    EXPECT_EQ(site.Hits("m1"), 1) << "only the check loaded the page";
 }
 
 TEST(OnlineWebPages, ASiteTooSlowToAnswerEndsAtTheTimeOutAndTheRunEnds)

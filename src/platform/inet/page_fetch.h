@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 class QNetworkAccessManager;
 
@@ -55,6 +56,8 @@ public:
     const QString& ErrorText() const { return errorText; }
     // Ends a load under way without text.
     void Abort();
+    // Later loads and their redirects go only to addresses check accepts (none: every http or https address).
+    void SetTargetCheck(std::function<bool(const QUrl&)> check);
     // The proxy of later loads (none unless set).
     void SetProxy(const QNetworkProxy& proxy);
     // The stall time-out and the overall deadline of later loads; 0 or less keeps the default.
@@ -72,6 +75,7 @@ private:
     void End(const QString& error);
 
     QNetworkAccessManager* network = nullptr;
+    std::function<bool(const QUrl&)> targetCheck;
     QPointer<QNetworkReply> reply;
     QTimer deadline;
     int stallMs = PageTimeoutMs;

@@ -57,6 +57,22 @@ void Transfer::SetProxy(AccessType type, const QString& host, quint16 port)
     proxyPort = port;
 }
 
+bool PublicTarget(const QUrl& url)
+{
+    QHostAddress literal;
+    QList<QHostAddress> addresses;
+    if (literal.setAddress(url.host()))
+        addresses.append(literal);
+    else
+        addresses = QHostInfo::fromName(url.host()).addresses();
+    if (addresses.isEmpty())
+        return false;
+    for (const QHostAddress& address : addresses)
+        if (IsNonPublicAddress(address))
+            return false;
+    return true;
+}
+
 QString Transfer::ProxyText() const
 {
     if (proxyHost.isEmpty())
@@ -74,23 +90,9 @@ bool Transfer::TargetAllowed(const QUrl& url, const TransferLimits& limits, QStr
         why = QStringLiteral("addresses with credentials are not loaded");
         return false;
     }
-    if (!limits.publicTargetsOnly)
-        return true;
-    QHostAddress literal;
-    QList<QHostAddress> addresses;
-    if (literal.setAddress(url.host()))
-        addresses.append(literal);
-    else
-        addresses = QHostInfo::fromName(url.host()).addresses();
-    if (addresses.isEmpty()) {
-        why = QStringLiteral("the host is not known");
+    if (limits.publicTargetsOnly && !PublicTarget(url)) {
+        why = QStringLiteral("the address is not on the public Internet");
         return false;
-    }
-    for (const QHostAddress& address : addresses) {
-        if (IsNonPublicAddress(address)) {
-            why = QStringLiteral("the address is not on the public Internet");
-            return false;
-        }
     }
     return true;
 }

@@ -37,6 +37,9 @@ struct TransferResult {
 
 // True for an address on a loopback, link-local, private, shared or unspecified network.
 bool IsNonPublicAddress(const QHostAddress& address);
+// True when the address's host is, or is found to be, on the public Internet only
+// (a name is looked up, and every address it has must be public).
+bool PublicTarget(const QUrl& url);
 
 class Transfer {
 public:
