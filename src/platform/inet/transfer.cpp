@@ -39,6 +39,22 @@ bool IsNonPublicAddress(const QHostAddress& address)
     return address == QHostAddress::AnyIPv6;
 }
 
+bool PublicTarget(const QUrl& url)
+{
+    QHostAddress literal;
+    QList<QHostAddress> addresses;
+    if (literal.setAddress(url.host()))
+        addresses.append(literal);
+    else
+        addresses = QHostInfo::fromName(url.host()).addresses();
+    if (addresses.isEmpty())
+        return false;
+    for (const QHostAddress& address : addresses)
+        if (IsNonPublicAddress(address))
+            return false;
+    return true;
+}
+
 Transfer::Transfer()
     : network(new QNetworkAccessManager)
 {
@@ -55,22 +71,6 @@ void Transfer::SetProxy(AccessType type, const QString& host, quint16 port)
     access = type;
     proxyHost = host.trimmed();
     proxyPort = port;
-}
-
-bool PublicTarget(const QUrl& url)
-{
-    QHostAddress literal;
-    QList<QHostAddress> addresses;
-    if (literal.setAddress(url.host()))
-        addresses.append(literal);
-    else
-        addresses = QHostInfo::fromName(url.host()).addresses();
-    if (addresses.isEmpty())
-        return false;
-    for (const QHostAddress& address : addresses)
-        if (IsNonPublicAddress(address))
-            return false;
-    return true;
 }
 
 QString Transfer::ProxyText() const
