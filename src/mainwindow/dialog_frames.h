@@ -82,6 +82,9 @@ public:
     // innermost one that reaches a strip or frame decides it.
     void EnableMainWindow(bool enabled, int keepFrame, int firstIndex);
     int LockDepth() const { return int(locks.size()); }
+    // The pointer over the locked parts: busy while work holds the lock, blocked
+    // while the message box or the prompt waits for an answer; the arrow unlocked.
+    Qt::CursorShape LockPointer() const;
 
     controls::ControllerBox* Frame(int n) const;
     QWidget* Window() const { return controls.window.data(); }
@@ -94,6 +97,7 @@ private:
         int firstIndex;
     };
     void ApplyLocks();
+    void ShowLockPointer();
     const Lock* RulingLock(int n) const;
     bool FrameLocked(int n) const;
     bool HeaderLocked(int n) const;
@@ -114,6 +118,8 @@ private:
     const ContentArea& contentArea;
     DialogFrameHost& host;
     std::vector<Lock> locks;
+    // The usable children given the ordinary pointer while the window is locked.
+    std::vector<QPointer<QWidget>> arrowChildren;
 };
 
 } // namespace mainwindow
