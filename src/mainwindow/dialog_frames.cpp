@@ -1,6 +1,7 @@
 // Dialog frames: centring, showing, hiding, stacking and the nested window lock.
 #include "mainwindow/dialog_frames.h"
 
+#include "appearance/highlighting.h"
 #include "controls/controller_box.h"
 #include "controls/explorer_holder.h"
 #include "controls/simple_box.h"
@@ -150,6 +151,9 @@ void DialogFrames::EnableMainWindow(bool enabled, int keepFrame, int firstIndex)
     else if (!locks.empty())
         locks.pop_back();
     ApplyLocks();
+    // A locked part takes no pointer moves, so its hover look would outlast the lock.
+    if (!enabled)
+        host.ClearHighlights(appearance::KeepNothing);
 }
 
 // Each lock rules the strips and frames from its first index on, as a single lock

@@ -57,6 +57,8 @@ public:
     // Closes the shared drop-down list and any open menu.
     virtual void ClosePopups() = 0;
     virtual void SetMenuButtonHighlight(int index) = 0;
+    // Switches every hover highlight off but the kind kept (appearance::KeepKind).
+    virtual void ClearHighlights(int keepKind) = 0;
 };
 
 class DialogFrames {
@@ -79,7 +81,8 @@ public:
     // outermost one ends. A lock locks the header strips and frames from its
     // firstIndex on, all page panels, the explorer bar and the drop-down list; its
     // keepFrame and the message frame 13 stay usable. Among nested locks the
-    // innermost one that reaches a strip or frame decides it.
+    // innermost one that reaches a strip or frame decides it. Locking clears the
+    // hover highlights, which would otherwise stay on what the lock took away.
     void EnableMainWindow(bool enabled, int keepFrame, int firstIndex);
     int LockDepth() const { return int(locks.size()); }
     // The pointer over the locked parts: busy while work holds the lock, blocked

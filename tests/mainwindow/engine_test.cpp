@@ -148,7 +148,7 @@ TEST_F(EngineInWindow, CloseSuccessHidesTheRunDialogOnlyWithoutFailures)
     EXPECT_FALSE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
 }
 
-TEST_F(EngineInWindow, ARunShowsTheBusyPointerOverWhatItLocks)
+TEST_F(EngineInWindow, ARunShowsTheBusyPointerOverWhatItLocksAndNoHoverLook)
 {
     using testing_support::PointerAt;
     using testing_support::PointerOver;
@@ -163,15 +163,18 @@ TEST_F(EngineInWindow, ARunShowsTheBusyPointerOverWhatItLocks)
     // The pointer rests on the explorer's run link, as when the user clicked it.
     controls::ExplorerButton& link = *M().ExplorerButton[6];
     EXPECT_NE(PointerAt(M(), link.mapTo(&M(), QPoint(10, link.height() / 2))), Qt::ArrowCursor);
+    EXPECT_TRUE(link.ImHigh());
 
     struct Seen {
         Qt::CursorShape resting, page, toolBar, titleBar, link, dialog, pageDuringQuestion, dialogDuringQuestion;
+        bool highlighted;
     } seen {};
     bool looked = false;
     bodies.duringBody = [&] {
         if (std::exchange(looked, true))
             return;
         seen.resting = M().windowHandle()->cursor().shape();
+        seen.highlighted = link.ImHigh();
         seen.page = PointerAt(M(), page);
         seen.toolBar = PointerOver(M(), *M().ToolButton[1]);
         seen.titleBar = PointerOver(M(), *M().FormCaption[0]);
@@ -190,6 +193,7 @@ TEST_F(EngineInWindow, ARunShowsTheBusyPointerOverWhatItLocks)
     engine.RunBenchmarks(bench::NormalRunMode);
 
     EXPECT_EQ(seen.resting, Qt::WaitCursor);
+    EXPECT_FALSE(seen.highlighted); // the lock took the link's hover underline away
     EXPECT_EQ(seen.page, Qt::WaitCursor);
     EXPECT_EQ(seen.toolBar, Qt::WaitCursor);
     EXPECT_EQ(seen.titleBar, Qt::WaitCursor); // a run outside loop mode locks the title bar too
