@@ -39,8 +39,9 @@ public:
     virtual void SendUserLists() = 0;
     virtual void ResetSession() = 0;
     virtual void UnlistServer() = 0;
-    // Registers a hosted session in the site's directory when the user asked for it.
-    virtual void ListServerPublicly() { }
+    // Registers a hosted session, reached at dialUpAddress, in the site's directory
+    // when the user asked for it.
+    virtual void ListServerPublicly(const QString& dialUpAddress) { (void)dialUpAddress; }
     // True only when the file may be started.
     virtual bool VerifyDownloadedUpdate(const QString& path) = 0;
 

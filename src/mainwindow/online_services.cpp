@@ -32,6 +32,7 @@ constexpr int ProxyPortField = 20;
 constexpr int ServerPictureImage = 16;
 constexpr int FirstLinkButton = 26;
 constexpr int UnknownCpuFrame = 17;
+constexpr int ListPubliclyOption = 6;
 
 const QString LastUpdateDayName = QStringLiteral("LastUpdateDay");
 const QString SentCpuInfoName = QStringLiteral("SentCPUInfo");
@@ -322,7 +323,7 @@ bool OnlineNetworkServices::MailSupport()
     return MailDone(mails->MailSupport(window.State().tables.hardwareTable));
 }
 
-void OnlineNetworkServices::ListServerPublicly()
+void OnlineNetworkServices::ListServerPublicly(const QString& dialUpAddress)
 {
     const BrontalState& state = window.State();
     network::ListingRequest request;
@@ -331,11 +332,13 @@ void OnlineNetworkServices::ListServerPublicly()
         return box ? box->Text() : QString();
     };
     request.name = text(1);
-    request.ip = state.network.DialUpAddress;
+    request.ip = dialUpAddress;
     request.port = core::DigitsOnly(text(2));
     request.passwordProtected = !text(3).trimmed().isEmpty();
     request.country = ChosenRegionTag(network::HostRegionList).toLower();
-    directory->ListServerPublicly(state.settings.listPublicly, request);
+    // The hosting dialog's option, as the user left it.
+    const controls::OptionBox* listPublicly = Element(window.OptionBox, ListPubliclyOption);
+    directory->ListServerPublicly(listPublicly && listPublicly->Value(), request);
 }
 
 // --- network::OnlineWindow -----------------------------------------------------------

@@ -52,7 +52,7 @@ public:
     bool MailResultFile(const QString& path) override;
     bool MailSupport() override;
 
-    void ListServerPublicly() override;
+    void ListServerPublicly(const QString& dialUpAddress) override;
 
     network::SiteClient& Site() { return *site; }
     network::ServerDirectory& Directory() { return *directory; }

@@ -11,6 +11,7 @@
 #include "mainwindow/manager.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/options_presets.h"
+#include "network/chat_command_words.h"
 
 #include <algorithm>
 #include <array>
@@ -432,7 +433,8 @@ void ProgramCommands::ChatCommandMenu()
 void ProgramCommands::PrepareChatCommand(int commandId)
 {
     const QString word
-        = window.State().texts.LanguageText(std::array { 270, 271, 282, 283 }[size_t(commandId - 192)]);
+        = window.State().texts.LanguageText(std::array { network::KickWord, network::BanWord, network::AddLinkWord,
+            network::RemoveLinkWord }[size_t(commandId - 192)]);
     const QString line = QLatin1Char('/') + word + QLatin1Char(' ');
     controls::WriteBox& field = *window.WriteBox[ChatField];
     field.SetText(line);
@@ -494,7 +496,8 @@ bool ProgramCommands::SessionCommand(int clickIndex, int commandId)
     case 190:
     case 191: {
         controls::WriteBox& field = *window.WriteBox[ChatField];
-        field.SetText(QLatin1Char('/') + state.texts.LanguageText(commandId == 190 ? 264 : 265));
+        field.SetText(
+            QLatin1Char('/') + state.texts.LanguageText(commandId == 190 ? network::VoteYesWord : network::VoteNoWord));
         window.FrameButton[0]->ClickNow();
         return true;
     }

@@ -2,6 +2,7 @@
 #include "mainwindow/window_session.h"
 
 #include "controls/complex_list.h"
+#include "network/server_directory.h"
 #include "core/system_facts.h"
 #include "mainwindow/dialog_buttons.h"
 #include "mainwindow/manager.h"
@@ -53,10 +54,12 @@ network::SessionContext MakeContext(
 
 } // namespace
 
-std::shared_ptr<network::AddressSource> FixedLanAddress(const QString& address)
+std::shared_ptr<network::AddressSource> FixedLanAddress(const QString& address, const QString& dialUp)
 {
     network::LocalAddressTable table;
     table.entries.push_back({ address, QStringLiteral("255.255.255.0"), false });
+    if (!dialUp.isEmpty())
+        table.entries.push_back({ dialUp, QStringLiteral("255.255.255.255"), true });
     return std::make_shared<network::FixedAddressSource>(QStringLiteral("localhost"), table, address);
 }
 
@@ -304,6 +307,18 @@ void WindowSession::UnlistServer()
 {
     if (window)
         window->Network().UnlistServer();
+}
+
+void WindowSession::ListServerPublicly()
+{
+    // The directory is given the address the session found for its Internet side.
+    if (window)
+        window->Network().ListServerPublicly(peer->Values().DialUpAddress);
+}
+
+void WindowSession::RememberServer(const QString& label, const QString& host, int port, bool internet)
+{
+    network::RememberServer(recentServers, label, host, port, internet);
 }
 
 void WindowSession::LoadServerList(int kind)

@@ -28,8 +28,9 @@ struct SessionPlaces {
     QHostAddress listenAddress { QHostAddress::Any };
 };
 
-// A LAN address of its own, with a /24 mask, and no dial-up address.
-std::shared_ptr<network::AddressSource> FixedLanAddress(const QString& address);
+// A LAN address of its own, with a /24 mask, and a dial-up (point-to-point)
+// address when one is given.
+std::shared_ptr<network::AddressSource> FixedLanAddress(const QString& address, const QString& dialUp = QString());
 
 class WindowSession : public SessionServices, public network::SessionWindow {
 public:
@@ -71,6 +72,7 @@ public:
     void RunPendingKicks() override { peer->RunPendingKicks(); }
     void EndVote() override { peer->EndVote(); }
     bench::RunSession& RunSession() override { return *peer; }
+    core::TextTable RecentServers() const override { return recentServers; }
 
     // network::SessionWindow
     QString LanguageText(int number) const override;
@@ -94,6 +96,8 @@ public:
     void SetTimerInterval(int timer, int milliseconds) override;
     void ConnectionsChanged() override;
     void UnlistServer() override;
+    void ListServerPublicly() override;
+    void RememberServer(const QString& label, const QString& host, int port, bool internet) override;
     void LoadServerList(int kind) override;
     void BeginSharedLinks() override;
     void AddSharedLink(const QString& address) override;
@@ -115,6 +119,8 @@ private:
     QObject queue; // what the session queued for later goes with it
     // The password prompt open in the window; -1 none.
     int promptSerial = -1;
+    // The servers joined in this run, newest first; they are not kept past it.
+    core::TextTable recentServers { RecentServerFields, RecentServerCount };
 };
 
 } // namespace mainwindow

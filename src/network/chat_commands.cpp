@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "network/chat_command_words.h"
 #include "network/chat_log.h"
 
 namespace network {
@@ -115,7 +116,7 @@ int PeerSession::RunChatCommand(const QString& text, int requesterSlot)
         return !command.isEmpty() && word == command;
     };
 
-    if (is(282)) {
+    if (is(AddLinkWord)) {
         if (argument.isEmpty())
             return -1;
         if (requesterSlot != 0)
@@ -124,7 +125,7 @@ int PeerSession::RunChatCommand(const QString& text, int requesterSlot)
             window.AddLinkFromChat(argument);
         return -1;
     }
-    if (is(283)) {
+    if (is(RemoveLinkWord)) {
         if (argument.isEmpty())
             return -1;
         const QString needle = argument.toLower();
@@ -153,14 +154,14 @@ int PeerSession::RunChatCommand(const QString& text, int requesterSlot)
         }
         return -1;
     }
-    if (is(264) || is(265)) {
+    if (is(VoteYesWord) || is(VoteNoWord)) {
         if (voteCommand.isEmpty() || requesterSlot < 0 || requesterSlot >= SlotCount)
             return -1;
-        tables.voteTally[size_t(requesterSlot)] = is(264) ? 1 : 2;
+        tables.voteTally[size_t(requesterSlot)] = is(VoteYesWord) ? 1 : 2;
         SendNotice(requesterSlot);
         return -1;
     }
-    if (is(270) || is(271)) {
+    if (is(KickWord) || is(BanWord)) {
         const int target = argument.isEmpty() ? -1 : SlotFromName(argument);
         if (target < 0)
             return -1;
@@ -171,7 +172,7 @@ int PeerSession::RunChatCommand(const QString& text, int requesterSlot)
         if (requesterSlot != 0)
             StartVote(line, word, target, requesterSlot, argument);
         else
-            KickSlot(target, is(271));
+            KickSlot(target, is(BanWord));
         return -1;
     }
     return -1;
@@ -199,7 +200,7 @@ void PeerSession::StartVote(const QString& command, const QString& word, int tar
     voteCommand = command;
     voteTargetSlot = targetSlot;
     voteTargetSerial = targetSlot > 0 ? sockets.Serial(targetSlot) : 0;
-    voteIsBan = word == Lang(271).toLower();
+    voteIsBan = word == Lang(BanWord).toLower();
     const QString notice = SystemLine(tables.userTable.Cell(0, requesterSlot) + QLatin1Char(' ') + Lang(262)
         + QLatin1Char(' ') + core::ProperCase(word) + QLatin1Char(' ') + argument);
     AddChatLine(QStringLiteral(" "), notice);

@@ -1,9 +1,14 @@
 // The shipped English help: every page carries the title the page index reads,
 // links only to pages that exist, holds no script, names the menus, the test
-// groups and the tests as the program shows them in English, and the help
-// language file names every text the help window shows.
+// groups, the tests, the dialogs and the chat commands as the program shows them
+// in English, gives the session's port, times and counts as the program has them,
+// and the help language file names every text the help window shows.
 #include "core/key_value.h"
+#include "core/settings.h"
 #include "core/string_tables.h"
+#include "network/chat_command_words.h"
+#include "network/peer_session.h"
+#include "network/server_directory.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -224,6 +229,115 @@ TEST(HelpPagesTest, ScratchFilesGoToBrontalsOwnFolder)
         EXPECT_TRUE(write.contains(QLatin1String(folder))) << folder;
         EXPECT_TRUE(trouble.contains(QLatin1String(folder))) << folder;
     }
+}
+
+// What a page says once tags are dropped and blanks folded, so words split over
+// lines or marked up read as the user reads them.
+QString PlainText(const QString& page)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString text = page;
+    text.remove(tag);
+    text.replace(QLatin1String("&raquo;"), QStringLiteral("\u00BB"));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text.simplified();
+}
+
+// Every chat command a page names is one the session runs, and the chat page names them all.
+TEST(HelpPagesTest, ChatCommandsAreTheProgramsCommands)
+{
+    const QHash<QString, QString> texts = ProgramTexts();
+    QStringList commands;
+    for (int word : network::ChatCommandWords) {
+        const QString command = texts.value(QStringLiteral("lang%1").arg(word)).toLower();
+        ASSERT_FALSE(command.isEmpty()) << word;
+        commands << QLatin1Char('/') + command;
+    }
+    static const QRegularExpression named(QStringLiteral(R"(<code>(/[^<\s]+)</code>)"));
+    for (const QString& path : HelpPages()) {
+        SCOPED_TRACE(Name(path));
+        auto found = named.globalMatch(ReadText(path));
+        while (found.hasNext()) {
+            const QString command = found.next().captured(1);
+            EXPECT_TRUE(commands.contains(command.toLower())) << command.toStdString();
+        }
+    }
+    const QString chat = ReadText(HelpFolder() + QStringLiteral("chat.html"));
+    for (const QString& command : commands)
+        EXPECT_TRUE(chat.contains(QStringLiteral("<code>%1</code>").arg(command))) << command.toStdString();
+}
+
+// A five-digit number in the help is the port the program hosts and joins on unless
+// told otherwise, the message number of a connection that cannot be started, or the
+// highest port.
+TEST(HelpPagesTest, ThePortNamedIsTheProgramsDefault)
+{
+    const QString port = core::DefaultServerPort;
+    ASSERT_EQ(port.toInt(), int(network::DefaultSessionPort));
+    static const QRegularExpression longNumber(QStringLiteral(R"((?<![\d.,])(\d{5})(?!\d))"));
+    const QStringList others { QStringLiteral("10055"), QStringLiteral("65535") };
+    for (const QString& path : HelpPages()) {
+        SCOPED_TRACE(Name(path));
+        auto found = longNumber.globalMatch(PlainText(ReadText(path)));
+        while (found.hasNext()) {
+            const QString number = found.next().captured(1);
+            EXPECT_TRUE(number == port || others.contains(number)) << number.toStdString();
+        }
+    }
+    for (const char* page : { "sessions.html", "dialog_host.html", "dialog_join_address.html", "dialog_found_servers.html",
+             "trouble_firewall.html" })
+        EXPECT_TRUE(PlainText(ReadText(HelpFolder() + QLatin1String(page))).contains(port)) << page;
+}
+
+QString CountWord(qint64 n)
+{
+    static const char* const words[] = { "no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+        "ten" };
+    return n >= 0 && n <= 10 ? QLatin1String(words[n]) : QString::number(n);
+}
+
+// The times and counts the session pages give are the session's own.
+TEST(HelpPagesTest, SessionTimesAndCountsAreTheProgramsOwn)
+{
+    const network::SessionLimits limits;
+    auto page = [](const char* name) { return PlainText(ReadText(HelpFolder() + QLatin1String(name))); };
+    const QString chat = page("chat.html");
+    EXPECT_TRUE(chat.contains(QStringLiteral("has %1 seconds to send").arg(limits.voteMs / 1000)));
+    EXPECT_TRUE(chat.contains(QStringLiteral("the connection %1 seconds later").arg(CountWord(limits.kickDelayMs / 1000))));
+    for (const char* name : { "sessions.html", "dialog_password_prompt.html", "trouble_firewall.html" }) {
+        SCOPED_TRACE(name);
+        const QString text = page(name);
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 wrong answers").arg(CountWord(limits.passwordTries))));
+        EXPECT_TRUE(text.contains(QStringLiteral("within %1 seconds").arg(limits.admissionMs / 1000)));
+    }
+    EXPECT_TRUE(page("sessions.html")
+                    .contains(QStringLiteral("the last %1 servers you joined").arg(CountWord(network::RecentServerCount))));
+}
+
+// The dialogs page names each dialog by the caption its frame shows.
+TEST(HelpPagesTest, DialogsCarryTheirCaptions)
+{
+    const QHash<QString, QString> texts = ProgramTexts();
+    // The frames' captions: short texts 77 to 95 (the message box, frame 13, takes
+    // each message's own), the repeated run's and the server directory's.
+    QStringList captions;
+    for (int n = 77; n <= 95; ++n)
+        captions << texts.value(QStringLiteral("short%1").arg(n));
+    captions << texts.value(QStringLiteral("short110")) << texts.value(QStringLiteral("short116"));
+    static const QRegularExpression row(QStringLiteral(R"re(<tr><td><a href="(dialog_[a-z_]+)\.html">([^<]+)</a></td>)re"));
+    QStringList named;
+    auto found = row.globalMatch(ReadText(HelpFolder() + QStringLiteral("dialogs.html")));
+    while (found.hasNext()) {
+        const QRegularExpressionMatch m = found.next();
+        if (m.captured(1) == QLatin1String("dialog_messages"))
+            continue;
+        EXPECT_TRUE(captions.contains(m.captured(2))) << m.captured(2).toStdString();
+        named << m.captured(2);
+    }
+    for (const QString& caption : captions)
+        EXPECT_TRUE(named.contains(caption)) << caption.toStdString();
 }
 
 TEST(HelpLanguageFileTest, LinesEndInCrLfAndTheTextIsUtf8)

@@ -8,6 +8,8 @@
 #include "mainwindow/dialog_buttons.h"
 #include "mainwindow/message_boxes.h"
 #include "mainwindow/network_services.h"
+#include "mainwindow/file_chooser.h"
+#include "mainwindow/program_commands.h"
 #include "support/qt_printers.h"
 
 #include <QDeadlineTimer>
@@ -76,6 +78,10 @@ struct Installation {
     bool PromptShown() { return M().Frames().Frame(PromptFrame)->isVisible(); }
 
     ManagerWorld world;
+};
+
+struct NoFiles : FileChooser {
+    QString Choose(int, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 bool SessionCommandsAvailable(const SessionServices& session)
@@ -192,6 +198,49 @@ TEST(SessionWindow, CancellingThePasswordPromptEndsTheJoin)
     EXPECT_FALSE(member.Session().SessionOpen());
     EXPECT_FALSE(member.PromptShown());
     EXPECT_EQ(member.M().Frames().LockDepth(), 0);
+}
+
+} // namespace
+} // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+TEST(SessionWindow, JoinedServersAreRememberedNewestFirstAndTheRecentMenuJoinsThemAgain)
+{
+    Installation first(QStringLiteral("Hana"), QStringLiteral("123456789A"));
+    Installation second(QStringLiteral("Hedda"), QStringLiteral("123456789C"));
+    Installation member(QStringLiteral("Arlo"), QStringLiteral("123456789B"));
+    const quint16 firstPort = FreePort();
+    first.Host(firstPort);
+    const quint16 secondPort = FreePort();
+    second.Host(secondPort);
+    ASSERT_TRUE(first.Session().Hosting() && second.Session().Hosting());
+    const auto hasArlo = [](Installation& host) {
+        return [&host] { return host.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Arlo"); };
+    };
+
+    member.Join(firstPort);
+    ASSERT_TRUE(RunUntil(hasArlo(first)));
+    member.Join(secondPort);
+    ASSERT_TRUE(RunUntil(hasArlo(second)));
+
+    const QString label = QStringLiteral("127.0.0.1") + member.world.state.texts.LanguageText(11);
+    core::TextTable recent = member.Session().RecentServers();
+    const QStringList newest { recent.CellOr(0, 0), recent.CellOr(1, 0), recent.CellOr(2, 0), recent.CellOr(3, 0) };
+    EXPECT_EQ(newest, (QStringList { label, QStringLiteral("127.0.0.1"), QString::number(secondPort), QStringLiteral("False") }));
+    EXPECT_EQ(recent.CellOr(2, 1), QString::number(firstPort));
+    EXPECT_TRUE(recent.CellOr(2, 2).isEmpty());
+
+    // The recent-servers menu's second row joins the first host again.
+    NoFiles noFiles;
+    ProgramCommands commands(member.M(), noFiles);
+    member.M().SetCommandSink(&commands);
+    member.M().RunCommand(-1, 0, 112);
+    EXPECT_TRUE(member.Session().Joined());
+    EXPECT_TRUE(RunUntil([&] { return first.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Arlo"); }));
+    EXPECT_TRUE(RunUntil([&] { return second.world.state.tables.userList.CellOr(0, 1).isEmpty(); }));
+    member.M().SetCommandSink(nullptr);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // The real Brontal as a developer tool runs it: the program object and its main
-// window with the engine and the commands, put together and started the way
-// main() does, and a wait for the start-up to hand the window over.
+// window with the online side, the engine and the commands, put together and
+// started the way main() does, and a wait for the start-up to hand the window over.
 #pragma once
 
 #include "apps/brontal/program_engine.h"
 #include "mainwindow/brontal_program.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/online_services.h"
 #include "mainwindow/program_commands.h"
 
 #include <QApplication>
@@ -30,10 +31,13 @@ public:
     explicit RunningProgram(mainwindow::SessionPlaces places = {})
         : program(QStringList { QApplication::applicationFilePath() }, std::move(places))
         , window(program.State(), ServicesOf(program))
+        , online(window, program.Registry())
         , engine(window) // before the start-up, which shows the idle run state
         , chooser(&window)
     {
-        window.SetNetwork(&program.Network());
+        online.SetSession(&program.Session());
+        program.UseNetwork(&online);
+        window.SetNetwork(&online);
         program.Start(window);
         window.SetExitSequence(&program.Exit());
         window.SetSettingsStore(&program.Settings());
@@ -49,6 +53,7 @@ public:
 
     mainwindow::BrontalProgram program;
     mainwindow::Manager window;
+    mainwindow::OnlineNetworkServices online;
     brontal::ProgramEngine engine;
     mainwindow::QtFileChooser chooser;
     std::unique_ptr<mainwindow::ProgramCommands> commands;

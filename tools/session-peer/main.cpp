@@ -3,18 +3,27 @@
 // its command line and then takes commands on standard input, one per line, so a
 // test or a person can drive several of them on loopback.
 //
-//   session-peer --name NAME [--lan ADDRESS] [--listen ADDRESS] [--bind ADDRESS]
-//                [--host PORT [--password TEXT] [--server-name TEXT] [--catchup]]
-//                [--join HOST:PORT]
+//   session-peer --name NAME [--lan ADDRESS] [--dialup ADDRESS] [--listen ADDRESS]
+//                [--bind ADDRESS] [--host PORT [--password TEXT] [--server-name TEXT]
+//                [--catchup]] [--join HOST:PORT]
 //
 // --lan is the LAN address the session takes as its own (a LAN search scans its
-// /24), --listen the address a host listens on and --bind the address a member
-// connects from; all three default to 127.0.0.1, so nothing outside the loopback
-// range is ever reached. Settings and data live in a temporary folder of their
-// own. Every command answers with one line, "ok ..." or "fail ...":
+// /24), --dialup its Internet address (none unless given), --listen the address
+// a host listens on and --bind the address a member connects from; all default
+// to 127.0.0.1, so nothing outside the loopback range is ever reached. The site
+// is the one BRONTAL_SITE names. Settings and data live in a temporary folder of
+// their own. Every command answers with one line, "ok ..." or "fail ...":
 //
 //   host PORT [PASSWORD]      hosts through the hosting dialog
+//   list REGION PORT [PASSWORD]
+//                             hosts an Internet session in REGION (a tag of the
+//                             site's regions), listed in the site's directory
 //   join HOST PORT            joins through the join-by-address dialog
+//   online                    goes online (the site file, the regions)
+//   find REGION               searches the directory for REGION's sessions;
+//                             answers the found servers
+//   pick NAME                 joins the found server NAME (the Join button)
+//   recent                    the recent servers, label@host:port, newest first
 //   answer TEXT | cancel      answers the password prompt
 //   say TEXT                  a public chat line (Send)
 //   tell NAME TEXT            a private line to the user NAME of the user list
@@ -64,6 +73,7 @@ constexpr int PollMs = 20;
 struct Options {
     QString name;
     QString lan = QStringLiteral("127.0.0.1");
+    QString dialUp;
     QString listen = QStringLiteral("127.0.0.1");
     QString bind = QStringLiteral("127.0.0.1");
     int hostPort = 0;
@@ -83,6 +93,8 @@ bool ParseOptions(const QStringList& args, Options& options)
             options.name = args[++i];
         else if (arg == QLatin1String("--lan") && hasValue)
             options.lan = args[++i];
+        else if (arg == QLatin1String("--dialup") && hasValue)
+            options.dialUp = args[++i];
         else if (arg == QLatin1String("--listen") && hasValue)
             options.listen = args[++i];
         else if (arg == QLatin1String("--bind") && hasValue)
@@ -134,16 +146,22 @@ public:
         window.DialogButton(mainwindow::UserDetailsOkButton);
     }
 
-    void Host(int port, const QString& password)
+    // region empty: a LAN session; otherwise an Internet session listed in that region.
+    void Host(int port, const QString& password, const QString& region = QString())
     {
-        window.RunCommand(-1, 0, 101); // the LAN hosting dialog
-        sessionpeer::SelectTag(*window.WriteBox[21], QStringLiteral("lan"), window.State().texts.LanguageText(41));
+        const bool internet = !region.isEmpty();
+        window.RunCommand(-1, 0, internet ? 100 : 101); // the hosting dialog
+        if (internet)
+            sessionpeer::SelectTag(*window.WriteBox[21], region, region);
+        else
+            sessionpeer::SelectTag(*window.WriteBox[21], QStringLiteral("lan"), window.State().texts.LanguageText(41));
         window.WriteBox[1]->SetText(options.serverName.isEmpty() ? options.name + QStringLiteral("'s server")
                                                                  : options.serverName);
         window.WriteBox[2]->SetText(QString::number(port));
         window.WriteBox[3]->SetText(password);
-        window.OptionBox[4]->SetValue(false);
+        window.OptionBox[4]->SetValue(internet);
         window.OptionBox[5]->SetValue(false);
+        window.OptionBox[6]->SetValue(internet);
         window.OptionBox[7]->SetValue(options.catchup);
         window.DialogButton(mainwindow::HostButton);
     }
@@ -286,6 +304,25 @@ private:
         if (word == QLatin1String("host")) {
             Host(rest.section(QLatin1Char(' '), 0, 0).toInt(), rest.section(QLatin1Char(' '), 1));
             Reply(QStringLiteral("ok ") + Role());
+        } else if (word == QLatin1String("list")) {
+            Host(rest.section(QLatin1Char(' '), 1, 1).toInt(), rest.section(QLatin1Char(' '), 2),
+                rest.section(QLatin1Char(' '), 0, 0));
+            Reply(QStringLiteral("ok ") + Role());
+        } else if (word == QLatin1String("online")) {
+            window.Network().GoOnline(0);
+            Reply(window.Network().LinkState(1) == 2 ? QStringLiteral("ok online") : QStringLiteral("fail offline"));
+        } else if (word == QLatin1String("find")) {
+            Find(rest);
+        } else if (word == QLatin1String("pick")) {
+            Pick(rest);
+        } else if (word == QLatin1String("recent")) {
+            QStringList servers;
+            const core::TextTable recent = window.Session().RecentServers();
+            for (int row = 0; row < recent.Rows(); ++row)
+                if (!recent.CellOr(2, row).isEmpty())
+                    servers << recent.CellOr(0, row) + QLatin1Char('@') + recent.CellOr(1, row) + QLatin1Char(':')
+                            + recent.CellOr(2, row);
+            Reply(QStringLiteral("ok ") + servers.join(QLatin1Char(',')));
         } else if (word == QLatin1String("join")) {
             Join(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1, 1).toInt());
             Reply(QStringLiteral("ok ") + Role());
@@ -430,17 +467,46 @@ private:
         // A session that is open is left first; the scan asks, and is told yes.
         if (FrameShown(mainwindow::MessageFrame))
             window.DialogButton(mainwindow::QuestionYesButton);
-        StartWait([this] {
-            if (window.Session().Joined())
-                return QString();
-            QStringList found;
-            const core::TextTable& servers = window.State().tables.foundServers;
-            for (int row = 0; row < servers.Rows(); ++row)
-                if (!servers.CellOr(0, row).isEmpty())
-                    found << servers.CellOr(0, row) + QLatin1Char('@') + servers.CellOr(2, row)
-                            + QLatin1Char(':') + servers.CellOr(3, row);
-            return found.join(QLatin1Char(','));
-        });
+        StartWait([this] { return window.Session().Joined() ? QString() : FoundServers(); });
+    }
+
+    // The found servers as name@address:port, joined by ",".
+    QString FoundServers() const
+    {
+        QStringList found;
+        const core::TextTable& servers = window.State().tables.foundServers;
+        for (int row = 0; row < servers.Rows(); ++row)
+            if (!servers.CellOr(0, row).isEmpty())
+                found << servers.CellOr(0, row) + QLatin1Char('@') + servers.CellOr(2, row) + QLatin1Char(':')
+                        + servers.CellOr(3, row);
+        return found.join(QLatin1Char(','));
+    }
+
+    // The directory's search runs while the button is pressed; the list is there after it.
+    void Find(const QString& region)
+    {
+        window.RunCommand(-1, 0, 32); // the found-servers dialog
+        sessionpeer::SelectTag(*window.WriteBox[4], region, region);
+        window.DialogButton(10);
+        Reply(QStringLiteral("ok ") + FoundServers());
+    }
+
+    void Pick(const QString& name)
+    {
+        // The list shows the rows that have a name, in table order.
+        const core::TextTable& servers = window.State().tables.foundServers;
+        for (int row = 0, shown = 0; row < servers.Rows(); ++row) {
+            if (servers.CellOr(0, row).isEmpty())
+                continue;
+            if (servers.CellOr(0, row) == name) {
+                window.FrameList[0]->SetListIndex(shown);
+                window.DialogButton(11);
+                Reply(QStringLiteral("ok ") + Role());
+                return;
+            }
+            ++shown;
+        }
+        Reply(QStringLiteral("fail no server ") + name);
     }
 
     Manager& window;
@@ -485,13 +551,13 @@ int main(int argc, char** argv)
 
     Options options;
     if (!ParseOptions(QApplication::arguments(), options)) {
-        err << "usage: session-peer --name NAME [--lan A] [--listen A] [--bind A] [--host PORT [--password P] "
-               "[--server-name S] [--catchup]] [--join HOST:PORT]\n";
+        err << "usage: session-peer --name NAME [--lan A] [--dialup A] [--listen A] [--bind A] [--host PORT "
+               "[--password P] [--server-name S] [--catchup]] [--join HOST:PORT]\n";
         return 2;
     }
 
     mainwindow::SessionPlaces places;
-    places.addresses = mainwindow::FixedLanAddress(options.lan);
+    places.addresses = mainwindow::FixedLanAddress(options.lan, options.dialUp);
     places.listenAddress = QHostAddress(options.listen);
     devtools::RunningProgram running(std::move(places));
     mainwindow::Manager& window = running.window;
