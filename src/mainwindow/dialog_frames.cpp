@@ -220,7 +220,7 @@ void DialogFrames::ShowLockPointer()
     window->setCursor(LockPointer());
     for (QObject* object : window->children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        // A child with a pointer of its own (the resize grip) keeps it.
+        // A child with a pointer of its own keeps it.
         if (!child || child->isWindow() || !child->isEnabled() || child->testAttribute(Qt::WA_SetCursor))
             continue;
         child->setCursor(Qt::ArrowCursor);
@@ -230,8 +230,6 @@ void DialogFrames::ShowLockPointer()
 
 Qt::CursorShape DialogFrames::LockPointer() const
 {
-    if (locks.empty())
-        return Qt::ArrowCursor;
     const int kept = locks.back().keepFrame;
     return kept == MessageFrame || kept == PromptFrame ? Qt::ForbiddenCursor : Qt::WaitCursor;
 }

@@ -85,9 +85,6 @@ public:
     // hover highlights, which would otherwise stay on what the lock took away.
     void EnableMainWindow(bool enabled, int keepFrame, int firstIndex);
     int LockDepth() const { return int(locks.size()); }
-    // The pointer over the locked parts: busy while work holds the lock, blocked
-    // while the message box or the prompt waits for an answer; the arrow unlocked.
-    Qt::CursorShape LockPointer() const;
 
     controls::ControllerBox* Frame(int n) const;
     QWidget* Window() const { return controls.window.data(); }
@@ -101,6 +98,9 @@ private:
     };
     void ApplyLocks();
     void ShowLockPointer();
+    // The pointer over the locked parts while locked: busy while work holds the
+    // innermost lock, blocked while the message box or the prompt waits for an answer.
+    Qt::CursorShape LockPointer() const;
     const Lock* RulingLock(int n) const;
     bool FrameLocked(int n) const;
     bool HeaderLocked(int n) const;
