@@ -4,6 +4,7 @@
 
 #include "bench/test_host.h"
 #include "platform/inet/page_fetch.h"
+#include "platform/inet/transfer.h"
 #include "platform/media/media_player.h"
 
 namespace bench {
@@ -31,20 +32,28 @@ private:
     platform::media::MediaPlayer& player;
 };
 
+// Starts offline, as the page view does: the web is not touched until the web
+// test switches it on. Pages go through the proxy of proxySource, the transfer
+// that checked the links (none: no proxy).
 class FetchLoader final : public PageLoader {
 public:
-    explicit FetchLoader(platform::inet::PageFetch& fetch)
+    explicit FetchLoader(platform::inet::PageFetch& fetch, const platform::inet::Transfer* proxySource = nullptr)
         : fetch(fetch)
+        , proxySource(proxySource)
     {
     }
 
-    void Navigate(const QString& address) override { fetch.Navigate(address); }
+    void SetOffline(bool offline) override { this->offline = offline; }
+    bool Offline() const override { return offline; }
+    void Navigate(const QString& address) override;
     bool Busy() const override { return fetch.Busy(); }
     QString PageText() const override { return fetch.PageText(); }
     void Abort() override { fetch.Abort(); }
 
 private:
     platform::inet::PageFetch& fetch;
+    const platform::inet::Transfer* proxySource;
+    bool offline = true;
 };
 
 } // namespace bench

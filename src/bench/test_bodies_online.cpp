@@ -18,6 +18,7 @@ constexpr int RunDialogFrame = 9;
 
 bool TestBodies::PrepareWebPages()
 {
+    host.Pages().SetOffline(false);
     Notice(lang::LoadingPages);
     if (WaitFor([this] { return !host.WebBusy(); }, WebBusyTimeout) == WaitEnd::Cancelled)
         return true; // the run stops on the cancel
@@ -40,6 +41,7 @@ bool TestBodies::PrepareWebPages()
 bool TestBodies::WebPagesBody()
 {
     PageLoader& pages = host.Pages();
+    pages.SetOffline(false);
     const core::TextTable links = host.LinkList();
     const QString reachable = Lang(lang::LinkReachable);
     const QString errorMarker = Lang(lang::ErrorPageMarker);

@@ -50,6 +50,9 @@ public:
 class PageLoader {
 public:
     virtual ~PageLoader() = default;
+    // Offline, a navigation ends at once without text.
+    virtual void SetOffline(bool offline) = 0;
+    virtual bool Offline() const = 0;
     virtual void Navigate(const QString& address) = 0;
     virtual bool Busy() const = 0;
     // The loaded page's text (GetPageText); empty when the load failed.

@@ -71,6 +71,9 @@ public:
     // LinkState(0): 2 when the last check found a shared link reachable;
     // LinkState(1): the online state, 2 online, 1 offline.
     virtual int LinkState(int element) const { return element == 1 ? 1 : 0; }
+    // The session's members are strangers met through the directory: the pages
+    // they name may not reach this machine or its private networks.
+    virtual bool InternetSession() const { return false; }
 
     // What the commands ask of the web page, the site and the mail.
     // The print preview of the page shown on the web page.

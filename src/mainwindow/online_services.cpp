@@ -451,8 +451,7 @@ bool OnlineNetworkServices::InternetSession() const
 
 int OnlineNetworkServices::SlotState(int slot) const
 {
-    (void)slot;
-    return 0;
+    return window.Session().SlotState(slot);
 }
 
 } // namespace mainwindow

@@ -45,6 +45,7 @@ public:
     void ApplyProxySettings() override;
     bool WebBusy() const override;
     int LinkState(int element) const override;
+    bool InternetSession() const override;
     void PrintPreviewWebPage() override;
     void RefreshWebPage() override;
     void LoadServerList(int kind) override;
@@ -78,7 +79,6 @@ private:
     void ShowMessage(const QString& text, const QString& title, int kind) override;
     bool AskYesNo(const QString& text, const QString& title, int kind) override;
     bool IsClient() const override;
-    bool InternetSession() const override;
     int SlotState(int slot) const override;
 
     network::UpdateEnvironment UpdateEnvironmentNow();

@@ -66,6 +66,13 @@ public:
     }
     // RecentServerCount rows of RecentServerFields; a row whose port is empty is unused.
     virtual core::TextTable RecentServers() const { return core::TextTable(RecentServerFields, RecentServerCount); }
+    // A socket slot of the session as the connection-status list shows it: 0 closed
+    // (or still dialling), 1 connected, 2 listening.
+    virtual int SlotState(int slot) const
+    {
+        (void)slot;
+        return 0;
+    }
 
     // The window the session shows itself in; the window hands itself over when it is made.
     virtual void AttachWindow(Manager& window) { (void)window; }

@@ -6,6 +6,7 @@
 #include "core/system_facts.h"
 #include "mainwindow/manager.h"
 #include "platform/drives/drives.h"
+#include "platform/inet/transfer.h"
 #include "platform/sysinfo/sysinfo.h"
 
 #include <QDir>
@@ -85,8 +86,14 @@ TestHostWindow::TestHostWindow(Manager& window, std::unique_ptr<platform::window
     , audio(audioOutput ? std::move(audioOutput) : std::make_unique<platform::media::QtAudioOutput>())
     , player(*audio)
     , playerDevice(player)
-    , pageLoader(fetch)
+    , pageLoader(fetch, &window.WebTransfer())
 {
+    // The shared links come from the session: in a session with strangers their
+    // pages and redirects reach nothing on this machine or its private networks,
+    // as when they were checked.
+    fetch.SetTargetCheck([&window](const QUrl& url) {
+        return !window.Network().InternetSession() || platform::inet::PublicTarget(url);
+    });
     window.installEventFilter(this);
 }
 

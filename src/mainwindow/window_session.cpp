@@ -83,6 +83,19 @@ void WindowSession::AttachWindow(Manager& shownIn)
     window = &shownIn;
 }
 
+int WindowSession::SlotState(int slot) const
+{
+    using platform::sockets::SlotState;
+    switch (peer->Sockets().State(slot)) {
+    case SlotState::Connected:
+        return 1;
+    case SlotState::Listening:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 void WindowSession::EnableSearchControls(int kind, bool on)
 {
     if (!window)

@@ -73,6 +73,7 @@ public:
     void EndVote() override { peer->EndVote(); }
     bench::RunSession& RunSession() override { return *peer; }
     core::TextTable RecentServers() const override { return recentServers; }
+    int SlotState(int slot) const override;
 
     // network::SessionWindow
     QString LanguageText(int number) const override;

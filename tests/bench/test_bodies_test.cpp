@@ -112,11 +112,14 @@ public:
     std::map<QString, QString> pages;
     QString text;
     QStringList loaded;
+    bool offline = true;
+    void SetOffline(bool offline) override { this->offline = offline; }
+    bool Offline() const override { return offline; }
     void Navigate(const QString& address) override
     {
         loaded << address;
         const auto it = pages.find(address);
-        text = it == pages.end() ? QString() : it->second;
+        text = offline || it == pages.end() ? QString() : it->second;
     }
     bool Busy() const override { return false; }
     QString PageText() const override { return text; }

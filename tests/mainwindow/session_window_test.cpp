@@ -1,19 +1,23 @@
 // The window and its peer session: the offline session that the program opens,
-// hosting and joining through the dialogs, the chat panel's Send, the user list
-// and the password prompt that waits without holding the window, between two
-// windows of this process on 127.0.0.1.
+// hosting and joining through the dialogs, the chat panel's Send, the user list,
+// the password prompt that waits without holding the window and the socket rows
+// of the connection-status list, between two windows of this process on 127.0.0.1.
 #include "manager_world.h"
 
+#include "core/registry_access.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/dialog_buttons.h"
 #include "mainwindow/message_boxes.h"
 #include "mainwindow/network_services.h"
 #include "mainwindow/file_chooser.h"
+#include "mainwindow/online_services.h"
 #include "mainwindow/program_commands.h"
+#include "platform/mail/recording_mail_sender.h"
 #include "support/qt_printers.h"
 
 #include <QDeadlineTimer>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace mainwindow {
@@ -198,6 +202,58 @@ TEST(SessionWindow, CancellingThePasswordPromptEndsTheJoin)
     EXPECT_FALSE(member.Session().SessionOpen());
     EXPECT_FALSE(member.PromptShown());
     EXPECT_EQ(member.M().Frames().LockDepth(), 0);
+}
+
+// An installation with the program's online side, which keeps the connection-status list.
+struct OnlineInstallation : Installation {
+    OnlineInstallation(const QString& name, const QString& id)
+        : Installation(name, id)
+        , registry(folder.filePath("registry.ini"))
+    {
+        for (int n : { 0, 43, 44, 46, 47, 48, 49, 50 })
+            world.state.texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
+        online = std::make_unique<OnlineNetworkServices>(M(), registry, &sender);
+        M().SetNetwork(online.get());
+        M().FrameList[5]->Setup_Cols_Headers(testing_support::ColumnSpec({ { "Subject", "3" }, { "State", "2" } }));
+    }
+    ~OnlineInstallation() { M().SetNetwork(nullptr); }
+
+    // The list as shown: its subjects, then its states, rows apart by "|".
+    QString StatusList()
+    {
+        const controls::ComplexList& list = *M().FrameList[5];
+        QString shown = list.CxLColText[0]->Caption() + "=" + list.CxLColText[1]->Caption();
+        return shown.replace('\r', '|');
+    }
+
+    QTemporaryDir folder;
+    core::Registry registry;
+    platform::mail::RecordingMailSender sender;
+    std::unique_ptr<OnlineNetworkServices> online;
+};
+
+TEST(SessionWindow, TheConnectionStatusListShowsTheSessionsSockets)
+{
+    OnlineInstallation host(QStringLiteral("Ines"), QStringLiteral("12345678BA"));
+    OnlineInstallation member(QStringLiteral("Olek"), QStringLiteral("12345678BB"));
+    const QString fixedRows = QStringLiteral("T46|T47|");
+    const QString fixedStates = QStringLiteral("T0|T0|");
+    const quint16 port = FreePort();
+    host.Host(port);
+    ASSERT_TRUE(host.Session().Hosting());
+    EXPECT_EQ(host.StatusList(), fixedRows + "T48 1=" + fixedStates + "T50");
+
+    member.Join(port);
+    ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Olek"); }));
+    EXPECT_TRUE(RunUntil([&] { return member.StatusList() == fixedRows + "T48 0=" + fixedStates + "T49"; }))
+        << member.StatusList().toStdString();
+    EXPECT_EQ(host.StatusList(), fixedRows + "T48 1|T48 2=" + fixedStates + "T49|T50");
+
+    // The member's slot closes; the listener stays where it was.
+    member.Session().DisconnectAll();
+    EXPECT_EQ(member.StatusList(), "T46|T47=T0|T0");
+    EXPECT_TRUE(RunUntil([&] { return host.StatusList() == fixedRows + "T48 2=" + fixedStates + "T50"; }))
+        << host.StatusList().toStdString();
 }
 
 } // namespace

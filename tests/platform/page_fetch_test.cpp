@@ -140,6 +140,31 @@ TEST(PageFetchRedirects, AChainOfSeveralHopsEndsOnItsPage)
     EXPECT_EQ(fetch.PageText(), QStringLiteral("the page"));
 }
 
+TEST(PageFetchRedirects, TheTargetCheckSeesTheAddressAndEveryHop)
+{
+    ScriptedServer server;
+    int privateLoads = 0;
+    server.answers["/a"] = ScriptedServer::Reply(302, "moved", "/b");
+    server.answers["/b"] = ScriptedServer::Reply(302, "moved", "/private");
+    server.answers["/private"] = [&privateLoads](QTcpSocket& socket) {
+        ++privateLoads;
+        ScriptedServer::Reply(200, "secret")(socket);
+    };
+    PageFetch fetch;
+    QStringList checked;
+    fetch.SetTargetCheck([&checked](const QUrl& url) {
+        checked << url.path();
+        return url.path() != QLatin1String("/private");
+    });
+    Load(fetch, server.Address("/a"));
+    EXPECT_EQ(checked, (QStringList { "/a", "/b", "/private" }));
+    EXPECT_TRUE(fetch.PageText().isEmpty());
+    EXPECT_FALSE(fetch.ErrorText().isEmpty());
+    Load(fetch, server.Address("/private"));
+    EXPECT_TRUE(fetch.PageText().isEmpty());
+    EXPECT_EQ(privateLoads, 0);
+}
+
 struct FailedLoadCase {
     const char* name;
     int status;

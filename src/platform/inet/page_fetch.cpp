@@ -224,27 +224,45 @@ void PageFetch::Navigate(const QString& address)
         End(QStringLiteral("only http and https addresses are loaded"));
         return;
     }
+    if (targetCheck && !targetCheck(QUrl(address))) {
+        End(QStringLiteral("the address is not loaded here"));
+        return;
+    }
     QNetworkRequest request { QUrl(address) };
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // Qt follows each hop itself and refuses one from https down to http.
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Qt follows each hop itself and refuses one from https down to http; the
+    // next request goes out only after the hop was reported, so a refused hop is
+    // never loaded.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setTransferTimeout(stallMs);
     reply = network->get(request);
     QNetworkReply* current = reply;
     connect(current, &QNetworkReply::readyRead, this, &PageFetch::OnReadyRead);
     connect(current, &QNetworkReply::finished, this, &PageFetch::OnFinished);
-    // A redirect is followed only to another http or https address.
-    connect(current, &QNetworkReply::redirected, this, [this](const QUrl& target) {
-        if (!HttpScheme(target)) {
+    // A redirect is followed only to another http or https address the check accepts.
+    connect(current, &QNetworkReply::redirected, this, [this, from = QUrl(address)](const QUrl& to) {
+        const QUrl target = from.resolved(to);
+        if (!HttpScheme(target) || (targetCheck && !targetCheck(target))) {
             Abort();
             End(QStringLiteral("the page moved to an address that is not loaded"));
         }
     });
     // The stall time-out restarts with every byte; this one does not.
     deadline.start(deadlineMs);
+}
+
+void PageFetch::SetTargetCheck(std::function<bool(const QUrl&)> check)
+{
+    targetCheck = std::move(check);
+}
+
+void PageFetch::SetProxy(const QNetworkProxy& proxy)
+{
+    network->setProxy(proxy);
 }
 
 void PageFetch::SetTimeouts(int stallTimeoutMs, int overallDeadlineMs)

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 class QNetworkAccessManager;
 
@@ -54,6 +56,10 @@ public:
     const QString& ErrorText() const { return errorText; }
     // Ends a load under way without text.
     void Abort();
+    // Later loads and their redirects go only to addresses check accepts (none: every http or https address).
+    void SetTargetCheck(std::function<bool(const QUrl&)> check);
+    // The proxy of later loads (none unless set).
+    void SetProxy(const QNetworkProxy& proxy);
     // The stall time-out and the overall deadline of later loads; 0 or less keeps the default.
     void SetTimeouts(int stallTimeoutMs, int overallDeadlineMs);
     // Body bytes taken from the network by the last load, whether kept or not.
@@ -69,6 +75,7 @@ private:
     void End(const QString& error);
 
     QNetworkAccessManager* network = nullptr;
+    std::function<bool(const QUrl&)> targetCheck;
     QPointer<QNetworkReply> reply;
     QTimer deadline;
     int stallMs = PageTimeoutMs;

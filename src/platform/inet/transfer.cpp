@@ -39,6 +39,22 @@ bool IsNonPublicAddress(const QHostAddress& address)
     return address == QHostAddress::AnyIPv6;
 }
 
+bool PublicTarget(const QUrl& url)
+{
+    QHostAddress literal;
+    QList<QHostAddress> addresses;
+    if (literal.setAddress(url.host()))
+        addresses.append(literal);
+    else
+        addresses = QHostInfo::fromName(url.host()).addresses();
+    if (addresses.isEmpty())
+        return false;
+    for (const QHostAddress& address : addresses)
+        if (IsNonPublicAddress(address))
+            return false;
+    return true;
+}
+
 Transfer::Transfer()
     : network(new QNetworkAccessManager)
 {
@@ -74,25 +90,26 @@ bool Transfer::TargetAllowed(const QUrl& url, const TransferLimits& limits, QStr
         why = QStringLiteral("addresses with credentials are not loaded");
         return false;
     }
-    if (!limits.publicTargetsOnly)
-        return true;
-    QHostAddress literal;
-    QList<QHostAddress> addresses;
-    if (literal.setAddress(url.host()))
-        addresses.append(literal);
-    else
-        addresses = QHostInfo::fromName(url.host()).addresses();
-    if (addresses.isEmpty()) {
-        why = QStringLiteral("the host is not known");
+    if (limits.publicTargetsOnly && !PublicTarget(url)) {
+        why = QStringLiteral("the address is not on the public Internet");
         return false;
     }
-    for (const QHostAddress& address : addresses) {
-        if (IsNonPublicAddress(address)) {
-            why = QStringLiteral("the address is not on the public Internet");
-            return false;
-        }
-    }
     return true;
+}
+
+QNetworkProxy Transfer::ProxyFor(const QUrl& url) const
+{
+    switch (access) {
+    case AccessType::Direct:
+        return QNetworkProxy::NoProxy;
+    case AccessType::NamedProxy:
+        return proxyHost.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy)
+                                   : QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, proxyPort);
+    case AccessType::SystemDefault:
+        break;
+    }
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+    return proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first();
 }
 
 TransferResult Transfer::Get(const QUrl& first, TransferLimits limits)
@@ -106,22 +123,7 @@ TransferResult Transfer::Get(const QUrl& first, TransferLimits limits)
     for (int hop = 0;; ++hop) {
         if (!TargetAllowed(url, limits, result.error))
             return result;
-        switch (access) {
-        case AccessType::Direct:
-            network->setProxy(QNetworkProxy::NoProxy);
-            break;
-        case AccessType::NamedProxy:
-            network->setProxy(proxyHost.isEmpty()
-                    ? QNetworkProxy(QNetworkProxy::NoProxy)
-                    : QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, proxyPort));
-            break;
-        case AccessType::SystemDefault: {
-            const QList<QNetworkProxy> proxies
-                = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-            network->setProxy(proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first());
-            break;
-        }
-        }
+        network->setProxy(ProxyFor(url));
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -36,6 +37,9 @@ struct TransferResult {
 
 // True for an address on a loopback, link-local, private, shared or unspecified network.
 bool IsNonPublicAddress(const QHostAddress& address);
+// True when the address's host is, or is found to be, on the public Internet only
+// (a name is looked up, and every address it has must be public).
+bool PublicTarget(const QUrl& url);
 
 class Transfer {
 public:
@@ -48,6 +52,8 @@ public:
     void SetProxy(AccessType type, const QString& proxyHost, quint16 proxyPort);
     AccessType Access() const { return access; }
     QString ProxyText() const; // host ":" port, or empty
+    // The proxy a request to url goes through, so other loads of the program take the same way.
+    QNetworkProxy ProxyFor(const QUrl& url) const;
     void SetRequestTimeoutSeconds(int seconds) { timeoutMs = seconds * 1000; }
     int RequestTimeoutMs() const { return timeoutMs; }
     // Tests shorten the time-out below a second.
