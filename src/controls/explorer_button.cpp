@@ -64,6 +64,10 @@ void ExplorerButton::ApplyEnabledLook()
     const auto& theme = Theme();
     ExBImage.SetVisible(isEnabled());
     ExBLabel.SetForeColor(Color(isEnabled() ? theme.theme_pitch : theme.theme_dark));
+    // The hand offers a click: a greyed link drops it, so a locked window's pointer
+    // shows through even where the pointer stood when the lock came.
+    if (!isEnabled())
+        unsetCursor();
 }
 
 void ExplorerButton::changeEvent(QEvent* event)

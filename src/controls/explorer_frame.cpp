@@ -6,6 +6,8 @@
 #include "core/text_fitting.h"
 #include "platform/forms/key_codes.h"
 
+#include <QEvent>
+
 namespace controls {
 
 using namespace platform::forms;
@@ -161,6 +163,13 @@ void ExplorerFrame::OnMouseUp(Primitive* target, const MouseArgs& args)
     TogglePanel();
     yield();
     emit Click();
+}
+
+void ExplorerFrame::changeEvent(QEvent* event)
+{
+    SkinnedControl::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        unsetCursor();
 }
 
 void ExplorerFrame::OnMouseMove(Primitive* target, const MouseArgs& args)

@@ -64,6 +64,8 @@ signals:
     void Click();
 
 protected:
+    // A locked frame drops the hand it showed over its header.
+    void changeEvent(QEvent* event) override;
     void OnMouseUp(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
     void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
     void OnKeyDown(int keyCode, int shift) override;

@@ -5,6 +5,8 @@
 #include "core/rounding.h"
 #include "platform/forms/key_codes.h"
 
+#include <QEvent>
+
 namespace controls {
 
 using namespace platform::forms;
@@ -78,6 +80,13 @@ void ExplorerHolder::DragStep(const MouseArgs& args)
         lastWidth = int32_t(core::RoundHalfEven(ScaleWidth()));
     }
     dragBusy = false;
+}
+
+void ExplorerHolder::changeEvent(QEvent* event)
+{
+    SkinnedControl::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        unsetCursor();
 }
 
 void ExplorerHolder::OnMouseMove(Primitive* target, const MouseArgs& args)

@@ -62,6 +62,8 @@ signals:
     void Click();
 
 protected:
+    // A locked bar drops the sizing pointer of its drag strip.
+    void changeEvent(QEvent* event) override;
     void OnMouseMove(platform::forms::Primitive* target, const platform::forms::MouseArgs& args) override;
     void OnClick(platform::forms::Primitive* target) override;
     void OnResize() override;

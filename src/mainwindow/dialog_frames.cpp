@@ -1,6 +1,7 @@
 // Dialog frames: centring, showing, hiding, stacking and the nested window lock.
 #include "mainwindow/dialog_frames.h"
 
+#include "appearance/highlighting.h"
 #include "controls/controller_box.h"
 #include "controls/explorer_holder.h"
 #include "controls/simple_box.h"
@@ -150,6 +151,9 @@ void DialogFrames::EnableMainWindow(bool enabled, int keepFrame, int firstIndex)
     else if (!locks.empty())
         locks.pop_back();
     ApplyLocks();
+    // A locked part takes no pointer moves, so its hover look would outlast the lock.
+    if (!enabled)
+        host.ClearHighlights(appearance::KeepNothing);
 }
 
 // Each lock rules the strips and frames from its first index on, as a single lock
@@ -191,6 +195,43 @@ void DialogFrames::ApplyLocks()
         controls.explorerHolder->SetEnabled(!anyLock);
     if (controls.writeBoxList)
         controls.writeBoxList->setEnabled(!anyLock);
+    ShowLockPointer();
+}
+
+// A locked window tells the user so where the pointer goes: over what the lock
+// takes away it shows the busy pointer while work runs, or the blocked pointer while
+// a question or prompt waits for its answer. What stays usable (the kept frame, the
+// message box, the title bar under a lock from index 1, the page scroll bar) keeps
+// the ordinary pointer. Disabled parts show the nearest usable parent's pointer, so
+// marking the window and its usable children is enough.
+void DialogFrames::ShowLockPointer()
+{
+    for (const QPointer<QWidget>& child : arrowChildren)
+        if (child)
+            child->unsetCursor();
+    arrowChildren.clear();
+    QWidget* window = controls.window;
+    if (!window)
+        return;
+    if (locks.empty()) {
+        window->unsetCursor();
+        return;
+    }
+    window->setCursor(LockPointer());
+    for (QObject* object : window->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        // A child with a pointer of its own keeps it.
+        if (!child || child->isWindow() || !child->isEnabled() || child->testAttribute(Qt::WA_SetCursor))
+            continue;
+        child->setCursor(Qt::ArrowCursor);
+        arrowChildren.push_back(child);
+    }
+}
+
+Qt::CursorShape DialogFrames::LockPointer() const
+{
+    const int kept = locks.back().keepFrame;
+    return kept == MessageFrame || kept == PromptFrame ? Qt::ForbiddenCursor : Qt::WaitCursor;
 }
 
 } // namespace mainwindow

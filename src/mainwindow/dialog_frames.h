@@ -57,6 +57,8 @@ public:
     // Closes the shared drop-down list and any open menu.
     virtual void ClosePopups() = 0;
     virtual void SetMenuButtonHighlight(int index) = 0;
+    // Switches every hover highlight off but the kind kept (appearance::KeepKind).
+    virtual void ClearHighlights(int keepKind) = 0;
 };
 
 class DialogFrames {
@@ -79,7 +81,8 @@ public:
     // outermost one ends. A lock locks the header strips and frames from its
     // firstIndex on, all page panels, the explorer bar and the drop-down list; its
     // keepFrame and the message frame 13 stay usable. Among nested locks the
-    // innermost one that reaches a strip or frame decides it.
+    // innermost one that reaches a strip or frame decides it. Locking clears the
+    // hover highlights, which would otherwise stay on what the lock took away.
     void EnableMainWindow(bool enabled, int keepFrame, int firstIndex);
     int LockDepth() const { return int(locks.size()); }
 
@@ -94,6 +97,10 @@ private:
         int firstIndex;
     };
     void ApplyLocks();
+    void ShowLockPointer();
+    // The pointer over the locked parts while locked: busy while work holds the
+    // innermost lock, blocked while the message box or the prompt waits for an answer.
+    Qt::CursorShape LockPointer() const;
     const Lock* RulingLock(int n) const;
     bool FrameLocked(int n) const;
     bool HeaderLocked(int n) const;
@@ -114,6 +121,8 @@ private:
     const ContentArea& contentArea;
     DialogFrameHost& host;
     std::vector<Lock> locks;
+    // The usable children given the ordinary pointer while the window is locked.
+    std::vector<QPointer<QWidget>> arrowChildren;
 };
 
 } // namespace mainwindow

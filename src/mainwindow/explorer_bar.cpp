@@ -89,7 +89,9 @@ void Manager::LayoutExplorerNow(int Force)
         std::vector<int32_t> panel(size_t(frames), 0);
         for (controls::ExplorerButton* button : ExplorerButton) {
             const int frame = button->Tag().toInt();
-            if (frame < 0 || frame >= frames)
+            // A hidden button (17, which has no command) takes no room: counting it
+            // left an empty row between its neighbours.
+            if (frame < 0 || frame >= frames || !shown(button))
                 continue;
             const QRect r = Twips(*button);
             Place(*button, r.x(), nextTop[size_t(frame)], r.width(), r.height());

@@ -325,7 +325,6 @@ bool OnlineNetworkServices::MailSupport()
 
 void OnlineNetworkServices::ListServerPublicly(const QString& dialUpAddress)
 {
-    const BrontalState& state = window.State();
     network::ListingRequest request;
     const auto text = [this](int field) {
         const controls::WriteBox* box = Element(window.WriteBox, field);

@@ -183,6 +183,19 @@ TEST_F(ExplorerHolderTest, ClicksAndMovesOverBackgroundAndStrip)
     EXPECT_EQ(clicks.count(), 2);
 }
 
+TEST_F(ExplorerHolderTest, ALockedBarDropsItsSizingPointer)
+{
+    auto holder = Make(false);
+    Move(*holder, StripPoint(*holder, 2), Qt::NoButton);
+    EXPECT_EQ(holder->cursor().shape(), Qt::SizeHorCursor);
+    holder->SetEnabled(false);
+    // Without a pointer of its own the bar shows its window's (a locked window's busy pointer).
+    EXPECT_EQ(holder->cursor().shape(), Qt::ArrowCursor);
+    holder->SetEnabled(true);
+    Move(*holder, StripPoint(*holder, 3), Qt::NoButton);
+    EXPECT_EQ(holder->cursor().shape(), Qt::SizeHorCursor);
+}
+
 // ---- ExplorerFrame ----
 
 class ExplorerFrameTest : public ::testing::Test {
@@ -416,6 +429,19 @@ TEST_F(ExplorerFrameTest, ThemeChangeKeepsTheStateAndResetsTheContentHeight)
         world.pictures.Picture(appearance::HighlightedThemePictures, 9).toImage());
     frame.SetShowPanel(true);
     EXPECT_DOUBLE_EQ(frame.ScaleHeight(), 480);
+}
+
+TEST_F(ExplorerFrameTest, ALockedFrameDropsTheHandOverItsHeader)
+{
+    QWidget bar;
+    frame.setParent(&bar);
+    bar.show();
+    testing_support::MouseMove(frame, QPoint(40, 10), {}, Qt::NoButton);
+    EXPECT_EQ(frame.cursor().shape(), Qt::PointingHandCursor);
+    bar.setEnabled(false); // the lock of the explorer bar that holds it
+    EXPECT_FALSE(frame.testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(frame.cursor().shape(), Qt::ArrowCursor);
+    frame.setParent(nullptr);
 }
 
 } // namespace

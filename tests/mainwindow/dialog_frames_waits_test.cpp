@@ -1,10 +1,12 @@
 // The message box, question box and text prompt on their dialog frames: the
 // message box's size and buttons, questions and prompts answered by the user
 // while they wait, a message that arrives during a question, nested questions,
-// the waits ending when the window closes, and the file chooser.
+// the waits ending when the window closes, the pointer over the window while a
+// question or prompt waits, and the file chooser.
 #include "dialog_world.h"
 #include "mainwindow/file_chooser.h"
 #include "platform/forms/units.h"
+#include "support/pointer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -281,6 +283,42 @@ const PromptCase promptCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Prompt, PromptAnswers, ::testing::ValuesIn(promptCases),
     [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
+
+// While a question or prompt waits, the pointer says the rest of the window is
+// blocked; the waiting frame and the title bar keep the ordinary pointer.
+class WaitPointers : public MessageBoxTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(WaitPointers, BlockedOverTheLockedPartsOnly)
+{
+    using testing_support::PointerOver;
+    const bool prompt = GetParam();
+    w.headers[0]->setGeometry(0, 0, 801, 20); // title bar
+    w.headers[2]->setGeometry(0, 40, 801, 20); // menu bar
+    w.panels[0]->setGeometry(0, 100, 150, 300);
+    EXPECT_EQ(PointerOver(w.window, *w.panels[0]), Qt::ArrowCursor);
+    Qt::CursorShape page {}, menuBar {}, titleBar {}, waiting {};
+    DialogWorld::Soon([&] {
+        page = PointerOver(w.window, *w.panels[0]);
+        menuBar = PointerOver(w.window, *w.headers[2]);
+        titleBar = PointerOver(w.window, *w.headers[0]);
+        waiting = PointerOver(w.window, prompt ? Frame8() : Frame13(), QPoint(4, 4));
+        DialogWorld::Click(prompt ? *w.promptCancel : *w.okButton);
+    });
+    if (prompt)
+        w.messages->PromptForText();
+    else
+        w.messages->AskYesNo(QStringLiteral("Leave the session?"), QStringLiteral("Leave"), 2);
+
+    EXPECT_EQ(page, Qt::ForbiddenCursor);
+    EXPECT_EQ(menuBar, Qt::ForbiddenCursor);
+    EXPECT_EQ(titleBar, Qt::ArrowCursor);
+    EXPECT_EQ(waiting, Qt::ArrowCursor);
+    EXPECT_EQ(PointerOver(w.window, *w.panels[0]), Qt::ArrowCursor);
+    EXPECT_EQ(PointerOver(w.window, *w.headers[2]), Qt::ArrowCursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wait, WaitPointers, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Prompt" : "Question"); });
 
 TEST_F(MessageBoxTest, APromptInsideAPromptGivesTheFirstItsTextBack)
 {

@@ -35,6 +35,7 @@ struct RecordingFrameHost : mainwindow::DialogFrameHost {
     {
         calls.push_back("SetMenuButtonHighlight " + std::to_string(index));
     }
+    void ClearHighlights(int keepKind) override { calls.push_back("ClearHighlights " + std::to_string(keepKind)); }
 };
 
 struct PlainHolderHost : controls::ExplorerHolderHost {

@@ -4,9 +4,12 @@
 #include "mainwindow/engine.h"
 
 #include "mainwindow/dialog_frames.h"
+#include "mainwindow/message_boxes.h"
 #include "manager_world.h"
+#include "support/pointer.h"
 
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +146,64 @@ TEST_F(EngineInWindow, CloseSuccessHidesTheRunDialogOnlyWithoutFailures)
     bodies.failingTest = -1;
     engine.RunBenchmarks(bench::NormalRunMode);
     EXPECT_FALSE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
+}
+
+TEST_F(EngineInWindow, ARunShowsTheBusyPointerOverWhatItLocksAndNoHoverLook)
+{
+    using testing_support::PointerAt;
+    using testing_support::PointerOver;
+    world.state.testSelection[0] = true;
+    M().ExplorerFrame[1]->SetTag(QStringLiteral("0")); // the benchmark frame shows on the chat page
+    M().ShowPage(0);
+    M().Frames().ShowFrame(mainwindow::RunFrame);
+    auto& run = *M().ControllerBox[mainwindow::RunFrame];
+    // The page's top left corner lies outside the centred run dialog.
+    const QPoint page = M().SimpleBox[0]->mapTo(&M(), QPoint(4, 4));
+    ASSERT_FALSE(run.geometry().contains(page));
+    // The pointer rests on the explorer's run link, as when the user clicked it.
+    controls::ExplorerButton& link = *M().ExplorerButton[6];
+    EXPECT_NE(PointerAt(M(), link.mapTo(&M(), QPoint(10, link.height() / 2))), Qt::ArrowCursor);
+    EXPECT_TRUE(link.ImHigh());
+
+    struct Seen {
+        Qt::CursorShape resting, page, toolBar, titleBar, link, dialog, pageDuringQuestion, dialogDuringQuestion;
+        bool highlighted;
+    } seen {};
+    bool looked = false;
+    bodies.duringBody = [&] {
+        if (std::exchange(looked, true))
+            return;
+        seen.resting = M().windowHandle()->cursor().shape();
+        seen.highlighted = link.ImHigh();
+        seen.page = PointerAt(M(), page);
+        seen.toolBar = PointerOver(M(), *M().ToolButton[1]);
+        seen.titleBar = PointerOver(M(), *M().FormCaption[0]);
+        seen.link = PointerOver(M(), link);
+        seen.dialog = PointerOver(M(), run, QPoint(4, 4));
+        // A question during the run: the run's busy pointer gives way to the blocked one.
+        QTimer::singleShot(0, [&] {
+            seen.pageDuringQuestion = PointerAt(M(), page);
+            seen.dialogDuringQuestion
+                = PointerOver(M(), *M().ControllerBox[mainwindow::MessageFrame], QPoint(4, 4));
+            M().DialogButton(mainwindow::MessageOkButton);
+        });
+        M().Messages().AskYesNo(QStringLiteral("Stop?"), QStringLiteral("Run"), 2);
+        EXPECT_EQ(PointerAt(M(), page), Qt::WaitCursor);
+    };
+    engine.RunBenchmarks(bench::NormalRunMode);
+
+    EXPECT_EQ(seen.resting, Qt::WaitCursor);
+    EXPECT_FALSE(seen.highlighted); // the lock took the link's hover underline away
+    EXPECT_EQ(seen.page, Qt::WaitCursor);
+    EXPECT_EQ(seen.toolBar, Qt::WaitCursor);
+    EXPECT_EQ(seen.titleBar, Qt::WaitCursor); // a run outside loop mode locks the title bar too
+    EXPECT_EQ(seen.link, Qt::WaitCursor);
+    EXPECT_EQ(seen.dialog, Qt::ArrowCursor);
+    EXPECT_EQ(seen.pageDuringQuestion, Qt::ForbiddenCursor);
+    EXPECT_EQ(seen.dialogDuringQuestion, Qt::ArrowCursor);
+    // The run over, the window is usable and says so.
+    EXPECT_EQ(PointerAt(M(), page), Qt::ArrowCursor);
+    EXPECT_EQ(PointerOver(M(), *M().ToolButton[1]), Qt::ArrowCursor);
 }
 
 TEST_F(EngineInWindow, ARefusalShowsTheMessageBox)

@@ -83,6 +83,22 @@ TEST(ExplorerBar, ButtonsStackInTheirFramesFrom31Pixels)
     EXPECT_EQ(mainwindow::ExplorerButtonFrame(7), 1);
 }
 
+TEST(ExplorerBar, TheUnusedButtonLeavesNoGapInItsFrame)
+{
+    ManagerWorld world(1024, 768);
+    auto& m = world.M();
+    m.LayoutExplorer(1);
+    // Frame 4 holds "Check for Updates" (16), the unused 17 and the boards page (18).
+    ASSERT_EQ(mainwindow::ExplorerButtonFrame(17), 4);
+    EXPECT_TRUE(m.ExplorerButton[17]->isHidden());
+    const QRect updates = ManagerWorld::Twips(*m.ExplorerButton[16]);
+    const QRect boards = ManagerWorld::Twips(*m.ExplorerButton[18]);
+    EXPECT_EQ(updates.y(), 31 * 15);
+    EXPECT_EQ(boards.y(), updates.y() + updates.height() + 90);
+    EXPECT_EQ(m.ExplorerFrame[4]->PanelHeight(),
+        updates.height() + 90 + boards.height() + 90 + m.ExplorerFrame[4]->HotSpotHeight() + 120);
+}
+
 TEST(ExplorerBar, TabOrderLeavesOutTheQuickHelpSwitch)
 {
     ManagerWorld world(1024, 768);

@@ -1,6 +1,7 @@
 // This machine's own rows: in the real window they fill the platform page and the
 // chat page's user list from the start, New measures the speed they show, and
-// User Details OK shows a new name even without a session.
+// User Details OK shows a new name even without a session; and what the address
+// box reads after New on each page.
 #include "mainwindow/command_states.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/manager_world.h"
@@ -96,6 +97,42 @@ TEST_F(OwnRows, UserDetailsOkWithoutASessionShowsTheNewName)
     EXPECT_FALSE(session.SessionOpen());
     EXPECT_EQ(Shown(*m.PlatInfoCplxList[0], 0), QStringLiteral("Grace"));
     EXPECT_EQ(world.state.tables.userList.Cell(0, 0), QStringLiteral("Grace"));
+}
+
+// The address box shows the first entry of the current page's jump list: after
+// New that is the chat page's "Go to Chat", which the platform page's list starts
+// with too, while the web page starts with its own first command. The result
+// pages have no entries to offer until results exist, and no jump reaches them.
+TEST_F(OwnRows, AfterNewTheAddressBoxReadsThePagesFirstJump)
+{
+    for (int n = 1; n <= 7; ++n)
+        world.state.texts.SetLanguageText(n, QStringList { "Chat", "Score Lists", "Graphs", "Platform Information",
+            "Web Page", "Empty Page", "Go to" }[n - 1]);
+    world.state.texts.SetLanguageText(21, QStringLiteral("Start Page"));
+    world.state.texts.SetLanguageText(25, QStringLiteral("New Document"));
+    controls::WriteBox& box = *m.WriteBox[0];
+    m.ShowPage(3);
+    m.RunCommand(-1, 0, 10); // New
+    EXPECT_EQ(world.state.window.CurrentPage, 0);
+    EXPECT_EQ(box.Text(), QStringLiteral("Go to Chat"));
+    EXPECT_FALSE(world.state.window.CommandEnabled[72]);
+    EXPECT_FALSE(world.state.window.CommandEnabled[73]);
+
+    struct Case {
+        int page;
+        const char* shown;
+        const char* tag;
+    };
+    for (const Case& c : { Case { 3, "Go to Chat", "0" }, Case { 4, "Start Page", "150" },
+             Case { 0, "Go to Chat", "0" } }) {
+        m.ShowPage(c.page);
+        EXPECT_EQ(box.Text(), QString::fromLatin1(c.shown)) << "page " << c.page;
+        EXPECT_EQ(box.ClickTag(), QString::fromLatin1(c.tag)) << "page " << c.page;
+    }
+    // Close leaves page 5, whose first entry is New again.
+    m.RunCommand(-1, 0, 12);
+    EXPECT_EQ(world.state.window.CurrentPage, 5);
+    EXPECT_EQ(box.Text(), QStringLiteral("New Document"));
 }
 
 } // namespace

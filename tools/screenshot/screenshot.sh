@@ -19,6 +19,9 @@
 # A live session (the window scans 127.0.0.0/24, joins real session-peer processes
 # and chats with them) goes to OUTPUT/*/THEME/session/: the found servers, the
 # chat page with its user list, the platform list and the hosting dialog.
+# The online pictures (online-page-4.png, online-directory.png, online-update.png
+# in each theme's folder) come from the site BRONTAL_SITE names, or from the
+# stand-in site (tools/site-standin) started on loopback for the run.
 set -euo pipefail
 
 THEMES=(daylight midnight)
@@ -55,7 +58,7 @@ if [ "${1:-}" = "--inner" ]; then
   status=0
   for theme in "${THEMES[@]}"; do
     QT_QPA_PLATFORM=xcb "$build/tools/manager-shot/manager-shot" --screen --theme "$theme" \
-      "${menus[@]}" "$out/$theme" "$build/stage" || status=1
+      --site "$BRONTAL_SITE" "${menus[@]}" "$out/$theme" "$build/stage" || status=1
     QT_QPA_PLATFORM=xcb "$build/tools/quorva-shot/quorva-shot" --screen --theme "$theme" \
       "$out/$theme/quorva" "$build/stage" || status=1
     QT_QPA_PLATFORM=xcb "$build/tools/manager-shot/manager-shot" --screen --live-session --theme "$theme" \
@@ -66,6 +69,10 @@ if [ "${1:-}" = "--inner" ]; then
     wait "$wm_pid" 2>/dev/null || true
   fi
   exit "$status"
+fi
+
+if [ -z "${BRONTAL_SITE:-}" ]; then
+  exec "$(dirname "$0")/../site-standin/run-with-standin" "$0" "$@"
 fi
 
 menu_list=""
@@ -99,7 +106,7 @@ fi
 status=0
 for theme in "${THEMES[@]}"; do
   QT_QPA_PLATFORM=offscreen "$build/tools/manager-shot/manager-shot" --theme "$theme" \
-    "${menus[@]}" "$out/offscreen/$theme" "$build/stage" || status=1
+    --site "$BRONTAL_SITE" "${menus[@]}" "$out/offscreen/$theme" "$build/stage" || status=1
   QT_QPA_PLATFORM=offscreen "$build/tools/quorva-shot/quorva-shot" --theme "$theme" \
     "$out/offscreen/$theme/quorva" "$build/stage" || status=1
   QT_QPA_PLATFORM=offscreen "$build/tools/manager-shot/manager-shot" --live-session --theme "$theme" \
