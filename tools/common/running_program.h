@@ -17,6 +17,19 @@
 
 namespace devtools {
 
+// Points settings, data and the runtime folder into folder, a temporary folder
+// of the tool's own, and the program at stageDir unless BRONTAL_STAGE_DIR names
+// another stage. Called before the application object is made.
+inline void UsePrivateHome(const QString& folder, const char* stageDir)
+{
+    qputenv("HOME", folder.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("BRONTAL_STAGE_DIR"))
+        qputenv("BRONTAL_STAGE_DIR", stageDir);
+}
+
 // Lets the event queue run until done() holds or the time is up.
 inline bool RunUntil(const std::function<bool()>& done, int milliseconds, int pollMs = 50)
 {

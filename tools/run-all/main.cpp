@@ -99,16 +99,11 @@ int main(int argc, char** argv)
         err << "run-all: no temporary folder\n";
         return 1;
     }
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     // The sound server stays reachable where it was before the runtime folder moves.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && !runtime.isEmpty())
         qputenv("PULSE_SERVER", ("unix:" + runtime + "/pulse/native").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("BRONTAL_STAGE_DIR"))
-        qputenv("BRONTAL_STAGE_DIR", BRONTAL_STAGE_DIR);
+    devtools::UsePrivateHome(home.path(), BRONTAL_STAGE_DIR);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brontal"));

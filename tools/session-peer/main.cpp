@@ -537,12 +537,7 @@ int main(int argc, char** argv)
         err << "session-peer: no temporary folder\n";
         return 1;
     }
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("BRONTAL_STAGE_DIR"))
-        qputenv("BRONTAL_STAGE_DIR", BRONTAL_STAGE_DIR);
+    devtools::UsePrivateHome(home.path(), BRONTAL_STAGE_DIR);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brontal"));
