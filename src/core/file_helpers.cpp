@@ -5,15 +5,18 @@
 #include "core/text_helpers.h"
 #include "platform/drives/drives.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <QSet>
+#include <cstring>
 #include <deque>
+#include <set>
+#include <utility>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace core {
 
@@ -141,19 +144,33 @@ QString VolumeLabel(const QString& path)
 
 namespace {
 
-// Qt's listing leaves out names whose bytes are not text in the file-name encoding;
-// the folder itself still holds them.
-void AddUndecodableNames(const QString& folder, QStringList& names)
+// What a folder entry is for the listing. A link is followed only to see
+// whether it leads to a file; a link to a folder is never followed.
+enum class EntryKind { Other, File, Folder };
+
+EntryKind KindOf(int folder, const dirent& entry)
 {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (QFile::encodeName(QFile::decodeName(name)) != name)
-            names.append(folder + QFile::decodeName(name));
+    unsigned char type = entry.d_type;
+    struct stat status {};
+    if (type == DT_UNKNOWN) { // file systems that do not say in the listing
+        if (::fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return EntryKind::Other;
+        type = S_ISDIR(status.st_mode) ? DT_DIR
+            : S_ISREG(status.st_mode)  ? DT_REG
+            : S_ISLNK(status.st_mode)  ? DT_LNK
+                                       : DT_UNKNOWN;
     }
-    ::closedir(dir);
+    switch (type) {
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_REG:
+        return EntryKind::File;
+    case DT_LNK:
+        return ::fstatat(folder, entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode) ? EntryKind::File
+                                                                                          : EntryKind::Other;
+    default:
+        return EntryKind::Other;
+    }
 }
 
 } // namespace
@@ -164,32 +181,46 @@ void ListFilesRecursive(TextTable& listing, QString& folder, QStringList* unreac
     listing.Reset(2, 1);
     int fileCount = 0;
     std::deque<QString> queue{folder};
-    QSet<QString> visited; // guards against bind mounts that lead back up
+    std::set<std::pair<dev_t, ino_t>> visited; // guards against bind mounts that lead back up
     while (!queue.empty()) {
         QString current = queue.front();
         queue.pop_front();
         AddBackslash(current);
-        const QString canonical = QFileInfo(current).canonicalFilePath();
-        if (canonical.isEmpty() || visited.contains(canonical))
+        DIR* dir = ::opendir(QFile::encodeName(current).constData());
+        if (!dir)
             continue;
-        visited.insert(canonical);
-        if (unreachable)
-            AddUndecodableNames(current, *unreachable);
-        const QDir dir(current);
-        const QFileInfoList entries
-            = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-        for (const QFileInfo& entry : entries) {
-            if (entry.isSymLink() && entry.isDir())
-                continue; // never follow a link into another folder
-            if (entry.isDir()) {
-                queue.push_back(current + entry.fileName());
-            } else if (entry.isFile()) {
+        struct stat self {};
+        if (::fstat(::dirfd(dir), &self) != 0 || !visited.insert({ self.st_dev, self.st_ino }).second) {
+            ::closedir(dir);
+            continue;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name = QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+            if (name == "." || name == "..")
+                continue;
+            const QString text = QFile::decodeName(name);
+            // A name whose bytes are not text in the file-name encoding cannot be
+            // listed or opened by name.
+            if (QFile::encodeName(text) != name) {
+                if (unreachable)
+                    unreachable->append(current + text);
+                continue;
+            }
+            switch (KindOf(::dirfd(dir), *entry)) {
+            case EntryKind::Folder:
+                queue.push_back(current + text);
+                break;
+            case EntryKind::File:
                 listing.ResizeRows(fileCount + 2);
                 listing.Cell(0, fileCount) = current;
-                listing.Cell(1, fileCount) = entry.fileName();
+                listing.Cell(1, fileCount) = text;
                 ++fileCount;
+                break;
+            case EntryKind::Other:
+                break;
             }
         }
+        ::closedir(dir);
         DoEvents();
     }
 }

@@ -43,9 +43,11 @@ int DriveTypeCode(const QString& path);
 QString DriveTypeName(const QString& path, const TextList& languageTexts);
 QString VolumeLabel(const QString& path);
 
-// Lists every file below folder, breadth first, into 2 columns (folder path ending
-// in "/", file name), both lower-cased, plus one empty last row. Symbolic links
-// are not followed; entries that cannot be read are skipped. unreachable, when
+// Lists every file below folder, breadth first, each folder's files in the order
+// the file system gives them, into 2 columns (folder path ending in "/", file
+// name, both spelled as on the disk), plus one empty last row. A link to a file
+// is listed, a link to a folder never followed; entries that cannot be read are
+// skipped. unreachable, when
 // given, gets the paths of entries whose names are not valid in the file-name
 // encoding (UTF-8): they cannot be listed or opened by name.
 void ListFilesRecursive(TextTable& listing, QString& folder, QStringList* unreachable = nullptr);

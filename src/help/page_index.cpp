@@ -77,17 +77,11 @@ qint64 CountTextOccurrences(const QString& text, const QString& word)
     return hits;
 }
 
-// The bytes of a page file, into bytes (whose room is kept from page to page);
-// false when it cannot be read. A linked page may lie anywhere on the disk: only
-// the folder's own pages are read. Every page is read once per index and once per
-// search: plain calls, a third of what a QFile takes for a small file. Not
-// blocking on open, so that a pipe or device in the page's place cannot hang
-// the window; only a regular file is read.
-bool ReadPageBytes(const QString& path, QByteArray& bytes)
+// The bytes of the page file open as fd, into bytes (whose room is kept from
+// page to page); false when it cannot be read. fd is closed. Only a regular
+// file is read, and one over the cap is not.
+bool ReadOpenedPage(int fd, QByteArray& bytes)
 {
-    if (path.isEmpty())
-        return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return false;
     struct stat status {};
@@ -126,6 +120,54 @@ bool ReadPageBytes(const QString& path, QByteArray& bytes)
     ::close(fd);
     return read;
 }
+
+// Not blocking on open, so that a pipe or device in a page's place cannot hang
+// the window; a link in the page's place is not followed.
+constexpr int PageOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+
+// Reads page files one after another, with plain calls (a third of what a QFile
+// takes for a small file). The index lists the pages folder by folder, so each
+// folder is opened once for its run of pages and every page is opened by its
+// name in it, instead of the whole path being walked again for every page. A
+// reader lives for one index build or one search, and holds no file between.
+class PageFileReader {
+public:
+    PageFileReader() = default;
+    PageFileReader(const PageFileReader&) = delete;
+    PageFileReader& operator=(const PageFileReader&) = delete;
+    ~PageFileReader() { CloseFolder(); }
+
+    // The bytes of the page at path, into bytes; false when it cannot be read.
+    bool Read(const QString& path, QByteArray& bytes)
+    {
+        if (path.isEmpty())
+            return false;
+        const QByteArray encoded = QFile::encodeName(path);
+        const qsizetype cut = encoded.lastIndexOf('/');
+        if (cut < 0) // a name alone: in the working folder
+            return ReadOpenedPage(::open(encoded.constData(), PageOpenFlags), bytes);
+        const QByteArrayView folder(encoded.constData(), cut + 1);
+        if (folder != openFolder) {
+            CloseFolder();
+            openFolder = folder.toByteArray();
+            folderFd = ::open(openFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (folderFd < 0)
+            return false;
+        return ReadOpenedPage(::openat(folderFd, encoded.constData() + cut + 1, PageOpenFlags), bytes);
+    }
+
+private:
+    void CloseFolder()
+    {
+        if (folderFd >= 0)
+            ::close(folderFd);
+        folderFd = -1;
+    }
+
+    QByteArray openFolder;
+    int folderFd = -1;
+};
 
 // The search words as bytes, when the search can run on the bytes of ASCII
 // pages (every word in ASCII); empty otherwise.
@@ -174,7 +216,7 @@ public:
             const std::optional<QString> text = work.readPage(path);
             return text ? ScorePageText(*text, words, work) : 0;
         }
-        if (!ReadPageBytes(path, bytes))
+        if (!reader.Read(path, bytes))
             return 0;
         if (!asciiWords.empty() && IsAscii(bytes))
             return ScoreAsciiPage(bytes, asciiWords, prepared, work);
@@ -187,6 +229,7 @@ private:
     const core::TextList& words;
     const PageWork& work;
     const std::vector<QByteArray> asciiWords;
+    PageFileReader reader;
     QByteArray bytes;
     QByteArray prepared;
 };
@@ -224,13 +267,14 @@ QString AsciiPageTitle(const QByteArray& bytes)
 
 // The raw title of the page at path; nothing when it cannot be read. bytes is
 // room kept from page to page.
-std::optional<QString> ReadRawTitle(const QString& path, const PageWork& work, QByteArray& bytes)
+std::optional<QString> ReadRawTitle(
+    const QString& path, const PageWork& work, PageFileReader& reader, QByteArray& bytes)
 {
     if (work.readPage) {
         const std::optional<QString> text = work.readPage(path);
         return text ? std::optional<QString>(PageTitleOfText(*text)) : std::nullopt;
     }
-    return ReadPageBytes(path, bytes) ? std::optional<QString>(PageTitleOfBytes(bytes)) : std::nullopt;
+    return reader.Read(path, bytes) ? std::optional<QString>(PageTitleOfBytes(bytes)) : std::nullopt;
 }
 
 // A page left out for its size, which the user is told about.
@@ -245,7 +289,7 @@ bool TooLargeToIndex(const QString& path)
 std::optional<QString> ReadPageFile(const QString& path)
 {
     QByteArray bytes;
-    if (!ReadPageBytes(path, bytes))
+    if (!PageFileReader().Read(path, bytes))
         return std::nullopt;
     QString text;
     core::BytesToText(bytes, text);
@@ -273,13 +317,14 @@ bool FillPageIndex(
             if (path.endsWith(PageEnding, Qt::CaseInsensitive))
                 leftOut->append(path.mid(folder.size()));
     pageIndex.ReserveRows(listing.Rows());
+    PageFileReader reader;
     QByteArray bytes; // the room of one page, kept from page to page
     for (int row = 0; row < listing.Rows(); ++row) {
         const QString& name = listing.Cell(1, row);
         if (!name.endsWith(PageEnding, Qt::CaseInsensitive))
             continue;
         const QString path = listing.Cell(0, row) + name;
-        const std::optional<QString> rawTitle = ReadRawTitle(path, work, bytes);
+        const std::optional<QString> rawTitle = ReadRawTitle(path, work, reader, bytes);
         if (!rawTitle) {
             if (leftOut && TooLargeToIndex(path))
                 leftOut->append(path.mid(folder.size()));
@@ -358,8 +403,9 @@ QString PageTitleOfBytes(const QByteArray& pageBytes)
 
 QString ReadPageTitle(const QString& path, const PageWork& work)
 {
+    PageFileReader reader;
     QByteArray bytes;
-    return ReadRawTitle(path, work, bytes).value_or(QString());
+    return ReadRawTitle(path, work, reader, bytes).value_or(QString());
 }
 
 QString MakeTitleListSafe(const QString& text)

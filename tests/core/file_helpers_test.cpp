@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace core;
 using platform::drives::ClassifyDrive;
@@ -183,11 +185,13 @@ TEST_F(FileHelpers, ListFilesRecursiveNeverFollowsLinksOrLoops)
     Write(Path("loop/f"), "f");
     ASSERT_TRUE(QFile::link(dir.path(), Path("loop/back")));        // points up: a cycle
     ASSERT_TRUE(QFile::link(Path("nowhere"), Path("loop/broken"))); // dangling
+    ASSERT_TRUE(QFile::link(Path("loop/f"), Path("loop/tofile")));  // a file all the same
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("loop/pipe")).constData(), 0600), 0); // not a file
     TextTable listing;
     QString folder = dir.path();
     ListFilesRecursive(listing, folder);
-    ASSERT_EQ(listing.Rows(), 2);
-    EXPECT_EQ(listing.Cell(1, 0), "f");
+    ASSERT_EQ(listing.Rows(), 3);
+    EXPECT_EQ(QSet<QString>({ listing.Cell(1, 0), listing.Cell(1, 1) }), QSet<QString>({ "f", "tofile" }));
 }
 
 TEST_F(FileHelpers, DriveFacts)

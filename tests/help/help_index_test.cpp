@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace help;
@@ -198,6 +199,9 @@ TEST(HelpIndex, PageFilesThatCannotBeReadGiveNothing)
     EXPECT_FALSE(ReadPageFile(pages.Path("folder.html")).has_value());
     EXPECT_FALSE(ReadPageFile(pages.Path("missing.html")).has_value());
     EXPECT_FALSE(ReadPageFile(QString()).has_value());
+    // A pipe in a page's place is neither waited on nor read.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pages.Path("pipe.html")).constData(), 0600), 0);
+    EXPECT_FALSE(ReadPageFile(pages.Path("pipe.html")).has_value());
     ASSERT_TRUE(QFileInfo(QStringLiteral("/proc/self/mem")).isFile());
     EXPECT_FALSE(ReadPageFile(QStringLiteral("/proc/self/mem")).has_value());
     EXPECT_EQ(ReadPageFile(pages.Page("good.html", "Good")).value_or(QString()).contains("Good"), true);

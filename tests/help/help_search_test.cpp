@@ -4,6 +4,7 @@
 
 #include "help_pages.h"
 
+#include <QDir>
 #include <QFile>
 #include <random>
 
@@ -139,6 +140,30 @@ TEST_F(HelpSearchPages, PageRemovedAfterIndexingFindsNothing)
     const SearchOutcome outcome = SearchHelpPages("disk", "none", tables, Quiet());
     EXPECT_EQ(outcome.resultCount, 2);
     EXPECT_EQ(Titles(tables.SearchResults), (QStringList { "net", "cd" }));
+}
+
+// The pages are read folder by folder; rows that jump between folders, and a
+// folder gone since the index was built, read as well.
+TEST_F(HelpSearchPages, PagesAreFoundWhateverTheFolderOrderOfTheRows)
+{
+    core::TextTable& index = tables.PageIndex;
+    std::vector<int> top, sub;
+    for (int r = 0; r < index.Rows(); ++r)
+        (index.Cell(PathColumn, r).contains("/sub/") ? sub : top).push_back(r);
+    ASSERT_EQ(top.size(), 2u);
+    ASSERT_EQ(sub.size(), 2u);
+    const int order[] = { top[0], sub[0], top[1], sub[1] };
+    core::TextTable mixed(3, 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            mixed.Cell(c, r) = index.Cell(c, order[r]);
+    index = mixed;
+    SearchHelpPages("disk", "none", tables, Quiet());
+    EXPECT_EQ(Titles(tables.SearchResults), (QStringList { "disk", "net", "cd" }));
+
+    ASSERT_TRUE(QDir(pages.Path("sub")).removeRecursively());
+    SearchHelpPages("disk", "none", tables, Quiet());
+    EXPECT_EQ(Titles(tables.SearchResults), (QStringList { "disk" }));
 }
 
 // Rows of (title, score); the sort runs on the named column.

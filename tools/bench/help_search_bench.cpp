@@ -2,7 +2,8 @@
 // "grep -ric" of the same words over the same folder, both as whole processes
 // (the index and search run in build/tools/bench/help-search, which does what
 // the help window does on its first search), in pairs taken in turn, at 500
-// and 8,000 pages. Run by hand:
+// and 8,000 pages, and over an empty folder, where the pair is what starting
+// each program costs. Run by hand:
 //   build/tools/bench/help_search_bench
 // HelpProcessAgainstGrep reports the ratio (targets: at most 2 at 500 pages and
 // 2.5 at 8,000). HelpIndexAndSearch times the same work inside this process.
@@ -13,14 +14,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <random>
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,17 +92,12 @@ void HelpIndexAndSearch(benchmark::State& state)
 }
 BENCHMARK(HelpIndexAndSearch)->Arg(500)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Processor time (user and system) of the processes this one has waited for.
-double ChildProcessorMilliseconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 // One run of a program to its end: milliseconds of wall clock and of processor
-// time; negative when it failed.
+// time (user and system); negative when it failed. Started with posix_spawn and
+// reaped with wait4, the lightest launch there is, so that the launcher's own
+// cost, which falls on both sides alike, does not flatten the ratio. The output
+// goes to a file: grep sees /dev/null and stops at each file's first match,
+// and a pipe nobody drains meanwhile would hold it up.
 struct ProcessTime {
     double wall = -1;
     double processor = -1;
@@ -105,18 +105,36 @@ struct ProcessTime {
 
 ProcessTime RunProcess(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    const double processorBefore = ChildProcessorMilliseconds();
+    static const QTemporaryDir outputFolder;
+    const QByteArray output = QFile::encodeName(outputFolder.filePath(QStringLiteral("output.txt")));
+    std::vector<QByteArray> texts { QFile::encodeName(program) };
+    for (const QString& argument : arguments)
+        texts.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(120000);
-    const double wall = double(timer.nsecsElapsed()) / 1e6;
-    process.readAllStandardOutput();
-    if (!finished || process.exitStatus() != QProcess::NormalExit)
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return {};
-    return { wall, ChildProcessorMilliseconds() - processorBefore };
+    int status = 0;
+    rusage usage {};
+    pid_t reaped;
+    do
+        reaped = wait4(child, &status, 0, &usage);
+    while (reaped < 0 && errno == EINTR);
+    const double wall = double(timer.nsecsElapsed()) / 1e6;
+    if (reaped != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) // grep says 1 when nothing matched
+        return {};
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return { wall, ms(usage.ru_utime) + ms(usage.ru_stime) };
 }
 
 QStringList GrepArguments(const QString& folder)
@@ -143,13 +161,15 @@ void HelpProcessAgainstGrep(benchmark::State& state)
         state.SkipWithError("help-search or grep failed");
         return;
     }
+    // Short runs scatter most on a shared machine: more pairs for them.
+    const int pairCount = state.range(0) > 1000 ? 9 : 25;
     const std::string label = "help/grep ms at " + std::to_string(state.range(0)) + " pages";
     // The processor times of the same pairs too: on a busy machine the wall
     // clock also counts the waits for a processor and the drive.
     std::vector<double> helpProcessor, grepProcessor;
     for (auto _ : state) {
         const PairedRatio pairs = TakePairs(
-            7,
+            pairCount,
             [&] {
                 const ProcessTime time = RunProcess(helpSearch, helpArguments);
                 helpProcessor.push_back(time.processor);
@@ -173,6 +193,6 @@ void HelpProcessAgainstGrep(benchmark::State& state)
         state.counters["cpu_ratio"] = processor.Median();
     }
 }
-BENCHMARK(HelpProcessAgainstGrep)->Arg(500)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HelpProcessAgainstGrep)->Arg(0)->Arg(500)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
