@@ -47,9 +47,9 @@ QString VolumeLabel(const QString& path);
 // the file system gives them, into 2 columns (folder path ending in "/", file
 // name, both spelled as on the disk), plus one empty last row. A link to a file
 // is listed, a link to a folder never followed; entries that cannot be read are
-// skipped. unreachable, when
-// given, gets the paths of entries whose names are not valid in the file-name
-// encoding (UTF-8): they cannot be listed or opened by name.
+// skipped. unreachable, when given, gets the paths of entries whose names are
+// not valid in the file-name encoding (UTF-8): they cannot be listed or opened
+// by name.
 void ListFilesRecursive(TextTable& listing, QString& folder, QStringList* unreachable = nullptr);
 
 } // namespace core
