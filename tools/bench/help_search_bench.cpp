@@ -17,10 +17,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <random>
-#include <cerrno>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
