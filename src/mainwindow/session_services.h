@@ -5,6 +5,7 @@
 
 #include "bench/run_session.h"
 #include "core/string_tables.h"
+#include "network/server_directory.h"
 
 #include <QString>
 
@@ -13,8 +14,8 @@ namespace mainwindow {
 class Manager;
 
 // Records of the recent servers, as rows of (label, host, port, Internet flag).
-inline constexpr int RecentServerCount = 8;
-inline constexpr int RecentServerFields = 4;
+using network::RecentServerCount;
+using network::RecentServerFields;
 
 class SessionServices {
 public:
