@@ -22,7 +22,7 @@ run: build
 # the run and stopped after it, so the online pages, the directory and the update
 # check have a site to talk to.
 run-online: build
-	@tools/site-standin/run-with-standin $(BUILD_DIR)/stage/bin/brontal
+	@SIGN_UPDATE=$(BUILD_DIR)/tools/sign-update/sign-update tools/site-standin/run-with-standin $(BUILD_DIR)/stage/bin/brontal
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -377,16 +377,20 @@ void PressDialogButton(Manager& window, int n)
     case 37:
         window.RunCommand(-1, 0, LeaveSessionCommand);
         break;
+    // The connection settings take effect with the others, not only when the type changes.
     case 40:
         SaveEverySetting(window);
+        window.Network().ApplyProxySettings();
         frames.HideFrame(SettingsFrame);
         break;
     case 41:
         ReloadEverySetting(window);
+        window.Network().ApplyProxySettings();
         frames.HideFrame(SettingsFrame);
         break;
     case 42:
         SaveEverySetting(window);
+        window.Network().ApplyProxySettings();
         break;
     case UpdateButton:
     case 46:

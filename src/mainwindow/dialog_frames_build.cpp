@@ -13,7 +13,8 @@ struct FrameDesign {
     int frame;
     const char* rows; // rows separated by "|", items by " ": L FrameLabel, l LightLabel,
                       // K LinkLabel, W WriteBox, O OptionBox, F FrameList, I FrameImage,
-                      // N NormLine, P ProgressBox; "*n" gives a label n lines
+                      // N NormLine, P ProgressBox; "*n" gives a label n lines,
+                      // "=WxH" a picture its own size in twips
     std::vector<int> buttons; // CommandButton indexes, left to right
 };
 
@@ -22,7 +23,7 @@ const std::vector<FrameDesign>& Designs()
     static const std::vector<FrameDesign> designs = {
         { 0, "L2*2", { 51, 2, 3 } },
         { 1, "L0|L1*7|O0", { 1, 0 } },
-        { 2, "L3*2|O1|l1 W11|l0|O2|l2 W12|l7|O3|L61|F2|l3", { 26, 27, 28, 6, 4, 5 } },
+        { 2, "L3*2|O1|l1 W11|l0|O2|l2 W12|l7|O3|L61|l3 F2", { 26, 27, 28, 6, 4, 5 } },
         { 3, "I0 L7*2|l10 W21|L4 W1|L5 W2|L6 W3|O4|O5|O6|O7", { 7, 8, 9 } },
         { 4, "I19 L8*2|l5 W4|l6|F0|K0|I11 L55*2", { 10, 11, 12, 13 } },
         { 5, "I4 L9*2|O8|O9|O10|O11", { 14, 15, 16 } },
@@ -42,7 +43,8 @@ const std::vector<FrameDesign>& Designs()
         { 18, "L18*3|L44 W13|L45 W26", { 49, 29, 30 } },
         { 19, "I10 L46|L47|L48 L50|L49 L51|L52|L53|L54", { 50 } },
         { 20, "I12 L56*3|O20|O21|O22|L57*2|I13 L58*2", { 53, 54 } },
-        { 23, "I17 L62|F6|I16 L63|l12*2|L64|L65|I18", { 61, 62, 63, 64 } },
+        // The server picture at its size on the site, 160 x 120 pixels.
+        { 23, "I17 L62|F6|I16=2400x1800 L63|l12*2|L64|L65|I18", { 61, 62, 63, 64 } },
     };
     return designs;
 }
@@ -62,12 +64,19 @@ struct Item {
     QChar kind;
     int index = 0;
     int lines = 1;
+    QSize size; // twips; a picture of its own size, else empty
 };
 
 Item ParseItem(const QString& text)
 {
-    Item item { text.at(0) };
-    const QStringList parts = text.mid(1).split(QLatin1Char('*'));
+    Item item { text.at(0), 0, 1, QSize() };
+    const QStringList sized = text.mid(1).split(QLatin1Char('='));
+    if (sized.size() > 1) {
+        const QStringList extent = sized.at(1).split(QLatin1Char('x'));
+        if (extent.size() == 2)
+            item.size = QSize(extent.at(0).toInt(), extent.at(1).toInt());
+    }
+    const QStringList parts = sized.at(0).split(QLatin1Char('*'));
     item.index = parts.at(0).toInt();
     if (parts.size() > 1)
         item.lines = parts.at(1).toInt();
@@ -88,7 +97,7 @@ int32_t ItemHeight(const Item& item)
     case 'O':
         return OptionHeight;
     case 'I':
-        return PictureSize;
+        return item.size.isEmpty() ? PictureSize : item.size.height();
     case 'N':
         return 30;
     case 'F':
@@ -217,11 +226,14 @@ void Manager::BuildDialogFrames()
                 height = 2 * state.core.pixelTwips.px1;
             } else {
                 const bool picture = items[0].kind == QLatin1Char('I');
-                const int32_t leftWidth = picture ? PictureSize : width * 2 / 5;
+                const int32_t leftWidth
+                    = picture ? (items[0].size.isEmpty() ? PictureSize : items[0].size.width()) : width * 2 / 5;
                 const int32_t rightLeft = ContentLeft + leftWidth + Margin;
-                create(items[0], frame, ContentLeft, top, leftWidth, ItemHeight(items[0]));
-                create(
-                    items[1], frame, rightLeft, top, ContentLeft + width - rightLeft, ItemHeight(items[1]));
+                const auto placed = [listHeight](const Item& item) {
+                    return ItemHeight(item) < 0 ? listHeight : ItemHeight(item);
+                };
+                create(items[0], frame, ContentLeft, top, leftWidth, placed(items[0]));
+                create(items[1], frame, rightLeft, top, ContentLeft + width - rightLeft, placed(items[1]));
             }
             top += height + RowGap;
         }

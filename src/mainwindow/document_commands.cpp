@@ -173,8 +173,8 @@ QString DocumentCommands::BaseName() const
 
 QString DocumentCommands::MailFolder()
 {
-    // The mail program reads the attachment after the hand-over: the folder lives
-    // as long as the program.
+    // The mail composer reads the attachment when the user sends the mail, after
+    // the hand-over: once a mail program took it, the folder stays until the exit.
     if (!mailFolder) {
         auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brontal-mail-XXXXXX"));
         if (!folder->isValid())
@@ -285,10 +285,14 @@ void DocumentCommands::MailReport()
         return;
     }
     const QString path = folder + BaseName() + QStringLiteral(".rtf");
-    if (!reportSaver(path))
+    if (!reportSaver(path)) {
+        RemoveMailFolder();
         return;
+    }
     if (window.Network().MailReport(path))
         ui.ShowMessage(Text(DoneText), Text(DoneTitleText), bench::InformationIcon);
+    else
+        RemoveMailFolder();
 }
 
 void DocumentCommands::MailResults()
@@ -309,10 +313,14 @@ void DocumentCommands::MailResults()
     const bool saved = SaveResults(path);
     state.tables.documentFileName = documentName;
     state.core.lastSavePath = savePath;
-    if (!saved)
+    if (!saved) {
+        RemoveMailFolder();
         return;
+    }
     if (window.Network().MailResultFile(path))
         ui.ShowMessage(Text(DoneText), Text(DoneTitleText), bench::InformationIcon);
+    else
+        RemoveMailFolder();
 }
 
 namespace {

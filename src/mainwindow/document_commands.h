@@ -89,6 +89,8 @@ public:
     // Where the files for the mails are written: a folder of this run that only
     // the user can read, made at the first mail; empty when it cannot be made.
     QString MailFolder();
+    // Removes that folder with the files in it (a mail nothing took, and at exit).
+    void RemoveMailFolder() { mailFolder.reset(); }
 
 private:
     QString Text(int n) const;

@@ -70,16 +70,19 @@ void ExitSequence::ShutdownProgram()
     window.DestroyWindows();
     core::DoEvents();
     const QString update = state.network.ExitProgram;
-    if (!update.isEmpty() && network.VerifyDownloadedUpdate(update))
-        startProgram(update);
+    if (!update.isEmpty() && network.VerifyDownloadedUpdate(update)
+        && !startProgram(update, { state.core.programFolder }))
+        network.UpdateDidNotStart();
+    if (beforeEnd)
+        beforeEnd();
     endProcess(0);
 }
 
-bool ExitSequence::StartDetached(const QString& program)
+bool ExitSequence::StartDetached(const QString& program, const QStringList& arguments)
 {
     if (!QFileInfo(program).isFile())
         return false;
-    return QProcess::startDetached(program, {});
+    return QProcess::startDetached(program, arguments);
 }
 
 void ExitSequence::EndAtOnce(int code)

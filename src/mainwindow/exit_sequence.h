@@ -9,6 +9,7 @@
 #include "mainwindow/startup_window.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QCloseEvent;
@@ -19,8 +20,8 @@ inline constexpr int SaveResultsCommand = 14;
 
 class ExitSequence {
 public:
-    // Starts a program by path, without a shell; false when it could not be started.
-    using ProgramStarter = std::function<bool(const QString& program)>;
+    // Starts a program by path with its arguments, without a shell; false when it could not be started.
+    using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
     // Ends the process; returns only in tests.
     using ProcessEnder = std::function<void(int code)>;
 
@@ -42,13 +43,17 @@ public:
     // Whether the latest save of the results document succeeded; without one, no
     // save counts as done.
     void SetDocumentSaveCheck(std::function<bool()> check) { saveCheck = std::move(check); }
+    // Runs right before the process ends (it ends without unwinding): what the run
+    // leaves in the temporary folder goes.
+    void SetBeforeEnd(std::function<void()> cleanup) { beforeEnd = std::move(cleanup); }
 
     // Withdraws a public listing, hides both windows, saves the settings, destroys
-    // both windows, starts a downloaded update that passes its check, and ends.
+    // both windows, starts a downloaded update that passes its check (with the
+    // program folder as its argument, as after the download), and ends.
     void ShutdownProgram();
     bool ShuttingDown() const { return shuttingDown; }
 
-    static bool StartDetached(const QString& program);
+    static bool StartDetached(const QString& program, const QStringList& arguments);
     static void EndAtOnce(int code);
 
 private:
@@ -59,6 +64,7 @@ private:
     ProgramStarter startProgram;
     ProcessEnder endProcess;
     std::function<bool()> saveCheck;
+    std::function<void()> beforeEnd;
     bool shuttingDown = false;
 };
 

@@ -300,6 +300,9 @@ public:
     void LaunchHelp(int helpSwitch);
     // The help program's command line: program first, then its arguments.
     QStringList HelpCommandLine(int helpSwitch) const;
+    // The chosen language's folder by its real name, ending in "/": the chosen name is
+    // the one the menu shows (capitalised), and file names are case-sensitive.
+    QString LanguageFolder() const;
     void DialogButton(int n);
     // Escape: an open menu or drop-down closes; else the topmost usable frame's
     // close or cancel button is pressed.

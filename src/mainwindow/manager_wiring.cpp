@@ -20,6 +20,13 @@
 
 namespace mainwindow {
 
+namespace {
+
+constexpr int SettingsUnsavedText = 401;
+constexpr int SettingsFileTooLargeText = 402;
+
+} // namespace
+
 void Manager::BuildOperations()
 {
     DialogFrameControls frameControls;
@@ -157,7 +164,7 @@ void Manager::ShowMainWindow()
 
 void Manager::ShowUnknownCpuDialog(const QString& description)
 {
-    messages->ShowMessage(description, state.window.WindowTitle, 0);
+    mainwindow::ShowUnknownCpuDialog(*this, description, [this](int frame) { frames->ShowFrame(frame); });
 }
 
 void Manager::OpenResultsFile(const QString& path)
@@ -238,9 +245,9 @@ void Manager::SetNetwork(NetworkServices* network)
 void Manager::ShowSettingsUnsaved()
 {
     const QString file = services.registry ? services.registry->UserFile() : QString();
-    messages->ShowMessage(QStringLiteral("The settings could not be saved, so changes to them last only until "
-                                         "Brontal ends. Check that this file can be written:\n")
-            + file,
+    const bool tooLarge = services.registry && services.registry->UserFileTooLarge();
+    messages->ShowMessage(
+        state.texts.LanguageText(tooLarge ? SettingsFileTooLargeText : SettingsUnsavedText) + QLatin1Char('\n') + file,
         state.window.WindowTitle, 0);
 }
 

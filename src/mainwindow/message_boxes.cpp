@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace mainwindow {
@@ -183,8 +184,12 @@ void MessageBoxes::FillAndSize(const QString& text, const QString& title)
     const double labelTop = label.y() * tpp;
     const double px16 = values.pixels.px16;
     const double px8 = values.pixels.px8;
-    frame->ResizeTwips(
-        label.width() * tpp + labelLeft + px16, label.height() * tpp + labelTop + 3 * px16 + px8);
+    // A short text under a long title: the box is wide enough for the whole title
+    // and, right of it, the icon.
+    const double titleWidth = frame->ClBCaption1.Left() + frame->ClBCaption1.Width() + px8
+        + frame->ClBImage0.Width() + px8 + values.pixels.px1;
+    frame->ResizeTwips(std::max(label.width() * tpp + labelLeft + px16, titleWidth),
+        label.height() * tpp + labelTop + 3 * px16 + px8);
 }
 
 bool MessageBoxes::AskYesNo(const QString& text, const QString& title, int kind)

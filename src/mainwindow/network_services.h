@@ -44,6 +44,8 @@ public:
     virtual void ListServerPublicly(const QString& dialUpAddress) { (void)dialUpAddress; }
     // True only when the file may be started.
     virtual bool VerifyDownloadedUpdate(const QString& path) = 0;
+    // A verified update that could not be started at exit: removed, and the user told.
+    virtual void UpdateDidNotStart() { }
 
     // What the dialogs and text fields ask of the online side; nothing happens
     // until it is there.

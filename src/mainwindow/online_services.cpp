@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 
@@ -43,11 +44,12 @@ QString ProgressCaptionText(const appearance::TextTables& texts, int kind)
     return kind >= 0 && kind < int(std::size(numbers)) ? texts.LanguageText(numbers[kind]) : QString();
 }
 
-QString MailFailureText(platform::mail::MailResult result)
+constexpr int NoMailProgramText = 390;
+constexpr int MailRefusedText = 391;
+
+QString MailFailureText(const appearance::TextTables& texts, platform::mail::MailResult result)
 {
-    if (result == platform::mail::MailResult::SignOnFailed)
-        return QStringLiteral("The mail was not sent: no mail program was found on this computer.");
-    return QStringLiteral("The mail was not sent: the mail program did not take it.");
+    return texts.LanguageText(result == platform::mail::MailResult::SignOnFailed ? NoMailProgramText : MailRefusedText);
 }
 
 } // namespace
@@ -57,7 +59,8 @@ OnlineNetworkServices::OnlineNetworkServices(
     : OfflineNetworkServices(window.State().network)
     , window(window)
     , registry(registry)
-    , settings(network::ReadOnlineSettings(registry, qEnvironmentVariable("BRONTAL_SITE")))
+    , settings(network::ReadOnlineSettings(
+          registry, qEnvironmentVariable("BRONTAL_SITE"), qEnvironmentVariable("BRONTAL_UPDATE_KEY")))
     , mailSender(sender)
 {
     BrontalState& state = window.State();
@@ -87,9 +90,15 @@ OnlineNetworkServices::OnlineNetworkServices(
     startProgram = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    tellAtExit = [](const QString& text, const QString& title) { QMessageBox::warning(nullptr, title, text); };
 }
 
 OnlineNetworkServices::~OnlineNetworkServices() = default;
+
+void OnlineNetworkServices::SetExitTeller(std::function<void(const QString&, const QString&)> teller)
+{
+    tellAtExit = std::move(teller);
+}
 
 void OnlineNetworkServices::SetProgramStarter(std::function<bool(const QString&, const QStringList&)> starter)
 {
@@ -117,12 +126,10 @@ void OnlineNetworkServices::OpenWebPage(int page, const QString& address)
 {
     if (!window.WeBrowser)
         return;
-    const BrontalState& state = window.State();
     QString target;
     switch (page) {
     case 0:
-        target = QStringLiteral("file://") + state.core.programFolder + QStringLiteral("data/languages/")
-            + state.CurrentLanguageName + QStringLiteral("index.html");
+        target = QUrl::fromLocalFile(window.LanguageFolder() + QStringLiteral("index.html")).toString();
         break;
     case 1:
         target = site->SiteAddress(QStringLiteral("support.html"));
@@ -160,6 +167,15 @@ bool OnlineNetworkServices::VerifyDownloadedUpdate(const QString& path)
 {
     update->SetEnvironment(UpdateEnvironmentNow());
     return update->VerifyDownloadedUpdate(path);
+}
+
+void OnlineNetworkServices::UpdateDidNotStart()
+{
+    update->SetEnvironment(UpdateEnvironmentNow());
+    update->DiscardDownload();
+    const appearance::TextTables& texts = window.State().texts;
+    if (tellAtExit)
+        tellAtExit(texts.LanguageText(network::UpdateNotStartedText), texts.LanguageText(network::UpdateFailedTitle));
 }
 
 void OnlineNetworkServices::Navigate(const QString& address)
@@ -298,9 +314,18 @@ void OnlineNetworkServices::LoadServerList(int kind)
 
 bool OnlineNetworkServices::MailDone(bool handedOver)
 {
-    if (!handedOver)
-        window.Messages().ShowMessage(MailFailureText(mails->LastResult()), window.State().texts.LanguageText(156), 0);
-    return handedOver;
+    if (handedOver)
+        return true;
+    // The window was minimised for the mail program: it comes back before it says why the mail did not go.
+    if (window.isMinimized() || !window.isVisible()) {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+    }
+    window.raise();
+    window.activateWindow();
+    const appearance::TextTables& texts = window.State().texts;
+    window.Messages().ShowMessage(MailFailureText(texts, mails->LastResult()), texts.LanguageText(156), 0);
+    return false;
 }
 
 bool OnlineNetworkServices::MailReport(const QString& path)
@@ -441,9 +466,9 @@ bool OnlineNetworkServices::IsClient() const
 
 bool OnlineNetworkServices::InternetSession() const
 {
-    // A member cannot tell who put a link in; a host knows whether it listed itself.
+    // A member goes by how it joined; a host by whether it listed itself in a region.
     if (window.Session().Joined())
-        return true;
+        return window.Session().InternetMember();
     const QString region = ChosenRegionTag(network::HostRegionList);
     return window.Session().Hosting() && !region.isEmpty() && region != QLatin1String("lan");
 }

@@ -34,6 +34,7 @@ public:
     void OpenWebPage(int page, const QString& address) override;
     void UnlistServer() override;
     bool VerifyDownloadedUpdate(const QString& path) override;
+    void UpdateDidNotStart() override;
     void Navigate(const QString& address) override;
     void ShowWebProgress(int kind) override;
     void RunOnlineUpdate(int& requested) override;
@@ -61,6 +62,8 @@ public:
     network::OnlineUpdate& Update() { return *update; }
     // Tests start the installer with a recording starter.
     void SetProgramStarter(std::function<bool(const QString&, const QStringList&)> starter);
+    // How a failure is told once the window is gone (at exit); a plain message box unless a test replaces it.
+    void SetExitTeller(std::function<void(const QString& text, const QString& title)> teller);
 
 private:
     // network::OnlineWindow
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<network::OnlineUpdate> update;
     std::unique_ptr<network::Mails> mails;
     std::function<bool(const QString&, const QStringList&)> startProgram;
+    std::function<void(const QString&, const QString&)> tellAtExit;
     int lockDepth = 0;
 };
 

@@ -61,14 +61,18 @@ ProgramCommands::ProgramCommands(Manager& window, FileChooser& chooser, ExitSequ
     , exit(exit)
     , documents(window, chooser)
 {
-    if (exit)
+    if (exit) {
         exit->SetDocumentSaveCheck([this] { return documents.LastSaveSucceeded(); });
+        exit->SetBeforeEnd([this] { documents.RemoveMailFolder(); });
+    }
 }
 
 ProgramCommands::~ProgramCommands()
 {
-    if (exit)
+    if (exit) {
         exit->SetDocumentSaveCheck({});
+        exit->SetBeforeEnd({});
+    }
 }
 
 const QString& ProgramCommands::LastOpenedFile() const

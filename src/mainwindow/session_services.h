@@ -29,6 +29,9 @@ public:
     virtual bool Joined() const { return false; }
     virtual bool OfflineSession() const { return false; }
     virtual bool DedicatedServer() const { return false; }
+    // A member that joined from the directory or the public list, with the Internet
+    // option, or at a public address: its session's members are strangers.
+    virtual bool InternetMember() const { return false; }
 
     // Hosts a session with the hosting dialog's values.
     virtual void HostServer() { }

@@ -84,7 +84,8 @@ void SettingsStore::SaveSettings()
 
 void SettingsStore::CheckSettingsWritten()
 {
-    if (toldUnsaved || !registry.WritesFailed())
+    // A settings file too large to read is said here too, once the language is there.
+    if (toldUnsaved || (!registry.WritesFailed() && !registry.UserFileTooLarge()))
         return;
     toldUnsaved = true;
     window.ShowSettingsUnsaved();

@@ -51,6 +51,7 @@ constexpr CountField CountFields[] = {
     { ScoreRowsField, MinimumScoreLines, core::ScoreLinesCeiling, 164 },
 };
 constexpr int RaisedToMinimumText = 162;
+constexpr int LoweredToMaximumText = 400;
 
 controls::WriteBox* Field(Manager& window, int n)
 {
@@ -343,7 +344,7 @@ bool KeepCountInRange(Manager& window, int n, bool refocus)
         message = LanguageText(window, RaisedToMinimumText) + QLatin1Char(' ');
     } else if (value > count->maximum) {
         limit = count->maximum;
-        message = QStringLiteral("The largest value allowed is ");
+        message = LanguageText(window, LoweredToMaximumText) + QLatin1Char(' ');
     } else {
         return false;
     }

@@ -17,6 +17,9 @@ namespace mainwindow {
 
 namespace {
 
+constexpr int NoHelpProgramText = 397;
+constexpr int HelpProgramMissingText = 398;
+constexpr int HelpNotStartedText = 399;
 constexpr int ExitButton = 2;
 constexpr int SaveAndExitButton = 51;
 constexpr int SendButton = 0; // FrameButton(0)
@@ -69,17 +72,18 @@ void Manager::WindowCommand(int n)
     }
 }
 
+QString Manager::LanguageFolder() const
+{
+    const QString folder = languages ? languages->LanguageFolder() : QString();
+    return !folder.isEmpty() ? folder
+                             : state.core.programFolder + QStringLiteral("data/languages/") + state.CurrentLanguageName;
+}
+
 QStringList Manager::HelpCommandLine(int helpSwitch) const
 {
     static const QString switches[]
         = { QString(), QStringLiteral("-index"), QStringLiteral("-search"), QStringLiteral("-qrv") };
-    // The language's folder by its real name: the chosen name is the one the menu
-    // shows (capitalised), and file names are case-sensitive.
-    const QString folder = languages ? languages->LanguageFolder() : QString();
-    const QString languageFolder = !folder.isEmpty()
-        ? folder
-        : state.core.programFolder + QStringLiteral("data/languages/") + state.CurrentLanguageName;
-    QStringList line { state.settings.helpProgramPath, languageFolder + QStringLiteral("brontal.rlp") };
+    QStringList line { state.settings.helpProgramPath, LanguageFolder() + QStringLiteral("brontal.rlp") };
     if (helpSwitch >= 1 && helpSwitch <= 3)
         line << switches[helpSwitch];
     return line;
@@ -104,15 +108,14 @@ void Manager::LaunchHelp(int helpSwitch)
     // A help program that is not installed is not started; the user is told why
     // nothing opens.
     if (program.isEmpty() || !QFileInfo(program).isFile()) {
-        messages->ShowMessage(program.isEmpty()
-                ? QStringLiteral("No help program is set up, so the help cannot be shown.")
-                : QStringLiteral("The help program was not found, so the help cannot be shown:\n") + program,
+        messages->ShowMessage(program.isEmpty() ? state.texts.LanguageText(NoHelpProgramText)
+                                                : state.texts.LanguageText(HelpProgramMissingText) + QLatin1Char('\n') + program,
             state.window.WindowTitle, 0);
         return;
     }
     const auto start = services.startProgram ? services.startProgram : &StartDetachedProgram;
     if (!start(program, line))
-        messages->ShowMessage(QStringLiteral("The help program could not be started:\n") + program,
+        messages->ShowMessage(state.texts.LanguageText(HelpNotStartedText) + QLatin1Char('\n') + program,
             state.window.WindowTitle, 0);
 }
 

@@ -47,6 +47,7 @@ public:
     bool Joined() const override { return peer->Joined(); }
     bool OfflineSession() const override { return peer->OfflineSession(); }
     bool DedicatedServer() const override { return peer->DedicatedServer(); }
+    bool InternetMember() const override { return peer->InternetMember(); }
     void HostServer() override { peer->HostServer(); }
     void JoinServer(int source) override { peer->JoinServer(source); }
     void SearchServers() override { peer->SearchServers(); }

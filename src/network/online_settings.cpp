@@ -15,8 +15,10 @@ OnlineSettings DefaultOnlineSettings()
     settings.supportMailbox = QStringLiteral("support@brontal.invalid");
     settings.resultsMailbox = QStringLiteral("results@brontal.invalid");
     settings.hardwareMailbox = QStringLiteral("hardware@brontal.invalid");
-    // The maker's update-signing key; only updates signed with its secret half run.
-    settings.updatePublicKey = QStringLiteral("5e1b0c8a7f3d29e46b0a91c2d7e8f4a3b6c5d2e1f0a9b8c7d6e5f4a3b2c1d0e9");
+    // No update key is built in. The packager of an installation puts its public key
+    // into the machine defaults (UpdatePublicKey); until then every program update and
+    // data file from the site is refused.
+    settings.updatePublicKey.clear();
     settings.sendmailProgram = QStringLiteral("sendmail");
     return settings;
 }
@@ -29,7 +31,7 @@ QString BaseAddress(const QString& address)
     return base;
 }
 
-OnlineSettings ReadOnlineSettings(core::Registry& registry, const QString& siteOverride)
+OnlineSettings ReadOnlineSettings(core::Registry& registry, const QString& siteOverride, const QString& keyOverride)
 {
     OnlineSettings settings = DefaultOnlineSettings();
     const auto read = [&registry](const QString& name, QString& field) {
@@ -48,6 +50,8 @@ OnlineSettings ReadOnlineSettings(core::Registry& registry, const QString& siteO
     read(QStringLiteral("SendmailProgram"), settings.sendmailProgram);
     if (!siteOverride.trimmed().isEmpty())
         settings.siteMirrors.fill(BaseAddress(siteOverride));
+    if (!keyOverride.trimmed().isEmpty())
+        settings.updatePublicKey = keyOverride.trimmed();
     return settings;
 }
 

@@ -18,8 +18,6 @@ namespace network {
 namespace {
 
 constexpr int UnpackTimeoutMs = 60000;
-const QString UpdateRefusedText = QStringLiteral(
-    "The program update could not be downloaded whole with the maker's signature. It was deleted; nothing was started.");
 
 QList<qint64> VersionParts(const QString& version)
 {
@@ -57,15 +55,9 @@ qint64 AnnouncedSize(const QString& text)
     return ok && size > 0 ? size : 0;
 }
 
-bool CleanDataFile(const QByteArray& bytes)
+QStringList InstallerArguments(const UpdateEnvironment& environment)
 {
-    if (bytes.size() <= 1 || bytes.size() > core::MaxKeyValueFileSize || bytes.contains('\0'))
-        return false;
-    QString text;
-    core::BytesToText(bytes, text);
-    if (text.contains(QLatin1String("html"), Qt::CaseInsensitive))
-        return false;
-    return !core::ParseKeyValueLines(text).isEmpty();
+    return { environment.programFolder };
 }
 
 OnlineUpdate::OnlineUpdate(OnlineWindow& window, const appearance::TextTables& texts, SiteClient& site)
@@ -85,6 +77,13 @@ void OnlineUpdate::RunOnlineUpdate(int& requested, QString& exitProgram)
     }
     if (environment.writeLastUpdateDay)
         environment.writeLastUpdateDay(today);
+    const bool asked = requested == -1;
+    // Without the site file nothing was compared: a check the user asked for says so
+    // instead of reporting that nothing newer exists.
+    if (asked && site.SiteState() != SiteOnline) {
+        window.ShowMessage(texts.LanguageText(SiteUnreachableText), texts.LanguageText(UpdateFailedTitle), 0);
+        return;
+    }
     window.ShowWebProgress(ProgressUpdateCheck);
     window.EnableMainWindow(false);
 
@@ -96,13 +95,17 @@ void OnlineUpdate::RunOnlineUpdate(int& requested, QString& exitProgram)
         if (window.AskYesNo(question, texts.LanguageText(66), 2))
             UpdateProgram(exitProgram);
     }
-    UpdateDataFile(record.cpuDatabaseSize, environment.installedCpuDatabase, environment.cpuDatabaseTarget,
-        ProgressCpuDownload, QStringLiteral("update/bntcpudb.upd"), requested);
-    UpdateDataFile(record.badWordListSize, environment.installedBadWordList, environment.badWordListTarget,
-        ProgressBadWordDownload, QStringLiteral("update/bntbadlg.upd"), requested);
+    bool dataFilesDone = UpdateDataFile(record.cpuDatabaseSize, environment.installedCpuDatabase,
+        environment.cpuDatabaseTarget, ProgressCpuDownload, QStringLiteral("update/bntcpudb.upd"), requested);
+    dataFilesDone = UpdateDataFile(record.badWordListSize, environment.installedBadWordList,
+                        environment.badWordListTarget, ProgressBadWordDownload, QStringLiteral("update/bntbadlg.upd"),
+                        requested)
+        && dataFilesDone;
 
     window.HideWebProgress();
     window.EnableMainWindow(true);
+    if (asked && !dataFilesDone)
+        window.ShowMessage(texts.LanguageText(DataFileRefusedText), texts.LanguageText(UpdateFailedTitle), 0);
     if (requested == -1)
         window.ShowMessage(texts.LanguageText(67), texts.LanguageText(68), 1);
 }
@@ -119,36 +122,40 @@ void OnlineUpdate::UpdateProgram(QString& exitProgram)
         || !core::SaveBytes(ArchivePath(), archive) || !core::SaveBytes(SignaturePath(), signature)
         || !ArchiveSigned() || !Unpack() || !ArchiveSigned()) {
         Discard();
-        window.ShowMessage(UpdateRefusedText, texts.LanguageText(66), 0);
+        window.ShowMessage(texts.LanguageText(UpdateRefusedText), texts.LanguageText(UpdateFailedTitle), 0);
         return;
     }
     if (environment.saveSettings)
         environment.saveSettings();
     const QString installer = InstallerPath();
-    if (!environment.startProgram || !environment.startProgram(installer, { environment.programFolder }))
+    if (!environment.startProgram || !environment.startProgram(installer, InstallerArguments(environment))) {
+        Discard();
+        window.ShowMessage(texts.LanguageText(UpdateNotStartedText), texts.LanguageText(UpdateFailedTitle), 0);
         return;
+    }
     exitProgram = installer;
     window.ShowMessage(texts.LanguageText(285), texts.LanguageText(286), 1);
 }
 
-void OnlineUpdate::UpdateDataFile(const QString& announced, const QString& installed, const QString& target,
+bool OnlineUpdate::UpdateDataFile(const QString& announced, const QString& installed, const QString& target,
     int progressKind, const QString& sitePath, int& requested)
 {
     const qint64 installedSize = FileSize(installed);
     if (installedSize >= AnnouncedSize(announced))
-        return;
+        return true;
     requested = 0;
     window.ShowWebProgress(progressKind);
     const QByteArray bytes = site.FetchUrlBytes(site.SiteAddress(sitePath), core::MaxKeyValueFileSize);
     if (!core::ReplyBytesUsable(bytes, texts.LanguageText(18)) || bytes.size() <= installedSize)
-        return;
+        return false;
+    // The data files steer what the program shows and filters: only the maker's signed
+    // ones are taken, whatever their text looks like. A malformed signature is no signature.
     const QByteArray signature = site.FetchUrlBytes(site.SiteAddress(sitePath + QStringLiteral(".sig")), SignatureBytes);
-    const bool signedFile = signature.size() == SignatureBytes;
-    if (signedFile ? !SignatureValid(bytes, signature, publicKey) : !CleanDataFile(bytes))
-        return;
+    if (!SignatureValid(bytes, signature, publicKey))
+        return false;
     QDir().mkpath(QFileInfo(target).absolutePath());
     // Written beside the old file and renamed over it: the old one stays until the new one is whole.
-    core::SaveBytes(target, bytes);
+    return core::SaveBytes(target, bytes);
 }
 
 bool OnlineUpdate::ArchiveSigned() const

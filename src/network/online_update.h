@@ -7,7 +7,8 @@
 // signature is checked on the downloaded bytes before they are kept, on the
 // file before its installer is unpacked and made executable, and again right
 // before the installer starts (also at exit). Whatever fails is deleted and
-// never run.
+// never run. The data files are signed the same way ("update/bntcpudb.upd.sig"):
+// one without a valid signature by the update key is not installed.
 #pragma once
 
 #include "network/site_client.h"
@@ -26,8 +27,13 @@ inline constexpr qint64 MaxUpdateBytes = 256 * 1024 * 1024;
 int CompareVersions(const QString& a, const QString& b);
 // An announced size as a number; an empty or non-numeric text is 0.
 qint64 AnnouncedSize(const QString& text);
-// A data file's text is clean: key-value lines, no NUL byte, no "html", within the key-value cap.
-bool CleanDataFile(const QByteArray& bytes);
+
+// Texts of the online update beyond the numbered ones of the site and update dialogs.
+inline constexpr int UpdateRefusedText = 392;
+inline constexpr int DataFileRefusedText = 393;
+inline constexpr int SiteUnreachableText = 394;
+inline constexpr int UpdateNotStartedText = 395;
+inline constexpr int UpdateFailedTitle = 396;
 
 struct UpdateEnvironment {
     QString versionText; // the running program's version
@@ -45,6 +51,9 @@ struct UpdateEnvironment {
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
 };
 
+// What the installer is given: the program folder it updates.
+QStringList InstallerArguments(const UpdateEnvironment& environment);
+
 class OnlineUpdate {
 public:
     OnlineUpdate(OnlineWindow& window, const appearance::TextTables& texts, SiteClient& site);
@@ -58,6 +67,9 @@ public:
     // The installer at path may start: it is the one unpacked from the kept
     // archive, whose signature still holds; it is unpacked afresh from it.
     bool VerifyDownloadedUpdate(const QString& path);
+    // Deletes the kept archive, its signature and the unpacked installer (an installer
+    // that did not start leaves nothing behind).
+    void DiscardDownload() { Discard(); }
 
     QString ArchivePath() const { return environment.updateFolder + QStringLiteral("update.upd"); }
     QString SignaturePath() const { return ArchivePath() + QStringLiteral(".sig"); }
@@ -65,7 +77,8 @@ public:
 
 private:
     void UpdateProgram(QString& exitProgram);
-    void UpdateDataFile(const QString& announced, const QString& installed, const QString& target, int progressKind,
+    // false when a newer file was announced and could not be installed.
+    bool UpdateDataFile(const QString& announced, const QString& installed, const QString& target, int progressKind,
         const QString& sitePath, int& requested);
     bool ArchiveSigned() const;
     bool Unpack();

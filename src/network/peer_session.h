@@ -89,6 +89,10 @@ public:
     bool SessionOpen() const { return roles.SessionOpen(); }
     bool DedicatedServer() const { return values.DedicatedServer; }
     const SessionValues& Values() const { return values; }
+    // A member among strangers: joined from the directory or the public list, with the
+    // Internet option, or at an address outside loopback and the private networks.
+    // A member of a LAN session may reach this machine's and the LAN's pages.
+    bool InternetMember() const;
     // The port the host listens on (the system's choice when hosting on port 0).
     quint16 ListenPort() const { return sockets.ListenPort(); }
     // The sockets, for tools and tests that watch the slots.

@@ -48,9 +48,16 @@ bool SeenServer(const core::TextTable& table, int addressColumn, int portColumn,
 
 } // namespace
 
+QString CleanServerName(const QString& name)
+{
+    QString clean = name;
+    clean.remove(QLatin1Char(';'));
+    return clean;
+}
+
 QString AddRequest(const ListingRequest& request)
 {
-    return QStringLiteral("db/add.php?name=") + Encoded(request.name) + QStringLiteral("&ip=") + Encoded(request.ip)
+    return QStringLiteral("db/add.php?name=") + Encoded(CleanServerName(request.name)) + QStringLiteral("&ip=") + Encoded(request.ip)
         + QStringLiteral("&port=") + Encoded(request.port) + QStringLiteral("&protected=")
         + (request.passwordProtected ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral("&country=")
         + Encoded(request.country.toLower());

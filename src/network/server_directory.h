@@ -28,7 +28,11 @@ struct ListingRequest {
     QString country; // the region tag, lower-cased
 };
 
-// The relative request paths, every value percent-encoded as UTF-8.
+// The hosted server's name as the session and the directory carry it: ";" ends a
+// field of the directory's rows, so it is taken out.
+QString CleanServerName(const QString& name);
+
+// The relative request paths, every value percent-encoded as UTF-8; the name is cleaned.
 QString AddRequest(const ListingRequest& request);
 QString RemoveRequest(int listingId);
 QString ListRequest(const QString& regionTag);

@@ -3,6 +3,8 @@
 #include "network/peer_session.h"
 
 #include "network/chat_log.h"
+#include "network/server_directory.h"
+#include "platform/inet/transfer.h"
 
 namespace network {
 
@@ -130,8 +132,7 @@ bool PeerSession::HostServer()
 
 void PeerSession::ReadHostSettings(const SessionFields& fields)
 {
-    values.HostedServerName = fields.serverName;
-    values.HostedServerName.remove(QLatin1Char(';'));
+    values.HostedServerName = CleanServerName(fields.serverName);
     values.ConnectPort = PortFromText(fields.hostPort, allowSystemPort).value_or(DefaultSessionPort);
     sessionPassword = fields.password.trimmed().toLower();
     values.ConnectFlag = fields.internetServer;
@@ -187,6 +188,17 @@ std::optional<PeerSession::JoinTarget> PeerSession::ChooseServer(int source, con
     }
     target.port = *port;
     return target;
+}
+
+bool PeerSession::InternetMember() const
+{
+    if (!Joined() || Probing())
+        return false;
+    if (values.ConnectFlag)
+        return true;
+    // A name is not looked up here: only an address known to be local makes a LAN session.
+    const QHostAddress address(values.ConnectHost.trimmed());
+    return address.isNull() || !platform::inet::IsNonPublicAddress(address);
 }
 
 void PeerSession::SetConnectTarget(const QString& host, int port, bool internet)

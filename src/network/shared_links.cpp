@@ -18,6 +18,9 @@ QString NormalisedLinkAddress(const QString& address)
 {
     QString rest = address.trimmed();
     rest.remove(QStringLiteral("http://"));
+    // A secure address keeps the scheme the user typed.
+    if (rest.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return rest;
     return QStringLiteral("http://") + rest;
 }
 

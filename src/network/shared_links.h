@@ -19,7 +19,7 @@ inline constexpr int LinkReachable = 2;
 inline constexpr qint64 MaxLinkBytes = 2 * 1024 * 1024;
 inline constexpr int MaxLinkRedirects = 3;
 
-// "http://" + the address with every "http://" removed.
+// "http://" + the address with every "http://" removed; an "https://" address keeps its scheme.
 QString NormalisedLinkAddress(const QString& address);
 
 class SharedLinks {

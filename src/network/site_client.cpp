@@ -103,6 +103,8 @@ void SiteClient::GoOnline(int mode, bool alwaysConnect)
         QString reply;
         core::BytesToText(bytes, reply);
         if (SiteFileUsable(reply)) {
+            // A NUL is no text: it would show as a box in the region lists.
+            reply.remove(QChar(u'\0'));
             core::ConfigTargets targets;
             targets.badWordList = &badWordList;
             targets.updateRecord = &updateRecord;

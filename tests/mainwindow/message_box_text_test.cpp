@@ -103,4 +103,21 @@ TEST_P(MessageBoxText, EveryLineIsDrawnInsideTheLabelAndTheFrame)
 INSTANTIATE_TEST_SUITE_P(Messages, MessageBoxText, ::testing::ValuesIn(messageCases),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
+// A short text under a long title: the box is as wide as the title, whose icon
+// stands right of it, not over it.
+TEST(MessageBoxTitle, AShortTextKeepsItsTitleWholeAndClearOfTheIcon)
+{
+    for (const double tpp : { 15.0, 12.0 }) {
+        ManagerWorld w(1024, 768, {}, tpp);
+        mainwindow::Manager& m = w.M();
+        m.Messages().ShowMessage(QStringLiteral("Gone."), QStringLiteral("Error 100002 while saving"), 0);
+        QApplication::processEvents();
+        const controls::ControllerBox& frame = *m.ControllerBox[mainwindow::MessageFrame];
+        ASSERT_TRUE(frame.isVisible());
+        const double titleRight = frame.ClBCaption1.Left() + frame.ClBCaption1.Width();
+        EXPECT_LT(titleRight, frame.ClBImage0.Left()) << tpp;
+        EXPECT_LE(frame.ClBImage0.Left() + frame.ClBImage0.Width(), frame.width() * tpp) << tpp;
+    }
+}
+
 } // namespace

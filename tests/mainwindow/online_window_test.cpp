@@ -1,12 +1,22 @@
 // The online side in the main window against the stand-in site: going online
-// fills the region lists, page 4 shows the site's pages, the progress panel
-// takes its caption, and the processor mail records itself only when it went.
+// fills the region lists, page 4 shows the site's pages and the local start page
+// of the staged tree, the progress panel takes its caption, the unknown-processor
+// dialog comes up at start and its mail records itself only when it went, and
+// the settings dialog's OK and Apply put the proxy to use.
 #include "mainwindow/online_services.h"
 
 #include "core/registry_access.h"
+#include "mainwindow/about_info.h"
+#include "mainwindow/brontal_program.h"
+#include "mainwindow/dialog_frames.h"
 #include "manager_world.h"
 #include "platform/mail/recording_mail_sender.h"
+#include "support/scoped_env.h"
 #include "support/site_standin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -59,6 +69,45 @@ TEST(OnlineWindow, GoingOnlineFillsTheListsAndPageFourShowsTheSitesPages)
     EXPECT_FALSE(window.WeBrowser->toPlainText().contains("root:"));
 }
 
+TEST(OnlineWindow, TheServerPictureShowsAtItsOwnSize)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn);
+    mainwindow::Manager& window = w.world.M();
+    w.online->GoOnline(0);
+    w.online->LoadServerList(1);
+    window.FrameList[6]->SetListIndex(0);
+    window.Frames().ShowFrame(23);
+    w.online->ShowServerPicture();
+    QApplication::processEvents();
+    controls::PlainImage& shown = *window.FrameImage[16];
+    ASSERT_EQ(shown.Picture().size(), QSize(160, 120));
+    EXPECT_EQ(shown.size(), QSize(160, 120));
+    // Drawn whole: the picture's own corner pixels are where they are in the file.
+    const QImage drawn = shown.grab().toImage();
+    const QImage file = shown.Picture().toImage();
+    for (const QPoint at : { QPoint(2, 2), QPoint(157, 117), QPoint(80, 60) })
+        EXPECT_EQ(drawn.pixelColor(at), file.pixelColor(at)) << at.x() << "," << at.y();
+    // It stays within the dialog, beside its caption and above the list's buttons.
+    const QRect frame = window.ControllerBox[23]->rect();
+    EXPECT_TRUE(frame.contains(shown.geometry()));
+    EXPECT_LT(shown.geometry().bottom(), window.CommandButton[61]->geometry().top());
+}
+
+TEST(OnlineWindow, TheWebPagesLabelStandsBesideTheLinkList)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn);
+    mainwindow::Manager& window = w.world.M();
+    const QRect label = window.LightLabel[3]->geometry();
+    const QRect list = window.FrameList[2]->geometry();
+    EXPECT_EQ(label.top(), list.top());
+    EXPECT_LT(label.right(), list.left());
+    EXPECT_GT(list.height(), label.height());
+}
+
 TEST(OnlineWindow, TheProgressPanelShowsTheCaptionOfItsKind)
 {
     SiteStandIn standIn;
@@ -82,6 +131,105 @@ TEST(OnlineWindow, TheProcessorMailIsRecordedOnlyWhenItWent)
         EXPECT_EQ(w.sender.sent[0].message.recipient, "hardware@brontal.invalid");
         EXPECT_EQ(core::ReadSetting(w.registry, core::SettingsKey, "SentCPUInfo"), sent ? "1" : "");
         EXPECT_EQ(w.world.M().FrameLabel[25]->Caption() == "T171", sent);
+    }
+}
+
+// Brontal as main() starts it, on the staged tree, with a settings and data folder
+// of its own whose processor list does not know this processor.
+struct StagedProgram {
+    explicit StagedProgram(const QString& home, SiteStandIn& standIn, platform::mail::RecordingMailSender& sender)
+        : homeEnv("HOME", home.toLocal8Bit())
+        , config("XDG_CONFIG_HOME", (home + "/config").toLocal8Bit())
+        , data("XDG_DATA_HOME", (home + "/data").toLocal8Bit())
+        , site("BRONTAL_SITE", standIn.Base().toLocal8Bit())
+        , program({ QStringLiteral("brontal") })
+    {
+        services.registry = &program.Registry();
+        services.session = &program.Session();
+        window = std::make_unique<mainwindow::Manager>(program.State(), services);
+        online = std::make_unique<mainwindow::OnlineNetworkServices>(*window, program.Registry(), &sender);
+        online->SetSession(&program.Session());
+        program.UseNetwork(online.get());
+        window->SetNetwork(online.get());
+        program.Start(*window);
+        program.StartupSequence().OnTimerTimer(0);
+    }
+    ~StagedProgram() { window->SetNetwork(nullptr); }
+
+    ScopedEnv homeEnv;
+    ScopedEnv config;
+    ScopedEnv data;
+    ScopedEnv site;
+    mainwindow::BrontalProgram program;
+    mainwindow::Manager::Services services;
+    std::unique_ptr<mainwindow::Manager> window;
+    std::unique_ptr<mainwindow::OnlineNetworkServices> online;
+};
+
+TEST(OnlineStartUp, ShowsTheLocalStartPageAndAsksAboutAnUnknownProcessorUntilItIsMailed)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir().mkpath(home.filePath("data/brontal")));
+    QFile database(home.filePath("data/brontal/bntcpudb.dat"));
+    ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+    database.write("' No processor is known here\r\n1=Nothing Known\r\n");
+    database.close();
+    platform::mail::RecordingMailSender sender;
+    {
+        StagedProgram brontal(home.path(), standIn, sender);
+        mainwindow::Manager& window = *brontal.window;
+        // Page 4's start page: the language folder by its real name on the staged tree.
+        const QString page = window.WeBrowser->toPlainText();
+        EXPECT_TRUE(page.contains("Welcome to Brontal")) << page.toStdString();
+        EXPECT_FALSE(page.contains("could not be read")) << page.toStdString();
+
+        ASSERT_TRUE(window.ControllerBox[mainwindow::UnknownCpuFrame]->isVisible());
+        EXPECT_FALSE(window.FrameLabel[39]->Caption().trimmed().isEmpty());
+        EXPECT_FALSE(window.ControllerBox[mainwindow::MessageFrame]->isVisible()) << "no bare error box";
+        window.WriteBox[25]->SetText("A test machine's processor");
+        window.DialogButton(47);
+        ASSERT_EQ(sender.sent.size(), 1u);
+        EXPECT_EQ(sender.sent[0].message.subject, "CPU Info Update");
+        EXPECT_TRUE(sender.sent[0].message.noteText.contains("A test machine's processor"));
+        EXPECT_EQ(core::ReadSetting(brontal.program.Registry(), core::SettingsKey, "SentCPUInfo"), "1");
+        EXPECT_FALSE(window.ControllerBox[mainwindow::UnknownCpuFrame]->isVisible());
+    }
+    // Mailed once: the next start does not ask again.
+    StagedProgram again(home.path(), standIn, sender);
+    EXPECT_FALSE(again.window->ControllerBox[mainwindow::UnknownCpuFrame]->isVisible());
+    EXPECT_EQ(sender.sent.size(), 1u);
+}
+
+TEST(OnlineWindow, OkAndApplyPutTheTypedProxyToUse)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    for (const int button : { 40, 42 }) {
+        OnlineWorld w(standIn);
+        mainwindow::Manager& window = w.world.M();
+        // Mirrors that only the proxy reaches.
+        w.online->Site().SetMirrors({ "http://www.brontal.invalid/", "http://www.brontal.invalid/",
+            "http://www.brontal.invalid/", "http://www.brontal.invalid/" });
+        window.Frames().ShowFrame(14);
+        controls::WriteBox& type = *window.WriteBox[18];
+        type.DDList_Clear();
+        type.DDList_Add("System default", "0");
+        type.DDList_Add("Direct connection", "1");
+        type.DDList_Add("Proxy server", "2");
+        // "Proxy server" first, then its host and port: the choice alone applied an empty proxy.
+        type.SetListIndex(2);
+        window.WriteBoxAction(18);
+        window.WriteBox[19]->SetText("127.0.0.1");
+        window.WriteBox[20]->SetText(QString::number(standIn.Port()));
+        window.DialogButton(button);
+        EXPECT_EQ(window.WebTransfer().ProxyText(), "127.0.0.1:" + QString::number(standIn.Port())) << button;
+        const int before = standIn.Hits("proxied");
+        w.online->GoOnline(0);
+        EXPECT_EQ(w.online->LinkState(1), 2) << button;
+        EXPECT_GT(standIn.Hits("proxied"), before) << "the site file came through the proxy, button " << button;
     }
 }
 

@@ -118,6 +118,7 @@ public:
         steps << QStringLiteral("VerifyDownloadedUpdate ") + path;
         return acceptUpdate;
     }
+    void UpdateDidNotStart() override { steps << QStringLiteral("UpdateDidNotStart"); }
 
     bool acceptUpdate = false;
 

@@ -93,9 +93,10 @@ protected:
         , store(state, registry, window, cpu, FixedMemory)
         , exit(
               state, window, network, store,
-              [this](const QString& program) {
+              [this](const QString& program, const QStringList& arguments) {
                   started << program;
-                  return true;
+                  startArguments << arguments;
+                  return startWorks;
               },
               [this](int code) { endCode = code; })
     {
@@ -140,6 +141,8 @@ protected:
     FixedCpu cpu;
     SettingsStore store;
     QStringList started;
+    QList<QStringList> startArguments;
+    bool startWorks = true;
     int endCode = -1;
     ExitSequence exit;
 };
@@ -412,13 +415,15 @@ TEST(BrontalExecutable, WithoutADisplaySaysSoInOneLineAndFails)
     EXPECT_TRUE(said.contains(QStringLiteral("display"))) << said.toStdString();
 }
 
-// ExitProgram at the end: nothing, a file that fails the check, a file that passes.
+// ExitProgram at the end: nothing, a file that fails the check, a file that passes,
+// one that passes and cannot be started.
 struct UpdateCase {
     const char* name;
     QString exitProgram;
     bool verified;
     bool asked;
     bool started;
+    bool startWorks = true;
 };
 
 class ExitUpdate : public StartupExit, public ::testing::WithParamInterface<UpdateCase> { };
@@ -428,19 +433,25 @@ TEST_P(ExitUpdate, StartsOnlyAVerifiedUpdate)
     const UpdateCase& c = GetParam();
     state.network.ExitProgram = c.exitProgram;
     network.acceptUpdate = c.verified;
+    state.core.programFolder = QStringLiteral("/opt/brontal/share/brontal/");
+    startWorks = c.startWorks;
     exit.ShutdownProgram();
     EXPECT_EQ(steps.filter("VerifyDownloadedUpdate").size(), c.asked ? 1 : 0);
     EXPECT_EQ(started.size(), c.started ? 1 : 0);
     if (c.started) {
         EXPECT_EQ(started.front(), c.exitProgram);
+        // The installer learns which installation to update, as after the download.
+        EXPECT_EQ(startArguments.front(), QStringList { state.core.programFolder });
     }
+    EXPECT_EQ(steps.contains("UpdateDidNotStart"), c.started && !c.startWorks);
     EXPECT_EQ(endCode, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Updates, ExitUpdate,
     ::testing::Values(UpdateCase { "None", QString(), true, false, false },
         UpdateCase { "Unverified", QStringLiteral("/data/updates/update.bin"), false, true, false },
-        UpdateCase { "Verified", QStringLiteral("/data/updates/update.bin"), true, true, true }),
+        UpdateCase { "Verified", QStringLiteral("/data/updates/update.bin"), true, true, true },
+        UpdateCase { "VerifiedButNotStarted", QStringLiteral("/data/updates/update.bin"), true, true, true, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupExit, ShutdownHidesSavesDestroysThenEnds)

@@ -180,12 +180,17 @@ TEST_F(WindowCommands, HelpCommandRunsTheHelpProgramAndWritesTheSummary)
 TEST_F(WindowCommands, NoHelpProgramStartsNothingButSaysSoAndTheSummaryIsWritten)
 {
     core::CreateSettingsKey(registry, core::SharedSettingsKey);
+    // The texts come from the language file.
+    world.state.texts.SetLanguageText(397, QStringLiteral("No help program is set up."));
+    world.state.texts.SetLanguageText(398, QStringLiteral("The help program is missing:"));
     for (const QString& path : { QString(), folder.filePath(QStringLiteral("missing/quorva")) }) {
         world.state.settings.helpProgramPath = path;
         m.LaunchHelp(3);
         EXPECT_TRUE(started.empty()) << path.toStdString();
         EXPECT_FALSE(m.ControllerBox[MessageFrame]->isHidden()) << path.toStdString();
-        EXPECT_TRUE(m.FrameLabel[25]->Caption().contains(QStringLiteral("help"))) << path.toStdString();
+        EXPECT_TRUE(m.FrameLabel[25]->Caption().startsWith(
+            path.isEmpty() ? QStringLiteral("No help program is set up.") : QStringLiteral("The help program is missing:")))
+            << path.toStdString();
         EXPECT_TRUE(m.FrameLabel[25]->Caption().contains(path)) << path.toStdString();
         emit m.CommandButton[MessageOkButton]->Click();
     }
@@ -199,16 +204,18 @@ TEST_F(WindowCommands, AHelpProgramThatWillNotStartIsReported)
     Write(help, "x");
     world.state.settings.helpProgramPath = help;
     startSucceeds = false;
+    world.state.texts.SetLanguageText(399, QStringLiteral("The help program could not be started:"));
     m.LaunchHelp(0);
     EXPECT_FALSE(m.ControllerBox[MessageFrame]->isHidden());
-    EXPECT_TRUE(m.FrameLabel[25]->Caption().contains(help));
+    EXPECT_EQ(m.FrameLabel[25]->Caption(), QStringLiteral("The help program could not be started:\n") + help);
 }
 
 TEST_F(WindowCommands, SettingsThatCannotBeSavedAreToldWithTheFile)
 {
+    world.state.texts.SetLanguageText(401, QStringLiteral("Not saved:"));
     m.ShowSettingsUnsaved();
     EXPECT_FALSE(m.ControllerBox[MessageFrame]->isHidden());
-    EXPECT_TRUE(m.FrameLabel[25]->Caption().contains(registry.UserFile()));
+    EXPECT_EQ(m.FrameLabel[25]->Caption(), QStringLiteral("Not saved:\n") + registry.UserFile());
 }
 
 // This process's children that have ended but were never reaped.
@@ -261,7 +268,7 @@ protected:
         : network(steps, world.state.network)
         , store(world.state, registry, m, cpu, FixedMemory)
         , exit(
-              world.state, m, network, store, [](const QString&) { return true; },
+              world.state, m, network, store, [](const QString&, const QStringList&) { return true; },
               [this](int code) { endCode = code; })
     {
         m.SetExitSequence(&exit);

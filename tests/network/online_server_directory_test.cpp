@@ -181,6 +181,26 @@ TEST(OnlineServerDirectory, ListSearchAndUnlistAgainstTheDirectory)
     EXPECT_TRUE(standIn.Listings()[0].contains("Elsewhere"));
 }
 
+// A ";" ends a field of the directory's rows: the name is listed as the session
+// carries it, and the list shows the one server at its real address.
+TEST(OnlineServerDirectory, ASemicolonInTheNameForgesNoRow)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    DirectoryWorld w(standIn);
+    const QString typed = "Alice & Co; 127.0.0.1; 1; x";
+    EXPECT_FALSE(network::AddRequest({ typed, "10.0.0.1", "27960", false, "eu" }).contains("%3B"));
+    w.directory.ListServerPublicly(true, { typed, "10.0.0.1", "27960", false, "eu" });
+    ASSERT_EQ(standIn.Listings().size(), 1);
+    EXPECT_EQ(standIn.Listings()[0],
+        QString::number(w.directory.ListingId()) + ";" + network::CleanServerName(typed) + ";10.0.0.1;27960;0;eu;");
+    w.directory.LoadServerList(0);
+    ASSERT_EQ(w.tables.foundServers.Rows(), 1);
+    EXPECT_EQ(w.tables.foundServers.Cell(0, 0), "Alice & Co 127.0.0.1 1 x");
+    EXPECT_EQ(w.tables.foundServers.Cell(2, 0), "10.0.0.1");
+    EXPECT_EQ(w.tables.foundServers.Cell(3, 0), "27960");
+}
+
 TEST(OnlineServerDirectory, AnUnreachableDirectoryShowsTheEmptyRowAndTheFailure)
 {
     SiteStandIn standIn(QString(), "errorpage");

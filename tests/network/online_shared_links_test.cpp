@@ -38,7 +38,11 @@ TEST(OnlineSharedLinks, AddressesGetExactlyOneScheme)
     const std::vector<std::pair<QString, QString>> cases {
         { "www.example.org", "http://www.example.org" },
         { "http://http://www.example.org/", "http://www.example.org/" },
-        { "https://www.example.org/", "http://https://www.example.org/" },
+        // A secure address keeps the scheme typed, also behind a repeated "http://".
+        { "https://www.example.org/", "https://www.example.org/" },
+        { "HTTPS://www.example.org/", "HTTPS://www.example.org/" },
+        { "http://https://www.example.org/a", "https://www.example.org/a" },
+        { "  www.example.org/https://x ", "http://www.example.org/https://x" },
     };
     for (const auto& [typed, stored] : cases)
         EXPECT_EQ(network::NormalisedLinkAddress(typed), stored) << typed.toStdString();

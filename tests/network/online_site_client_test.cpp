@@ -7,6 +7,7 @@
 #include "support/site_standin.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,22 @@ TEST(OnlineSiteClient, GoingOnlineFillsTheRegionListsAndTheUpdateRecord)
     EXPECT_FALSE(site.client.WebBusy());
     EXPECT_EQ(site.window.log.first(), "lock");
     EXPECT_EQ(site.window.log.last(), "hide progress");
+}
+
+TEST(OnlineSiteClient, ANulInTheSiteFileDoesNotReachTheRegionLists)
+{
+    QTemporaryDir root;
+    QFile file(root.filePath("brontal.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("add_www=Eur\0ope;e\0u\r\nbwf=ba\0d\r\n", 31));
+    file.close();
+    SiteStandIn standIn(root.path());
+    ASSERT_TRUE(standIn.Running());
+    Site site;
+    site.Mirrors(standIn);
+    site.client.GoOnline(0, false);
+    EXPECT_EQ(site.window.regions[network::HostRegionList], (QStringList { "Europe|eu" }));
+    EXPECT_EQ(site.badWords, (core::TextList { "bad" }));
 }
 
 TEST(OnlineSiteClient, StartUpWithoutAlwaysConnectMakesNoRequest)

@@ -3,6 +3,7 @@
 // failed downloads that are deleted and never run, and the data files.
 #include "network/online_update.h"
 
+#include "network/online_settings.h"
 #include "network/update_signature.h"
 #include "recording_online_window.h"
 #include "support/site_standin.h"
@@ -222,8 +223,7 @@ TEST_P(BadUpdates, AreDeletedAndNeverRun)
     EXPECT_FALSE(Marker());
     EXPECT_FALSE(Kept());
     EXPECT_TRUE(run.exitProgram.isEmpty());
-    ASSERT_EQ(run.window.messages.size(), 1);
-    EXPECT_TRUE(run.window.messages[0].startsWith("The program update could not be downloaded whole"));
+    EXPECT_EQ(run.window.messages, QStringList { "T392|T396|0" });
 }
 
 std::string BadUpdateName(const ::testing::TestParamInfo<int>& info)
@@ -280,24 +280,33 @@ TEST_F(UpdateWorld, NothingNewShowsTheMessageOnlyWhenAsked)
     EXPECT_TRUE(notAsked.window.messages.isEmpty());
 }
 
-TEST_F(UpdateWorld, DataFilesAreReplacedOnlyWhenLargerAndSignedOrClean)
+TEST_F(UpdateWorld, DataFilesAreReplacedOnlyWhenLargerAndSignedByTheUpdateKey)
 {
     const QByteArray oldDatabase = "cpu=1\r\n";
     const QByteArray newDatabase = "cpu=1\r\ncpu=2\r\ncpu=3\r\n";
+    QByteArray otherPublic;
+    QByteArray otherSecret;
+    ASSERT_TRUE(network::GenerateKeyPair(otherPublic, otherSecret));
+    const QString refused = "T393|T396|0";
+    const QString nothingNew = "T67|T68|1";
     struct Case {
         const char* name;
         QByteArray served;
         QByteArray signature; // empty: none on the site
         qint64 announced;
         bool replaced;
+        QString message; // what the check the user asked for ends with
     };
     const std::vector<Case> cases {
-        { "LargerAndClean", newDatabase, {}, newDatabase.size(), true },
-        { "LargerAndSigned", newDatabase, network::Sign(newDatabase, secretKey), newDatabase.size(), true },
-        { "LargerWithABadSignature", newDatabase, QByteArray(64, 'x'), newDatabase.size(), false },
-        { "AnErrorPage", "<html><body>gone</body></html>\r\n", {}, 40, false },
-        { "NotLargerThanInstalled", "cpu=9\r\n", {}, 100, false },
-        { "AnnouncedAsTheInstalledSize", newDatabase, {}, oldDatabase.size(), false },
+        { "Signed", newDatabase, network::Sign(newDatabase, secretKey), newDatabase.size(), true, {} },
+        // A clean-looking text is no signature.
+        { "Unsigned", newDatabase, {}, newDatabase.size(), false, refused },
+        { "MalformedSignature", newDatabase, QByteArray(10, 'x'), newDatabase.size(), false, refused },
+        { "BadSignature", newDatabase, QByteArray(64, 'x'), newDatabase.size(), false, refused },
+        { "WrongKey", newDatabase, network::Sign(newDatabase, otherSecret), newDatabase.size(), false, refused },
+        { "AnErrorPage", "<html><body>gone</body></html>\r\n", {}, 40, false, refused },
+        { "NotLargerThanInstalled", "cpu=9\r\n", network::Sign("cpu=9\r\n", secretKey), 100, false, refused },
+        { "AnnouncedAsTheInstalledSize", newDatabase, {}, oldDatabase.size(), false, nothingNew },
     };
     for (const Case& c : cases) {
         WriteFile(installed + "bntcpudb.dat", oldDatabase);
@@ -306,17 +315,100 @@ TEST_F(UpdateWorld, DataFilesAreReplacedOnlyWhenLargerAndSignedOrClean)
         QFile::remove(site + "update/bntcpudb.upd.sig");
         if (!c.signature.isEmpty())
             WriteFile(site + "update/bntcpudb.upd.sig", c.signature);
-        Check(publicKey);
+        const Run run = Check(publicKey);
         EXPECT_EQ(ReadFile(installed + "bntcpudb.dat"), c.replaced ? c.served : oldDatabase) << c.name;
+        EXPECT_EQ(run.window.messages, c.message.isEmpty() ? QStringList() : QStringList { c.message }) << c.name;
     }
 }
 
-TEST(OnlineUpdateData, CleanDataFiles)
+TEST_F(UpdateWorld, WithoutAKeyNothingIsInstalled)
 {
-    EXPECT_TRUE(network::CleanDataFile("bwf=word\r\n"));
-    EXPECT_FALSE(network::CleanDataFile(QByteArray(1, '\0')));
-    EXPECT_FALSE(network::CleanDataFile(QByteArray("bwf=a\r\n\0x", 9)));
-    EXPECT_FALSE(network::CleanDataFile("<HTML>\r\n"));
+    const QByteArray newDatabase = "cpu=1\r\ncpu=2\r\n";
+    WriteFile(site + "brontal.ini", "new_ver=1.0.6\r\nnew_cpu=" + QByteArray::number(newDatabase.size()) + "\r\n");
+    WriteFile(site + "update/bntcpudb.upd", newDatabase);
+    WriteFile(site + "update/bntcpudb.upd.sig", network::Sign(newDatabase, secretKey));
+    const Run run = Check(network::KeyFromHex(network::DefaultOnlineSettings().updatePublicKey, network::PublicKeyBytes));
+    EXPECT_FALSE(Marker());
+    EXPECT_FALSE(Kept());
+    EXPECT_FALSE(QFile::exists(installed + "bntcpudb.dat"));
+    EXPECT_EQ(run.window.messages, (QStringList { "T392|T396|0", "T393|T396|0" }));
+}
+
+TEST_F(UpdateWorld, AnUpdateThatCannotStartIsToldAndCleanedUp)
+{
+    Run run;
+    SiteStandIn standIn(site);
+    ASSERT_TRUE(standIn.Running());
+    SiteFor own(run.window);
+    own.client.SetMirrors({ standIn.Base(), standIn.Base(), standIn.Base(), standIn.Base() });
+    own.client.GoOnline(0, true);
+    network::OnlineUpdate update(run.window, own.texts, own.client);
+    update.SetPublicKey(publicKey);
+    network::UpdateEnvironment environment = Environment(run);
+    QStringList arguments;
+    environment.startProgram = [&](const QString&, const QStringList& given) {
+        arguments = given;
+        return false;
+    };
+    update.SetEnvironment(environment);
+    update.RunOnlineUpdate(run.requested, run.exitProgram);
+    EXPECT_EQ(arguments, QStringList { installed });
+    EXPECT_FALSE(Kept());
+    EXPECT_FALSE(QFile::exists(installed + "updates/update.upd.sig"));
+    EXPECT_TRUE(run.exitProgram.isEmpty());
+    EXPECT_EQ(run.window.messages, QStringList { "T395|T396|0" });
+}
+
+TEST_F(UpdateWorld, ACheckTheUserAskedForSaysWhenTheSiteWasNotReached)
+{
+    Run run;
+    SiteStandIn standIn(site, "404");
+    ASSERT_TRUE(standIn.Running());
+    SiteFor own(run.window);
+    own.client.SetMirrors({ standIn.Base(), standIn.Base(), standIn.Base(), standIn.Base() });
+    own.client.GoOnline(0, true);
+    network::OnlineUpdate update(run.window, own.texts, own.client);
+    update.SetPublicKey(publicKey);
+    update.SetEnvironment(Environment(run));
+    update.RunOnlineUpdate(run.requested, run.exitProgram);
+    EXPECT_EQ(run.window.messages, QStringList { "T394|T396|0" });
+    EXPECT_TRUE(run.window.questions.isEmpty());
+}
+
+// The stand-in signs the data files it serves with a key of its own run; given
+// that key, a check installs them.
+TEST(OnlineUpdateData, TheStandInsSignedDataFilesInstall)
+{
+    QTemporaryDir installed;
+    SiteStandIn standIn(QString(), "none", 3.0, QStringLiteral(SIGN_UPDATE_PROGRAM));
+    ASSERT_TRUE(standIn.Running());
+    const QByteArray key = network::KeyFromHex(standIn.PublicKeyHex(), network::PublicKeyBytes);
+    ASSERT_EQ(key.size(), network::PublicKeyBytes);
+    RecordingOnlineWindow window;
+    SiteFor own(window);
+    own.client.SetMirrors({ standIn.Base(), standIn.Base(), standIn.Base(), standIn.Base() });
+    own.client.GoOnline(0, true);
+    network::OnlineUpdate update(window, own.texts, own.client);
+    update.SetPublicKey(key);
+    network::UpdateEnvironment environment;
+    environment.versionText = "9.9.9";
+    environment.updateFolder = installed.filePath("updates/");
+    environment.programFolder = installed.path() + "/";
+    environment.installedCpuDatabase = installed.filePath("bntcpudb.dat");
+    environment.cpuDatabaseTarget = environment.installedCpuDatabase;
+    environment.installedBadWordList = installed.filePath("bntbadlg.dat");
+    environment.badWordListTarget = environment.installedBadWordList;
+    update.SetEnvironment(environment);
+    int requested = -1;
+    QString exitProgram;
+    update.RunOnlineUpdate(requested, exitProgram);
+    EXPECT_TRUE(window.messages.isEmpty()) << window.messages.join('\n').toStdString();
+    EXPECT_TRUE(ReadFile(installed.filePath("bntcpudb.dat")).contains("4095=Stand-in Site Test Processor"));
+    EXPECT_TRUE(ReadFile(installed.filePath("bntbadlg.dat")).contains("bwf=standinword"));
+}
+
+TEST(OnlineUpdateData, AnnouncedSizes)
+{
     EXPECT_EQ(network::AnnouncedSize("12"), 12);
     EXPECT_EQ(network::AnnouncedSize("many"), 0);
     EXPECT_EQ(network::AnnouncedSize(""), 0);

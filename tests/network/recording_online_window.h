@@ -76,7 +76,7 @@ public:
 inline appearance::TextTables NumberedTexts()
 {
     appearance::TextTables texts;
-    for (int n = 1; n <= 300; ++n)
+    for (int n = 1; n <= 419; ++n)
         texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
     texts.SetLanguageText(18, QStringLiteral("page cannot be found"));
     return texts;

@@ -9,6 +9,8 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -20,13 +22,17 @@
 
 class SiteStandIn {
 public:
-    // root empty: the site folder shipped with the stand-in.
+    // root empty: the site folder shipped with the stand-in. signWith: the sign-update
+    // tool, with which the stand-in signs its update files under a key of its own.
     explicit SiteStandIn(const QString& root = QString(), const QString& fault = QStringLiteral("none"),
-        double slowSeconds = 3.0)
+        double slowSeconds = 3.0, const QString& signWith = QString())
     {
         QStringList arguments { QStringLiteral(BRONTAL_TOOLS_DIR "/site-standin/site_standin.py") };
         if (!root.isEmpty())
             arguments << QStringLiteral("--root") << root;
+        if (!signWith.isEmpty())
+            arguments << QStringLiteral("--sign-with") << signWith << QStringLiteral("--key-file")
+                      << keyFolder.filePath(QStringLiteral("key"));
         arguments << QStringLiteral("--fault") << fault << QStringLiteral("--slow-seconds")
                   << QString::number(slowSeconds) << QStringLiteral("--exit-with-stdin");
         process.start(QStringLiteral("python3"), arguments);
@@ -44,6 +50,12 @@ public:
     SiteStandIn& operator=(const SiteStandIn&) = delete;
 
     bool Running() const { return port > 0; }
+    // The public key the stand-in signs with (hexadecimal); empty without signing.
+    QString PublicKeyHex() const
+    {
+        QFile file(keyFolder.filePath(QStringLiteral("key")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
+    }
     int Port() const { return port; }
     // The site under mirror n (-1: at the root), ending in "/".
     QString Base(int mirror = -1) const
@@ -76,6 +88,7 @@ public:
     }
 
 private:
+    QTemporaryDir keyFolder;
     QProcess process;
     int port = 0;
 };

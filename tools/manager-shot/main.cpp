@@ -14,7 +14,7 @@
 // submenu that command opens (menu-M-ID.png); a command that opens nothing is
 // reported and skipped. By default every top-level menu and every submenu item of
 // them. Then the pictures a new user meets first: explorer-start.png (the
-// explorer bar once the start-up has handed the window over), message-raised.png
+// explorer bar once the start-up has handed the window over), unknown-processor.png, message-raised.png
 // and message-report.png (two message boxes of several lines), about.png (the
 // About dialog) and platform-after-new.png (the platform page after New, with
 // this machine's row). Under the offscreen platform (the default) the window is drawn into the
@@ -22,7 +22,8 @@
 // window manager's frame and the real X drawing are in them.
 //
 // With --site URL the window goes online against that site (the stand-in of
-// tools/site-standin) and adds online-page-4.png (page 4 with the site's start
+// tools/site-standin) and adds online-page-4-start.png (page 4 with the local
+// start page), online-page-4.png (page 4 with the site's start
 // page), online-directory.png (the server directory with the maker's list and
 // the first server's picture) and online-update.png (the offer of a newer version).
 // With --live-session the window instead takes part in a live session of real
@@ -32,6 +33,7 @@
 #include "core/shared_tables.h"
 #include "core/system_facts.h"
 #include "core/text_helpers.h"
+#include "mainwindow/about_info.h"
 #include "mainwindow/dialog_frames.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/file_chooser.h"
@@ -336,6 +338,11 @@ int main(int argc, char** argv)
     ok = take(QStringLiteral("message-report.png")) && ok;
     manager.DialogButton(mainwindow::MessageOkButton);
 
+    // The question a start-up with a processor the list does not know asks.
+    manager.ShowUnknownCpuDialog(QStringLiteral("GenuineExample Example(R) Core(TM) Processor 9000 @ 3.60GHz"));
+    ok = take(QStringLiteral("unknown-processor.png")) && ok;
+    manager.Frames().HideFrame(mainwindow::UnknownCpuFrame);
+
     manager.Frames().ShowFrame(19);
     ok = take(QStringLiteral("about.png")) && ok;
     manager.Frames().HideFrame(19);
@@ -361,6 +368,9 @@ int main(int argc, char** argv)
         manager.SetNetwork(&online);
         online.GoOnline(0);
         manager.ShowPage(4);
+        // The local start page, as the start-up opens it.
+        online.OpenWebPage(0, QString());
+        ok = take(QStringLiteral("online-page-4-start.png")) && ok;
         online.OpenWebPage(-1, QString());
         ok = take(QStringLiteral("online-page-4.png")) && ok;
 

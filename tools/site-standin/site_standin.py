@@ -8,8 +8,14 @@ HTTP proxy: a request whose target is an absolute address is served from the sam
 site and counted, so a test can tell that a transfer went through the proxy.
 
 Start: site_standin.py [--root FOLDER] [--fault NAME] [--slow-seconds N]
+                       [--sign-with SIGN_UPDATE --key-file FILE]
 The site folder defaults to the "site" folder beside this script. In text files,
-"{site}" stands for the server's own base address.
+"{site}" stands for the server's own base address and "{size:PATH}" for the size
+in bytes of the site's file PATH (the site file announces its data files so).
+With --sign-with (the sign-update tool of the build), the stand-in makes a key
+pair for the run, writes its public half (hexadecimal) to --key-file and answers
+"FILE.sig" for every file under update/ that has no signature file of its own
+with FILE signed by that key.
 The first line on standard output is the chosen port.
 
 Control and inspection (not under a mirror prefix):
@@ -31,6 +37,9 @@ Fault modes:
 import argparse
 import os
 import random
+import re
+import subprocess
+import tempfile
 import sys
 import threading
 import time
@@ -51,9 +60,31 @@ CONTENT_TYPES = {
 }
 
 
+class Signer:
+    """Signs update files with a key pair made for this run by the sign-update tool."""
+
+    def __init__(self, program, key_file):
+        self.program = program
+        self.folder = tempfile.TemporaryDirectory(prefix="standin-key-")
+        self.secret = os.path.join(self.folder.name, "secret")
+        public = os.path.join(self.folder.name, "public")
+        subprocess.run([program, "--generate", self.secret, public], check=True)
+        with open(public, encoding="ascii") as f:
+            key = f.read().strip()
+        with open(key_file, "w", encoding="ascii") as f:
+            f.write(key + "\n")
+
+    def sign(self, file_path):
+        out = os.path.join(self.folder.name, "signature")
+        subprocess.run([self.program, self.secret, file_path, out], check=True)
+        with open(out, "rb") as f:
+            return f.read()
+
+
 class Site:
-    def __init__(self, root, fault, slow_seconds):
+    def __init__(self, root, fault, slow_seconds, signer=None):
         self.root = os.path.abspath(root)
+        self.signer = signer
         self.fault = fault
         self.slow_seconds = slow_seconds
         self.lock = threading.Lock()
@@ -145,6 +176,12 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(200, "<html><body>new_ver=9.9.9</body></html>\r\n", "text/plain")
 
         file_path = os.path.normpath(os.path.join(self.site.root, path.lstrip("/")))
+        if (self.site.signer and path.startswith("/update/") and path.endswith(".sig")
+                and not os.path.isfile(file_path) and os.path.isfile(file_path[:-4])
+                and file_path.startswith(self.site.root + os.sep)):
+            with self.site.lock:
+                signature = self.site.signer.sign(file_path[:-4])
+            return self.send_body(200, signature, "application/octet-stream")
         if not file_path.startswith(self.site.root + os.sep) or not os.path.isfile(file_path):
             if path == "/brontal.ini":
                 return self.send_body(200, DEFAULT_SITE_FILE)
@@ -156,11 +193,18 @@ class Handler(BaseHTTPRequestHandler):
             # "{site}" in a text file stands for this server's own base address.
             base = f"http://127.0.0.1:{self.server.server_address[1]}/"
             body = body.replace(b"{site}", base.encode("ascii"))
+            body = re.sub(rb"\{size:([^}]*)\}", self.size_of, body)
         if fault == "truncated" and path.startswith("/update/") and not path.endswith(".sig"):
             self.send_body(200, body[: len(body) // 2], content_type, length=len(body))
             self.close_connection = True
             return
         self.send_body(200, body, content_type)
+
+    def size_of(self, match):
+        target = os.path.normpath(os.path.join(self.site.root, match.group(1).decode("utf-8")))
+        if not target.startswith(self.site.root + os.sep) or not os.path.isfile(target):
+            return b"0"
+        return str(os.path.getsize(target)).encode("ascii")
 
     def redirect(self, path):
         # /redirect/N answers with a redirect to /redirect/N-1; /redirect/1 to the start page.
@@ -224,6 +268,8 @@ def main():
                         help="the site folder")
     parser.add_argument("--fault", default="none")
     parser.add_argument("--slow-seconds", type=float, default=3.0)
+    parser.add_argument("--sign-with", help="the sign-update tool: sign update files with a key of this run")
+    parser.add_argument("--key-file", help="where the run's public key goes (with --sign-with)")
     parser.add_argument("--exit-with-stdin", action="store_true",
                         help="end when standard input closes (the starting test ended)")
     args = parser.parse_args()
@@ -234,7 +280,12 @@ def main():
         threading.Thread(target=watch, daemon=True).start()
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
-    server.site = Site(args.root, args.fault, args.slow_seconds)
+    signer = None
+    if args.sign_with:
+        if not args.key_file:
+            parser.error("--sign-with needs --key-file")
+        signer = Signer(args.sign_with, args.key_file)
+    server.site = Site(args.root, args.fault, args.slow_seconds, signer)
     print(server.server_address[1], flush=True)
     try:
         server.serve_forever()

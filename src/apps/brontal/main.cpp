@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
 #include <cstdio>
 
 namespace {
@@ -46,13 +45,6 @@ int main(int argc, char** argv)
         QApplication::setWindowIcon(QIcon(icon));
 
     mainwindow::BrontalProgram program(QApplication::arguments());
-    if (program.Registry().UserFileTooLarge())
-        QMessageBox::warning(nullptr, QStringLiteral("Brontal"),
-            QStringLiteral("The settings file %1 is larger than %2 MiB and was not read. Brontal starts with its "
-                           "default settings and leaves that file as it is; changes made now last until Brontal "
-                           "ends.")
-                .arg(program.Registry().UserFile())
-                .arg(platform::registry::MaxUserFileSize / (1024 * 1024)));
     mainwindow::Manager::Services services;
     services.registry = &program.Registry();
     services.session = &program.Session();
