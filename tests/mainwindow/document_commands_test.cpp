@@ -506,14 +506,28 @@ TEST_F(DocumentCommands, MailCommandsWriteTheirFileToAPrivateFolderAndKeepTheDoc
     EXPECT_EQ(w.State().core.lastSavePath, savePath);
 }
 
-TEST_F(DocumentCommands, AMailThatDidNotGoShowsNoSuccess)
+TEST_F(DocumentCommands, AMailThatDidNotGoShowsNoSuccessAndLeavesNoFolder)
 {
     w.network.mailsGo = false;
     for (int command : { 91, 93 }) {
         w.Run(command);
         EXPECT_NE(Message(), QStringLiteral("T251")) << command;
+        const QString path = w.network.calls.last().section(QLatin1Char(' '), 1);
+        EXPECT_FALSE(QFileInfo::exists(core::FolderOfPath(path))) << command << " " << path.toStdString();
     }
     EXPECT_EQ(w.network.calls.filter("Mail").size(), 2);
+}
+
+// A mail the mail program took keeps its file for the composer until the end of the
+// run, which removes the folder with it.
+TEST_F(DocumentCommands, TheMailFolderGoesAtTheEnd)
+{
+    w.Run(91);
+    ASSERT_EQ(reports.size(), 1);
+    const QString folder = core::FolderOfPath(reports[0]);
+    EXPECT_TRUE(QFileInfo::exists(reports[0]));
+    w.commands->Documents().RemoveMailFolder();
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST_F(DocumentCommands, ResultsMailStopsWhenTheFileCannotBeWritten)

@@ -19,6 +19,7 @@
 #include <QFile>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +117,29 @@ TEST(OnlineWindow, TheProgressPanelShowsTheCaptionOfItsKind)
     w.online->ShowWebProgress(6);
     EXPECT_TRUE(w.world.M().ControllerBox[15]->isVisible());
     EXPECT_EQ(w.world.M().FrameLabel[32]->Caption(), "T275");
+}
+
+// The window goes to the task bar for the mail program; a mail that did not go
+// brings it back before the message says so.
+TEST(OnlineWindow, AFailedMailShowsItsMessageInARestoredWindow)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn, platform::mail::MailResult::SignOnFailed);
+    mainwindow::Manager& window = w.world.M();
+    w.world.state.texts.SetLanguageText(390, "No mail program.");
+    const QString report = w.folder.filePath("report.rtf");
+    for (const auto& mail : std::vector<std::function<bool()>> { [&] { return w.online->MailReport(report); },
+             [&] { return w.online->MailResultFile(report); }, [&] { return w.online->MailSupport(); } }) {
+        window.showNormal();
+        EXPECT_FALSE(mail());
+        EXPECT_FALSE(window.isMinimized());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.ControllerBox[mainwindow::MessageFrame]->isVisible());
+        EXPECT_EQ(window.FrameLabel[25]->Caption(), "No mail program.");
+        window.DialogButton(mainwindow::MessageOkButton);
+    }
+    EXPECT_EQ(w.sender.sent.size(), 3u);
 }
 
 TEST(OnlineWindow, TheProcessorMailIsRecordedOnlyWhenItWent)

@@ -467,6 +467,15 @@ TEST_F(StartupExit, ShutdownHidesSavesDestroysThenEnds)
     EXPECT_EQ(endCode, -1);
 }
 
+TEST_F(StartupExit, WhatTheRunLeftInTheTemporaryFolderGoesBeforeTheEnd)
+{
+    int endAtCleanup = 0;
+    exit.SetBeforeEnd([&] { endAtCleanup = endCode; });
+    exit.ShutdownProgram();
+    EXPECT_EQ(endAtCleanup, -1) << "the clean-up runs before the process ends";
+    EXPECT_EQ(endCode, 0);
+}
+
 TEST_F(StartupExit, ExitButtonEnds)
 {
     exit.ExitButton();

@@ -43,6 +43,7 @@ public:
         core::CreateSettingsKey(registry, core::SettingsKey);
         core::ResetSharedTables(world.state.tables, core::FullReset);
         world.state.texts.SetLanguageText(162, QStringLiteral("Raised to"));
+        world.state.texts.SetLanguageText(400, QStringLiteral("Lowered to"));
         world.state.texts.SetLanguageText(163, QStringLiteral("Chat lines"));
         world.state.texts.SetLanguageText(164, QStringLiteral("Score rows"));
         QApplication::setActiveWindow(&m);
@@ -112,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(Limits, Counts,
         CountCase { "ChatAtMinimum", 22, "50", "50", "" },
         CountCase { "ChatWithoutDigits", 22, "many", "50", "Raised to 50." },
         CountCase { "ChatAtMaximum", 22, "5000", "5000", "" },
-        CountCase { "ChatAboveMaximum", 22, "99999", "5000", "The largest value allowed is 5000." },
+        CountCase { "ChatAboveMaximum", 22, "99999", "5000", "Lowered to 5000." },
         CountCase { "ScoresBelowMinimum", 23, "9", "10", "Raised to 10." },
         CountCase { "ScoresEmpty", 23, "", "10", "Raised to 10." },
         CountCase { "ScoresInRange", 23, "250", "250", "" },
-        CountCase { "ScoresAboveMaximum", 23, "1001", "1000", "The largest value allowed is 1000." }),
+        CountCase { "ScoresAboveMaximum", 23, "1001", "1000", "Lowered to 1000." }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Fields, EnterInACountFieldAppliesOnlyALimitedValue)
