@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -465,6 +466,28 @@ TEST_F(StartupExit, ShutdownHidesSavesDestroysThenEnds)
     endCode = -1;
     exit.ShutdownProgram();
     EXPECT_EQ(endCode, -1);
+}
+
+// A settings file too large to read is said in the main window, once the
+// language is there, like settings that cannot be written.
+TEST(SettingsFileTooLarge, IsToldAtStartInTheMainWindow)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("registry.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(platform::registry::MaxUserFileSize + 1, ';'));
+    file.close();
+    core::Registry registry(path);
+    ASSERT_TRUE(registry.UserFileTooLarge());
+    QStringList steps;
+    BrontalState state;
+    RecordingStartupWindow window(steps);
+    FixedCpu cpu;
+    SettingsStore store(state, registry, window, cpu, FixedMemory);
+    store.CheckSettingsWritten();
+    store.CheckSettingsWritten();
+    EXPECT_EQ(steps.count(QStringLiteral("ShowSettingsUnsaved")), 1);
 }
 
 TEST_F(StartupExit, WhatTheRunLeftInTheTemporaryFolderGoesBeforeTheEnd)
