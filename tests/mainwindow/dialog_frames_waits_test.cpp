@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testing_support::DialogWorld;
@@ -52,8 +53,13 @@ TEST_F(MessageBoxTest, MessageBoxIsSizedAroundItsTextAndReturnsAtOnce)
 
     const QLabel& label = *w.messageLabel;
     EXPECT_GT(label.width(), 0);
-    // Width: label width + label left + 16 px; height: label height + label top + 3 x 16 px + 8 px.
-    EXPECT_EQ(Frame13().width(), label.width() + label.x() + 16);
+    // Width: label width + label left + 16 px, or the title with the icon right of it
+    // when that is wider; height: label height + label top + 3 x 16 px + 8 px.
+    const controls::ControllerBox& frame = Frame13();
+    const double titleWidth
+        = (frame.ClBCaption1.Left() + frame.ClBCaption1.Width() + frame.ClBImage0.Width()) / 15.0 + 8 + 8 + 1;
+    EXPECT_NEAR(Frame13().width(), std::max<double>(label.width() + label.x() + 16, titleWidth), 1.0);
+    EXPECT_GT(frame.ClBImage0.Left(), frame.ClBCaption1.Left() + frame.ClBCaption1.Width());
     EXPECT_EQ(Frame13().height(), label.height() + label.y() + 3 * 16 + 8);
     // OK in the middle (plus 16 px), 16 px under the text.
     EXPECT_NEAR(w.okButton->x(), Frame13().width() / 2.0 - w.okButton->width() / 2.0 + 16, 0.5);
