@@ -194,6 +194,9 @@ bool OnlineUpdate::Unpack()
 
 void OnlineUpdate::Discard()
 {
+    // Without its folder there is nothing of ours to remove (and no relative path is touched).
+    if (environment.updateFolder.isEmpty())
+        return;
     QFile::remove(ArchivePath());
     QFile::remove(SignaturePath());
     QDir(environment.updateFolder + QStringLiteral("update")).removeRecursively();

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QTemporaryDir>
 #include <functional>
@@ -140,6 +141,30 @@ TEST(OnlineWindow, AFailedMailShowsItsMessageInARestoredWindow)
         window.DialogButton(mainwindow::MessageOkButton);
     }
     EXPECT_EQ(w.sender.sent.size(), 3u);
+}
+
+// At exit the window is gone: an update that passed its check and did not start is
+// removed and told in a box of its own.
+TEST(OnlineWindow, AnUpdateThatDoesNotStartAtExitIsRemovedAndTold)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn);
+    w.world.state.core.userDataFolder = w.folder.filePath("data") + "/";
+    w.world.state.texts.SetLanguageText(395, "Not started.");
+    const QString updates = w.world.state.core.userDataFolder + "updates/";
+    QDir().mkpath(updates + "update");
+    for (const QString& file : { updates + "update.upd", updates + "update.upd.sig", updates + "update/install" }) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    QStringList told;
+    w.online->SetExitTeller([&](const QString& text, const QString&) { told << text; });
+    w.online->UpdateDidNotStart();
+    EXPECT_EQ(told, QStringList { "Not started." });
+    EXPECT_FALSE(QFileInfo::exists(updates + "update.upd"));
+    EXPECT_FALSE(QFileInfo::exists(updates + "update.upd.sig"));
+    EXPECT_FALSE(QFileInfo::exists(updates + "update"));
 }
 
 TEST(OnlineWindow, TheProcessorMailIsRecordedOnlyWhenItWent)

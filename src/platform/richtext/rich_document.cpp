@@ -189,16 +189,11 @@ std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document, doub
     return text;
 }
 
-bool PrintDocument(const RichDocument& document, QPrinter& printer, QString* reason)
+bool PrintDocument(const RichDocument& document, QPrinter& printer)
 {
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (reason)
-            *reason = printer.outputFileName().isEmpty()
-                ? QStringLiteral("The printer could not be started.")
-                : QStringLiteral("The file %1 could not be written.").arg(printer.outputFileName());
+    if (!painter.begin(&printer))
         return false;
-    }
     const QRectF body = printer.pageLayout().paintRectPixels(printer.resolution());
     // Pictures are sized in pixels of 96 dpi, which the layout scales to the printer.
     const double scale = printer.logicalDpiY() / 96.0;
@@ -223,8 +218,6 @@ bool PrintDocument(const RichDocument& document, QPrinter& printer, QString* rea
         ok = false;
     if (printer.printerState() == QPrinter::Error)
         ok = false;
-    if (!ok && reason)
-        *reason = QStringLiteral("The printer failed while printing.");
     return ok;
 }
 

@@ -51,7 +51,8 @@ bool SaveRtf(const RichDocument& document, const QString& path, QString* reason 
 std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document, double maxPictureWidth = 0);
 // Prints the document on the printer as it is set up, one page after another,
 // every picture fitted into the printable width.
-// False with a reason when the printer could not be started or failed.
-bool PrintDocument(const RichDocument& document, QPrinter& printer, QString* reason = nullptr);
+// False when the printer could not be started or failed; the caller says so in the
+// language's words.
+bool PrintDocument(const RichDocument& document, QPrinter& printer);
 
 } // namespace platform::richtext
