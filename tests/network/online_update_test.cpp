@@ -407,6 +407,26 @@ TEST(OnlineUpdateData, TheStandInsSignedDataFilesInstall)
     EXPECT_TRUE(ReadFile(installed.filePath("bntbadlg.dat")).contains("bwf=standinword"));
 }
 
+// No key is built in; a packager puts one into the installation's machine defaults.
+TEST(OnlineUpdateKey, ComesFromTheMachineDefaultsAndNeverFromTheProgram)
+{
+    EXPECT_TRUE(network::DefaultOnlineSettings().updatePublicKey.isEmpty());
+    QByteArray publicKey;
+    QByteArray secretKey;
+    ASSERT_TRUE(network::GenerateKeyPair(publicKey, secretKey));
+    const QString hex = QString::fromLatin1(publicKey.toHex());
+    QTemporaryDir folder;
+    const QString machine = folder.filePath("machine.ini");
+    WriteFile(machine, "[SOFTWARE]\nVelmori%20Software\\Brontal\\UpdatePublicKey=" + hex.toLatin1() + "\n");
+    core::Registry bare(folder.filePath("bare.ini"));
+    EXPECT_TRUE(network::ReadOnlineSettings(bare, QString()).updatePublicKey.isEmpty());
+    core::Registry packaged(folder.filePath("user.ini"), machine);
+    const network::OnlineSettings settings = network::ReadOnlineSettings(packaged, QString());
+    EXPECT_EQ(network::KeyFromHex(settings.updatePublicKey, network::PublicKeyBytes), publicKey);
+    // A stand-in site's key for one run.
+    EXPECT_EQ(network::ReadOnlineSettings(packaged, QString(), "00ff").updatePublicKey, "00ff");
+}
+
 TEST(OnlineUpdateData, AnnouncedSizes)
 {
     EXPECT_EQ(network::AnnouncedSize("12"), 12);
