@@ -108,7 +108,7 @@ TEST(HelpPageView, AHostilePageOpensNoFileItMayNotShowAndIsStillPainted)
     const qint64 readBefore = testsupport::BytesReadSoFar();
     const QImage shown = world.Show("hostile.html");
 
-    EXPECT_EQ(files.Opened(), QStringList());
+    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
     EXPECT_FALSE(pipeOutside.OpenedByOthers());
     EXPECT_FALSE(pipeInside.OpenedByOthers());
     EXPECT_FALSE(styles.OpenedByOthers());

@@ -112,7 +112,7 @@ TEST(WebViewRemotePage, OpensNoFileOfThisMachineAndIsStillPainted)
     ASSERT_TRUE(remote.view.Navigate(server.Address()));
     const QImage shown = remote.view.grab().toImage();
 
-    EXPECT_EQ(files.Opened(), QStringList());
+    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
     EXPECT_FALSE(pipe.OpenedByOthers());
     EXPECT_FALSE(styles.OpenedByOthers());
     EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 1024 * 1024);

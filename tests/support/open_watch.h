@@ -1,13 +1,14 @@
 // Whether the process opened a file it was meant to leave alone. FifoWatch makes a
-// FIFO whose writer waits on a thread of its own, so a reader that opens it gets
-// one byte and the end of the file instead of hanging; afterwards the watch tells
-// whether anyone but itself opened it. FileOpenWatch notes every open of the
+// FIFO whose writer waits on a thread of its own, so every reader that opens it
+// gets one byte and the end of the file instead of hanging; afterwards the watch
+// tells whether anyone but itself opened it. FileOpenWatch notes every open of the
 // files it watches (inotify), whoever opened them.
 #pragma once
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
@@ -32,10 +33,18 @@ public:
             sigemptyset(&pipeSignal);
             sigaddset(&pipeSignal, SIGPIPE);
             pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-            const int fd = ::open(name.constData(), O_WRONLY);
-            if (fd >= 0) {
-                [[maybe_unused]] const ssize_t written = ::write(fd, "x", 1);
+            // Each open for reading meets one open of the writer, however many there are.
+            for (;;) {
+                const int fd = ::open(name.constData(), O_WRONLY);
+                if (fd < 0)
+                    break;
+                ++opens;
+                const bool last = stop;
+                if (!last)
+                    [[maybe_unused]] const ssize_t written = ::write(fd, "x", 1);
                 ::close(fd);
+                if (last)
+                    break;
             }
         });
     }
@@ -46,24 +55,24 @@ public:
     bool Made() const { return made; }
 
     // True when a reader other than this check opened the FIFO; ends the watch.
-    // The writer's byte is still there only if this check is its first reader.
+    // The check's own open is the writer's last.
     bool OpenedByOthers()
     {
-        if (!writer.joinable())
-            return opened;
-        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
-        writer.join();
-        char byte = 0;
-        opened = fd < 0 || ::read(fd, &byte, 1) != 1;
-        if (fd >= 0)
-            ::close(fd);
-        return opened;
+        if (writer.joinable()) {
+            stop = true;
+            const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+            writer.join();
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return opens > 1;
     }
 
 private:
     QByteArray name;
     bool made = false;
-    bool opened = false;
+    std::atomic<bool> stop { false };
+    std::atomic<int> opens { 0 };
     std::thread writer;
 };
 
