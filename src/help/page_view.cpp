@@ -24,6 +24,7 @@ QString DecodePage(const QByteArray& bytes)
 HelpPageView::HelpPageView(QWidget* parent)
     : QTextBrowser(parent)
 {
+    platform::richtext::DrawPicturesFromAnswersOnly(*document());
 }
 
 QUrl HelpPageView::Resolved(const QUrl& address) const

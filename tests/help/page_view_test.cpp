@@ -96,7 +96,9 @@ TEST(HelpPageView, AHostilePageOpensNoFileItMayNotShowAndIsStillPainted)
     const QByteArray at = QFile::encodeName(root);
     Write(world.folder + "hostile.html",
         "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
-            + "/pipe.css\"></head><body><p style=\"font-size:40px\">Help words</p>"
+            + "/pipe.css\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+            + "/outside.png\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+            + "/pipe.png\"></head><body><p style=\"font-size:40px\">Help words</p>"
               "<img src=\"inside.png\" width=\"40\" height=\"40\"><img src=\""
             + at + "/outside.png\"><img src=\"" + at
             + "/pipe.png\"><img src=\"pipe.png\"><img src=\"/dev/zero\"><img src=\"../outside.png\">"

@@ -99,7 +99,8 @@ TEST(WebViewRemotePage, OpensNoFileOfThisMachineAndIsStillPainted)
 
     const QByteArray at = QFile::encodeName(root);
     OnePageServer server("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
-        + "/pipe.css\"></head><body><p style=\"font-size:40px\">Remote words</p>"
+        + "/pipe.css\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+        + "/local.png\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at + "/pipe.png\"></head><body><p style=\"font-size:40px\">Remote words</p>"
           "<img src=\""
         + at + "/local.png\" width=\"40\" height=\"40\"><img src=\"" + at
         + "/pipe.png\"><img src=\"/dev/zero\"><img src=\"file:///dev/zero\">"

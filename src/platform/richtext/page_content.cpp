@@ -1,9 +1,13 @@
 // Flattening deep pages and the refused-resource answer.
 #include "platform/richtext/page_content.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 #include <algorithm>
 #include <vector>
 
@@ -439,7 +443,65 @@ namespace {
         int realElements = 0;
     };
 
+    // Pictures sized and drawn from the document's resources alone: an answer
+    // that is no picture draws nothing.
+    class AnswerPictures : public QObject, public QTextObjectInterface {
+        Q_OBJECT
+        Q_INTERFACES(QTextObjectInterface)
+    public:
+        using QObject::QObject;
+
+        QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override
+        {
+            const QTextImageFormat image = format.toImageFormat();
+            const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
+            const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
+            QSizeF size(image.width(), image.height());
+            if (!hasWidth || !hasHeight) {
+                const QSizeF natural = Picture(document, image).deviceIndependentSize();
+                if (natural.isEmpty())
+                    return QSizeF(hasWidth ? size.width() : 0, hasHeight ? size.height() : 0);
+                if (!hasWidth)
+                    size.setWidth(hasHeight ? size.height() * natural.width() / natural.height() : natural.width());
+                if (!hasHeight)
+                    size.setHeight(hasWidth ? size.width() * natural.height() / natural.width() : natural.height());
+            }
+            if (const QPaintDevice* device = document->documentLayout()->paintDevice())
+                size *= device->logicalDpiY() / 96.0;
+            return size;
+        }
+
+        void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
+            const QTextFormat& format) override
+        {
+            const QPixmap picture = Picture(document, format.toImageFormat());
+            if (!picture.isNull())
+                painter->drawPixmap(rect, picture, picture.rect());
+        }
+
+    private:
+        static QPixmap Picture(QTextDocument* document, const QTextImageFormat& image)
+        {
+            QString name = image.name();
+            if (name.startsWith(QLatin1String(":/")))
+                name.prepend(QLatin1String("qrc"));
+            const QVariant answer = document->resource(QTextDocument::ImageResource, QUrl(name));
+            if (answer.userType() == QMetaType::QPixmap || answer.userType() == QMetaType::QImage)
+                return qvariant_cast<QPixmap>(answer);
+            QPixmap picture;
+            if (answer.userType() == QMetaType::QByteArray)
+                picture.loadFromData(answer.toByteArray());
+            return picture;
+        }
+    };
+
 } // namespace
+
+void DrawPicturesFromAnswersOnly(QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->registerHandler(QTextFormat::ImageObject, new AnswerPictures(layout));
+}
 
 QString FlattenDeepNesting(const QString& html, int maxTables, int maxLists)
 {
@@ -472,3 +534,5 @@ QVariant RefusedResource(int type)
 }
 
 } // namespace platform::richtext
+
+#include "page_content.moc"

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+class QTextDocument;
+
 namespace platform::richtext {
 
 // Tables nest at most this deep in a page that is shown (each level doubles the
@@ -31,5 +33,12 @@ QString FlattenDeepNesting(
 // picture for a picture (type QTextDocument::ImageResource), empty text for the
 // rest. Never an empty value, on which the document loads the address itself.
 QVariant RefusedResource(int type);
+
+// Makes the document draw pictures only from what its view answers for them.
+// The document's own picture drawer, given an answer that is no picture (a
+// refused one, or a style sheet's text cached under the same address), opens the
+// address the page wrote by itself. Call again whenever the document's layout is
+// replaced.
+void DrawPicturesFromAnswersOnly(QTextDocument& document);
 
 } // namespace platform::richtext

@@ -43,6 +43,7 @@ WebView::WebView(platform::inet::Transfer& transfer, QWidget* parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
+    richtext::DrawPicturesFromAnswersOnly(*document());
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl target = address.resolved(link);
         // A page from the web never leads to a file of this machine.
