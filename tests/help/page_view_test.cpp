@@ -42,9 +42,18 @@ int CountPixels(const QImage& image, const std::function<bool(QColor)>& match)
     return count;
 }
 
-bool Red(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
-bool Green(QColor c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; }
-bool Blue(QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }
+bool Red(QColor c)
+{
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+bool Green(QColor c)
+{
+    return c.green() > 100 && c.red() < 60 && c.blue() < 60;
+}
+bool Blue(QColor c)
+{
+    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+}
 
 // Runs in another working folder and comes back.
 class WorkingFolder {

@@ -32,13 +32,17 @@ struct FlattenCase {
     QString shown;
 };
 
-void PrintTo(const FlattenCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const FlattenCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class Flatten : public ::testing::TestWithParam<FlattenCase> { };
 
 TEST_P(Flatten, WritesThePageAsItWillBeShown)
 {
-    EXPECT_EQ(FlattenDeepNesting(GetParam().page, GetParam().maxNesting, GetParam().maxNesting), GetParam().shown);
+    EXPECT_EQ(
+        FlattenDeepNesting(GetParam().page, GetParam().maxNesting, GetParam().maxNesting), GetParam().shown);
 }
 
 const QString Nested = QStringLiteral(
@@ -55,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Flatten,
             QStringLiteral("<table><tr><table><tr><td>x</td></tr></table></tr></table>"),
             QStringLiteral("<table><tr><br> x</tr></table>") },
         FlattenCase { "CaptionHoldsNoTable", 3,
-            QStringLiteral("<table><caption><table><tr><td>c</td></tr></table></caption><tr><td>x</td></tr></table>"),
+            QStringLiteral(
+                "<table><caption><table><tr><td>c</td></tr></table></caption><tr><td>x</td></tr></table>"),
             QStringLiteral("<table><caption><br> c</caption><tr><td>x</td></tr></table>") },
         FlattenCase { "UnclosedPartsAreClosedByMarksOfTheirOwn", 2,
             QStringLiteral("<table><tr><td>a<td>b<tr><td>c</table>"),
@@ -70,8 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Flatten,
         FlattenCase { "ItemOutsideAListIsALineBreak", 2, QStringLiteral("<p><li>a</li></p>"),
             QStringLiteral("<p><br>a</p>") },
         FlattenCase { "MarksInCommentsAndAttributeValuesAreText", 1,
-            QStringLiteral("<!-- <table><table> --><b title=\"<table>\" alt='<ul>'>x</b><table><tr><td>y</td></tr></table>"),
-            QStringLiteral("<!-- <table><table> --><b title=\"<table>\" alt='<ul>'>x</b><table><tr><td>y</td></tr></table>") },
+            QStringLiteral("<!-- <table><table> --><b title=\"<table>\" "
+                           "alt='<ul>'>x</b><table><tr><td>y</td></tr></table>"),
+            QStringLiteral("<!-- <table><table> --><b title=\"<table>\" "
+                           "alt='<ul>'>x</b><table><tr><td>y</td></tr></table>") },
         FlattenCase { "SpacedNameIsStillATable", 1, QStringLiteral("<table><tr><td>< table\n><tr><td>x"),
             QStringLiteral("<table><tr><td><br> x") },
         FlattenCase { "EncodedAndQuotedNamesAreDropped", 2,
@@ -79,19 +86,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Flatten,
         FlattenCase { "SelfClosedTablePartsAreDropped", 2, QStringLiteral("<table/><td/>x<br/><b/>"),
             QStringLiteral("x<br/><b/>") },
         FlattenCase { "ClosingAFlattenedTableClosesWhatItHolds", 1,
-            QStringLiteral("<table><tr><td><table><b>x</table>y"), QStringLiteral("<table><tr><td><b>x</b>y") },
+            QStringLiteral("<table><tr><td><table><b>x</table>y"),
+            QStringLiteral("<table><tr><td><b>x</b>y") },
         FlattenCase { "FragmentIsCutAsTheDocumentCutsIt", 1,
             QStringLiteral("<table><tr><td><b title=\"<!--StartFragment--><table><tr><td><table><tr><td>x"
                            "<!--EndFragment-->\">y</b></td></tr></table>"),
             QStringLiteral("<!--StartFragment --><table><tr><td><br> x") },
-        FlattenCase { "StrayClosingMarksAreDropped", 2, QStringLiteral("a</td></table></b>b"), QStringLiteral("ab") }),
+        FlattenCase {
+            "StrayClosingMarksAreDropped", 2, QStringLiteral("a</td></table></b>b"), QStringLiteral("ab") }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlattenElements, ElementsPastTheDepthLoseTheirMarksNotTheirText)
 {
     const QString page = QStringLiteral("<b>").repeated(MaxPageElementDepth + 50) + QStringLiteral("x")
         + QStringLiteral("</b>").repeated(MaxPageElementDepth + 50) + QStringLiteral("y");
-    EXPECT_EQ(FlattenDeepNesting(page), QStringLiteral("<b>").repeated(MaxPageElementDepth) + QStringLiteral("x")
+    EXPECT_EQ(FlattenDeepNesting(page),
+        QStringLiteral("<b>").repeated(MaxPageElementDepth) + QStringLiteral("x")
             + QStringLiteral("</b>").repeated(MaxPageElementDepth) + QStringLiteral("y"));
 }
 
@@ -152,11 +162,11 @@ TEST(FlattenedPage, NoHostilePageReachesTheDocumentNestedDeeper)
 TEST(FlattenedPage, TagSoupNeverNestsPastTheLimit)
 {
     const int limit = 3;
-    const QStringList marks { "<table>", "</table>", "<tr>", "</tr>", "<td>", "</td>", "<th>", "<ul>", "</ul>",
-        "<ol>", "</ol>", "<li>", "</li>", "<p>", "</p>", "<b>", "</b>", "<div>", "</div>", "<thead>", "<tbody>",
-        "</tbody>", "<caption>", "x", " ", "<td/>", "<br>", "<dl>", "<dd>", "<img>", "</img>", "<table border=1>",
-        "</th>", "</thead>", "</caption>", "<tfoot>", "</tfoot>", "<dt>", "</dl>", "<p/>", "<li/>", "<ul type=a>",
-        "<td colspan=2>", "<!--x-->" };
+    const QStringList marks { "<table>", "</table>", "<tr>", "</tr>", "<td>", "</td>", "<th>", "<ul>",
+        "</ul>", "<ol>", "</ol>", "<li>", "</li>", "<p>", "</p>", "<b>", "</b>", "<div>", "</div>", "<thead>",
+        "<tbody>", "</tbody>", "<caption>", "x", " ", "<td/>", "<br>", "<dl>", "<dd>", "<img>", "</img>",
+        "<table border=1>", "</th>", "</thead>", "</caption>", "<tfoot>", "</tfoot>", "<dt>", "</dl>", "<p/>",
+        "<li/>", "<ul type=a>", "<td colspan=2>", "<!--x-->" };
     QRandomGenerator random(2026);
     int rawTooDeep = 0;
     for (int page = 0; page < 1000; ++page) {
@@ -195,7 +205,8 @@ TEST(FlattenedPage, SixtyThousandLevelsLoadWithinBoundedWork)
         const Depth depth = Measure(shown);
         EXPECT_LE(depth.tables, MaxPageTableNesting);
         EXPECT_LE(depth.lists, MaxPageListNesting);
-        EXPECT_TRUE(document.toPlainText().contains(QLatin1Char('x')) || page.startsWith(u"<table><tr><td><ol>"));
+        EXPECT_TRUE(
+            document.toPlainText().contains(QLatin1Char('x')) || page.startsWith(u"<table><tr><td><ol>"));
     }
 }
 

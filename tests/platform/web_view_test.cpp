@@ -32,15 +32,20 @@ public:
                     if (!request.contains("\r\n\r\n"))
                         return;
                     request.clear();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                        + QByteArray::number(this->page.size()) + "\r\nConnection: close\r\n\r\n" + this->page);
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                        + QByteArray::number(this->page.size()) + "\r\nConnection: close\r\n\r\n"
+                        + this->page);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
-    QString Address() const { return QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort()); }
+    QString Address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort());
+    }
 
 private:
     QTcpServer server;
@@ -100,7 +105,8 @@ TEST(WebViewRemotePage, OpensNoFileOfThisMachineAndIsStillPainted)
     const QByteArray at = QFile::encodeName(root);
     OnePageServer server("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
         + "/pipe.css\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
-        + "/local.png\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at + "/pipe.png\"></head><body><p style=\"font-size:40px\">Remote words</p>"
+        + "/local.png\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+        + "/pipe.png\"></head><body><p style=\"font-size:40px\">Remote words</p>"
           "<img src=\""
         + at + "/local.png\" width=\"40\" height=\"40\"><img src=\"" + at
         + "/pipe.png\"><img src=\"/dev/zero\"><img src=\"file:///dev/zero\">"
@@ -118,7 +124,8 @@ TEST(WebViewRemotePage, OpensNoFileOfThisMachineAndIsStillPainted)
     EXPECT_FALSE(styles.OpenedByOthers());
     EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 1024 * 1024);
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Remote words")));
-    EXPECT_EQ(CountPixels(shown, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
+    EXPECT_EQ(
+        CountPixels(shown, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
     EXPECT_GT(CountPixels(shown, [](QColor c) { return c.lightness() < 100; }), 50);
 }
 

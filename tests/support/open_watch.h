@@ -40,8 +40,8 @@ public:
                     break;
                 ++opens;
                 const bool last = stop;
-                if (!last)
-                    [[maybe_unused]] const ssize_t written = ::write(fd, "x", 1);
+                if (!last) [[maybe_unused]]
+                    const ssize_t written = ::write(fd, "x", 1);
                 ::close(fd);
                 if (last)
                     break;
