@@ -1,11 +1,30 @@
 // The page view's loading rules.
 #include "help/page_view.h"
 
+#include "platform/richtext/page_content.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTextDocument>
+
 namespace help {
+
+namespace {
+
+QString DecodePage(const QByteArray& bytes)
+{
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(bytes);
+}
+
+} // namespace
 
 HelpPageView::HelpPageView(QWidget* parent)
     : QTextBrowser(parent)
 {
+    platform::richtext::DrawPicturesFromAnswersOnly(*document());
 }
 
 QUrl HelpPageView::Resolved(const QUrl& address) const
@@ -19,14 +38,38 @@ HelpFileAccess HelpPageView::Access(const QUrl& address) const
     return url.isLocalFile() ? CheckHelpFile(helpFolder, url.toLocalFile()) : HelpFileAccess::Refused;
 }
 
-QVariant HelpPageView::loadResource(int, const QUrl& name)
+QVariant HelpPageView::loadResource(int type, const QUrl& name)
 {
     const QUrl url = Resolved(name);
+    if (!url.isLocalFile())
+        return platform::richtext::RefusedResource(type);
+    if (type == QTextDocument::ImageResource) {
+        const QPixmap picture = Picture(url.toLocalFile());
+        return picture.isNull() ? platform::richtext::RefusedResource(type) : QVariant(picture);
+    }
     QByteArray bytes;
-    if (!url.isLocalFile() || ReadHelpFile(helpFolder, url.toLocalFile(), bytes) != HelpFileAccess::Allowed)
-        // Not an empty variant: on one of those the document opens the file itself.
-        return QByteArray("");
-    return bytes;
+    if (ReadHelpFile(helpFolder, url.toLocalFile(), bytes) != HelpFileAccess::Allowed)
+        return platform::richtext::RefusedResource(type);
+    if (type != QTextDocument::HtmlResource)
+        return bytes;
+    // A new page: its pictures start afresh.
+    pictures.clear();
+    pictureBudget = appearance::PictureBudget { MaxPagePicturePixels };
+    return platform::richtext::FlattenDeepNesting(DecodePage(bytes));
+}
+
+QPixmap HelpPageView::Picture(const QString& path)
+{
+    if (CheckHelpFile(helpFolder, path) != HelpFileAccess::Allowed)
+        return QPixmap();
+    // The same file under another address (a query, "./", a link) is the same picture.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const auto known = pictures.constFind(file);
+    if (known != pictures.cend())
+        return *known;
+    const QPixmap picture = QPixmap::fromImage(appearance::LoadPictureImage(file, 3, &pictureBudget));
+    pictures.insert(file, picture);
+    return picture;
 }
 
 } // namespace help

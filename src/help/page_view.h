@@ -1,13 +1,22 @@
 // The help window's page view: a QTextBrowser that loads pages and pictures only
 // through the help folder's rules (help_files.h). Whatever a page points to, a
-// device, a pipe or a file elsewhere on the disk is never opened.
+// device, a pipe or a file elsewhere on the disk is never opened: a refused
+// resource ends its load with an empty answer of its kind. Pictures of one page
+// share one memory budget, and a file is decoded once however often a page names it.
 #pragma once
 
+#include "appearance/picture_loader.h"
 #include "help/help_files.h"
 
+#include <QHash>
+#include <QPixmap>
 #include <QTextBrowser>
 
 namespace help {
+
+// The pixels all pictures of one help page may hold once decoded (about 128 MiB
+// at four bytes a pixel); pictures past it are shown empty.
+inline constexpr qint64 MaxPagePicturePixels = qint64(32) * 1024 * 1024;
 
 class HelpPageView : public QTextBrowser {
     Q_OBJECT
@@ -20,13 +29,21 @@ public:
     // any address that is not a local file is refused.
     HelpFileAccess Access(const QUrl& address) const;
 
-    // The file's bytes, or no bytes at all for anything refused.
+    // A page as text with deep tables and lists flattened, a picture as a pixmap
+    // (empty when refused, unreadable or past the page's budget), other files as
+    // bytes; empty text for anything refused.
     QVariant loadResource(int type, const QUrl& name) override;
+
+    // The pixels decoded for the pictures of the page shown.
+    qint64 PicturePixelsDecoded() const { return MaxPagePicturePixels - pictureBudget.pixelsLeft; }
 
 private:
     QUrl Resolved(const QUrl& address) const;
+    QPixmap Picture(const QString& path);
 
     QString helpFolder;
+    appearance::PictureBudget pictureBudget { MaxPagePicturePixels };
+    QHash<QString, QPixmap> pictures; // by the file's canonical path
 };
 
 } // namespace help

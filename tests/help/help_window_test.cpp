@@ -23,6 +23,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QImage>
+#include <QPixmap>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -456,9 +457,8 @@ TEST(HelpWindow, ThePageViewLoadsOnlyFilesOfTheHelpFolder)
     for (const char* refused : { "file:///dev/zero", "pipe.png", "../outside.png" })
         EXPECT_TRUE(w.WebBrowser->loadResource(QTextDocument::ImageResource, QUrl(refused)).toByteArray().isEmpty())
             << refused;
-    EXPECT_TRUE(w.WebBrowser->loadResource(QTextDocument::ImageResource, QUrl("red.png"))
-                    .toByteArray()
-                    .startsWith("\x89PNG"));
+    EXPECT_EQ(w.WebBrowser->loadResource(QTextDocument::ImageResource, QUrl("red.png")).value<QPixmap>().size(),
+        QSize(2, 2));
     // The document asks the view for each picture; what the view refuses it must not open itself.
     EXPECT_TRUE(w.WebBrowser->document()->resource(QTextDocument::ImageResource, QUrl("pipe.png")).isValid());
 

@@ -1,9 +1,11 @@
-// What this test process has read and how much memory it has held, from /proc:
-// the bounds that tests of hostile input assert instead of any time figure.
+// What this test process has read, how much memory it has held and how much
+// processor time it has used: the bounds that tests of hostile input assert
+// instead of any time figure on the clock.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
+#include <ctime>
 
 namespace testsupport {
 
@@ -39,6 +41,14 @@ inline bool ResetPeakMemory()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && clear.write("5") == 1;
+}
+
+// Processor time this process has used so far, in seconds (all its threads).
+inline double ProcessorSecondsSoFar()
+{
+    timespec used {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
 }
 
 inline qint64 CurrentMemoryKiB()

@@ -1,8 +1,11 @@
 // The page view.
 #include "platform/webview/web_view.h"
 
+#include "platform/richtext/page_content.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStringDecoder>
@@ -40,6 +43,7 @@ WebView::WebView(platform::inet::Transfer& transfer, QWidget* parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
+    richtext::DrawPicturesFromAnswersOnly(*document());
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl target = address.resolved(link);
         // A page from the web never leads to a file of this machine.
@@ -59,7 +63,7 @@ bool WebView::Navigate(const QString& text)
         QFile file(url.toLocalFile());
         if (file.size() <= MaxViewBytes && file.open(QIODevice::ReadOnly)) {
             address = url;
-            setHtml(DecodePage(file.readAll(), QString()));
+            setHtml(richtext::FlattenDeepNesting(DecodePage(file.readAll(), QString())));
             shown = true;
         } else {
             ShowError(tr("The page %1 could not be read.").arg(url.toLocalFile()));
@@ -78,7 +82,7 @@ bool WebView::Navigate(const QString& text)
             if (result.contentType.startsWith(QLatin1String("text/plain"), Qt::CaseInsensitive))
                 setPlainText(page);
             else
-                setHtml(page);
+                setHtml(richtext::FlattenDeepNesting(page));
             shown = true;
         } else {
             ShowError(tr("The page %1 could not be loaded: %2.").arg(url.toString(), result.error));
@@ -105,15 +109,23 @@ void WebView::PrintPreview()
 
 QVariant WebView::loadResource(int type, const QUrl& name)
 {
-    // Only pictures and style sheets of local pages load; a remote page shows its text alone.
+    // Only pictures and style sheets of local pages load; a remote page shows its
+    // text alone and never leads to a file of this machine being opened.
     const QUrl resolved = address.resolved(name);
     if (resolved.isLocalFile() && address.isLocalFile() && (type == QTextDocument::ImageResource
             || type == QTextDocument::StyleSheetResource)) {
         QFile file(resolved.toLocalFile());
-        if (file.size() <= MaxViewBytes && file.open(QIODevice::ReadOnly))
-            return file.readAll();
+        if (file.size() <= MaxViewBytes && file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (type != QTextDocument::ImageResource)
+                return bytes;
+            // Bytes that are no picture would send the document to the address itself.
+            const QImage picture = QImage::fromData(bytes);
+            if (!picture.isNull())
+                return picture;
+        }
     }
-    return {};
+    return richtext::RefusedResource(type);
 }
 
 void WebView::ShowError(const QString& why)

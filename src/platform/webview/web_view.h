@@ -1,7 +1,8 @@
 // The page view of the main window: HTML shown in a QTextBrowser, loaded over
 // http and https through the inet layer (its proxy and time-out) or from a
 // local file. Nothing in a page runs: no scripts, no plug-ins; pictures come
-// only from local files. Links lead to other http, https or local pages.
+// only from local files and only for local pages. Links lead to other http,
+// https or local pages. Tables and lists nested past a small depth are flattened.
 #pragma once
 
 #include "platform/inet/transfer.h"

@@ -1,0 +1,545 @@
+// Flattening deep pages and the refused-resource answer.
+#include "platform/richtext/page_content.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextDocument>
+#include <QTextObjectInterface>
+#include <algorithm>
+#include <vector>
+
+namespace platform::richtext {
+
+namespace {
+
+// One mark as the document's markup reader delimits it: a comment or
+// declaration, an opening mark or a closing mark, from its "<" to past its ">".
+struct Mark {
+    enum Kind { Comment, Open, Close } kind = Comment;
+    qsizetype end = 0;
+    QString name; // lower case; empty when the name is not a plain one
+    bool selfClosed = false;
+};
+
+bool Space(QChar c)
+{
+    return c.isSpace();
+}
+
+class MarkReader {
+public:
+    explicit MarkReader(const QString& text)
+        : text(text)
+        , len(text.size())
+    {
+    }
+
+    // The mark whose "<" is at start.
+    Mark Read(qsizetype start)
+    {
+        Mark mark;
+        pos = start + 1;
+        EatSpace();
+        if (At('!')) {
+            ++pos;
+            if (At('-') && At('-', 1)) {
+                pos += 2;
+                const qsizetype close = text.indexOf(QLatin1String("-->"), pos);
+                pos = close >= 0 ? close + 3 : len;
+            } else {
+                SkipPast('>');
+            }
+            mark.end = pos;
+            return mark;
+        }
+        if (At('/')) {
+            ++pos;
+            mark.kind = Mark::Close;
+            mark.name = PlainName(Word());
+            SkipPast('>');
+            mark.end = pos;
+            return mark;
+        }
+        mark.kind = Mark::Open;
+        mark.name = PlainName(Word());
+        if (pos < len && Space(text[pos]))
+            Attributes();
+        while (pos < len && text[pos] != QLatin1Char('>')) {
+            if (text[pos] == QLatin1Char('/'))
+                mark.selfClosed = true;
+            ++pos;
+        }
+        mark.end = std::min(pos + 1, len);
+        return mark;
+    }
+
+private:
+    struct WordSpan {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        bool quoted = false;
+    };
+
+    bool At(char c, qsizetype ahead = 0) const
+    {
+        return pos + ahead < len && text[pos + ahead] == QLatin1Char(c);
+    }
+
+    void EatSpace()
+    {
+        while (pos < len && Space(text[pos]) && text[pos] != QChar::ParagraphSeparator)
+            ++pos;
+    }
+
+    void SkipPast(char c)
+    {
+        while (pos < len)
+            if (text[pos++] == QLatin1Char(c))
+                break;
+    }
+
+    // A word ends where the reader ends it; an entity never hides one of the
+    // characters that end a word, so entities need not be decoded to find the end.
+    WordSpan Word()
+    {
+        WordSpan word;
+        if (At('"')) {
+            word.quoted = true;
+            word.begin = ++pos;
+            while (pos < len && text[pos] != QLatin1Char('"'))
+                ++pos;
+            word.end = pos;
+            if (pos < len)
+                ++pos;
+        } else if (At('\'')) {
+            word.quoted = true;
+            word.begin = ++pos;
+            word.end = len;
+            while (pos < len) {
+                const QChar c = text[pos++];
+                // A quote after a backslash does not end the word.
+                if (c == QLatin1Char('\'') && text[pos - 2] != QLatin1Char('\\')) {
+                    word.end = pos - 1;
+                    break;
+                }
+            }
+        } else {
+            word.begin = pos;
+            while (pos < len) {
+                const QChar c = text[pos];
+                if (c == QLatin1Char('>') || (c == QLatin1Char('/') && At('>', 1)) || c == QLatin1Char('<')
+                    || c == QLatin1Char('=') || Space(c))
+                    break;
+                ++pos;
+            }
+            word.end = pos;
+        }
+        return word;
+    }
+
+    void Attributes()
+    {
+        while (pos < len) {
+            EatSpace();
+            if (At('>') || At('/'))
+                break;
+            const WordSpan key = Word();
+            if (key.end == key.begin)
+                break;
+            EatSpace();
+            if (At('=')) {
+                ++pos;
+                EatSpace();
+                Word();
+            }
+        }
+    }
+
+    // Only names of letters, digits and "-_:." are taken; anything else could
+    // read as another name once the reader decodes it.
+    QString PlainName(const WordSpan& word) const
+    {
+        if (word.quoted || word.end <= word.begin)
+            return QString();
+        for (qsizetype i = word.begin; i < word.end; ++i) {
+            const char16_t c = text[i].unicode();
+            const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+                || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u':' || c == u'.';
+            if (!plain)
+                return QString();
+        }
+        return text.mid(word.begin, word.end - word.begin).toLower();
+    }
+
+    const QString& text;
+    const qsizetype len;
+    qsizetype pos = 0;
+};
+
+enum class Role { Plain, Table, Section, Caption, Row, Cell, List, Item };
+
+Role RoleOf(const QString& name)
+{
+    static const QHash<QString, Role> roles {
+        { QStringLiteral("table"), Role::Table },
+        { QStringLiteral("thead"), Role::Section },
+        { QStringLiteral("tbody"), Role::Section },
+        { QStringLiteral("tfoot"), Role::Section },
+        { QStringLiteral("caption"), Role::Caption },
+        { QStringLiteral("tr"), Role::Row },
+        { QStringLiteral("td"), Role::Cell },
+        { QStringLiteral("th"), Role::Cell },
+        { QStringLiteral("ul"), Role::List },
+        { QStringLiteral("ol"), Role::List },
+        { QStringLiteral("li"), Role::Item },
+    };
+    return roles.value(name, Role::Plain);
+}
+
+// The marks the reader never gives children.
+bool Empty(const QString& name)
+{
+    return name == u"br" || name == u"img" || name == u"hr" || name == u"meta";
+}
+
+// Writes the page again while keeping the open elements the way they will be
+// read. Only marks it writes itself reach the document: a table row, cell or
+// list item is written only inside its own table or list (the reader would
+// otherwise make a table of its own, or keep an older one open), every element
+// is closed by a mark of its own, and elements past the limits become ghosts:
+// kept here so that their closing marks find them, never written.
+class Flattener {
+public:
+    Flattener(const QString& html, int maxTables, int maxLists)
+        : html(html)
+        , maxTables(maxTables)
+        , maxLists(maxLists)
+    {
+    }
+
+    QString Run()
+    {
+        out.reserve(html.size());
+        MarkReader reader(html);
+        qsizetype at = 0;
+        while (at < html.size()) {
+            const qsizetype start = html.indexOf(QLatin1Char('<'), at);
+            if (start < 0) {
+                out += QStringView(html).mid(at);
+                break;
+            }
+            out += QStringView(html).mid(at, start - at);
+            const Mark mark = reader.Read(start);
+            Take(mark, QStringView(html).mid(start, mark.end - start));
+            at = mark.end;
+        }
+        return out;
+    }
+
+private:
+    struct Entry {
+        QString name;
+        Role role;
+        bool ghost;
+    };
+
+    void Take(const Mark& mark, QStringView raw)
+    {
+        if (mark.kind == Mark::Comment) {
+            out += raw;
+            return;
+        }
+        if (mark.name.isEmpty())
+            return; // a name read differently than it looks: the mark goes
+        const Role role = RoleOf(mark.name);
+        if (mark.kind == Mark::Close) {
+            const qsizetype index = Nearest(mark.name);
+            // A row, cell or item closes only inside its own table or list.
+            const bool part = role != Role::Plain && role != Role::Table && role != Role::List;
+            if (index >= 0 && (!part || index > InnermostNest()))
+                PopTo(index);
+            return;
+        }
+        if (Empty(mark.name) || (mark.selfClosed && role == Role::Plain)) {
+            out += raw;
+            return;
+        }
+        if (mark.selfClosed)
+            return; // an empty table part: nothing to show
+        const qsizetype nest = InnermostNest();
+        const bool inGhost = nest >= 0 && stack[size_t(nest)].ghost;
+        const bool inTable = nest >= 0 && !inGhost && stack[size_t(nest)].role == Role::Table;
+        const bool inList = nest >= 0 && !inGhost && stack[size_t(nest)].role == Role::List;
+        switch (role) {
+        case Role::Table:
+        case Role::List:
+            // The document does not keep tables or lists where they stand in a
+            // caption or in a table outside its cells.
+            if ((role == Role::Table ? realTables >= maxTables : realLists >= maxLists) || InCaption()
+                || LooseInTable() || realElements >= MaxPageElementDepth)
+                Push(mark.name, role, true);
+            else
+                Write(raw, mark.name, role);
+            return;
+        case Role::Section:
+        case Role::Caption:
+            if (inTable) {
+                PopTo(nest + 1);
+                Write(raw, mark.name, role);
+            }
+            return;
+        case Role::Row:
+            if (inTable) {
+                PopTo(RowPlace(nest) + 1);
+                Write(raw, mark.name, role);
+            } else if (!inGhost && StartTable(1)) {
+                Write(raw, mark.name, role);
+            } else {
+                out += QLatin1String("<br>");
+            }
+            return;
+        case Role::Cell:
+            if (inTable) {
+                const qsizetype row = NearestAbove(QStringLiteral("tr"), nest);
+                if (row >= 0) {
+                    PopTo(row + 1);
+                } else {
+                    PopTo(RowPlace(nest) + 1);
+                    WriteOwn(QStringLiteral("tr"), Role::Row);
+                }
+                Write(raw, mark.name, role);
+            } else if (!inGhost && StartTable(2)) {
+                WriteOwn(QStringLiteral("tr"), Role::Row);
+                Write(raw, mark.name, role);
+            } else {
+                out += QLatin1Char(' ');
+            }
+            return;
+        case Role::Item:
+            if (inList) {
+                PopTo(nest + 1);
+                Write(raw, mark.name, role);
+            } else {
+                out += QLatin1String("<br>");
+            }
+            return;
+        case Role::Plain:
+            break;
+        }
+        if (realElements >= MaxPageElementDepth) {
+            Push(mark.name, role, true);
+            return;
+        }
+        // A paragraph ends the one it would otherwise sit in.
+        if (mark.name == u"p" && !stack.empty() && !stack.back().ghost && stack.back().name == u"p")
+            PopTo(qsizetype(stack.size()) - 1);
+        Write(raw, mark.name, role);
+    }
+
+    // A table the page left out around a row or cell, when one more table may
+    // open and the elements it needs fit.
+    bool StartTable(int parts)
+    {
+        if (realTables >= maxTables || InCaption() || realElements + 1 + parts > MaxPageElementDepth)
+            return false;
+        WriteOwn(QStringLiteral("table"), Role::Table);
+        return true;
+    }
+
+    // Where a row of the table at index table goes: its open section, else the table.
+    qsizetype RowPlace(qsizetype table) const
+    {
+        qsizetype place = table;
+        for (const char* section : { "thead", "tbody", "tfoot" })
+            place = std::max(place, NearestAbove(QString::fromLatin1(section), table));
+        return place;
+    }
+
+    void Write(QStringView raw, const QString& name, Role role)
+    {
+        out += raw;
+        Push(name, role, false);
+    }
+
+    void WriteOwn(const QString& name, Role role)
+    {
+        out += QLatin1Char('<') + name + QLatin1Char('>');
+        Push(name, role, false);
+    }
+
+    void Push(const QString& name, Role role, bool ghost)
+    {
+        const qsizetype index = qsizetype(stack.size());
+        stack.push_back({ name, role, ghost });
+        byName[name].push_back(index);
+        if (role == Role::Table || role == Role::List) {
+            nests.push_back(index);
+            if (!ghost) {
+                realNestPositions.push_back(index);
+                ++(role == Role::Table ? realTables : realLists);
+            }
+        }
+        if (!ghost)
+            ++realElements;
+    }
+
+    // Closes the elements from index up, innermost first, each with its own mark.
+    void PopTo(qsizetype index)
+    {
+        while (qsizetype(stack.size()) > index) {
+            const Entry& entry = stack.back();
+            if (!entry.ghost) {
+                out += QLatin1String("</") + entry.name + QLatin1Char('>');
+                --realElements;
+            }
+            byName[entry.name].pop_back();
+            if (entry.role == Role::Table || entry.role == Role::List) {
+                nests.pop_back();
+                if (!entry.ghost) {
+                    realNestPositions.pop_back();
+                    --(entry.role == Role::Table ? realTables : realLists);
+                }
+            }
+            stack.pop_back();
+        }
+    }
+
+    qsizetype Nearest(const QString& name) const
+    {
+        const auto found = byName.constFind(name);
+        return found == byName.cend() || found->empty() ? -1 : found->back();
+    }
+
+    // The innermost open element of that name inside the element at index floor; -1 for none.
+    qsizetype NearestAbove(const QString& name, qsizetype floor) const
+    {
+        const qsizetype index = Nearest(name);
+        return index > floor ? index : -1;
+    }
+
+    qsizetype InnermostNest() const { return nests.empty() ? -1 : nests.back(); }
+
+    // Whether what opens now would stand in a table outside its cells, ghosts
+    // being invisible to the document.
+    bool LooseInTable() const
+    {
+        if (realNestPositions.empty())
+            return false;
+        const qsizetype nest = realNestPositions.back();
+        return stack[size_t(nest)].role == Role::Table && NearestAbove(QStringLiteral("td"), nest) < 0
+            && NearestAbove(QStringLiteral("th"), nest) < 0;
+    }
+
+    bool InCaption() const { return Nearest(QStringLiteral("caption")) >= 0; }
+
+    const QString& html;
+    const int maxTables;
+    const int maxLists;
+    QString out;
+    std::vector<Entry> stack;
+    QHash<QString, std::vector<qsizetype>> byName;
+    std::vector<qsizetype> nests;
+    std::vector<qsizetype> realNestPositions;
+    int realTables = 0;
+    int realLists = 0;
+    int realElements = 0;
+};
+
+// Pictures sized and drawn from the document's resources alone: an answer
+// that is no picture draws nothing.
+class AnswerPictures : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override
+    {
+        const QTextImageFormat image = format.toImageFormat();
+        const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
+        const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
+        QSizeF size(image.width(), image.height());
+        if (!hasWidth || !hasHeight) {
+            const QSizeF natural = Picture(document, image).deviceIndependentSize();
+            if (natural.isEmpty())
+                return QSizeF(hasWidth ? size.width() : 0, hasHeight ? size.height() : 0);
+            if (!hasWidth)
+                size.setWidth(
+                    hasHeight ? size.height() * natural.width() / natural.height() : natural.width());
+            if (!hasHeight)
+                size.setHeight(
+                    hasWidth ? size.width() * natural.height() / natural.width() : natural.height());
+        }
+        if (const QPaintDevice* device = document->documentLayout()->paintDevice())
+            size *= device->logicalDpiY() / 96.0;
+        return size;
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
+        const QTextFormat& format) override
+    {
+        const QPixmap picture = Picture(document, format.toImageFormat());
+        if (!picture.isNull())
+            painter->drawPixmap(rect, picture, picture.rect());
+    }
+
+private:
+    static QPixmap Picture(QTextDocument* document, const QTextImageFormat& image)
+    {
+        QString name = image.name();
+        if (name.startsWith(QLatin1String(":/")))
+            name.prepend(QLatin1String("qrc"));
+        const QVariant answer = document->resource(QTextDocument::ImageResource, QUrl(name));
+        if (answer.userType() == QMetaType::QPixmap || answer.userType() == QMetaType::QImage)
+            return qvariant_cast<QPixmap>(answer);
+        QPixmap picture;
+        if (answer.userType() == QMetaType::QByteArray)
+            picture.loadFromData(answer.toByteArray());
+        return picture;
+    }
+};
+
+} // namespace
+
+void DrawPicturesFromAnswersOnly(QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->registerHandler(QTextFormat::ImageObject, new AnswerPictures(layout));
+}
+
+QString FlattenDeepNesting(const QString& html, int maxTables, int maxLists)
+{
+    // The document keeps only what lies between these two comments when the page
+    // has them, which can turn an attribute's value into marks: cut the page the
+    // same way first, and leave no such comment for the document to cut by again.
+    const QLatin1String start("<!--StartFragment-->");
+    const QLatin1String end("<!--EndFragment-->");
+    const QLatin1String oldHeader("<meta name=\"qrichtext\" content=\"1\" />");
+    QString page = html;
+    const qsizetype from = page.indexOf(start);
+    if (from >= 0) {
+        const bool header = page.contains(oldHeader);
+        const qsizetype to = page.indexOf(end);
+        page = from < to ? page.mid(from, to - from) : page.mid(from);
+        if (header)
+            page.prepend(oldHeader);
+    }
+    return Flattener(page, maxTables, maxLists).Run().replace(start, QLatin1String("<!--StartFragment -->"));
+}
+
+QVariant RefusedResource(int type)
+{
+    if (type == QTextDocument::ImageResource) {
+        QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+        nothing.fill(Qt::transparent);
+        return nothing;
+    }
+    return QByteArray("");
+}
+
+} // namespace platform::richtext
+
+#include "page_content.moc"

@@ -1,0 +1,44 @@
+// What the page views hand their text documents: page markup whose tables and
+// lists nest no deeper than a small limit, and the answer for a resource the view
+// refuses. The document's table layout takes about twice as long per level of
+// nesting, and its markup reader walks every open element for each new one, so a
+// page nested deeply enough never finishes; and a resource answered with no value
+// at all is opened by the document itself, from the address the page wrote.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QTextDocument;
+
+namespace platform::richtext {
+
+// Tables nest at most this deep in a page that is shown (each level doubles the
+// layout's work on what the innermost cell holds), lists at most this deep.
+inline constexpr int MaxPageTableNesting = 3;
+inline constexpr int MaxPageListNesting = 8;
+// Elements of any kind nest at most this deep; deeper ones lose their marks, not their text.
+inline constexpr int MaxPageElementDepth = 256;
+
+// The page with every table and list past those levels flattened into its text
+// (rows and items as line breaks, cells as spaces) and every element past
+// MaxPageElementDepth dropped, read the way the text document reads markup so that
+// no mark hides from the count. Marks with names the document would read
+// differently from how they look (quoted, entities) are dropped. One pass; the
+// work grows with the page's length only.
+QString FlattenDeepNesting(
+    const QString& html, int maxTables = MaxPageTableNesting, int maxLists = MaxPageListNesting);
+
+// What a page view answers for a resource it does not give: an empty but valid
+// picture for a picture (type QTextDocument::ImageResource), empty text for the
+// rest. Never an empty value, on which the document loads the address itself.
+QVariant RefusedResource(int type);
+
+// Makes the document draw pictures only from what its view answers for them.
+// The document's own picture drawer, given an answer that is no picture (a
+// refused one, or a style sheet's text cached under the same address), opens the
+// address the page wrote by itself. Call again whenever the document's layout is
+// replaced.
+void DrawPicturesFromAnswersOnly(QTextDocument& document);
+
+} // namespace platform::richtext

@@ -1,0 +1,175 @@
+// Quorva's page view on its own: a hostile help page whose pictures, backgrounds
+// and style sheet point at a FIFO, a device, files outside the help folder (by
+// absolute and relative paths and through a link) opens none of them and is
+// painted with its own pictures; a page nested 60,000 deep opens within bounded
+// work; and pictures share one budget per page, each file decoded once.
+#include "help/page_view.h"
+
+#include "support/open_watch.h"
+#include "support/process_usage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+using help::HelpPageView;
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QImage Filled(int side, Qt::GlobalColor colour)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+int CountPixels(const QImage& image, const std::function<bool(QColor)>& match)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += match(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool Red(QColor c)
+{
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+bool Green(QColor c)
+{
+    return c.green() > 100 && c.red() < 60 && c.blue() < 60;
+}
+bool Blue(QColor c)
+{
+    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+}
+
+// Runs in another working folder and comes back.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& folder)
+        : previous(QDir::currentPath())
+    {
+        QDir().mkpath(folder);
+        QDir::setCurrent(folder);
+    }
+    ~WorkingFolder() { QDir::setCurrent(previous); }
+
+private:
+    QString previous;
+};
+
+struct PageWorld {
+    QTemporaryDir dir;
+    QString root = dir.path();
+    QString folder = root + QStringLiteral("/Help Pages/");
+    HelpPageView view;
+
+    PageWorld()
+    {
+        QDir().mkpath(folder);
+        view.SetHelpFolder(folder);
+        view.resize(600, 500);
+    }
+    QImage Show(const char* page)
+    {
+        view.setSource(QUrl::fromLocalFile(folder + QString::fromUtf8(page)));
+        return view.grab().toImage();
+    }
+};
+
+TEST(HelpPageView, AHostilePageOpensNoFileItMayNotShowAndIsStillPainted)
+{
+    PageWorld world;
+    const QString& root = world.root;
+    ASSERT_TRUE(Filled(40, Qt::red).save(root + "/outside.png", "PNG"));
+    ASSERT_TRUE(Filled(40, Qt::green).save(world.folder + "inside.png", "PNG"));
+    ASSERT_TRUE(QFile::link(root + "/outside.png", world.folder + "link.png"));
+    testsupport::FifoWatch pipeOutside(root + "/pipe.png");
+    testsupport::FifoWatch pipeInside(world.folder + "pipe.png");
+    testsupport::FifoWatch styles(root + "/pipe.css");
+    ASSERT_TRUE(pipeOutside.Made() && pipeInside.Made() && styles.Made());
+    testsupport::FileOpenWatch files;
+    ASSERT_TRUE(files.Watch(root + "/outside.png"));
+    const QByteArray at = QFile::encodeName(root);
+    Write(world.folder + "hostile.html",
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+            + "/pipe.css\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+            + "/outside.png\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+            + "/pipe.png\"></head><body><p style=\"font-size:40px\">Help words</p>"
+              "<img src=\"inside.png\" width=\"40\" height=\"40\"><img src=\""
+            + at + "/outside.png\"><img src=\"" + at
+            + "/pipe.png\"><img src=\"pipe.png\"><img src=\"/dev/zero\"><img src=\"../outside.png\">"
+              "<img src=\"link.png\"><table background=\"../outside.png\"><tr><td>cell</td></tr></table>"
+              "</body></html>");
+
+    // Relative to this working folder, "../outside.png" is the picture outside too.
+    WorkingFolder work(root + "/work");
+    const qint64 readBefore = testsupport::BytesReadSoFar();
+    const QImage shown = world.Show("hostile.html");
+
+    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
+    EXPECT_FALSE(pipeOutside.OpenedByOthers());
+    EXPECT_FALSE(pipeInside.OpenedByOthers());
+    EXPECT_FALSE(styles.OpenedByOthers());
+    EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 1024 * 1024);
+    EXPECT_TRUE(world.view.toPlainText().contains(QStringLiteral("Help words")));
+    EXPECT_EQ(CountPixels(shown, Red), 0);
+    EXPECT_GT(CountPixels(shown, Green), 40 * 40 / 2);
+    EXPECT_GT(CountPixels(shown, [](QColor c) { return c.lightness() < 100 && !Green(c); }), 50);
+}
+
+TEST(HelpPageView, APageNestedSixtyThousandDeepOpensWithinBoundedWork)
+{
+    PageWorld world;
+    const int levels = 60000;
+    Write(world.folder + "deep.html",
+        QByteArray("<html><body>") + QByteArray("<table><tr><td>").repeated(levels) + "deepest"
+            + QByteArray("</td></tr></table>").repeated(levels) + "</body></html>");
+    const double before = testsupport::ProcessorSecondsSoFar();
+    world.Show("deep.html");
+    EXPECT_LT(testsupport::ProcessorSecondsSoFar() - before, 30.0);
+    EXPECT_TRUE(world.view.toPlainText().contains(QStringLiteral("deepest")));
+}
+
+// One 4096 x 4096 picture named 40 times under different queries took 64 MiB
+// for each name; now it is decoded once, and three such pictures on one page
+// stop at the page's budget.
+TEST(HelpPageView, PicturesOfAPageShareOneBudgetAndEachFileIsDecodedOnce)
+{
+    PageWorld world;
+    const qint64 side = 4096;
+    ASSERT_TRUE(Filled(int(side), Qt::blue).save(world.folder + "big.png", "PNG"));
+    ASSERT_TRUE(QFile::copy(world.folder + "big.png", world.folder + "big2.png"));
+    ASSERT_TRUE(QFile::copy(world.folder + "big.png", world.folder + "big3.png"));
+    QByteArray many = "<html><body>";
+    for (int i = 0; i < 40; ++i)
+        many += "<img src=\"big.png?" + QByteArray::number(i) + "\" width=\"12\" height=\"12\">";
+    Write(world.folder + "many.html", many + "</body></html>");
+    Write(world.folder + "three.html",
+        "<html><body><img src=\"big.png\" width=\"12\" height=\"12\"><img src=\"big2.png\" width=\"12\" "
+        "height=\"12\"><img src=\"./big3.png\" width=\"12\" height=\"12\"></body></html>");
+
+    EXPECT_GT(CountPixels(world.Show("many.html"), Blue), 40 * 12 * 12 / 2);
+    EXPECT_EQ(world.view.PicturePixelsDecoded(), side * side);
+
+    const QImage three = world.Show("three.html");
+    EXPECT_LE(world.view.PicturePixelsDecoded(), help::MaxPagePicturePixels);
+    EXPECT_EQ(world.view.PicturePixelsDecoded(), 2 * side * side);
+    const int blue = CountPixels(three, Blue);
+    EXPECT_GT(blue, 2 * 12 * 12 / 2);
+    EXPECT_LT(blue, 3 * 12 * 12);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The page view of the main window with remote pages from a loopback server: a
+// page's pictures, backgrounds and style sheets never make it open a file of this
+// machine (absolute and relative paths, a FIFO, a device), the page is painted all
+// the same, and a page of tables nested 26 deep is shown within bounded work.
+#include "platform/webview/web_view.h"
+
+#include "support/open_watch.h"
+#include "support/process_usage.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::webview::WebView;
+
+// Answers every request on 127.0.0.1 with one HTML page.
+class OnePageServer : public QObject {
+public:
+    explicit OnePageServer(QByteArray page)
+        : page(std::move(page))
+    {
+        server.listen(QHostAddress::LocalHost);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request += socket->readAll();
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    request.clear();
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                        + QByteArray::number(this->page.size()) + "\r\nConnection: close\r\n\r\n"
+                        + this->page);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString Address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort());
+    }
+
+private:
+    QTcpServer server;
+    QByteArray page;
+    QByteArray request;
+};
+
+// Runs in another working folder and comes back.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& folder)
+        : previous(QDir::currentPath())
+    {
+        QDir().mkpath(folder);
+        QDir::setCurrent(folder);
+    }
+    ~WorkingFolder() { QDir::setCurrent(previous); }
+
+private:
+    QString previous;
+};
+
+struct RemoteView {
+    platform::inet::Transfer transfer;
+    WebView view { transfer };
+    RemoteView()
+    {
+        transfer.SetProxy(platform::inet::AccessType::Direct, QString(), 0);
+        view.SetOffline(false);
+        view.resize(500, 400);
+    }
+};
+
+int CountPixels(const QImage& image, const std::function<bool(QColor)>& match)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += match(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST(WebViewRemotePage, OpensNoFileOfThisMachineAndIsStillPainted)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(root + "/local.png", "PNG"));
+    ASSERT_TRUE(red.save(root + "/relative.png", "PNG"));
+    testsupport::FifoWatch pipe(root + "/pipe.png");
+    testsupport::FifoWatch styles(root + "/pipe.css");
+    ASSERT_TRUE(pipe.Made() && styles.Made());
+    testsupport::FileOpenWatch files;
+    ASSERT_TRUE(files.Watch(root + "/local.png") && files.Watch(root + "/relative.png"));
+
+    const QByteArray at = QFile::encodeName(root);
+    OnePageServer server("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+        + "/pipe.css\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+        + "/local.png\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
+        + "/pipe.png\"></head><body><p style=\"font-size:40px\">Remote words</p>"
+          "<img src=\""
+        + at + "/local.png\" width=\"40\" height=\"40\"><img src=\"" + at
+        + "/pipe.png\"><img src=\"/dev/zero\"><img src=\"file:///dev/zero\">"
+          "<img src=\"../relative.png\"><table background=\""
+        + at + "/local.png\"><tr><td>cell</td></tr></table></body></html>");
+
+    RemoteView remote;
+    WorkingFolder work(root + "/work");
+    const qint64 readBefore = testsupport::BytesReadSoFar();
+    ASSERT_TRUE(remote.view.Navigate(server.Address()));
+    const QImage shown = remote.view.grab().toImage();
+
+    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
+    EXPECT_FALSE(pipe.OpenedByOthers());
+    EXPECT_FALSE(styles.OpenedByOthers());
+    EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 1024 * 1024);
+    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Remote words")));
+    EXPECT_EQ(
+        CountPixels(shown, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
+    EXPECT_GT(CountPixels(shown, [](QColor c) { return c.lightness() < 100; }), 50);
+}
+
+// The support page that froze the program: 26 tables, one inside the other.
+TEST(WebViewRemotePage, TablesNestedDeepAreShownWithinBoundedWork)
+{
+    const int levels = 26;
+    OnePageServer server(QByteArray("<html><body>") + QByteArray("<table border=1><tr><td>").repeated(levels)
+        + "deepest" + QByteArray("</td></tr></table>").repeated(levels) + "<p>after</p></body></html>");
+    RemoteView remote;
+    const double before = testsupport::ProcessorSecondsSoFar();
+    ASSERT_TRUE(remote.view.Navigate(server.Address()));
+    remote.view.grab();
+    EXPECT_LT(testsupport::ProcessorSecondsSoFar() - before, 20.0);
+    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("deepest")));
+    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("after")));
+}
+
+} // namespace
