@@ -289,6 +289,19 @@ TEST_F(MemberTransport, LinesHeldDuringAHostRunGoAtAPaceTheHostsBudgetTakes)
     EXPECT_EQ(host.Payloads("syal"), expected);
 }
 
+TEST_F(MemberTransport, ALineBeyondWhatCanBeHeldIsShownAsNotSent)
+{
+    host.Send("urin" + HostId);
+    host.Send("busy" + HostId);
+    ASSERT_TRUE(member.WaitSeen("busy"));
+    const int bound = SessionLimits {}.heldPerSlot;
+    for (int line = 0; line < bound; ++line)
+        member.session->SendChat(QString("held %1").arg(line), false, -1);
+    EXPECT_EQ(member.ChatRowsWith("LT356"), 0);
+    member.session->SendChat("one too many", false, -1);
+    EXPECT_EQ(member.ChatRowsWith("LT356"), 1);
+}
+
 TEST_F(MemberTransport, AHostRunHoldsTheMembersLinesUntilItEnds)
 {
     host.Send("busy" + HostId);
