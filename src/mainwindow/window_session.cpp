@@ -71,6 +71,14 @@ WindowSession::WindowSession(BrontalState& state, SessionPlaces places)
     , peer(std::make_unique<network::PeerSession>(
           MakeContext(state, *addresses, *clock, std::move(places.listenAddress)), *this))
 {
+    // A new session starts without a chosen member: the list's first row, as at start.
+    QObject::connect(peer.get(), &network::PeerSession::RoleChanged, &queue, [this] {
+        chosen = {};
+        controls::ComplexList* list = window ? Element(window->FrameList, UsersList) : nullptr;
+        if (list && list->ListIndex() < 0)
+            list->SetListIndex(0);
+        chosenIndex = list ? list->ListIndex() : 0;
+    });
 }
 
 void WindowSession::HostServer()

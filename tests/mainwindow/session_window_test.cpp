@@ -198,6 +198,10 @@ TEST(SessionWindow, TheChosenUserIsFollowedByIdentityWhenTheListChanges)
     arlo.M().FrameButton[0]->ClickNow();
     ASSERT_TRUE(RunUntil([&] { return host.ChatShows(QStringLiteral("public after")); }));
     EXPECT_FALSE(host.ChatShows(QStringLiteral("for cyd, who left")));
+
+    // The choice ends with the session: the next one starts on the first row.
+    arlo.Session().DisconnectAll();
+    EXPECT_EQ(users.ListIndex(), 0);
 }
 
 TEST(SessionWindow, ThePasswordPromptWaitsWithoutHoldingTheWindow)
