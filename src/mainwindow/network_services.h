@@ -62,6 +62,8 @@ public:
     virtual void ShowServerPicture() { }
     // Adds an address to the shared links.
     virtual void AddSharedLink(const QString& address) { (void)address; }
+    // The session's host sends its link list anew: WebBusy until it is checked, the view emptied.
+    virtual void BeginSharedLinks() { AddSharedLink(QString()); }
     // Checks which shared links can be reached.
     virtual void CheckSharedLinks() { }
     // Enables the link buttons of the test options from the session and the links.

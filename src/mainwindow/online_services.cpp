@@ -257,6 +257,11 @@ void OnlineNetworkServices::AddSharedLink(const QString& address)
     links->AddSharedLink(address);
 }
 
+void OnlineNetworkServices::BeginSharedLinks()
+{
+    links->BeginList();
+}
+
 void OnlineNetworkServices::CheckSharedLinks()
 {
     links->CheckSharedLinks();

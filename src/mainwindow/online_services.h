@@ -41,6 +41,7 @@ public:
     bool MailCpuInfo() override;
     void ShowServerPicture() override;
     void AddSharedLink(const QString& address) override;
+    void BeginSharedLinks() override;
     void CheckSharedLinks() override;
     void UpdateLinkButtons() override;
     void ApplyProxySettings() override;

@@ -30,6 +30,7 @@ constexpr int HostingCountryField = 21;
 constexpr int InternetServerOption = 4;
 constexpr int DedicatedServerOption = 5;
 constexpr int JoinInternetOption = 13;
+constexpr int ChatCatchupOption = 7;
 constexpr int FoundServersList = 0;
 constexpr int UsersList = 1;
 constexpr int LinksList = 2;
@@ -66,9 +67,42 @@ std::shared_ptr<network::AddressSource> FixedLanAddress(const QString& address, 
 WindowSession::WindowSession(BrontalState& state, SessionPlaces places)
     : state(state)
     , addresses(places.addresses ? std::move(places.addresses) : std::make_shared<network::SystemAddressSource>())
+    , clock(places.clock ? std::move(places.clock) : std::make_shared<network::SteadyClock>())
     , peer(std::make_unique<network::PeerSession>(
-          MakeContext(state, *addresses, clock, std::move(places.listenAddress)), *this))
+          MakeContext(state, *addresses, *clock, std::move(places.listenAddress)), *this))
 {
+    // A new session starts without a chosen member: the list's first row, as at start.
+    QObject::connect(peer.get(), &network::PeerSession::RoleChanged, &queue, [this] {
+        chosen = {};
+        controls::ComplexList* list = window ? Element(window->FrameList, UsersList) : nullptr;
+        if (list && list->ListIndex() < 0)
+            list->SetListIndex(0);
+        chosenIndex = list ? list->ListIndex() : 0;
+    });
+}
+
+void WindowSession::HostServer()
+{
+    // The hosting dialog's catch-up option is the setting the catch-up reads.
+    if (window)
+        if (const controls::OptionBox* catchup = Element(window->OptionBox, ChatCatchupOption))
+            state.settings.chatCatchup = catchup->Value();
+    peer->HostServer();
+}
+
+void WindowSession::SendChat(const QString& text, bool privateMode, int selectedUserRow)
+{
+    // A row the user picked since the list last changed is the choice; otherwise
+    // the member chosen before stays chosen, also when it has left.
+    const controls::ComplexList* list = window ? Element(window->FrameList, UsersList) : nullptr;
+    const int index = list ? list->ListIndex() : -1;
+    if (!list || index != chosenIndex || chosen.id.isEmpty()) {
+        chosen = {};
+        if (selectedUserRow >= 0)
+            chosen = { state.tables.userList.CellOr(1, selectedUserRow), state.tables.userList.CellOr(0, selectedUserRow) };
+        chosenIndex = index;
+    }
+    peer->SendChat(text, privateMode, chosen);
 }
 
 WindowSession::~WindowSession()
@@ -187,8 +221,31 @@ void WindowSession::ShowUserLists(const core::TextTable& userList, const core::T
 {
     if (!window)
         return;
-    if (controls::ComplexList* list = Element(window->FrameList, UsersList))
+    if (controls::ComplexList* list = Element(window->FrameList, UsersList)) {
+        // The member the user chose, by identity: a row picked since the last
+        // change, or the one chosen before.
+        const int index = list->ListIndex();
+        if (index != chosenIndex || chosen.id.isEmpty()) {
+            const int row = controls::DisplayRowToTableRow(shownUsers, index);
+            chosen = {};
+            if (row >= 0)
+                chosen = { shownUsers.CellOr(1, row), shownUsers.CellOr(0, row) };
+        }
         list->Submit_Data_Array(userList, -1, UserListColumns);
+        int display = -1;
+        for (int row = 0, shown = 0; row < userList.Rows() && !chosen.id.isEmpty(); ++row) {
+            if (userList.CellOr(0, row).isEmpty())
+                continue;
+            if (userList.CellOr(1, row) == chosen.id)
+                display = shown;
+            ++shown;
+        }
+        // A member who left leaves no row chosen: nobody else takes the place.
+        if (display >= 0 || !chosen.id.isEmpty())
+            list->SetListIndex(display);
+        chosenIndex = list->ListIndex();
+        shownUsers = userList;
+    }
     if (controls::ComplexList* list = Element(window->PlatInfoCplxList, 0))
         list->Submit_Data_Array(platformList, -1, PlatformListColumns);
 }
@@ -342,9 +399,8 @@ void WindowSession::LoadServerList(int kind)
 
 void WindowSession::BeginSharedLinks()
 {
-    // An empty address starts the list anew.
     if (window)
-        window->Network().AddSharedLink(QString());
+        window->Network().BeginSharedLinks();
 }
 
 void WindowSession::AddSharedLink(const QString& address)

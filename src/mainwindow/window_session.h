@@ -26,6 +26,8 @@ class Manager;
 struct SessionPlaces {
     std::shared_ptr<network::AddressSource> addresses; // none: the system's interfaces
     QHostAddress listenAddress { QHostAddress::Any };
+    // The clock of the session's deadlines; none: the steady clock.
+    std::shared_ptr<network::SessionClock> clock;
 };
 
 // A LAN address of its own, with a /24 mask, and a dial-up (point-to-point)
@@ -48,7 +50,7 @@ public:
     bool OfflineSession() const override { return peer->OfflineSession(); }
     bool DedicatedServer() const override { return peer->DedicatedServer(); }
     bool InternetMember() const override { return peer->InternetMember(); }
-    void HostServer() override { peer->HostServer(); }
+    void HostServer() override;
     void JoinServer(int source) override { peer->JoinServer(source); }
     void SearchServers() override { peer->SearchServers(); }
     void SendNetMessage(const QString& text, int target, int excluded) override
@@ -65,10 +67,8 @@ public:
     void EnableSearchControls(int kind, bool on) override;
     void ResetSession() override { peer->ResetSession(); }
     void SendUserLists() override { peer->SendUserLists(); }
-    void SendChat(const QString& text, bool privateMode, int selectedUserRow) override
-    {
-        peer->SendChat(text, privateMode, selectedUserRow);
-    }
+    // The private line goes to the member chosen in the list, followed by identity.
+    void SendChat(const QString& text, bool privateMode, int selectedUserRow) override;
     void LanScanStep() override { peer->LanScanStep(); }
     void RunPendingKicks() override { peer->RunPendingKicks(); }
     void EndVote() override { peer->EndVote(); }
@@ -111,8 +111,13 @@ private:
     BrontalState& state;
     QPointer<Manager> window;
     std::shared_ptr<network::AddressSource> addresses;
-    network::SteadyClock clock;
+    std::shared_ptr<network::SessionClock> clock;
     std::unique_ptr<network::PeerSession> peer;
+    // The user list as the window shows it, and the member chosen in it: the
+    // selection follows that member when the list changes.
+    core::TextTable shownUsers;
+    int chosenIndex = 0;
+    network::ChatTarget chosen;
     // The window locks the session took and has not given back.
     int sessionLocks = 0;
     // The transcript waiting to be laid out in the chatter box.

@@ -6,6 +6,7 @@
 #include "core/text_helpers.h"
 #include "network/chat_command_words.h"
 #include "network/chat_log.h"
+#include "network/session_texts.h"
 
 namespace network {
 
@@ -26,13 +27,33 @@ ChatLogRules Rules(const core::Settings& settings, const core::SharedTables& tab
 
 void PeerSession::AddChatLine(const QString& speaker, const QString& text)
 {
-    AppendChatLine(tables.chatTable, speaker, text, Rules(settings, tables));
-    window.ShowChat(tables.chatTable);
+    AddLine(speaker, text, true);
+}
+
+void PeerSession::AddLine(const QString& speaker, const QString& text, bool everyone)
+{
+    core::TextTable& chat = tables.chatTable;
+    const ChatLogRules rules = Rules(settings, tables);
+    if (everyoneRows.size() != size_t(std::max(chat.Rows(), 0)))
+        everyoneRows.assign(size_t(std::max(chat.Rows(), 0)), true);
+    // A full log moves every line after the banner up one place; the marks move with them.
+    const bool shifts = chat.Columns() >= 2 && chat.LastRow() > rules.maxLines && everyoneRows.size() > 3;
+    AppendChatLine(chat, speaker, text, rules);
+    if (shifts) {
+        everyoneRows.erase(everyoneRows.begin() + 3);
+        everyoneRows.push_back(everyone);
+    } else {
+        everyoneRows.resize(size_t(chat.Rows()), true);
+        everyoneRows[size_t(chat.LastRow())] = everyone;
+    }
+    window.ShowChat(chat);
 }
 
 void PeerSession::AddChatLines(const core::TextTable& rows)
 {
     AppendChatLines(tables.chatTable, rows, Rules(settings, tables));
+    // Lines from elsewhere (a catch-up, a results file) count as read by everyone.
+    everyoneRows.resize(size_t(std::max(tables.chatTable.Rows(), 0)), true);
     window.ShowChat(tables.chatTable);
 }
 
@@ -42,6 +63,7 @@ void PeerSession::ResetChatLog(int kind)
         return;
     core::ResizeScoreTable(tables, 0, settings.maxScoreLines);
     ResetChatTable(tables.chatTable, ProductLine(versionText, Lang(253)), QStringLiteral(" "), Rules(settings, tables));
+    everyoneRows.assign(size_t(tables.chatTable.Rows()), true);
     window.ShowChat(tables.chatTable);
 }
 
@@ -49,34 +71,59 @@ void PeerSession::ResetChatLog(int kind)
 
 void PeerSession::SendChat(const QString& text, bool privateMode, int selectedUserRow)
 {
+    ChatTarget target;
+    if (selectedUserRow >= 0 && selectedUserRow < tables.userList.Rows()) {
+        target.id = tables.userList.Cell(1, selectedUserRow);
+        target.name = tables.userList.Cell(0, selectedUserRow);
+    }
+    SendChat(text, privateMode, target);
+}
+
+void PeerSession::SendChat(const QString& text, bool privateMode, const ChatTarget& target)
+{
     if (text.isEmpty())
         return;
     const QString id = OwnId();
-    const QString selectedId
-        = selectedUserRow >= 0 && selectedUserRow < tables.userList.Rows() ? tables.userList.Cell(1, selectedUserRow) : QString();
+    const QString& selectedId = target.id;
+    const auto notToSelf = [this] { AddLine(QStringLiteral(" "), SystemLine(Lang(272)), false); };
+    const auto recipientLeft = [this, &target] {
+        AddLine(QStringLiteral(" "), SystemLine(target.name + QLatin1Char(' ') + Lang(RecipientLeftText)), false);
+    };
     if (roles.OfflineSession()) {
         if (RunChatCommand(text, 0) == 0)
             AddChatLine(OwnName(), text);
         return;
     }
     if (roles.Joined() && !roles.Probing()) {
+        const auto toHost = [this](const QString& message) {
+            if (!Route(message, -1, -1))
+                AddLine(QStringLiteral(" "), SystemLine(Lang(LineNotKeptText)), false);
+        };
         if (!privateMode) {
             if (RunChatCommand(text, 0) == 0)
                 AddChatLine(OwnName(), text);
-            SendNetMessage(QStringLiteral("syal") + id + text, -1, -1);
+            toHost(QStringLiteral("syal") + id + text);
             return;
         }
         if (RunChatCommand(text, 0) != 0) {
-            SendNetMessage(QStringLiteral("syal") + id + text, -1, -1);
+            toHost(QStringLiteral("syal") + id + text);
             return;
         }
         // Private with nobody chosen goes nowhere.
         if (selectedId.isEmpty())
             return;
-        if (selectedId != id)
-            SendNetMessage(QStringLiteral("syto") + selectedId + text, -1, -1);
-        else
-            AddChatLine(QStringLiteral(" "), SystemLine(Lang(272)));
+        if (selectedId == id) {
+            notToSelf();
+            return;
+        }
+        bool listed = false;
+        for (int row = 0; row < tables.userList.Rows(); ++row)
+            listed = listed || tables.userList.Cell(1, row) == selectedId;
+        if (!listed) {
+            recipientLeft();
+            return;
+        }
+        toHost(QStringLiteral("syto") + selectedId + text);
         return;
     }
     if (roles.Hosting()) {
@@ -89,13 +136,15 @@ void PeerSession::SendChat(const QString& text, bool privateMode, int selectedUs
         }
         if (selectedId.isEmpty())
             return;
-        if (selectedUserRow == 0) {
-            AddChatLine(QStringLiteral(" "), SystemLine(Lang(272)));
+        if (selectedId == id) {
+            notToSelf();
             return;
         }
         const int slot = SlotFromPeerId(selectedId);
-        if (slot > 0)
+        if (slot > 0 && connections[size_t(slot)].admitted)
             SendNetMessage(QStringLiteral("syt2") + id + text, slot, -1);
+        else
+            recipientLeft();
     }
 }
 
@@ -261,7 +310,7 @@ void PeerSession::SendNotice(int slot)
 {
     const QString notice = SystemLine(Lang(267));
     if (slot == 0)
-        AddChatLine(QStringLiteral(" "), notice);
+        AddLine(QStringLiteral(" "), notice, false);
     else
         SendNetMessage(QStringLiteral("sybl") + OwnId() + notice, slot, -1);
 }

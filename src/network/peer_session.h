@@ -23,12 +23,20 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <deque>
 #include <optional>
 #include <vector>
 
 namespace network {
 
 inline constexpr quint16 DefaultSessionPort = 27960;
+
+// The member chosen for private chat: kept by identity, so a departure cannot
+// hand the line to whoever takes the departed member's place in the list.
+struct ChatTarget {
+    QString id; // empty: nobody chosen
+    QString name; // as the list showed it when chosen
+};
 
 // The session's parameters and this machine's addresses.
 struct SessionValues {
@@ -46,14 +54,18 @@ struct SessionValues {
 // Bounds that keep one connection from costing the host without end.
 struct SessionLimits {
     qint64 admissionMs = 15000; // a newcomer not admitted by then is closed
+    qint64 passwordAnswerMs = 60000; // from each password request: a person types the answer
     qint64 kickDelayMs = 5000;
     qint64 voteMs = 15000;
-    int passwordTries = 3; // wrong passwords per connection before it is closed
+    int passwordTries = 3; // wrong passwords per connection (the login's own included) before it is closed
     int heldPerSlot = 1024; // held messages for one target before the slot is closed
     qint64 busyMs = qint64(60) * 60 * 1000; // a run notice without its end expires
     qint64 connectWaitMs = 10000; // dialling the host, and one scan step at most
     double messageBurst = 64; // messages a connection may send at once
     double messagesPerSecond = 32; // and then per second
+    int delayedPerSlot = 32; // a member's messages past its budget that wait rather than drop
+    double releaseBurst = 32; // held lines a member sends its host at once
+    double releasePerSecond = 16; // and then per second: well within the host's budget
     int sweepIntervalMs = 1000; // 0: the owner calls Sweep itself
     qint64 writeLimit = platform::sockets::DefaultWriteLimit;
 };
@@ -128,8 +140,10 @@ public:
     bool PeerAdmitted(int slot) const;
 
     // --- Chat -----------------------------------------------------------------------
-    // The Send button: text from the chat field, private mode, the selected row of
-    // the user list (-1 none). The caller empties the chat field.
+    // The Send button: text from the chat field, private mode, the member chosen in
+    // the user list. The caller empties the chat field.
+    void SendChat(const QString& text, bool privateMode, const ChatTarget& target);
+    // The same with the chosen row of the user list (-1 none).
     void SendChat(const QString& text, bool privateMode, int selectedUserRow);
     // 0: not a command (show it as chat); -1: a command line, handled here or, on
     // a member or offline, to be sent or dropped by the caller.
@@ -163,6 +177,8 @@ public:
     QString PeerId() const override;
     bool PingPending() const override { return pingPending; }
     void SetPingPending(bool pending) override { pingPending = pending; }
+    // A member: the host has let this installation in.
+    bool Admitted() const { return memberAdmitted; }
 
 signals:
     // Every message cut from a slot's data, and whether its gates let it through.
@@ -184,6 +200,9 @@ private:
         qint64 budgetAt = 0;
         QString address;
         int heldCount = 0;
+        qint64 passwordAskedAt = -1;
+        // Messages of an admitted member that came past its budget, in order.
+        std::deque<NetMessage> delayed;
     };
     struct HeldMessage {
         QString text;
@@ -198,10 +217,13 @@ private:
 
     // Transport.
     void EnsureTablesSized();
+    bool Route(const QString& text, int target, int excluded);
     void SendOn(int slot, const QString& text);
     void SendBytesOn(int slot, const QByteArray& bytes);
-    void HoldMessage(const QString& text, int excluded, int target);
+    bool HoldMessage(const QString& text, int excluded, int target);
     void FlushHeldMessages(int slot);
+    void ReleaseHeldToHost();
+    void HostConnectionEnded();
     void PurgeHeld(int slot);
     void SetBusy(int slot, bool busy);
     void UpdateBusyState();
@@ -217,10 +239,14 @@ private:
     void ArmKickTimer();
     void NetError(int slot, int number, const QString& description);
     bool TakeBudget(int slot);
+    void DrainDelayed(int slot);
+    void ArmDrain();
 
     // Protocol.
     void HandleNetMessage(int slot, const NetMessage& message);
-    bool PassesGates(int slot, const NetMessage& message);
+    enum class Gate { Pass, Drop, OverBudget };
+    Gate Gates(int slot, const NetMessage& message);
+    void Dispatch(int slot, const NetMessage& message);
     void HandleHostMessage(int slot, const NetMessage& message);
     void HandleClientMessage(int slot, const NetMessage& message);
     void HandleLoginField(int slot, const NetMessage& message);
@@ -234,6 +260,7 @@ private:
     QString OwnId() const;
     QString OwnName() const;
     QString Lang(int number) const { return window.LanguageText(number); }
+    void RefreshCommandStates();
 
     // Roles and scan.
     void SessionTablesReset();
@@ -254,6 +281,9 @@ private:
     void ScanLanForServers();
     void EndLanScan();
     void EndScanState();
+
+    // Chat rows every member could read (the catch-up's), kept in step with the chat table.
+    void AddLine(const QString& speaker, const QString& text, bool everyone);
 
     // Chat commands and votes.
     void StartVote(const QString& command, const QString& word, int targetSlot, int requesterSlot,
@@ -281,6 +311,14 @@ private:
     std::vector<HeldMessage> held;
     bool anyPeerBusy = false;
     bool pingPending = false;
+    bool memberAdmitted = false;
+    // A member's pace for held lines going to its host.
+    double releaseBudget = 0;
+    qint64 releaseAt = 0;
+    QTimer releaseTimer;
+    QTimer drainTimer;
+    bool refreshQueued = false;
+    std::vector<bool> everyoneRows; // per chat row: readable by every member
 
     // The one password prompt that may be open: its serial and the connection it belongs to.
     int promptSerial = 0;

@@ -54,6 +54,22 @@ void PeerSession::SetRole(void (SessionRoles::*move)())
         return;
     ClearVote();
     emit RoleChanged();
+    RefreshCommandStates();
+}
+
+// The commands follow the role once the move that changed it is complete.
+void PeerSession::RefreshCommandStates()
+{
+    if (refreshQueued)
+        return;
+    refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshQueued = false;
+            window.UpdateCommandStates();
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<quint16> PeerSession::PortFromText(const QString& text, bool allowZero) const
@@ -225,6 +241,9 @@ void PeerSession::JoinServer(int source)
     held.clear();
     for (Connection& connection : connections)
         connection.heldCount = 0;
+    memberAdmitted = false;
+    releaseBudget = limits.releaseBurst;
+    releaseAt = clock.Milliseconds();
     ResetChatLog(0);
     // A session this machine hosted ends before it joins another.
     ClosePeers(-1);

@@ -4,6 +4,7 @@
 #include "network/peer_session.h"
 
 #include "network/chat_log.h"
+#include "network/session_texts.h"
 
 #include <QRandomGenerator>
 
@@ -66,45 +67,67 @@ QString PeerSession::PeerId() const { return OwnId(); }
 
 // --- Gates and dispatch -------------------------------------------------------------
 
-bool PeerSession::PassesGates(int slot, const NetMessage& message)
+PeerSession::Gate PeerSession::Gates(int slot, const NetMessage& message)
 {
     const QString& tag = message.tag;
     if (roles.Hosting()) {
         if (slot < 1)
-            return false;
+            return Gate::Drop;
         const Connection& connection = connections[size_t(slot)];
         if (!HostTags.contains(tag) && !IsScoreTag(tag))
-            return false;
+            return Gate::Drop;
         if (!connection.admitted && !LoginTags.contains(tag))
-            return false;
+            return Gate::Drop;
         // Admission and identity are settled once per connection.
         if (connection.admitted && (tag == QLatin1String("amin") || tag == QLatin1String("guid")
                 || tag == QLatin1String("whou")))
-            return false;
+            return Gate::Drop;
         // The sender is the connection: a line or score must carry its own identity.
         if ((tag == QLatin1String("syal") || IsScoreTag(tag)) && message.identity != tables.userTable.Cell(1, slot))
-            return false;
+            return Gate::Drop;
         // A round trip answers in kind and costs the sender its own bandwidth only.
-        if (tag != QLatin1String("ping") && !TakeBudget(slot))
-            return false;
-        return true;
+        if (tag == QLatin1String("ping"))
+            return Gate::Pass;
+        // What waits for the budget keeps its place: later messages queue behind it.
+        if (!connection.delayed.empty() || !TakeBudget(slot))
+            return Gate::OverBudget;
+        return Gate::Pass;
     }
     if (roles.Joined()) {
         if (slot != 0)
-            return false;
+            return Gate::Drop;
         if (roles.Probing())
-            return tag == QLatin1String("menm") && !scanProbeAnswered && sockets.Serial(0) == scanProbeSerial;
-        return ClientTags.contains(tag) || IsScoreTag(tag);
+            return tag == QLatin1String("menm") && !scanProbeAnswered && sockets.Serial(0) == scanProbeSerial
+                ? Gate::Pass
+                : Gate::Drop;
+        return ClientTags.contains(tag) || IsScoreTag(tag) ? Gate::Pass : Gate::Drop;
     }
-    return false;
+    return Gate::Drop;
 }
 
 void PeerSession::HandleNetMessage(int slot, const NetMessage& message)
 {
-    const bool handled = PassesGates(slot, message);
-    emit MessageReceived(slot, message.tag, handled);
-    if (!handled)
+    const Gate gate = Gates(slot, message);
+    if (gate == Gate::OverBudget) {
+        // An admitted member's messages wait for its budget, up to a bound; a
+        // flood beyond it is cut.
+        Connection& connection = connections[size_t(slot)];
+        if (connection.admitted && int(connection.delayed.size()) < limits.delayedPerSlot) {
+            connection.delayed.push_back(message);
+            ArmDrain();
+            return;
+        }
+        emit MessageReceived(slot, message.tag, false);
         return;
+    }
+    const bool handled = gate == Gate::Pass;
+    emit MessageReceived(slot, message.tag, handled);
+    if (handled)
+        Dispatch(slot, message);
+}
+
+void PeerSession::Dispatch(int slot, const NetMessage& message)
+{
     if (IsScoreTag(message.tag)) {
         HandleScore(slot, message);
         return;
@@ -182,12 +205,14 @@ void PeerSession::Admit(int slot, const QString& answer)
         return;
     }
     if (sessionPassword != answer.trimmed().toLower()) {
-        // The login's own empty answer asks for the password; typed ones are counted.
-        if (connection.passwordAsked && ++connection.passwordTries >= limits.passwordTries) {
+        // The login's own empty answer asks for the password; every answer that
+        // carries one counts, the login's included.
+        if ((connection.passwordAsked || !answer.isEmpty()) && ++connection.passwordTries >= limits.passwordTries) {
             PeerClosed(slot);
             return;
         }
         connection.passwordAsked = true;
+        connection.passwordAskedAt = clock.Milliseconds();
         SendNetMessage(QStringLiteral("gpss") + OwnId(), slot, -1);
         OpenListener();
         return;
@@ -219,12 +244,14 @@ void PeerSession::HandleReceivedChat(int slot, const NetMessage& message)
     // A private line: to the hosting user, or passed on to the recipient's slot.
     const QString& recipient = message.identity;
     if (recipient == OwnId()) {
-        AddChatLine(tables.userTable.Cell(0, slot) + QStringLiteral("\u00BB"), text);
+        AddLine(tables.userTable.Cell(0, slot) + QStringLiteral("\u00BB"), text, false);
         return;
     }
     const int target = SlotFromPeerId(recipient);
     if (target > 0 && connections[size_t(target)].admitted)
         SendNetMessage(QStringLiteral("syt2") + senderId + text, target, -1);
+    else
+        SendNetMessage(QStringLiteral("sybl") + OwnId() + SystemLine(Lang(NotDeliveredText)), slot, -1);
 }
 
 // --- The member's side --------------------------------------------------------------
@@ -238,11 +265,15 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
     } else if (tag == QLatin1String("renm")) {
         const QString name = OwnName() + QString::number(QRandomGenerator::global()->bounded(1, 10));
         tables.userTable.Cell(0, 0) = name;
-        SendNetMessage(QStringLiteral("name") + OwnId() + name, -1, -1);
+        // Part of the login: it goes ahead of any line still held.
+        SendOn(0, QStringLiteral("name") + OwnId() + name);
     } else if (tag == QLatin1String("urin")) {
+        memberAdmitted = true;
         window.SetStatusCell(1, Lang(150));
         window.ConnectionsChanged();
         window.ShowPage(0);
+        RefreshCommandStates();
+        ReleaseHeldToHost();
     } else if (tag == QLatin1String("gpss")) {
         PasswordAsked();
     } else if (tag == QLatin1String("uban")) {
@@ -276,7 +307,7 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
         if (RunChatCommand(text, 0) == 0)
             AddChatLine(NameFromId(message.identity), text);
     } else if (tag == QLatin1String("syt2")) {
-        AddChatLine(NameFromId(message.identity) + QStringLiteral("\u00BB"), CleanField(message.payload).left(ChatLineCap));
+        AddLine(NameFromId(message.identity) + QStringLiteral("\u00BB"), CleanField(message.payload).left(ChatLineCap), false);
     } else if (tag == QLatin1String("sybl")) {
         AddChatLine(QStringLiteral(" "), CleanField(message.payload).left(ChatLineCap));
     } else if (tag == QLatin1String("ctvt")) {
@@ -307,6 +338,7 @@ void PeerSession::PasswordAsked()
     promptSerial = ++nextPromptSerial;
     promptConnection = sockets.Serial(0);
     window.PromptForPassword(promptSerial);
+    RefreshCommandStates();
 }
 
 void PeerSession::AnswerPasswordPrompt(int serial, const std::optional<QString>& answer)
@@ -320,7 +352,8 @@ void PeerSession::AnswerPasswordPrompt(int serial, const std::optional<QString>&
         DisconnectAll();
         return;
     }
-    SendNetMessage(QStringLiteral("amin") + OwnId() + *answer, -1, -1);
+    // Part of the login: it goes ahead of any line still held.
+    SendOn(0, QStringLiteral("amin") + OwnId() + *answer);
 }
 
 void PeerSession::FoundServer(const QString& name)
@@ -355,13 +388,14 @@ void PeerSession::SendLogin()
     if (!roles.Joined())
         return;
     window.SetStatusCell(1, Lang(239));
+    // The login goes first, ahead of lines typed while the connection opened.
     const QString id = OwnId();
-    SendNetMessage(QStringLiteral("guid") + id + id, -1, -1);
-    SendNetMessage(QStringLiteral("name") + id + OwnName(), -1, -1);
+    SendOn(0, QStringLiteral("guid") + id + id);
+    SendOn(0, QStringLiteral("name") + id + OwnName());
     static const QStringList fields { "opsy", "cput", "cpus", "memi", "come" };
     for (int field = 1; field <= 5; ++field)
-        SendNetMessage(fields[field - 1] + id + tables.hardwareTable.CellOr(field, 0), -1, -1);
-    SendNetMessage(QStringLiteral("amin") + id, -1, -1);
+        SendOn(0, fields[field - 1] + id + tables.hardwareTable.CellOr(field, 0));
+    SendOn(0, QStringLiteral("amin") + id);
 }
 
 void PeerSession::SendUserLists()
@@ -397,7 +431,18 @@ void PeerSession::SendChatCatchup(int slot)
 {
     if (!settings.chatCatchup)
         return;
-    SendNetMessage(QStringLiteral("catc") + OwnId() + core::JoinTableCapped(tables.chatTable), slot, -1);
+    // Only what every member could read: a private line stays with its two ends.
+    const core::TextTable& chat = tables.chatTable;
+    std::vector<int> shared;
+    for (int row = 0; row < chat.Rows() && int(shared.size()) < CatchupRows; ++row)
+        if (row >= int(everyoneRows.size()) || everyoneRows[size_t(row)])
+            shared.push_back(row);
+    core::TextTable rows(2, std::max<int>(1, int(shared.size())));
+    for (int i = 0; i < int(shared.size()); ++i) {
+        rows.Cell(0, i) = chat.CellOr(0, shared[size_t(i)]);
+        rows.Cell(1, i) = chat.CellOr(1, shared[size_t(i)]);
+    }
+    SendNetMessage(QStringLiteral("catc") + OwnId() + core::JoinTableCapped(rows), slot, -1);
 }
 
 void PeerSession::SendLinkList(int slot)

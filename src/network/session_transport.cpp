@@ -3,9 +3,11 @@
 #include "network/peer_session.h"
 
 #include "network/chat_log.h"
+#include "network/session_texts.h"
 
 #include <QMetaObject>
 #include <algorithm>
+#include <cmath>
 
 namespace network {
 
@@ -58,6 +60,16 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
     connect(&sockets, &platform::sockets::SocketArray::ListenerError, this,
         [this](int number, const QString& description) { NetError(0, number, description); });
 
+    releaseTimer.setSingleShot(true);
+    connect(&releaseTimer, &QTimer::timeout, this, &PeerSession::ReleaseHeldToHost);
+    drainTimer.setSingleShot(true);
+    connect(&drainTimer, &QTimer::timeout, this, [this] {
+        for (int slot = 1; slot < SlotCount; ++slot)
+            DrainDelayed(slot);
+        ArmDrain();
+    });
+    releaseBudget = limits.releaseBurst;
+
     if (limits.sweepIntervalMs > 0) {
         connect(&sweepTimer, &QTimer::timeout, this, &PeerSession::Sweep);
         sweepTimer.start(limits.sweepIntervalMs);
@@ -92,18 +104,23 @@ bool PeerSession::PeerAdmitted(int slot) const
 
 void PeerSession::SendNetMessage(const QString& text, int target, int excluded)
 {
+    Route(text, target, excluded);
+}
+
+// False when the message was neither sent nor held.
+bool PeerSession::Route(const QString& text, int target, int excluded)
+{
     if (roles.Hosting()) {
         if (target >= 0) {
             if (target < 1 || target >= SlotCount || target == excluded
                 || sockets.State(target) != SlotState::Connected)
-                return;
+                return false;
             if (!connections[size_t(target)].admitted && !IsLoginAnswer(text))
-                return;
+                return false;
             if (tables.peerBusy[size_t(target)] && !text.startsWith(QLatin1String("ring")))
-                HoldMessage(text, excluded, target);
-            else
-                SendOn(target, text);
-            return;
+                return HoldMessage(text, excluded, target);
+            SendOn(target, text);
+            return true;
         }
         // Encoded once: a list sent to 255 members is the same bytes 255 times.
         QByteArray bytes;
@@ -119,15 +136,18 @@ void PeerSession::SendNetMessage(const QString& text, int target, int excluded)
                 bytes = EncodeNetMessage(text);
             SendBytesOn(slot, bytes);
         }
-        return;
+        return true;
     }
     // A probe speaks only its own question, sent by the login.
-    if (roles.Joined() && !roles.Probing()) {
-        if (sockets.State(0) == SlotState::Connected && !tables.peerBusy[0])
-            SendOn(0, text);
-        else
-            HoldMessage(text, excluded, 0);
+    if (!roles.Joined() || roles.Probing())
+        return false;
+    // Lines still held go first: a new one waits behind them.
+    const bool heldBefore = std::any_of(held.begin(), held.end(), [](const HeldMessage& m) { return m.target == 0; });
+    if (sockets.State(0) == SlotState::Connected && !tables.peerBusy[0] && !heldBefore) {
+        SendOn(0, text);
+        return true;
     }
+    return HoldMessage(text, excluded, 0);
 }
 
 void PeerSession::SendOn(int slot, const QString& text)
@@ -152,14 +172,14 @@ void PeerSession::SendBytesOn(int slot, const QByteArray& bytes)
         Qt::QueuedConnection);
 }
 
-void PeerSession::HoldMessage(const QString& text, int excluded, int target)
+bool PeerSession::HoldMessage(const QString& text, int excluded, int target)
 {
     if (target < 0 || target >= SlotCount)
-        return;
+        return false;
     Connection& connection = connections[size_t(target)];
     if (connection.heldCount >= limits.heldPerSlot) {
         if (target == 0)
-            return; // a member's own lines beyond the bound are dropped
+            return false; // a member's own lines beyond the bound are refused; the caller says so
         const uint32_t serial = sockets.Serial(target);
         QMetaObject::invokeMethod(
             this,
@@ -168,16 +188,21 @@ void PeerSession::HoldMessage(const QString& text, int excluded, int target)
                     PeerClosed(target);
             },
             Qt::QueuedConnection);
-        return;
+        return false;
     }
     ++connection.heldCount;
     held.push_back({ text, excluded, target });
+    return true;
 }
 
 void PeerSession::FlushHeldMessages(int slot)
 {
     if (held.empty() || slot < 0 || slot >= SlotCount || tables.peerBusy[size_t(slot)])
         return;
+    if (slot == 0 && !roles.Hosting()) {
+        ReleaseHeldToHost();
+        return;
+    }
     std::vector<HeldMessage> due;
     auto keep = std::stable_partition(held.begin(), held.end(), [slot](const HeldMessage& m) {
         return m.target != slot;
@@ -186,7 +211,32 @@ void PeerSession::FlushHeldMessages(int slot)
     held.erase(keep, held.end());
     connections[size_t(slot)].heldCount = 0;
     for (const HeldMessage& message : due)
-        SendNetMessage(message.text, message.target, message.excluded);
+        Route(message.text, message.target, message.excluded);
+}
+
+// A member's held lines go to its host no faster than the host's budget takes
+// them, so none is dropped there; the rest follow as the pace allows.
+void PeerSession::ReleaseHeldToHost()
+{
+    releaseTimer.stop();
+    if (!roles.Joined() || roles.Probing() || sockets.State(0) != SlotState::Connected || tables.peerBusy[0])
+        return;
+    const qint64 now = clock.Milliseconds();
+    releaseBudget = std::min(limits.releaseBurst,
+        releaseBudget + double(now - releaseAt) * limits.releasePerSecond / 1000.0);
+    releaseAt = now;
+    Connection& connection = connections[0];
+    while (!held.empty() && releaseBudget >= 1.0) {
+        const HeldMessage message = held.front();
+        held.erase(held.begin());
+        connection.heldCount = std::max(0, connection.heldCount - 1);
+        releaseBudget -= 1.0;
+        SendOn(0, message.text);
+        if (sockets.State(0) != SlotState::Connected)
+            return;
+    }
+    if (!held.empty())
+        releaseTimer.start(int(std::ceil(1000.0 / std::max(1.0, limits.releasePerSecond))));
 }
 
 void PeerSession::PurgeHeld(int slot)
@@ -259,6 +309,11 @@ void PeerSession::ReceiveNetData(int slot)
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
     const std::vector<QString> messages = connection.cutter.Append(sockets.ReadAll(slot));
+    // What waited for the budget goes before what just came.
+    if (roles.Hosting() && slot >= 1 && !connection.delayed.empty()) {
+        DrainDelayed(slot);
+        ArmDrain();
+    }
     for (const QString& text : messages) {
         // A handler may have closed the slot; what is left belonged to that connection.
         if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
@@ -283,12 +338,39 @@ void PeerSession::PeerClosed(int slot)
         if (connections[size_t(slot)].admitted && !name.isEmpty())
             AddChatLine(QStringLiteral(" "), SystemLine(name + QLatin1Char(' ') + Lang(158)));
     } else if (roles.Joined() && slot == 0) {
+        if (!roles.Probing()) {
+            HostConnectionEnded();
+            return;
+        }
         AddChatLine(QStringLiteral(" "), SystemLine(Lang(157)));
     }
     ClosePeers(slot);
     CancelKick(slot);
     if (roles.Hosting())
         OpenListener();
+}
+
+// The host closed the connection or went away: there is no session to wait for.
+// A member that was in goes on offline with its chat; one that was not yet let in
+// is told so. Lines held for the host are not kept for a host that is gone.
+void PeerSession::HostConnectionEnded()
+{
+    const bool wasAdmitted = memberAdmitted;
+    int notSent = 0;
+    for (const HeldMessage& message : held)
+        if (message.target == 0
+            && (message.text.startsWith(QLatin1String("syal")) || message.text.startsWith(QLatin1String("syto"))))
+            ++notSent;
+    if (wasAdmitted)
+        AddChatLine(QStringLiteral(" "), SystemLine(Lang(157)));
+    if (notSent > 0)
+        AddChatLine(QStringLiteral(" "), SystemLine(Lang(LinesNotSentText) + QLatin1Char(' ') + QString::number(notSent)));
+    DropSession();
+    if (wasAdmitted) {
+        window.SetStatusCell(1, Lang(SessionEndedText));
+    } else {
+        window.ShowMessage(Lang(NotLetInText), Lang(NotLetInTitle), 0);
+    }
 }
 
 void PeerSession::ClosePeers(int slot)
@@ -312,13 +394,20 @@ void PeerSession::ClosePeer(int slot)
     connection.admitted = false;
     connection.guidSeen = false;
     connection.passwordTries = 0;
+    connection.passwordAskedAt = -1;
     connection.busySince = -1;
+    connection.delayed.clear();
     PurgeHeld(slot);
     tables.peerBusy[size_t(slot)] = false;
     if (wasBusy)
         UpdateBusyState();
     if (slot == 0) {
         dialStartedAt = -1;
+        releaseTimer.stop();
+        if (!roles.Hosting()) {
+            memberAdmitted = false;
+            tables.hostBenchmarking = false;
+        }
         if (promptOpen) {
             promptOpen = false;
             window.ClosePasswordPrompt(promptSerial);
@@ -418,14 +507,46 @@ bool PeerSession::TakeBudget(int slot)
     return true;
 }
 
+// What an admitted member sent past its budget is handled, in order, as the
+// budget refills.
+void PeerSession::DrainDelayed(int slot)
+{
+    Connection& connection = connections[size_t(slot)];
+    const uint32_t serial = sockets.Serial(slot);
+    while (!connection.delayed.empty() && roles.Hosting() && TakeBudget(slot)) {
+        const NetMessage message = connection.delayed.front();
+        connection.delayed.pop_front();
+        emit MessageReceived(slot, message.tag, true);
+        Dispatch(slot, message);
+        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
+            return;
+    }
+}
+
+void PeerSession::ArmDrain()
+{
+    for (const Connection& connection : connections)
+        if (!connection.delayed.empty()) {
+            if (!drainTimer.isActive())
+                drainTimer.start(int(std::ceil(1000.0 / std::max(1.0, limits.messagesPerSecond))));
+            return;
+        }
+    drainTimer.stop();
+}
+
 void PeerSession::Sweep()
 {
     const qint64 now = clock.Milliseconds();
     if (roles.Hosting()) {
         for (int slot = 1; slot < SlotCount; ++slot) {
             const Connection& connection = connections[size_t(slot)];
-            if (sockets.State(slot) == SlotState::Connected && !connection.admitted
-                && now - connection.acceptedAt >= limits.admissionMs)
+            if (sockets.State(slot) != SlotState::Connected || connection.admitted)
+                continue;
+            // A newcomer asked for the password has its user's time to answer.
+            const bool late = connection.passwordAskedAt >= 0
+                ? now - connection.passwordAskedAt >= limits.passwordAnswerMs
+                : now - connection.acceptedAt >= limits.admissionMs;
+            if (late)
                 PeerClosed(slot);
         }
     }
@@ -435,6 +556,13 @@ void PeerSession::Sweep()
             SetBusy(slot, false);
             FlushHeldMessages(slot);
         }
+    }
+    if (roles.Hosting()) {
+        for (int slot = 1; slot < SlotCount; ++slot)
+            DrainDelayed(slot);
+        ArmDrain();
+    } else {
+        ReleaseHeldToHost();
     }
     if (dialStartedAt >= 0 && roles.Joined() && !roles.Probing() && now - dialStartedAt >= limits.connectWaitMs
         && sockets.State(0) != SlotState::Connected) {

@@ -50,6 +50,12 @@ void SharedLinks::AddSharedLink(const QString& address)
     UpdateLinkButtons();
 }
 
+void SharedLinks::BeginList()
+{
+    site.SetWebBusy(true);
+    AddSharedLink(QString());
+}
+
 bool SharedLinks::CheckOne(const QString& address)
 {
     platform::inet::TransferLimits limits { 0 };

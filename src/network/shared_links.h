@@ -27,6 +27,9 @@ public:
     SharedLinks(OnlineWindow& window, const appearance::TextTables& texts, SiteClient& site, core::TextTable& linkList);
 
     void AddSharedLink(const QString& address);
+    // The host starts sending its list anew: the web is busy until the list has
+    // come and been checked, and the view is emptied.
+    void BeginList();
     void CheckSharedLinks();
     void UpdateLinkButtons();
     // The status list: the links, the site and every open socket slot.

@@ -153,6 +153,57 @@ TEST(SessionWindow, AMemberJoinsThroughTheDialogsAndChats)
     EXPECT_EQ(member.Session().RunSession().PeerId(), QStringLiteral("123456789B"));
 }
 
+TEST(SessionWindow, TheChosenUserIsFollowedByIdentityWhenTheListChanges)
+{
+    Installation host(QStringLiteral("Hana"), QStringLiteral("12345678BA"));
+    Installation arlo(QStringLiteral("Arlo"), QStringLiteral("12345678BB"));
+    Installation bea(QStringLiteral("Bea"), QStringLiteral("12345678BC"));
+    Installation cyd(QStringLiteral("Cyd"), QStringLiteral("12345678BD"));
+    const quint16 port = FreePort();
+    host.Host(port);
+    for (Installation* member : { &arlo, &bea, &cyd }) {
+        member->Join(port);
+        const int rows = member == &arlo ? 2 : member == &bea ? 3 : 4;
+        ASSERT_TRUE(RunUntil([&] { return !arlo.world.state.tables.userList.CellOr(0, rows - 1).isEmpty(); }));
+    }
+    // The chat mode's entries, as the language gives them: public "0", private "1".
+    controls::WriteBox& mode = *arlo.M().WriteBox[14];
+    if (mode.DropDownList().CellOr(1, 1) != QLatin1String("1")) {
+        mode.DDList_Clear();
+        mode.DDList_Add(QStringLiteral("public"), QStringLiteral("0"));
+        mode.DDList_Add(QStringLiteral("private"), QStringLiteral("1"));
+    }
+    const auto whisper = [&](const QString& text) {
+        arlo.M().WriteBox[14]->SwitchToIndex(1);
+        arlo.M().WriteBox[ChatField]->SetText(text);
+        arlo.M().FrameButton[0]->ClickNow();
+    };
+    controls::ComplexList& users = *arlo.M().FrameList[UsersList];
+    users.SetListIndex(3); // Cyd, after Hana, Arlo and Bea
+    bea.Session().DisconnectAll();
+    ASSERT_TRUE(RunUntil([&] { return arlo.world.state.tables.userList.CellOr(0, 3).isEmpty(); }));
+    EXPECT_EQ(users.ListIndex(), 2);
+    whisper(QStringLiteral("still for cyd"));
+    EXPECT_TRUE(RunUntil([&] { return cyd.ChatShows(QStringLiteral("still for cyd")); }));
+    EXPECT_FALSE(arlo.ChatShows(QStringLiteral("still for cyd"))); // a private line is not echoed
+
+    // Cyd leaves: nobody takes the choice, and a line for Cyd goes nowhere.
+    cyd.Session().DisconnectAll();
+    ASSERT_TRUE(RunUntil([&] { return arlo.world.state.tables.userList.CellOr(0, 2).isEmpty(); }));
+    EXPECT_EQ(users.ListIndex(), -1);
+    whisper(QStringLiteral("for cyd, who left"));
+    EXPECT_TRUE(arlo.ChatShows(QStringLiteral("** Cyd ") + arlo.world.state.texts.LanguageText(354) + QStringLiteral(" **")));
+    arlo.M().WriteBox[14]->SwitchToIndex(0);
+    arlo.M().WriteBox[ChatField]->SetText(QStringLiteral("public after"));
+    arlo.M().FrameButton[0]->ClickNow();
+    ASSERT_TRUE(RunUntil([&] { return host.ChatShows(QStringLiteral("public after")); }));
+    EXPECT_FALSE(host.ChatShows(QStringLiteral("for cyd, who left")));
+
+    // The choice ends with the session: the next one starts on the first row.
+    arlo.Session().DisconnectAll();
+    EXPECT_EQ(users.ListIndex(), 0);
+}
+
 TEST(SessionWindow, ThePasswordPromptWaitsWithoutHoldingTheWindow)
 {
     Installation host(QStringLiteral("Hedda"), QStringLiteral("123456789C"));
@@ -187,6 +238,21 @@ TEST(SessionWindow, APromptWhoseHostLeftClosesAndGivesTheWindowBack)
     host.Session().DisconnectAll(); // the host disconnects
     EXPECT_TRUE(RunUntil([&] { return !member.PromptShown(); }));
     EXPECT_EQ(member.M().Frames().LockDepth(), 0);
+    // The member is told, and its session, status and commands are offline again.
+    EXPECT_TRUE(member.M().Frames().Frame(MessageFrame)->isVisible());
+    EXPECT_TRUE(member.Session().OfflineSession());
+    EXPECT_TRUE(RunUntil([&] { return !member.world.state.window.CommandEnabled[36]; }));
+}
+
+TEST(SessionWindow, HostingTakesTheCatchUpOptionIntoItsSetting)
+{
+    Installation host(QStringLiteral("Hana"), QStringLiteral("12345678AC"));
+    for (const bool catchup : { false, true, false }) {
+        host.M().OptionBox[7]->SetValue(catchup);
+        host.Host(FreePort());
+        ASSERT_TRUE(host.Session().Hosting());
+        EXPECT_EQ(host.world.state.settings.chatCatchup, catchup);
+    }
 }
 
 TEST(SessionWindow, CancellingThePasswordPromptEndsTheJoin)

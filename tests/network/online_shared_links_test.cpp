@@ -75,6 +75,25 @@ TEST(OnlineSharedLinks, CheckMarksEachLinkAndRemembersTheReachableOnesExactly)
     EXPECT_FALSE(w.links.Verified(standIn.Base()));
 }
 
+TEST(OnlineSharedLinks, AHostsNewListKeepsTheWebBusyUntilItIsChecked)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    LinksWorld w;
+    w.links.AddSharedLink(standIn.Base() + "old.html");
+    // What a member does with "urlc", "urla" and "urlk".
+    w.linkList = core::TextTable(2, 1);
+    w.links.BeginList();
+    EXPECT_TRUE(w.site.WebBusy());
+    ASSERT_TRUE(w.window.shownLists.count(network::SharedLinksList));
+    EXPECT_TRUE(w.window.shownLists[network::SharedLinksList].CellOr(0, 0).isEmpty());
+    w.links.AddSharedLink(standIn.Base() + "index.html");
+    EXPECT_TRUE(w.site.WebBusy());
+    w.links.CheckSharedLinks();
+    EXPECT_FALSE(w.site.WebBusy());
+    EXPECT_EQ(w.State(0), "reachable");
+}
+
 TEST(OnlineSharedLinks, TheCheckAgainButtonLeadsToANewLoad)
 {
     SiteStandIn standIn;

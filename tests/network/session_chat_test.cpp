@@ -165,6 +165,85 @@ TEST_F(HostChat, ANewcomerCatchesUpOnTheOldestLines)
     EXPECT_EQ(rows.Cell(1, 3), "line 0");
 }
 
+TEST_F(HostChat, CatchUpCarriesNoPrivateLine)
+{
+    // A small log, so private and public lines move up as it fills.
+    host.settings.maxChatLines = "12";
+    for (int round = 0; round < 8; ++round) {
+        Say(ann, IdA, QString("public %1").arg(round));
+        const size_t from = host.seen.size();
+        bob.Send("syto" + HostId + QString("secret to hal %1").arg(round));
+        ASSERT_TRUE(host.WaitSeen("syto", from));
+        host.session->SendChat(QString("secret to cat %1").arg(round), true, ChatTarget { IdC, "Cat" });
+        host.session->SendChat("to myself", true, ChatTarget { HostId, "Hal" });
+    }
+    ASSERT_EQ(host.ChatRowsWith("secret to hal 7"), 1);
+    RawPeer dan;
+    ASSERT_TRUE(Admit(dan, host, IdD, "Dan"));
+    ASSERT_TRUE(dan.WaitFor("catc"));
+    const QString payload = dan.LastPayload("catc");
+    EXPECT_FALSE(payload.contains("secret")) << payload.toStdString();
+    EXPECT_FALSE(payload.contains("LT272"));
+    core::TextTable rows;
+    ASSERT_TRUE(core::SplitTable(QStringView(payload), rows));
+    EXPECT_EQ(rows.Cell(1, rows.LastRow()), "public 7");
+}
+
+TEST_F(HostChat, CatchUpOffSendsNone)
+{
+    host.settings.chatCatchup = false;
+    host.session->SendChat("before dan", false, -1);
+    RawPeer dan;
+    ASSERT_TRUE(Admit(dan, host, IdD, "Dan"));
+    dan.Send("ping" + IdD);
+    ASSERT_TRUE(dan.WaitFor("ring"));
+    EXPECT_EQ(dan.Count("catc"), 0);
+}
+
+TEST_F(HostChat, APrivateLineForAMemberWhoLeftGoesNowhereAndSaysSo)
+{
+    bob.socket->abort();
+    ASSERT_TRUE(WaitUntil([&] { return host.SlotOf(IdB) < 0; }));
+    // Dan takes Bob's place in the list.
+    RawPeer dan;
+    ASSERT_TRUE(Admit(dan, host, IdD, "Dan"));
+    host.session->SendChat("for bob only", true, ChatTarget { IdB, "Bob" });
+    EXPECT_EQ(host.ChatRowsWith("Bob LT354"), 1);
+    // A member's line for Bob, sent before it learnt that Bob left: its sender is told.
+    ann.Send("syto" + IdB + "also for bob");
+    ASSERT_TRUE(ann.WaitFor("sybl", "LT355"));
+    dan.Send("ping" + IdD);
+    cat.Send("ping" + IdC);
+    ASSERT_TRUE(dan.WaitFor("ring"));
+    ASSERT_TRUE(cat.WaitFor("ring"));
+    EXPECT_EQ(dan.Count("syt2") + cat.Count("syt2") + ann.Count("syt2"), 0);
+}
+
+TEST_F(HostChat, TheHostsLinkListGoesToANewcomerInOrderAndToAllOnRequest)
+{
+    core::TextTable& links = host.tables.linkList;
+    links.Reset(2, 2);
+    links.Cell(0, 0) = "http://one.example/";
+    links.Cell(0, 1) = "http://two.example/";
+    RawPeer dan;
+    ASSERT_TRUE(Admit(dan, host, IdD, "Dan"));
+    ASSERT_TRUE(dan.WaitFor("urlk"));
+    QStringList order;
+    for (const NetMessage& message : dan.received)
+        if (message.tag.startsWith("url"))
+            order << message.tag + message.payload;
+    EXPECT_EQ(order, (QStringList { "urlc", "urlahttp://one.example/", "urlahttp://two.example/", "urlk" }));
+    // Pushed to everyone when the host's links change.
+    host.session->SendLinkList(-1);
+    for (RawPeer* peer : { &ann, &bob, &cat, &dan })
+        EXPECT_TRUE(WaitUntil([&] { return peer->Count("urlk") == 2; }));
+    // An empty list still says that it starts and ends.
+    links.Reset(2, 1);
+    host.session->SendLinkList(-1);
+    EXPECT_TRUE(WaitUntil([&] { return ann.Count("urlk") == 3; }));
+    EXPECT_EQ(ann.Count("urla"), 4); // one empty at admission, two, one empty
+}
+
 TEST_F(HostChat, PrivateLinesFromTheHost)
 {
     ASSERT_EQ(host.tables.userList.Cell(0, 2), "Bob");

@@ -57,13 +57,16 @@ public:
     void SetStatusCell(int cell, const QString& text) override { status[cell] = text; }
     void ShowPage(int page) override { pages.push_back(page); }
     void HideFrame(int) override { }
-    void UpdateCommandStates() override { }
+    void UpdateCommandStates() override { ++commandRefreshes; }
     void EnableSearchControls(int, bool) override { }
     void UpdateListButtons() override { }
     void SetRunStateIdle() override { }
     void DescribeOwnSystem() override { }
     void SetTimerInterval(int timer, int milliseconds) override { timers[timer] = milliseconds; }
     void AddLinkFromChat(const QString& address) override { addedLinks.push_back(address); }
+    void BeginSharedLinks() override { linkEvents.push_back("begin"); }
+    void AddSharedLink(const QString& address) override { linkEvents.push_back("add " + address); }
+    void CheckSharedLinks() override { linkEvents.push_back("check"); }
     void RemoveSharedLink(int row) override { core::DeleteRow(tables.linkList, row); }
 
     core::SharedTables& tables;
@@ -81,6 +84,8 @@ public:
     std::vector<int> pages;
     std::map<int, int> timers;
     std::vector<QString> addedLinks;
+    std::vector<QString> linkEvents;
+    int commandRefreshes = 0;
 };
 
 // One message seen by the session: its slot, tag and whether the gates let it in.

@@ -4,6 +4,7 @@
 #include "session_rig.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace network::test {
 namespace {
@@ -197,13 +198,108 @@ TEST_F(MemberTransport, ABanLeavesNoSessionAndSaysSo)
     EXPECT_TRUE(host.WaitClosed());
 }
 
-TEST_F(MemberTransport, TheHostClosingKeepsTheMemberJoinedWithItsLinesHeld)
+TEST_F(MemberTransport, TheHostGoingEndsTheSessionAndNothingIsHeldForIt)
 {
-    host.socket->disconnectFromHost();
+    host.Send("urin" + HostId);
+    host.Send("busy" + HostId);
+    ASSERT_TRUE(member.WaitSeen("busy"));
+    ASSERT_TRUE(member.session->Admitted());
+    member.session->SendChat("typed during the run", false, -1);
+    // A round trip waiting for its answer when the host goes.
+    member.session->SetPingPending(true);
+    bool joinedWhenTheRoleChanged = true;
+    QObject::connect(member.session.get(), &PeerSession::RoleChanged,
+        [&] { joinedWhenTheRoleChanged = member.session->IsJoined(); });
+    host.socket->abort();
     ASSERT_TRUE(WaitUntil([&] { return member.ChatRowsWith("LT157") == 1; }));
-    EXPECT_TRUE(member.session->Joined());
+    // The run's wait ends on the close itself: the member is no longer joined.
+    EXPECT_FALSE(joinedWhenTheRoleChanged);
+    EXPECT_FALSE(member.session->IsJoined());
+    EXPECT_FALSE(member.session->HostBenchmarking());
+    EXPECT_TRUE(member.session->OfflineSession());
+    EXPECT_EQ(member.window.status[1], "LT350");
+    EXPECT_EQ(member.ChatRowsWith("LT353 1"), 1);
     member.session->SendChat("anyone?", false, -1);
     EXPECT_EQ(member.ChatRowsWith("anyone?"), 1);
+    EXPECT_EQ(member.ChatRowsWith("LT353"), 1);
+}
+
+TEST_F(MemberTransport, AConnectionEndingBeforeAdmissionIsToldAndWithdrawsThePrompt)
+{
+    host.Send("gpss" + HostId);
+    ASSERT_TRUE(WaitUntil([&] { return !member.window.prompts.empty(); }));
+    host.socket->abort();
+    ASSERT_TRUE(WaitUntil([&] { return !member.session->Joined(); }));
+    EXPECT_EQ(member.window.closedPrompts, member.window.prompts);
+    EXPECT_EQ(member.window.messages, std::vector<QString> { "LT351|LT352" });
+    EXPECT_EQ(member.window.status[1], "LT39");
+    EXPECT_TRUE(member.session->OfflineSession());
+    // A late answer to the withdrawn prompt goes nowhere.
+    member.session->AnswerPasswordPrompt(member.window.prompts[0], QString("late"));
+    EXPECT_TRUE(member.session->OfflineSession());
+}
+
+// Each step of a member's way in and out refreshes the commands once its events have run.
+TEST_F(MemberTransport, EveryRoleChangeRefreshesTheCommands)
+{
+    const auto refreshedAfter = [&](const std::function<void()>& step) {
+        QCoreApplication::processEvents();
+        const int before = member.window.commandRefreshes;
+        step();
+        return WaitUntil([&] { return member.window.commandRefreshes > before; });
+    };
+    EXPECT_TRUE(refreshedAfter([&] {
+        host.Send("gpss" + HostId);
+        ASSERT_TRUE(member.WaitSeen("gpss"));
+    })) << "password asked";
+    EXPECT_TRUE(refreshedAfter([&] {
+        host.Send("urin" + HostId);
+        ASSERT_TRUE(member.WaitSeen("urin"));
+    })) << "admitted";
+    EXPECT_TRUE(refreshedAfter([&] { host.socket->abort(); })) << "host gone";
+    EXPECT_TRUE(refreshedAfter([&] { member.session->DisconnectAll(); })) << "left";
+    EXPECT_TRUE(refreshedAfter([&] { member.session->JoinServer(-1); })) << "joining";
+}
+
+TEST_F(MemberTransport, LinesHeldDuringAHostRunGoAtAPaceTheHostsBudgetTakes)
+{
+    host.Send("urin" + HostId);
+    host.Send("busy" + HostId);
+    ASSERT_TRUE(member.WaitSeen("busy"));
+    for (int line = 0; line < 80; ++line)
+        member.session->SendChat(QString("line %1").arg(line), false, -1);
+    host.Send("imdn" + HostId);
+    ASSERT_TRUE(member.WaitSeen("imdn"));
+    host.Send("ring" + HostId);
+    ASSERT_TRUE(member.WaitSeen("ring"));
+    // One burst at once; the rest only as the clock moves.
+    ASSERT_TRUE(WaitUntil([&] { return host.Count("syal") == 32; }));
+    // A line typed now waits behind the held ones.
+    member.session->SendChat("typed after the run", false, -1);
+    for (int second = 0; second < 4; ++second) {
+        member.clock.Advance(1000);
+        member.session->Sweep();
+        const int due = std::min(81, 32 + 16 * (second + 1));
+        ASSERT_TRUE(WaitUntil([&] { return host.Count("syal") == due; })) << second << ": " << host.Count("syal");
+    }
+    QStringList expected;
+    for (int line = 0; line < 80; ++line)
+        expected << QString("line %1").arg(line);
+    expected << "typed after the run";
+    EXPECT_EQ(host.Payloads("syal"), expected);
+}
+
+TEST_F(MemberTransport, ALineBeyondWhatCanBeHeldIsShownAsNotSent)
+{
+    host.Send("urin" + HostId);
+    host.Send("busy" + HostId);
+    ASSERT_TRUE(member.WaitSeen("busy"));
+    const int bound = SessionLimits {}.heldPerSlot;
+    for (int line = 0; line < bound; ++line)
+        member.session->SendChat(QString("held %1").arg(line), false, -1);
+    EXPECT_EQ(member.ChatRowsWith("LT356"), 0);
+    member.session->SendChat("one too many", false, -1);
+    EXPECT_EQ(member.ChatRowsWith("LT356"), 1);
 }
 
 TEST_F(MemberTransport, AHostRunHoldsTheMembersLinesUntilItEnds)
@@ -216,6 +312,37 @@ TEST_F(MemberTransport, AHostRunHoldsTheMembersLinesUntilItEnds)
     EXPECT_EQ(host.Count("syal"), 0);
     host.Send("imdn" + HostId);
     EXPECT_TRUE(host.WaitFor("syal", "during the run"));
+}
+
+TEST_F(MemberTransport, TheHostsLinkListStartsAnewAndIsCheckedWhenComplete)
+{
+    member.tables.linkList.Reset(2, 1);
+    member.tables.linkList.Cell(0, 0) = "http://stale.example/";
+    host.Send("urlc" + HostId);
+    host.Send("urla" + HostId + "http://one.example/");
+    host.Send("urla" + HostId + "http://two.example/");
+    host.Send("urlk" + HostId);
+    ASSERT_TRUE(member.WaitSeen("urlk"));
+    EXPECT_EQ(member.window.linkEvents,
+        (std::vector<QString> { "begin", "add http://one.example/", "add http://two.example/", "check" }));
+    EXPECT_TRUE(member.tables.linkList.CellOr(0, 0).isEmpty());
+}
+
+TEST_F(MemberTransport, APrivateLineForAMemberNoLongerListedIsNotSent)
+{
+    const QString both = "1" + QString(QChar(0)) + "Hal" + QChar(0) + HostId + QChar(0) + "Mia" + QChar(0) + IdA
+        + QChar(0) + "Bob" + QChar(0) + IdB + QChar(0);
+    host.Send("upul" + HostId + both);
+    ASSERT_TRUE(member.WaitSeen("upul"));
+    const size_t from = member.seen.size();
+    const QString without = "1" + QString(QChar(0)) + "Hal" + QChar(0) + HostId + QChar(0) + "Mia" + QChar(0) + IdA + QChar(0);
+    host.Send("upul" + HostId + without);
+    ASSERT_TRUE(member.WaitSeen("upul", from));
+    member.session->SendChat("for bob", true, ChatTarget { IdB, "Bob" });
+    member.session->SendChat("for hal", true, ChatTarget { HostId, "Hal" });
+    ASSERT_TRUE(host.WaitFor("syto", "for hal"));
+    EXPECT_EQ(host.Count("syto", "for bob"), 0);
+    EXPECT_EQ(member.ChatRowsWith("Bob LT354"), 1);
 }
 
 TEST_F(MemberTransport, PrivateWithNobodyChosenSendsNothing)
@@ -258,6 +385,101 @@ TEST_F(MemberTransport, AReceivedLineIsCappedAt4KiB)
     ASSERT_TRUE(member.WaitSeen("syal"));
     const int last = member.tables.chatTable.LastRow();
     EXPECT_EQ(member.tables.chatTable.Cell(1, last).size(), 4096);
+}
+
+TEST_F(HostTransport, ABurstPastTheBudgetWaitsAndArrivesInOrder)
+{
+    QByteArray burst;
+    for (int line = 0; line < 80; ++line)
+        burst += EncodeNetMessage("syal" + IdA + QString("line %1").arg(line));
+    ann.SendBytes(burst);
+    ann.Send("ping" + IdA);
+    ASSERT_TRUE(ann.WaitFor("ring"));
+    // The login took some of the budget; what is past it waits rather than goes.
+    EXPECT_LE(host.ChatRowsWith("line "), 64);
+    EXPECT_LT(bob.Count("syal"), 80);
+    host.clock.Advance(1000);
+    host.session->Sweep();
+    ASSERT_TRUE(WaitUntil([&] { return bob.Count("syal") == 80; }));
+    QStringList expected;
+    for (int line = 0; line < 80; ++line)
+        expected << QString("line %1").arg(line);
+    EXPECT_EQ(bob.Payloads("syal"), expected);
+}
+
+TEST_F(HostTransport, WithEverySlotTakenNoSlotListensUntilOneIsFree)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    const auto connected = [&] {
+        int count = 0;
+        for (int slot = 1; slot < platform::sockets::SlotCount; ++slot)
+            count += host.session->Sockets().State(slot) == platform::sockets::SlotState::Connected;
+        return count;
+    };
+    for (int peer = 2; peer < 255; ++peer) {
+        peers.push_back(std::make_unique<QTcpSocket>());
+        peers.back()->connectToHost("127.0.0.1", host.Port());
+        ASSERT_TRUE(WaitUntil([&] { return connected() == peer + 1; })) << peer;
+    }
+    EXPECT_EQ(connected(), 255);
+    EXPECT_LT(host.session->Sockets().ListeningSlot(), 1);
+    EXPECT_EQ(host.window.status[0], "LT149");
+    // A slot freed listens again and takes the next newcomer.
+    bob.socket->abort();
+    ASSERT_TRUE(WaitUntil([&] { return connected() == 254; }));
+    EXPECT_GE(host.session->Sockets().ListeningSlot(), 1);
+    EXPECT_EQ(host.window.status[1], "LT148");
+    RawPeer late;
+    ASSERT_TRUE(Admit(late, host, IdC, "Cal"));
+}
+
+TEST(SessionPassword, AnAnswerTypedAfterTwentySecondsIsLetIn)
+{
+    SessionRig guarded("Gus", HostId);
+    ASSERT_TRUE(guarded.Host("Secret"));
+    RawPeer typist, silent;
+    ASSERT_TRUE(silent.Connect(guarded.Port()));
+    ASSERT_TRUE(typist.Connect(guarded.Port()));
+    typist.Login(IdA, "Typist");
+    ASSERT_TRUE(typist.WaitFor("gpss"));
+    guarded.clock.Advance(20000);
+    guarded.session->Sweep();
+    // A newcomer that never logged in keeps the shorter bound.
+    EXPECT_TRUE(silent.WaitClosed());
+    EXPECT_TRUE(typist.Open());
+    typist.Send("amin" + IdA + "secret");
+    EXPECT_TRUE(typist.WaitFor("urin"));
+}
+
+TEST(SessionPassword, ThePromptsAnswerStillHasABound)
+{
+    SessionRig guarded("Gus", HostId);
+    ASSERT_TRUE(guarded.Host("Secret"));
+    RawPeer typist;
+    ASSERT_TRUE(typist.Connect(guarded.Port()));
+    typist.Login(IdA, "Typist");
+    ASSERT_TRUE(typist.WaitFor("gpss"));
+    guarded.clock.Advance(59999);
+    guarded.session->Sweep();
+    EXPECT_TRUE(typist.Open());
+    guarded.clock.Advance(1);
+    guarded.session->Sweep();
+    EXPECT_TRUE(typist.WaitClosed());
+}
+
+TEST(SessionPassword, ThePasswordInTheLoginIsTheFirstOfThreeGuesses)
+{
+    SessionRig guarded("Gus", HostId);
+    ASSERT_TRUE(guarded.Host("Secret"));
+    RawPeer guesser;
+    ASSERT_TRUE(guesser.Connect(guarded.Port()));
+    guesser.Login(IdA, "Guesser", "first");
+    ASSERT_TRUE(guesser.WaitFor("gpss"));
+    guesser.Send("amin" + IdA + "second");
+    ASSERT_TRUE(WaitUntil([&] { return guesser.Count("gpss") == 2; }));
+    guesser.Send("amin" + IdA + "third");
+    EXPECT_TRUE(guesser.WaitClosed());
+    EXPECT_EQ(guesser.Count("gpss"), 2);
 }
 
 TEST(SessionJoin, PortsOutsideTheRangeAreRefused)

@@ -41,11 +41,12 @@ inline bool RunUntil(const std::function<bool()>& done, int milliseconds, int po
 
 class RunningProgram {
 public:
-    explicit RunningProgram(mainwindow::SessionPlaces places = {})
+    // runClock: the clock the runs read; none: the system's.
+    explicit RunningProgram(mainwindow::SessionPlaces places = {}, const platform::forms::Clock* runClock = nullptr)
         : program(QStringList { QApplication::applicationFilePath() }, std::move(places))
         , window(program.State(), ServicesOf(program))
         , online(window, program.Registry())
-        , engine(window) // before the start-up, which shows the idle run state
+        , engine(window, runClock) // before the start-up, which shows the idle run state
         , chooser(&window)
     {
         online.SetSession(&program.Session());

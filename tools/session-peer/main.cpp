@@ -39,11 +39,22 @@
 //   wait score T              until test T has a score row; answers its fields
 //   wait message              until a message box shows; answers its text
 //   run T,T,...               runs those tests (command 50); answers each row
+//   runwait T,T,...           the same, answering "ok waiting" first, as soon as a
+//                             round trip waits for the host's answer
+//   clock MS                  moves the session's clock MS milliseconds on and
+//                             lets the session look at its deadlines
+//   wait busy                 until the host has said that its run started
+//   command N                 whether command N is available (ok yes / ok no)
+//   status                    the text of status cell 1
+//   select NAME               chooses the user NAME in the user list
+//   whisper TEXT              a private line to the user chosen in the list
 //   scan PORT                 a LAN search on PORT; answers the found servers
 //   leave                     the disconnect command
 //   role                      hosting, joined, offline or none
 //   quit
-// A wait gives up after 40 seconds with "fail timeout".
+// A wait gives up after 40 seconds with "fail timeout". The runs' clock stands
+// still from the moment the host's connection closes under a round trip that
+// waits for its answer, until the run ends: only the close can end that wait.
 #include "common/running_program.h"
 #include "mainwindow/dialog_buttons.h"
 #include "mainwindow/dialog_frames.h"
@@ -53,6 +64,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -66,6 +78,36 @@
 namespace {
 
 using mainwindow::Manager;
+
+// The session's clock, which the "clock" command moves on.
+class MovedClock : public network::SessionClock {
+public:
+    MovedClock() { timer.start(); }
+    qint64 Milliseconds() const override { return timer.elapsed() + offset; }
+    void Advance(qint64 milliseconds) { offset += milliseconds; }
+
+private:
+    QElapsedTimer timer;
+    qint64 offset = 0;
+};
+
+// The runs' clock: the system's, or standing still once held.
+class HeldClock : public platform::forms::Clock {
+public:
+    double SecondsSinceMidnight() const override { return held ? heldAt : system.SecondsSinceMidnight(); }
+    void Hold()
+    {
+        if (!held)
+            heldAt = system.SecondsSinceMidnight();
+        held = true;
+    }
+    void Release() { held = false; }
+
+private:
+    platform::forms::SystemClock system;
+    bool held = false;
+    double heldAt = 0;
+};
 
 constexpr int WaitLimitMs = 40000;
 constexpr int PollMs = 20;
@@ -123,9 +165,11 @@ bool ParseOptions(const QStringList& args, Options& options)
 // One line in, one line out.
 class Driver : public QObject {
 public:
-    Driver(Manager& window, const Options& options)
+    Driver(Manager& window, const Options& options, MovedClock& sessionClock, HeldClock& runClock)
         : window(window)
         , options(options)
+        , sessionClock(sessionClock)
+        , runClock(runClock)
         , input(STDIN_FILENO, QSocketNotifier::Read)
         , out(stdout)
     {
@@ -353,8 +397,24 @@ private:
             Reply(QStringLiteral("ok ") + Role());
         } else if (word == QLatin1String("wait")) {
             Wait(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
-        } else if (word == QLatin1String("run")) {
-            RunTests(rest);
+        } else if (word == QLatin1String("run") || word == QLatin1String("runwait")) {
+            RunTests(rest, word == QLatin1String("runwait"));
+        } else if (word == QLatin1String("clock")) {
+            // The session looks at its deadlines as soon as its clock has moved.
+            sessionClock.Advance(rest.toLongLong());
+            running->program.Session().Peer().Sweep();
+            Reply(QStringLiteral("ok"));
+        } else if (word == QLatin1String("command")) {
+            const std::vector<bool>& enabled = window.State().window.CommandEnabled;
+            const int command = rest.toInt();
+            const bool on = command >= 0 && command < int(enabled.size()) && enabled[size_t(command)];
+            Reply(on ? QStringLiteral("ok yes") : QStringLiteral("ok no"));
+        } else if (word == QLatin1String("status")) {
+            Reply(QStringLiteral("ok ") + window.State().window.StatusTexts[1]);
+        } else if (word == QLatin1String("select")) {
+            Reply(Select(rest) ? QStringLiteral("ok") : QStringLiteral("fail no user ") + rest);
+        } else if (word == QLatin1String("whisper")) {
+            SendLine(true, rest);
         } else if (word == QLatin1String("scan")) {
             Scan(rest.toInt());
         } else if (word == QLatin1String("leave")) {
@@ -367,30 +427,39 @@ private:
             Reply(QStringLiteral("fail unknown command ") + word);
     }
 
+    // Chooses the user name in the chat page's user list.
+    bool Select(const QString& name)
+    {
+        const core::TextTable& list = window.State().tables.userList;
+        for (int row = 0, display = 0; row < list.Rows(); ++row) {
+            if (list.CellOr(0, row).isEmpty())
+                continue;
+            if (list.CellOr(0, row) == name) {
+                window.FrameList[1]->SetListIndex(display);
+                return true;
+            }
+            ++display;
+        }
+        return false;
+    }
+
     void Chat(bool privately, const QString& rest)
     {
         QString text = rest;
-        int mode = 0;
         if (privately) {
             const QString name = rest.section(QLatin1Char(' '), 0, 0);
             text = rest.section(QLatin1Char(' '), 1);
-            const core::TextTable& list = window.State().tables.userList;
-            int shown = -1;
-            for (int row = 0, display = 0; row < list.Rows(); ++row) {
-                if (list.CellOr(0, row).isEmpty())
-                    continue;
-                if (list.CellOr(0, row) == name)
-                    shown = display;
-                ++display;
-            }
-            if (shown < 0) {
+            if (!Select(name)) {
                 Reply(QStringLiteral("fail no user ") + name);
                 return;
             }
-            window.FrameList[1]->SetListIndex(shown);
-            mode = 1;
         }
-        window.WriteBox[14]->SwitchToIndex(mode);
+        SendLine(privately, text);
+    }
+
+    void SendLine(bool privately, const QString& text)
+    {
+        window.WriteBox[14]->SwitchToIndex(privately ? 1 : 0);
         window.WriteBox[5]->SetText(text);
         window.FrameButton[0]->ClickNow();
         Reply(QStringLiteral("ok"));
@@ -416,6 +485,11 @@ private:
             });
         } else if (what == QLatin1String("role")) {
             StartWait([this, argument] { return Role() == argument ? argument : QString(); }, [this] { return Role(); });
+        } else if (what == QLatin1String("busy")) {
+            StartWait([this] {
+                const std::vector<bool>& busy = window.State().tables.peerBusy;
+                return !busy.empty() && busy[0] ? QStringLiteral("busy") : QString();
+            });
         } else if (what == QLatin1String("prompt")) {
             StartWait([this] { return FrameShown(mainwindow::PromptFrame) ? QStringLiteral("prompt") : QString(); });
         } else if (what == QLatin1String("score")) {
@@ -434,7 +508,7 @@ private:
             Reply(QStringLiteral("fail unknown wait ") + what);
     }
 
-    void RunTests(const QString& list)
+    void RunTests(const QString& list, bool sayWhenWaiting)
     {
         mainwindow::BrontalState& state = window.State();
         state.testSelection = {};
@@ -446,7 +520,28 @@ private:
                 tests << test;
             }
         }
+        bench::RunSession& session = window.Session().RunSession();
+        // The host's connection closing under a waiting round trip stops the runs' clock.
+        network::PeerSession& peer = running->program.Session().Peer();
+        const QMetaObject::Connection closed = connect(&peer.Sockets(), &platform::sockets::SocketArray::Closed,
+            this, [this, &session](int slot) {
+                if (slot == 0 && session.PingPending())
+                    runClock.Hold();
+            });
+        QTimer waitWatch;
+        if (sayWhenWaiting) {
+            connect(&waitWatch, &QTimer::timeout, this, [this, &session, &waitWatch] {
+                if (!session.PingPending())
+                    return;
+                waitWatch.stop();
+                Reply(QStringLiteral("ok waiting"));
+            });
+            waitWatch.start(1);
+        }
         window.RunCommand(-1, 0, 50);
+        waitWatch.stop();
+        disconnect(closed);
+        runClock.Release();
         window.Frames().HideFrame(mainwindow::RunFrame);
         QStringList rows;
         for (int test : tests) {
@@ -509,8 +604,14 @@ private:
         Reply(QStringLiteral("fail no server ") + name);
     }
 
+public:
+    devtools::RunningProgram* running = nullptr;
+
+private:
     Manager& window;
     const Options& options;
+    MovedClock& sessionClock;
+    HeldClock& runClock;
     QSocketNotifier input;
     QTextStream out;
     QString partial;
@@ -554,7 +655,10 @@ int main(int argc, char** argv)
     mainwindow::SessionPlaces places;
     places.addresses = mainwindow::FixedLanAddress(options.lan, options.dialUp);
     places.listenAddress = QHostAddress(options.listen);
-    devtools::RunningProgram running(std::move(places));
+    auto sessionClock = std::make_shared<MovedClock>();
+    places.clock = sessionClock;
+    HeldClock runClock;
+    devtools::RunningProgram running(std::move(places), &runClock);
     mainwindow::Manager& window = running.window;
     if (!running.WaitForWindow(20000)) {
         err << "session-peer: the main window did not come up\n";
@@ -562,7 +666,8 @@ int main(int argc, char** argv)
     }
     window.Frames().HideFrame(mainwindow::TipFrame);
 
-    Driver driver(window, options);
+    Driver driver(window, options, *sessionClock, runClock);
+    driver.running = &running;
     driver.SetUserName(options.name);
     if (options.hostPort > 0)
         driver.Host(options.hostPort, options.password);

@@ -16,8 +16,11 @@
 namespace brontal {
 
 struct ProgramEngine {
-    explicit ProgramEngine(mainwindow::Manager& window)
-        : rowServices(*windows, [&window] { return platform::windows::WindowHandle(window.winId()); })
+    // runClock: the clock the runs read instead of the system's (tools that
+    // control time); it must outlive the engine.
+    explicit ProgramEngine(mainwindow::Manager& window, const platform::forms::Clock* runClock = nullptr)
+        : environment(runClock ? *runClock : clock)
+        , rowServices(*windows, [&window] { return platform::windows::WindowHandle(window.winId()); })
         , engine(window, environment, window.Session().RunSession(), rowServices, scratchFiles)
         , tests(window, environment, engine.Status(), window.Session().RunSession(), scratchFiles)
     {
@@ -28,7 +31,7 @@ struct ProgramEngine {
     }
 
     platform::forms::SystemClock clock;
-    mainwindow::ProgramRunEnvironment environment { clock };
+    mainwindow::ProgramRunEnvironment environment;
     std::unique_ptr<platform::windows::WindowSystem> windows = platform::windows::OpenWindowSystem();
     mainwindow::ProgramResultRowServices rowServices;
     // The scratch files the disk tests wrote, deleted after their result rows.

@@ -1,0 +1,22 @@
+// Language texts of what the session tells its user beyond the login and chat
+// notices: a session that ended under the user, lines that could not go out, and
+// a private line whose recipient has left.
+#pragma once
+
+namespace network {
+
+// Status cell 1: the host has gone and the session goes on offline.
+inline constexpr int SessionEndedText = 350;
+// Message and its title: the connection ended before the host let this installation in.
+inline constexpr int NotLetInText = 351;
+inline constexpr int NotLetInTitle = 352;
+// Chat notice, followed by a count: lines waiting for a host that has gone.
+inline constexpr int LinesNotSentText = 353;
+// Chat notice after a name: the chosen recipient of a private line has left.
+inline constexpr int RecipientLeftText = 354;
+// Chat notice from the host: a private line found its recipient gone.
+inline constexpr int NotDeliveredText = 355;
+// Chat notice: too many lines wait for the host; this one was not kept.
+inline constexpr int LineNotKeptText = 356;
+
+} // namespace network
