@@ -1,9 +1,12 @@
-// What this test process has read and how much memory it has held, from /proc:
-// the bounds that tests of hostile input assert instead of any time figure.
+// What this test process has read, how much memory it has held (from /proc) and
+// how much processor time it has used: the bounds that tests of hostile input
+// assert instead of any time on the wall clock.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
+
+#include <ctime>
 
 namespace testsupport {
 
@@ -39,6 +42,15 @@ inline bool ResetPeakMemory()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && clear.write("5") == 1;
+}
+
+// Processor time this process has used so far, in seconds: unlike a clock on the
+// wall it does not grow while the machine runs other work.
+inline double ProcessorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 inline qint64 CurrentMemoryKiB()
