@@ -19,13 +19,19 @@ namespace {
 
 constexpr int Pairs = 9;
 
-// Seconds one call of work takes, from enough calls to last a few milliseconds.
+// Seconds one call of work takes, from at least the given calls and enough of
+// them to last 20 ms, so that one interruption weighs little.
 double SecondsPerCall(const std::function<void()>& work, int calls)
 {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i)
+    double seconds = 0;
+    int done = 0;
+    while (done < calls || seconds < 0.02) {
         work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
+        ++done;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return seconds / done;
 }
 
 // A list.php page as the site sends it: each server line twice, CR LF after each.
