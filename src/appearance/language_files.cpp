@@ -102,9 +102,10 @@ LanguageKey ParseLanguageKey(const QString& key)
 }
 
 void ApplyLanguageRow(
-    const QString& key, const QString& value, TextTables& tables, std::vector<CaptionSetting>& captions)
+    const QString& key, const QString& fullValue, TextTables& tables, std::vector<CaptionSetting>& captions)
 {
     const LanguageKey parsed = ParseLanguageKey(key);
+    const QString value = core::CapLength(fullValue, MaxLanguageTextLength);
     const int n = parsed.number;
     switch (parsed.family) {
     case LanguageFamily::None:
@@ -181,11 +182,15 @@ LanguageReadResult LanguageReader::ReadLanguage()
     }
     if (result.file != core::KeyValueFileStatus::Read) {
         const QString chosen = currentLanguageName;
+        if (result.file == core::KeyValueFileStatus::TooLarge)
+            result.refusedFile = LanguageFolder() + LanguageFileName;
         currentLanguageName = languageList.ChosenName(0);
         result.fellBack = currentLanguageName != chosen;
         const QString firstFolder = LanguageFolder();
         if (result.fellBack && !firstFolder.isEmpty())
             result.file = core::ReadKeyValueText(firstFolder + LanguageFileName, text);
+        if (!result.refusedFile.isEmpty())
+            currentLanguageName = chosen;
     }
 
     for (const core::KeyValuePair& row : core::ParseKeyValueLines(text))

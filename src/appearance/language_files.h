@@ -68,16 +68,26 @@ struct CaptionSetting {
 struct LanguageReadResult {
     // The chosen language could not be read and the first one was read instead.
     bool fellBack = false;
+    // The chosen language's file when it was refused for its size: the first
+    // language's texts stand in, while the choice itself is kept, so the setting
+    // still names it.
+    QString refusedFile;
     // How the file that was read in the end read (TooLarge: refused for its size).
     core::KeyValueFileStatus file = core::KeyValueFileStatus::MissingOrEmpty;
     // In file order: a later setting of the same element wins.
     std::vector<CaptionSetting> captions;
 };
 
-// Applies one row of a language file to the tables; a caption key is added to
+// A text of the language file is cut to this many characters when it is read: the
+// longest message needs a few hundred, and every caption is measured again each
+// time it is laid out.
+inline constexpr qsizetype MaxLanguageTextLength = 1024;
+
+// Applies one row of a language file to the tables (the value cut to
+// MaxLanguageTextLength); a caption key is added to
 // captions. Keys that name nothing are ignored.
 void ApplyLanguageRow(
-    const QString& key, const QString& value, TextTables& tables, std::vector<CaptionSetting>& captions);
+    const QString& key, const QString& fullValue, TextTables& tables, std::vector<CaptionSetting>& captions);
 
 class LanguageReader {
 public:
@@ -95,7 +105,7 @@ public:
     // The reading phase of applying a language: empties the language texts, short texts
     // and tips (the caller empties the short texts again once it has applied them,
     // TextTables::EndLanguage), lists the folders, reads the chosen language's file (the first
-    // language's when the chosen one has none with data) and fills the tables. Tooltips
+    // language's when the chosen one has none with data, or one too large) and fills the tables. Tooltips
     // and test texts the file does not name keep what they held.
     LanguageReadResult ReadLanguage();
 

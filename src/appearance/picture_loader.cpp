@@ -59,13 +59,13 @@ bool PictureLoader::Add(int list, const QPixmap& picture)
     return true;
 }
 
-QPixmap LoadPictureFile(const QString& path, int colourDepth, PictureBudget* budget)
+QPixmap LoadPictureFile(const QString& path, int colourDepth, PictureBudget* budget, PictureRefusal* refusal)
 {
-    const QImage image = LoadPictureImage(path, colourDepth, budget);
+    const QImage image = LoadPictureImage(path, colourDepth, budget, refusal);
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
-QImage LoadPictureImage(const QString& path, int colourDepth, PictureBudget* budget)
+QImage LoadPictureImage(const QString& path, int colourDepth, PictureBudget* budget, PictureRefusal* refusal)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -73,22 +73,36 @@ QImage LoadPictureImage(const QString& path, int colourDepth, PictureBudget* bud
     const qint64 pixelsLeft = budget ? budget->pixelsLeft : std::numeric_limits<qint64>::max();
     const int wantedBits = BitsForDepth(colourDepth);
     QImage chosen;
+    // Of the images a file holds, the reason given is that of the last one refused.
+    PictureRefusal why = PictureRefusal::Unreadable;
+    const auto refused = [&why, pixelsLeft](const QSize& size) {
+        if (!size.isValid())
+            return false;
+        if (!WithinSide(size))
+            why = PictureRefusal::TooLarge;
+        else if (Pixels(size) > pixelsLeft)
+            why = PictureRefusal::OverBudget;
+        else
+            return false;
+        return true;
+    };
     const int count = std::max(1, reader.imageCount());
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !reader.jumpToNextImage())
             break;
         // The size from the file's header, before a byte of the picture is decoded.
-        const QSize announced = reader.size();
-        if (announced.isValid() && (!WithinSide(announced) || Pixels(announced) > pixelsLeft))
+        if (refused(reader.size()))
             continue;
         QImage image = reader.read();
-        if (image.isNull() || !WithinSide(image.size()) || Pixels(image.size()) > pixelsLeft)
+        if (image.isNull() || refused(image.size()))
             continue;
         if (chosen.isNull() || (image.depth() == wantedBits && chosen.depth() != wantedBits))
             chosen = image;
     }
     if (budget && !chosen.isNull())
         budget->pixelsLeft -= Pixels(chosen.size());
+    if (refusal)
+        *refusal = chosen.isNull() ? why : PictureRefusal::None;
     return chosen;
 }
 

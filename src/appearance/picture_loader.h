@@ -51,12 +51,23 @@ struct PictureBudget {
     qint64 pixelsLeft = MaxThemePicturePixels;
 };
 
+// Why a picture file gave no picture.
+enum class PictureRefusal {
+    None, // it was read
+    Unreadable, // not a picture, or a damaged one
+    TooLarge, // larger than MaxPictureSide either way
+    OverBudget, // more than is left of the theme's budget
+};
+
 // Reads a picture file whatever its name ends in (the theme files end in ".dat").
 // colourDepth picks the image of a file that holds several (3 = 256 colours,
 // 2 = 16 colours); single-image files ignore it. Null when unreadable, when larger
-// than MaxPictureSide either way, or when it would pass what is left of budget.
-QPixmap LoadPictureFile(const QString& path, int colourDepth = 3, PictureBudget* budget = nullptr);
+// than MaxPictureSide either way, or when it would pass what is left of budget;
+// refusal, when given, says which.
+QPixmap LoadPictureFile(const QString& path, int colourDepth = 3, PictureBudget* budget = nullptr,
+    PictureRefusal* refusal = nullptr);
 // The same as an image, for code without a screen.
-QImage LoadPictureImage(const QString& path, int colourDepth = 3, PictureBudget* budget = nullptr);
+QImage LoadPictureImage(const QString& path, int colourDepth = 3, PictureBudget* budget = nullptr,
+    PictureRefusal* refusal = nullptr);
 
 } // namespace appearance

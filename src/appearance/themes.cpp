@@ -160,6 +160,8 @@ ThemeResult ThemeApplier::ApplyTheme()
     ThemeSettings theme;
     const std::optional<int> chosen = themeList.Find(currentThemeName);
     int usable = -1;
+    if (chosen)
+        result.chosenFilePath = themeList.FolderPath(themeRoot, *chosen) + ThemeFileName;
     if (chosen && ReadTheme(*chosen, theme, result.chosenFile)) {
         usable = *chosen;
         result.outcome = ThemeOutcome::Applied;
@@ -183,17 +185,19 @@ ThemeResult ThemeApplier::ApplyTheme()
     }
     applied = true;
 
-    LoadThemeImages();
+    result.refusedPictures = LoadThemeImages();
     MeasureTheme(targets.theme, targets.pixels, targets.measurer, targets.measures);
     targets.controls.ResetAll();
     if (window) {
         window->RecolorPlainControls();
         window->UpdateCommandStates();
     }
+    lastResult = result;
     return result;
 }
 
-void ThemeApplier::LoadList(int list, const QString& prefix, int colourDepth, PictureBudget& budget)
+void ThemeApplier::LoadList(int list, const QString& prefix, int colourDepth, PictureBudget& budget,
+    std::vector<RefusedPicture>& refused)
 {
     for (int n = 0; n < PictureLoader::ListCapacity; ++n) {
         const QString path = prefix + QString::number(n) + QStringLiteral(".dat");
@@ -201,28 +205,33 @@ void ThemeApplier::LoadList(int list, const QString& prefix, int colourDepth, Pi
             break;
         // A file that is no picture, or one too large, still takes its number, so the
         // pictures after it keep theirs; it shows as a blank.
-        targets.pictures.Add(list, LoadPictureFile(path, colourDepth, &budget));
+        PictureRefusal refusal = PictureRefusal::None;
+        targets.pictures.Add(list, LoadPictureFile(path, colourDepth, &budget, &refusal));
+        if (refusal != PictureRefusal::None)
+            refused.push_back({ path, refusal });
     }
 }
 
-void ThemeApplier::LoadThemeImages()
+std::vector<RefusedPicture> ThemeApplier::LoadThemeImages()
 {
+    std::vector<RefusedPicture> refused;
     targets.pictures.ClearAll();
     const QString folder = ThemeFolder();
     // One budget for the theme's three lists; the program's own icons have theirs.
     PictureBudget themeBudget;
     if (!folder.isEmpty()) {
-        LoadList(NormalThemePictures, folder + QStringLiteral("resourcea"), 3, themeBudget);
-        LoadList(HighlightedThemePictures, folder + QStringLiteral("resourceb"), 3, themeBudget);
-        LoadList(ThemeGlyphs, folder + QStringLiteral("resource"), 3, themeBudget);
+        LoadList(NormalThemePictures, folder + QStringLiteral("resourcea"), 3, themeBudget, refused);
+        LoadList(HighlightedThemePictures, folder + QStringLiteral("resourceb"), 3, themeBudget, refused);
+        LoadList(ThemeGlyphs, folder + QStringLiteral("resource"), 3, themeBudget, refused);
     }
     PictureBudget iconBudget;
-    LoadList(ColourIcons, programFolder + QStringLiteral("data/resource"), 3, iconBudget);
+    LoadList(ColourIcons, programFolder + QStringLiteral("data/resource"), 3, iconBudget, refused);
     for (int number = 1; number <= targets.pictures.Count(ColourIcons); ++number) {
         const QPixmap icon = targets.pictures.Picture(ColourIcons, number);
         targets.pictures.Add(
             GreyIcons, icon.isNull() ? icon : QPixmap::fromImage(DisabledLook(icon.toImage())));
     }
+    return refused;
 }
 
 bool ThemeApplier::NextTheme()

@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QString>
+#include <vector>
 
 namespace appearance {
 
@@ -54,10 +55,19 @@ enum class ThemeOutcome {
     NoUsableTheme, // no folder holds a readable theme file that sets a colour
 };
 
+struct RefusedPicture {
+    QString path;
+    PictureRefusal reason;
+};
+
 struct ThemeResult {
     ThemeOutcome outcome = ThemeOutcome::NoUsableTheme;
-    // How the chosen theme's file read (TooLarge: refused for its size).
+    // How the chosen theme's file read (TooLarge: refused for its size), and its path.
     core::KeyValueFileStatus chosenFile = core::KeyValueFileStatus::MissingOrEmpty;
+    QString chosenFilePath;
+    // Picture files of the theme and the program's icons that were there but gave
+    // no picture: each stays a blank in its list.
+    std::vector<RefusedPicture> refusedPictures;
 };
 
 // The theme shown when no theme folder can be used at all, so text never stands
@@ -81,11 +91,13 @@ public:
     // Makes the chosen theme current (or the first usable one) and applies it.
     ThemeResult ApplyTheme();
     // Empties and refills the five picture lists from the current theme folder and the
-    // program's icons.
-    void LoadThemeImages();
+    // program's icons; returns the files that gave no picture.
+    std::vector<RefusedPicture> LoadThemeImages();
     // The theme after the chosen one (the first after the last) becomes the chosen
     // theme and is applied; false, with nothing done, with fewer than two themes.
     bool NextTheme();
+    // What the last application gave.
+    const ThemeResult& LastResult() const { return lastResult; }
     // Chooses the theme menu's entry (0 to 9) and applies it; false for no such entry.
     bool ChooseTheme(int menuIndex);
 
@@ -94,7 +106,8 @@ public:
 
 private:
     bool ReadTheme(int index, ThemeSettings& into, core::KeyValueFileStatus& status) const;
-    void LoadList(int list, const QString& prefix, int colourDepth, PictureBudget& budget);
+    void LoadList(int list, const QString& prefix, int colourDepth, PictureBudget& budget,
+        std::vector<RefusedPicture>& refused);
 
     QString themeRoot;
     QString programFolder;
@@ -103,6 +116,7 @@ private:
     ThemeWindow* window;
     FolderList themeList;
     bool applied = false;
+    ThemeResult lastResult;
 };
 
 } // namespace appearance

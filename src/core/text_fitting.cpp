@@ -1,12 +1,18 @@
 // Word wrapping, ellipsis fitting and line height, measured with the shared label.
 #include "core/text_fitting.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
 
     const QChar Cr = QChar(13);
     const QChar Blank = QChar(' ');
+
+    // Most captions and cells are shorter: one measuring of the whole text tells
+    // that they fit.
+    constexpr qsizetype FirstProbeLength = 64;
 
     // Replaces every pair in one left-to-right pass, as a plain text replace does.
     QString ReplaceOnce(const QString& text, const QString& pair, const QString& with)
@@ -103,15 +109,39 @@ QString CutWithEllipsis(platform::text::TextMeasurer& measurer, const QString& t
     if (widthLimit == 0)
         return QString();
     measurer.SetFont(fontName, bold);
-    if (widthLimit > measurer.CaptionWidth(text))
-        return text;
-    QString caption = text;
-    while (!caption.isEmpty()) {
-        if (widthLimit >= ellipsisWidth + measurer.CaptionWidth(caption))
-            return caption + QStringLiteral("...");
-        caption.chop(1);
+    // A longer prefix never measures narrower, so the longest prefix that fits with
+    // the dots is found by halving. The text may be far longer than a cell can show
+    // (a name from the network, a caption from a file): prefixes are measured at
+    // most about twice as long as what fits, never the whole of such a text.
+    const qsizetype length = text.size();
+    const auto widthOf = [&](qsizetype n) { return measurer.CaptionWidth(n == length ? text : text.left(n)); };
+    const auto fitsWithDots = [&](int width) { return widthLimit >= ellipsisWidth + width; };
+
+    qsizetype fitting = 0; // longest prefix known to fit with the dots (0: none)
+    qsizetype failing = length + 1; // shortest prefix known not to
+    for (qsizetype probe = std::min(length, FirstProbeLength);; probe = std::min(length, probe * 2)) {
+        const int width = widthOf(probe);
+        if (fitsWithDots(width))
+            fitting = probe;
+        else
+            failing = std::min(failing, probe);
+        // Too wide for the whole text and for any longer prefix with the dots.
+        if (width >= widthLimit && !fitsWithDots(width))
+            break;
+        if (probe == length) {
+            if (widthLimit > width)
+                return text;
+            break;
+        }
     }
-    return QString();
+    while (failing - fitting > 1) {
+        const qsizetype middle = fitting + (failing - fitting) / 2;
+        if (fitsWithDots(widthOf(middle)))
+            fitting = middle;
+        else
+            failing = middle;
+    }
+    return fitting > 0 ? text.left(fitting) + QStringLiteral("...") : QString();
 }
 
 int MeasureLineHeight(platform::text::TextMeasurer& measurer, const QString& fontName, bool bold)

@@ -1,6 +1,7 @@
 // Text, path and byte helpers.
 #include "core/text_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace core {
@@ -96,6 +97,16 @@ QString CutAtNul(const QString& text)
 {
     const qsizetype nul = text.indexOf(QChar(0));
     return nul < 0 ? text : text.left(nul);
+}
+
+QString CapLength(const QString& text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    qsizetype length = std::max<qsizetype>(0, maxLength);
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
 }
 
 QString& AddBackslash(QString& path)

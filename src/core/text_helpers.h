@@ -27,6 +27,9 @@ QString ProperCase(const QString& text);
 QString TrimBlanks(const QString& text);
 // The text up to its first character of code 0.
 QString CutAtNul(const QString& text);
+// At most maxLength UTF-16 units of the text, from its start; a character of two
+// units is never cut in half.
+QString CapLength(const QString& text, qsizetype maxLength);
 
 // Path helpers; the separator is "/" (PathSeparator).
 QString& AddBackslash(QString& path);

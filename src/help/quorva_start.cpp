@@ -34,7 +34,16 @@ bool ReadCommandLine(QuorvaValues& values, const QStringList& arguments, const Q
     values.languageFile = line.path;
     values.HelpFolder = HelpFolderFor(line.path, currentFolder);
     // A file the language reader would refuse is as good as none: better the fatal box than a window without captions.
-    return core::FileHasData(line.path) && QFileInfo(line.path).size() <= core::MaxKeyValueFileSize;
+    return LanguageFileRefusal(line.path).isEmpty();
+}
+
+QString LanguageFileRefusal(const QString& path)
+{
+    if (!core::FileHasData(path))
+        return LanguageNotFoundText;
+    if (QFileInfo(path).size() > core::MaxKeyValueFileSize)
+        return LanguageTooLargeText + QLatin1Char('\n') + path;
+    return QString();
 }
 
 } // namespace help

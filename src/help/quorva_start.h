@@ -12,6 +12,9 @@ namespace help {
 
 inline const QString FatalErrorTitle = QStringLiteral("Fatal Error");
 inline const QString LanguageNotFoundText = QStringLiteral("Language Not Found, Please Re-install Software!");
+// Said in English: the file that would give the texts is what was refused.
+inline const QString LanguageTooLargeText
+    = QStringLiteral("This help language file is larger than 4 MB, so it was not read:");
 
 // <prefix>/share/quorva/: the help program's own pictures and icons.
 QString HelpProgramFolderIn(const QString& prefix);
@@ -23,5 +26,10 @@ void InitMetrics(Quorva& state, const core::ScreenFacts& screen, const QString& 
 // and HelpFolder. False when the language file is missing, empty or larger than
 // the key-value reader takes: the program then shows the fatal box and ends.
 bool ReadCommandLine(QuorvaValues& values, const QStringList& arguments, const QString& currentFolder);
+
+// Why the help language file cannot be used, as the fatal box says it: the text
+// for a missing or empty file, or the one for a file too large with its path;
+// empty when it can be used.
+QString LanguageFileRefusal(const QString& path);
 
 } // namespace help

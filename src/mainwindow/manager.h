@@ -41,6 +41,7 @@
 #include "mainwindow/message_boxes.h"
 #include "mainwindow/pages_status.h"
 #include "mainwindow/plain_controls.h"
+#include "mainwindow/refusal_notices.h"
 #include "mainwindow/session_services.h"
 #include "mainwindow/startup_window.h"
 #include "mainwindow/task_dialog.h"
@@ -57,6 +58,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -454,6 +456,11 @@ private:
     std::unique_ptr<Menus> menus;
     std::unique_ptr<appearance::ThemeApplier> themes;
     std::unique_ptr<appearance::LanguageReader> languages;
+    // Tells what the last theme and language refused, in one message; the theme's
+    // notice waits for the first language, whose texts it is said in.
+    void TellRefusedFiles(const RefusalNotice& language = {});
+    std::optional<appearance::ThemeResult> untoldTheme;
+    bool languageRead = false;
     ExitSequence* exitSequence = nullptr;
     bool shownOnce = false;
     bool titleMovePending = false; // pressed on the title bar, not yet dragged

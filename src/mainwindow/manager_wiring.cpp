@@ -103,7 +103,8 @@ void Manager::ApplyTheme()
             this);
     // A theme's reset would empty an open menu: it closes instead.
     menus->CloseForTheme();
-    themes->ApplyTheme();
+    untoldTheme = themes->ApplyTheme();
+    TellRefusedFiles();
 }
 
 void Manager::NextTheme()
@@ -111,7 +112,11 @@ void Manager::NextTheme()
     if (!themes)
         return;
     menus->CloseForTheme();
-    themes->NextTheme();
+    // NextTheme applies the theme through the same applier: its result is the last one.
+    if (themes->NextTheme()) {
+        untoldTheme = themes->LastResult();
+        TellRefusedFiles();
+    }
 }
 
 void Manager::LoadAndApplyLanguage()
@@ -122,8 +127,21 @@ void Manager::LoadAndApplyLanguage()
     LanguageApplyHooks hooks;
     hooks.fillDriveLists = [this] { FillDriveLists(*this); };
     hooks.setStatusText = [this](int kind, const QString& path) { pages->SetStatusText(kind, path); };
-    mainwindow::LoadAndApplyLanguage(*this, *languages, hooks);
+    const appearance::LanguageReadResult result = mainwindow::LoadAndApplyLanguage(*this, *languages, hooks);
     FitFrameButtons();
+    languageRead = true;
+    TellRefusedFiles(LanguageRefusalNotice(result, state.texts));
+}
+
+void Manager::TellRefusedFiles(const RefusalNotice& language)
+{
+    if (!languageRead)
+        return;
+    const RefusalNotice notice = JoinNotices(
+        language, untoldTheme ? ThemeRefusalNotice(*untoldTheme, state.texts) : RefusalNotice {});
+    untoldTheme.reset();
+    if (!notice.text.isEmpty())
+        messages->ShowMessage(notice.text, notice.title, 0);
 }
 
 

@@ -7,7 +7,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QStringList>
+#include <QSet>
+#include <QList>
+#include <QStringView>
 #include <QUrl>
 
 namespace network {
@@ -20,31 +22,37 @@ QString Encoded(const QString& value)
 }
 
 // The ";"-ended fields of a line; a text after the last ";" is no field.
-QStringList LineFields(const QString& line)
+QList<QStringView> LineFields(QStringView line)
 {
-    QStringList fields = line.split(QLatin1Char(';'));
+    QList<QStringView> fields = line.split(QLatin1Char(';'));
     fields.removeLast();
     return fields;
 }
 
-QStringList PageLines(const QString& text)
+// Hands each line that is not empty (lines end at CR, LF or CR LF) to take, until
+// take returns false: what follows a cut list is not even split into lines.
+template <typename Take> void ForEachPageLine(QStringView text, Take take)
 {
-    QString copy = text;
-    copy.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    copy.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return copy.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        if (end > start && !take(text.sliced(start, end - start)))
+            return;
+        start = end + 1;
+    }
 }
 
-bool SeenServer(const core::TextTable& table, int addressColumn, int portColumn, const QString& address,
-    const QString& port)
+// A name or shown text from the site, cut to MaxServerTextLength.
+QString SiteText(QStringView field)
 {
-    for (int row = 0; row < table.Rows(); ++row) {
-        if (!table.CellOr(0, row).isEmpty() && table.CellOr(addressColumn, row) == address
-            && table.CellOr(portColumn, row) == port)
-            return true;
-    }
-    return false;
+    return core::CapLength(field.left(MaxServerTextLength + 1).toString(), MaxServerTextLength);
 }
+
+// The address and port of every server read so far: a list of many thousand lines
+// is checked for copies in one pass, not row against row.
+using SeenServers = QSet<std::pair<QString, QString>>;
 
 } // namespace
 
@@ -102,55 +110,71 @@ bool ValidPort(const QString& text)
     return ok && port >= 1 && port <= 65535;
 }
 
-int ReadDirectoryList(const QString& pageText, const QString& kindText, core::TextTable& foundServers)
+ServerRows ReadDirectoryList(const QString& pageText, const QString& kindText, core::TextTable& foundServers)
 {
     foundServers = core::TextTable(4, 1);
-    int count = 0;
-    for (const QString& line : PageLines(pageText)) {
-        const QStringList fields = LineFields(line);
-        if (fields.size() < 5 || fields[0].trimmed().isEmpty() || !ValidPort(fields[2]))
-            continue;
-        const QString address = fields[1].trimmed();
+    ServerRows read;
+    SeenServers seen;
+    ForEachPageLine(pageText, [&](QStringView line) {
+        const QList<QStringView> fields = LineFields(line);
+        if (fields.size() < 5 || fields[0].trimmed().isEmpty() || !ValidPort(fields[2].toString()))
+            return true;
+        const QString address = fields[1].trimmed().toString();
         const QString port = QString::number(fields[2].trimmed().toInt());
-        if (address.isEmpty() || SeenServer(foundServers, 2, 3, address, port))
-            continue;
+        if (address.isEmpty() || seen.contains({ address, port }))
+            return true;
+        if (read.count == MaxServerRows) {
+            read.cut = true;
+            return false;
+        }
+        seen.insert({ address, port });
         core::AddRow(foundServers);
         const int row = foundServers.Rows() - 1;
-        QString name = fields[0];
-        if (fields[3].trimmed() == QLatin1String("1"))
+        QString name = SiteText(fields[0]);
+        if (fields[3].trimmed() == u"1")
             name += QLatin1Char('*');
         foundServers.Cell(0, row) = name;
         foundServers.Cell(1, row) = kindText + QStringLiteral(" (") + port + QLatin1Char(')');
         foundServers.Cell(2, row) = address;
         foundServers.Cell(3, row) = port;
-        ++count;
-    }
-    return count;
+        ++read.count;
+        return true;
+    });
+    return read;
 }
 
-int ReadServerListFile(const QString& text, core::TextTable& publicServers)
+ServerRows ReadServerListFile(const QString& text, core::TextTable& publicServers)
 {
     publicServers = core::TextTable(6, 1);
-    int count = 0;
-    for (const QString& line : PageLines(text)) {
-        const QStringList fields = LineFields(line);
-        if (fields.size() < 6 || fields[0].trimmed().isEmpty() || !ValidPort(fields[2]))
-            continue;
-        const QString host = fields[1].trimmed();
+    ServerRows read;
+    SeenServers seen;
+    ForEachPageLine(text, [&](QStringView line) {
+        const QList<QStringView> fields = LineFields(line);
+        if (fields.size() < 6 || fields[0].trimmed().isEmpty() || !ValidPort(fields[2].toString()))
+            return true;
+        const QString host = fields[1].trimmed().toString();
         const QString port = QString::number(fields[2].trimmed().toInt());
-        if (host.isEmpty() || SeenServer(publicServers, 3, 2, host, port))
-            continue;
+        if (host.isEmpty() || seen.contains({ host, port }))
+            return true;
+        if (read.count == MaxServerRows) {
+            read.cut = true;
+            return false;
+        }
+        seen.insert({ host, port });
         core::AddRow(publicServers);
         const int row = publicServers.Rows() - 1;
-        publicServers.Cell(0, row) = fields[0];
-        publicServers.Cell(1, row) = fields[3];
+        const QString picture = fields[4].trimmed().toString();
+        const QString page = fields[5].trimmed().toString();
+        publicServers.Cell(0, row) = SiteText(fields[0]);
+        publicServers.Cell(1, row) = SiteText(fields[3]);
         publicServers.Cell(2, row) = port;
         publicServers.Cell(3, row) = host;
-        publicServers.Cell(4, row) = WebAddress(fields[4].trimmed()) ? fields[4].trimmed() : QString();
-        publicServers.Cell(5, row) = WebAddress(fields[5].trimmed()) ? fields[5].trimmed() : QString();
-        ++count;
-    }
-    return count;
+        publicServers.Cell(4, row) = WebAddress(picture) ? picture : QString();
+        publicServers.Cell(5, row) = WebAddress(page) ? page : QString();
+        ++read.count;
+        return true;
+    });
+    return read;
 }
 
 void RememberServer(core::TextTable& recentServers, const QString& label, const QString& host, int port,
@@ -237,26 +261,26 @@ void ServerDirectory::LoadServerList(int kind)
     window.ShowWebProgress(ProgressDirectory);
     site.NextSiteAddress();
     const QString notFound = texts.LanguageText(18);
-    int count = 0;
+    ServerRows read;
     if (kind != 0) {
         QString reply;
         core::BytesToText(site.FetchUrlBytes(site.SiteAddress(QStringLiteral("brontcom.ini")), core::MaxKeyValueFileSize),
             reply);
         if (core::ReplyTextUsable(reply, notFound))
-            count = ReadServerListFile(reply, tables.publicServers);
+            read = ReadServerListFile(reply, tables.publicServers);
         else
             tables.publicServers = core::TextTable(6, 1);
     } else {
         const QString page = site.FetchPageText(site.SiteAddress(ListRequest(window.ChosenRegionTag(SearchSourceList))));
         if (core::ReplyTextUsable(page, notFound))
-            count = ReadDirectoryList(page, texts.LanguageText(52), tables.foundServers);
+            read = ReadDirectoryList(page, texts.LanguageText(52), tables.foundServers);
         else
             tables.foundServers = core::TextTable(4, 1);
     }
     const int list = kind == 0 ? FoundServersList : PublicServersList;
-    if (count > 0) {
+    if (read.count > 0) {
         window.ShowList(list, kind == 0 ? tables.foundServers : tables.publicServers, kind == 0 ? 1 : 2);
-        statusText = texts.LanguageText(55) + QLatin1Char(' ') + QString::number(count) + QLatin1Char(' ')
+        statusText = texts.LanguageText(55) + QLatin1Char(' ') + QString::number(read.count) + QLatin1Char(' ')
             + texts.LanguageText(56);
     } else {
         tables.scratchTable = core::TextTable(2, 1);
@@ -267,6 +291,9 @@ void ServerDirectory::LoadServerList(int kind)
     window.SetSiteStatusText(statusText);
     window.EnableMainWindow(true);
     window.HideWebProgress();
+    if (read.cut)
+        window.ShowMessage(
+            texts.LanguageText(ServerListCutTextNumber), texts.LanguageText(ServerListCutTitleNumber), 1);
 }
 
 bool ServerDirectory::ShowServerPicture(const QString& pictureFile)

@@ -20,6 +20,15 @@ inline constexpr int RecentServerFields = 4; // label, host, port, "True"/"False
 inline constexpr qint64 MaxPictureBytes = 2 * 1024 * 1024;
 inline constexpr int MaxPictureMegabytes = 64;
 
+// What the site sends is kept within these bounds: a list longer than anyone
+// scrolls is cut (the user is told), and a name or shown text longer than a list
+// cell could show is cut when it is read.
+inline constexpr int MaxServerRows = 1000;
+inline constexpr qsizetype MaxServerTextLength = 256;
+// Told when a list was cut at MaxServerRows.
+inline constexpr int ServerListCutTitleNumber = 340;
+inline constexpr int ServerListCutTextNumber = 341;
+
 struct ListingRequest {
     QString name;
     QString ip;
@@ -45,14 +54,19 @@ int ListingIdFromPageText(const QString& pageText);
 // A port text in 1..65535, else nothing.
 bool ValidPort(const QString& text);
 
+struct ServerRows {
+    int count = 0; // servers read
+    bool cut = false; // more followed than MaxServerRows: those were dropped
+};
+
 // The directory's list page into foundServers (name with "*" when protected,
 // kind text, address, port): one server per line, five ";"-ended fields. Short
 // lines, lines with a port outside 1..65535 and second copies of an address and
-// port are skipped. Returns the number of servers read.
-int ReadDirectoryList(const QString& pageText, const QString& kindText, core::TextTable& foundServers);
+// port are skipped; names are cut to MaxServerTextLength.
+ServerRows ReadDirectoryList(const QString& pageText, const QString& kindText, core::TextTable& foundServers);
 // The public list file into publicServers (name, shown text, port, host, picture,
-// page): six ";"-ended fields per line, the same skipping rules.
-int ReadServerListFile(const QString& text, core::TextTable& publicServers);
+// page): six ";"-ended fields per line, the same skipping and cutting rules.
+ServerRows ReadServerListFile(const QString& text, core::TextTable& publicServers);
 
 // Puts the server at the top of recentServers (RecentServerCount rows), dropping
 // an older copy of the same host and port and the oldest row.

@@ -257,6 +257,21 @@ INSTANTIATE_TEST_SUITE_P(LanguageFiles, StoredLanguageNames,
         StoredNameCase { "inner_path", "english/../../elsewhere/", "Empty/", "", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A caption of many thousand characters would be measured each time the window
+// is laid out: every text is cut when it is read.
+TEST_F(LanguageFiles, LongTextsAreCutWhenRead)
+{
+    const QByteArray longText(20000, 'x');
+    const LanguageReadResult result = Read("lang3=" + longText + "\r\ncmdbt2=" + longText + "\r\nprgtip=" + longText
+        + "\r\nshort4=" + QByteArray(int(MaxLanguageTextLength), 'y') + "\r\n");
+    const QString capped(int(MaxLanguageTextLength), QChar('x'));
+    EXPECT_EQ(tables.LanguageText(3), capped);
+    ASSERT_EQ(result.captions.size(), 1u);
+    EXPECT_EQ(result.captions[0].value, capped);
+    EXPECT_EQ(tables.tipTexts.value(0), capped);
+    EXPECT_EQ(tables.ShortText(4), QString(int(MaxLanguageTextLength), QChar('y')));
+}
+
 TEST_F(LanguageFiles, ATooLargeLanguageFileIsRefused)
 {
     QByteArray huge = "lang0=Huge\r\n";
@@ -264,6 +279,28 @@ TEST_F(LanguageFiles, ATooLargeLanguageFileIsRefused)
     const LanguageReadResult result = Read(huge);
     EXPECT_EQ(result.file, core::KeyValueFileStatus::TooLarge);
     EXPECT_EQ(tables.LanguageText(0), "");
+    EXPECT_EQ(result.refusedFile, Root() + "english/config0.dat");
+}
+
+// The first language's texts stand in for a chosen one refused for its size, but
+// the choice is kept: the setting is not rewritten behind the user's back.
+TEST_F(LanguageFiles, ARefusedChosenLanguageIsReportedAndStaysChosen)
+{
+    Write("english/config0.dat", "lang0=Hello\r\n");
+    Write("svenska/config0.dat", "lang0=Hej\r\n' " + QByteArray(int(core::MaxKeyValueFileSize), 'x') + "\r\n");
+    currentLanguage = "svenska/";
+    LanguageReader reader(dir.path(), currentLanguage, tables);
+    const LanguageReadResult result = reader.ReadLanguage();
+    EXPECT_EQ(result.refusedFile, Root() + "svenska/config0.dat");
+    EXPECT_TRUE(result.fellBack);
+    EXPECT_EQ(result.file, core::KeyValueFileStatus::Read);
+    EXPECT_EQ(tables.LanguageText(0), "Hello");
+    EXPECT_EQ(currentLanguage, "Svenska/");
+
+    // A missing file is no refusal: the first language becomes the chosen one.
+    Write("svenska/config0.dat", "");
+    EXPECT_TRUE(reader.ReadLanguage().refusedFile.isEmpty());
+    EXPECT_EQ(currentLanguage, "English/");
 }
 
 } // namespace

@@ -273,6 +273,7 @@ TEST_F(Themes, AThemeFileAboveTheSizeLimitIsRefused)
     const ThemeResult result = applier->ApplyTheme();
     EXPECT_EQ(result.outcome, ThemeOutcome::FellBack);
     EXPECT_EQ(result.chosenFile, core::KeyValueFileStatus::TooLarge);
+    EXPECT_EQ(result.chosenFilePath, Root() + "huge/config0.dat");
     EXPECT_EQ(world.theme.theme_pitch, PitchOf(30));
 }
 
@@ -290,7 +291,10 @@ TEST_F(Themes, PictureListsEndAtTheFirstGap)
     WritePicture(Program() + "data/resource0.dat", QColor(200, 40, 40));
     WritePicture(Program() + "data/resource1.dat", QColor(40, 40, 200, 0));
     auto applier = Applier();
-    applier->ApplyTheme();
+    const ThemeResult result = applier->ApplyTheme();
+    ASSERT_EQ(result.refusedPictures.size(), 1u);
+    EXPECT_EQ(result.refusedPictures[0].path, Root() + "pictured/resourceb1.dat");
+    EXPECT_EQ(result.refusedPictures[0].reason, PictureRefusal::Unreadable);
 
     EXPECT_EQ(world.pictures.Count(NormalThemePictures), 5);
     EXPECT_FALSE(world.pictures.HasPicture(NormalThemePictures, 6));
@@ -335,9 +339,13 @@ TEST_F(Themes, PicturesLargerThanTheScreenNeedsAreRefusedUndecoded)
     auto applier = Applier();
     ASSERT_TRUE(testsupport::ResetPeakMemory());
     const qint64 before = testsupport::CurrentMemoryKiB();
-    applier->ApplyTheme();
+    const ThemeResult result = applier->ApplyTheme();
     // One decoded picture alone would be 5400 * 5400 * 4 bytes, about 114 000 KiB.
     EXPECT_LT(testsupport::PeakMemoryKiB() - before, 32 * 1024);
+    ASSERT_EQ(result.refusedPictures.size(), 20u);
+    EXPECT_EQ(result.refusedPictures[0].path, first);
+    for (const RefusedPicture& refused : result.refusedPictures)
+        EXPECT_EQ(refused.reason, PictureRefusal::TooLarge) << refused.path.toStdString();
     EXPECT_EQ(world.pictures.Count(NormalThemePictures), 20);
     for (int n = 1; n <= 20; ++n)
         EXPECT_TRUE(world.pictures.Picture(NormalThemePictures, n).isNull()) << n;
@@ -360,7 +368,13 @@ TEST_F(Themes, AThemesPicturesShareOneBudget)
     WritePicture(Program() + "data/resource0.dat", Qt::green);
     current = "Many Pictures/";
     auto applier = Applier();
-    applier->ApplyTheme();
+    const ThemeResult result = applier->ApplyTheme();
+    ASSERT_EQ(result.refusedPictures.size(), 3u);
+    EXPECT_EQ(result.refusedPictures[0].path, Root() + QString("many pictures/resourcea%1.dat").arg(fitting));
+    EXPECT_EQ(result.refusedPictures[1].path, Root() + "many pictures/resourceb0.dat");
+    EXPECT_EQ(result.refusedPictures[2].path, Root() + "many pictures/resource0.dat");
+    for (const RefusedPicture& refused : result.refusedPictures)
+        EXPECT_EQ(refused.reason, PictureRefusal::OverBudget) << refused.path.toStdString();
     ASSERT_EQ(world.pictures.Count(NormalThemePictures), fitting + 1);
     for (int n = 1; n <= fitting; ++n)
         EXPECT_EQ(world.pictures.Picture(NormalThemePictures, n).width(), side) << n;

@@ -93,6 +93,17 @@ TEST(TextHelpers, LineMarksAndAmpersands)
     EXPECT_EQ(CutAtNul("abc"), "abc");
 }
 
+TEST(TextHelpers, CapLengthKeepsWholeCharacters)
+{
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // two UTF-16 units
+    EXPECT_EQ(CapLength("short", 10), "short");
+    EXPECT_EQ(CapLength("exactly", 7), "exactly");
+    EXPECT_EQ(CapLength("longer text", 6), "longer");
+    EXPECT_EQ(CapLength("ab" + clef, 3), "ab");
+    EXPECT_EQ(CapLength("ab" + clef, 4), "ab" + clef);
+    EXPECT_EQ(CapLength("abc", 0), "");
+}
+
 TEST(TextHelpers, Paths)
 {
     QString path = "";

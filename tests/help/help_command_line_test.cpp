@@ -104,7 +104,7 @@ TEST(StartCommandLine, NeedsALanguageFileWithData)
 }
 
 // A language file over the reader's cap would open a window without a caption: it
-// gets the same fatal box as a missing one.
+// gets the fatal box too, which names the file and its size as the reason.
 TEST(StartCommandLine, ALanguageFileTooLargeToReadCountsAsMissing)
 {
     QTemporaryDir dir;
@@ -116,8 +116,12 @@ TEST(StartCommandLine, ALanguageFileTooLargeToReadCountsAsMissing)
     huge.close();
     help::QuorvaValues values;
     EXPECT_FALSE(help::ReadCommandLine(values, { path }, dir.path()));
+    // The box says which file and why, not that the language is missing.
+    EXPECT_EQ(help::LanguageFileRefusal(values.languageFile), help::LanguageTooLargeText + "\n" + path);
     ASSERT_TRUE(huge.resize(core::MaxKeyValueFileSize));
     EXPECT_TRUE(help::ReadCommandLine(values, { path }, dir.path()));
+    EXPECT_EQ(help::LanguageFileRefusal(values.languageFile), "");
+    EXPECT_EQ(help::LanguageFileRefusal(dir.filePath("missing.rlp")), help::LanguageNotFoundText);
 }
 
 } // namespace

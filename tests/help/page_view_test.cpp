@@ -137,9 +137,9 @@ TEST(HelpPageView, APageNestedSixtyThousandDeepOpensWithinBoundedWork)
     Write(world.folder + "deep.html",
         QByteArray("<html><body>") + QByteArray("<table><tr><td>").repeated(levels) + "deepest"
             + QByteArray("</td></tr></table>").repeated(levels) + "</body></html>");
-    const double before = testsupport::ProcessorSecondsSoFar();
+    const double before = testsupport::ProcessorSeconds();
     world.Show("deep.html");
-    EXPECT_LT(testsupport::ProcessorSecondsSoFar() - before, 30.0);
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 30.0);
     EXPECT_TRUE(world.view.toPlainText().contains(QStringLiteral("deepest")));
 }
 

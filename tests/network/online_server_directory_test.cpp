@@ -5,6 +5,7 @@
 
 #include "core/shared_tables.h"
 #include "recording_online_window.h"
+#include "support/process_usage.h"
 #include "support/site_standin.h"
 
 #include <QBuffer>
@@ -55,7 +56,9 @@ TEST(OnlineServerDirectory, DirectoryListReaderKeepsOneRowPerAddressAndPort)
                          "no separators here\r\n"
                          "Gamma;10.0.0.4;27960;x;na;"; // last line without a line end
     core::TextTable found;
-    EXPECT_EQ(network::ReadDirectoryList(page, "Internet", found), 3);
+    const network::ServerRows read = network::ReadDirectoryList(page, "Internet", found);
+    EXPECT_EQ(read.count, 3);
+    EXPECT_FALSE(read.cut);
     ASSERT_EQ(found.Rows(), 3);
     EXPECT_EQ(found.Cell(0, 0), "Alpha*");
     EXPECT_EQ(found.Cell(1, 0), "Internet (27960)");
@@ -73,7 +76,7 @@ TEST(OnlineServerDirectory, ServerListFileReaderTakesSixFieldsAndOnlyWebAddresse
                          "Three;host.three;27962;Third;;;\r\n"
                          "\r\n";
     core::TextTable servers;
-    EXPECT_EQ(network::ReadServerListFile(text, servers), 3);
+    EXPECT_EQ(network::ReadServerListFile(text, servers).count, 3);
     ASSERT_EQ(servers.Rows(), 3);
     EXPECT_EQ(servers.Cell(0, 0), "One");
     EXPECT_EQ(servers.Cell(1, 0), "First server");
@@ -83,6 +86,79 @@ TEST(OnlineServerDirectory, ServerListFileReaderTakesSixFieldsAndOnlyWebAddresse
     EXPECT_EQ(servers.Cell(5, 0), "https://x/one.html");
     EXPECT_EQ(servers.Cell(4, 1), "");
     EXPECT_EQ(servers.Cell(5, 1), "");
+}
+
+// n directory lines for distinct servers, each sent twice as the directory's page
+// text carries it, with names of the given length.
+QString DirectoryPage(int servers, int nameLength = 12)
+{
+    QString page;
+    page.reserve(qsizetype(servers) * (2 * nameLength + 64));
+    const QString name(nameLength, QChar('n'));
+    for (int i = 0; i < servers; ++i) {
+        const QString line = name + QStringLiteral(";10.%1.%2.%3;%4;0;eu;\r\n")
+                                        .arg(i >> 16)
+                                        .arg((i >> 8) & 255)
+                                        .arg(i & 255)
+                                        .arg(1 + i % 60000);
+        page += line;
+        page += line;
+    }
+    return page;
+}
+
+struct ListSizeCase {
+    const char* name;
+    int servers;
+    int shown;
+    bool cut;
+};
+
+class DirectoryListSizes : public ::testing::TestWithParam<ListSizeCase> { };
+
+TEST_P(DirectoryListSizes, ListsAreCutAtTheirCapAndCopiesDoNotCount)
+{
+    const ListSizeCase& c = GetParam();
+    core::TextTable found;
+    const network::ServerRows read = network::ReadDirectoryList(DirectoryPage(c.servers), "Internet", found);
+    EXPECT_EQ(read.count, c.shown);
+    EXPECT_EQ(read.cut, c.cut);
+    EXPECT_EQ(found.Rows(), std::max(1, c.shown));
+    EXPECT_EQ(found.CellOr(2, c.shown - 1), QStringLiteral("10.0.%1.%2").arg((c.shown - 1) >> 8).arg((c.shown - 1) & 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineServerDirectory, DirectoryListSizes,
+    ::testing::Values(ListSizeCase { "one", 1, 1, false },
+        ListSizeCase { "exactly_the_cap", network::MaxServerRows, network::MaxServerRows, false },
+        ListSizeCase { "one_over_the_cap", network::MaxServerRows + 1, network::MaxServerRows, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The site's page may hold 8 MiB: about 250,000 servers, or one name of millions
+// of characters. Reading either costs little more than reading the bytes.
+TEST(OnlineServerDirectory, AHugeListAndAHugeNameAreReadWithinABoundOfProcessorTime)
+{
+    const QString manyServers = DirectoryPage(125000); // 250,000 lines
+    const QString longName = DirectoryPage(1, 100000) + DirectoryPage(3);
+    const QString listFile = QStringLiteral("Server;host.short;27960;shown;;;\r\n") + QString(100000, QChar('s')) + QStringLiteral(";host.long;27960;") + QString(100000, QChar('t'))
+        + QStringLiteral(";;;\r\n");
+    core::TextTable table;
+    const double before = testsupport::ProcessorSeconds();
+
+    network::ServerRows read = network::ReadDirectoryList(manyServers, "Internet", table);
+    EXPECT_EQ(read.count, network::MaxServerRows);
+    EXPECT_TRUE(read.cut);
+
+    read = network::ReadDirectoryList(longName, "Internet", table);
+    EXPECT_EQ(read.count, 3); // the long name's server is listed once more among the three
+    EXPECT_EQ(table.Cell(0, 0), QString(network::MaxServerTextLength, QChar('n')));
+
+    read = network::ReadServerListFile(listFile, table);
+    EXPECT_EQ(read.count, 2);
+    EXPECT_EQ(table.Cell(0, 1), QString(network::MaxServerTextLength, QChar('s')));
+    EXPECT_EQ(table.Cell(1, 1), QString(network::MaxServerTextLength, QChar('t')));
+
+    // Row against row, the 250,000 lines took minutes.
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 1.0);
 }
 
 TEST(OnlineServerDirectory, RecentServersKeepTheLastEightNewestFirst)
@@ -215,6 +291,27 @@ TEST(OnlineServerDirectory, AnUnreachableDirectoryShowsTheEmptyRowAndTheFailure)
     w.directory.LoadServerList(0);
     EXPECT_EQ(w.window.shownLists[network::FoundServersList].Cell(0, 0), "T53");
     EXPECT_EQ(w.directory.StatusText(), "T54");
+}
+
+TEST(OnlineServerDirectory, AListCutAtItsCapIsShownWithANote)
+{
+    QTemporaryDir root;
+    QFile file(root.filePath("brontcom.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i <= network::MaxServerRows; ++i)
+        file.write(QStringLiteral("Server %1;host%1.example;27960;Shown;;;\r\n").arg(i).toUtf8());
+    file.close();
+    SiteStandIn standIn(root.path());
+    ASSERT_TRUE(standIn.Running());
+    DirectoryWorld w(standIn);
+    w.texts.SetLanguageText(network::ServerListCutTitleNumber, "T340");
+    w.texts.SetLanguageText(network::ServerListCutTextNumber, "T341");
+
+    w.directory.LoadServerList(1);
+    EXPECT_EQ(w.window.shownLists[network::PublicServersList].Rows(), network::MaxServerRows);
+    EXPECT_EQ(w.directory.StatusText(), QStringLiteral("T55 %1 T56").arg(network::MaxServerRows));
+    ASSERT_EQ(w.window.messages.size(), 1);
+    EXPECT_EQ(w.window.messages[0], "T341|T340|1");
 }
 
 TEST(OnlineServerDirectory, PublicListAndItsPicture)

@@ -195,13 +195,13 @@ TEST(FlattenedPage, SixtyThousandLevelsLoadWithinBoundedWork)
         QStringLiteral("<div>x").repeated(levels),
     };
     for (const QString& page : pages) {
-        const double before = testsupport::ProcessorSecondsSoFar();
+        const double before = testsupport::ProcessorSeconds();
         const QString shown = FlattenDeepNesting(page);
         QTextDocument document;
         document.setHtml(shown);
         document.setTextWidth(600);
         EXPECT_GT(document.documentLayout()->documentSize().height(), 0);
-        EXPECT_LT(testsupport::ProcessorSecondsSoFar() - before, 30.0) << page.left(40).toStdString();
+        EXPECT_LT(testsupport::ProcessorSeconds() - before, 30.0) << page.left(40).toStdString();
         const Depth depth = Measure(shown);
         EXPECT_LE(depth.tables, MaxPageTableNesting);
         EXPECT_LE(depth.lists, MaxPageListNesting);

@@ -136,10 +136,10 @@ TEST(WebViewRemotePage, TablesNestedDeepAreShownWithinBoundedWork)
     OnePageServer server(QByteArray("<html><body>") + QByteArray("<table border=1><tr><td>").repeated(levels)
         + "deepest" + QByteArray("</td></tr></table>").repeated(levels) + "<p>after</p></body></html>");
     RemoteView remote;
-    const double before = testsupport::ProcessorSecondsSoFar();
+    const double before = testsupport::ProcessorSeconds();
     ASSERT_TRUE(remote.view.Navigate(server.Address()));
     remote.view.grab();
-    EXPECT_LT(testsupport::ProcessorSecondsSoFar() - before, 20.0);
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 20.0);
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("deepest")));
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("after")));
 }

@@ -1,10 +1,11 @@
-// What this test process has read, how much memory it has held and how much
-// processor time it has used: the bounds that tests of hostile input assert
-// instead of any time figure on the clock.
+// What this test process has read, how much memory it has held (from /proc) and
+// how much processor time it has used: the bounds that tests of hostile input
+// assert instead of any time on the wall clock.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
+
 #include <ctime>
 
 namespace testsupport {
@@ -43,12 +44,13 @@ inline bool ResetPeakMemory()
     return clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && clear.write("5") == 1;
 }
 
-// Processor time this process has used so far, in seconds (all its threads).
-inline double ProcessorSecondsSoFar()
+// Processor time this process has used so far, in seconds (all its threads):
+// unlike a clock on the wall it does not grow while the machine runs other work.
+inline double ProcessorSeconds()
 {
-    timespec used {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 inline qint64 CurrentMemoryKiB()

@@ -41,7 +41,8 @@ int main(int argc, char** argv)
         platform::sysinfo::ExecutableFolder(), qEnvironmentVariable("BRONTAL_STAGE_DIR"));
     help::InitMetrics(state, core::ReadScreenFacts(), prefix);
     if (!help::ReadCommandLine(state.values, QApplication::arguments().mid(1), QDir::currentPath())) {
-        QMessageBox::critical(nullptr, help::FatalErrorTitle, help::LanguageNotFoundText, QMessageBox::Ok);
+        QMessageBox::critical(nullptr, help::FatalErrorTitle, help::LanguageFileRefusal(state.values.languageFile),
+            QMessageBox::Ok);
         return 1;
     }
     const QString icon = prefix + QStringLiteral("/share/icons/hicolor/48x48/apps/brontal.png");
