@@ -1,6 +1,9 @@
 // The benchmark run driver around the test bodies.
 #include "bench/benchmark_run.h"
 
+#include "bench/results_file.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace bench {
@@ -81,14 +84,18 @@ bool BenchmarkRun::RunBenchmarks(int mode)
         run.ProgressList.Cell(2, row) = parts.texts.TestText(2, t);
     }
     window.ShowProgressList(run.ProgressList);
+    // The last run's bar stays until this one starts.
+    window.SetProgressValue(0);
 
     SetRunState(RunningRunState);
     if (!run.LoopMode)
         RunCountdown(3);
 
-    window.SetProgressMax(5 * run.ProgressList.Rows());
+    const int progressMax = 5 * run.ProgressList.Rows();
+    window.SetProgressMax(progressMax);
     run.CurrentProgressRow = -1;
     run.RunHadFailure = false;
+    rowsCancelled = false;
 
     for (int t = 0; t < appearance::TestCount; ++t) {
         if (!parts.selection[size_t(t)])
@@ -97,6 +104,10 @@ bool BenchmarkRun::RunBenchmarks(int mode)
             break;
     }
 
+    // Every test has had its turn: the bar stays full, also past the runs of a
+    // test that could not run. A cancelled run's bar stays where it stopped.
+    if (!rowsCancelled && window.ProgressValue() != progressMax)
+        window.SetProgressValue(progressMax);
     EndOfTests();
     CloseRun(true);
     return true;
@@ -121,7 +132,7 @@ BenchmarkRun::TestOutcome BenchmarkRun::RunTest(int test)
             return TestOutcome::NotRun;
         }
         if (run.CancelRequested) {
-            SetProgressRowStatus(RowNotRun);
+            MarkCancelledRows();
             StopTest(test);
             return TestOutcome::Cancelled;
         }
@@ -131,7 +142,7 @@ BenchmarkRun::TestOutcome BenchmarkRun::RunTest(int test)
         // A midnight wait cut short by the cancel must not start a timing that
         // would cross midnight.
         if (run.CancelRequested) {
-            SetProgressRowStatus(RowNotRun);
+            MarkCancelledRows();
             StopTest(test);
             return TestOutcome::Cancelled;
         }
@@ -169,6 +180,18 @@ void BenchmarkRun::StopTest(int test)
         parts.rowServices.ShowMediaWindow(0);
 }
 
+void BenchmarkRun::MarkCancelledRows()
+{
+    RunValues& run = parts.run;
+    if (run.ProgressList.Columns() < 2)
+        return;
+    const QString cancelled = ResultsMessageText(parts.texts, CancelledRowTextNumber, CancelledRowText);
+    for (int row = std::max(run.CurrentProgressRow, 0); row < run.ProgressList.Rows(); ++row)
+        run.ProgressList.Cell(1, row) = cancelled;
+    rowsCancelled = true;
+    parts.window.ShowProgressList(run.ProgressList);
+}
+
 void BenchmarkRun::StoreResult(int test)
 {
     const RunValues& run = parts.run;
@@ -192,15 +215,17 @@ void BenchmarkRun::EndOfTests()
 {
     const RunValues& run = parts.run;
     SuspendTimers(-1);
-    if (run.CancelRequested) {
+    if (rowsCancelled) {
         // A stopped run says so and stays on screen, whatever CloseSuccess says.
-        ShowBenchmarkStatus(RunEndStatus, Lang(200));
+        ShowBenchmarkStatus(
+            RunEndStatus, ResultsMessageText(parts.texts, CancelledRunTextNumber, CancelledRunText));
     } else if (run.RunHadFailure) {
         ShowBenchmarkStatus(RunEndStatus, Lang(200));
     } else {
         ShowBenchmarkStatus(RunEndStatus, Lang(201));
         // The repeated runs keep the dialog: its cancel button is their only way out.
-        if (parts.window.CloseAfterSuccess() && !run.LoopMode)
+        // A cancel after the last test has stopped nothing, but the user asked to stop.
+        if (parts.window.CloseAfterSuccess() && !run.LoopMode && !run.CancelRequested)
             parts.window.HideFrame(RunDialogFrame);
     }
 }
@@ -208,7 +233,6 @@ void BenchmarkRun::EndOfTests()
 void BenchmarkRun::CloseRun(bool windowLocked)
 {
     RunWindow& window = parts.window;
-    window.SetProgressValue(0);
     SetRunState(FinishedRunState);
     window.LayoutCurrentPage();
     // Only the lock this run took is released; a refused run took none.

@@ -28,6 +28,15 @@ inline constexpr int NoticeStatus = -2;
 inline constexpr int CountdownStatus = -1;
 
 
+// The status of a test that a cancel stopped or never let start, and the run
+// dialog's detail after such a cancel. The English texts stand in when the
+// language lacks them.
+inline constexpr int CancelledRowTextNumber = 382;
+inline constexpr int CancelledRunTextNumber = 383;
+inline const QString CancelledRowText = QStringLiteral("Canceled");
+inline const QString CancelledRunText
+    = QStringLiteral("The run was canceled before every test had run; the list shows which.");
+
 // No run starts within the last 20 seconds before midnight.
 inline constexpr int MidnightGuardSecond = 86380;
 inline constexpr double SecondsPerDay = 86400;
@@ -99,6 +108,8 @@ private:
     TestOutcome RunTest(int test);
     void FinishTest(int test);
     void StopTest(int test);
+    // The current test and every one after it are marked cancelled.
+    void MarkCancelledRows();
     void StoreResult(int test);
     void EndOfTests();
     void CloseRun(bool windowLocked);
@@ -115,6 +126,7 @@ private:
     NoTestBodies noBodies;
     core::TextList resultRow;
     bool timersSuspended = false;
+    bool rowsCancelled = false; // the cancel stopped a test or kept one from starting
 };
 
 } // namespace bench

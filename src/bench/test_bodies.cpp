@@ -333,6 +333,12 @@ void TestBodies::CannotRun(int text)
 bool TestBodies::PrepareWindows()
 {
     host.CollectWindows();
+    // With no other window there is nothing to list or repaint: a score of 0
+    // would stand for a measurement that was never made.
+    if (host.ListedWindowCount() == 0) {
+        notRunReason = Lang(lang::NoOtherWindow);
+        return false;
+    }
     host.RepaintWindows();
     return true;
 }

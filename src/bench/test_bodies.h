@@ -62,6 +62,7 @@ inline constexpr int FirstLinkEmpty = 186;
 inline constexpr int RoundTrips = 187;
 inline constexpr int FirstInputNotice = 188; // 188 to 191, tests 20 to 23
 inline constexpr int FirstInputCaption = 192; // 192 to 195
+inline constexpr int NoOtherWindow = 381;
 } // namespace lang
 
 // ShowBenchmarkStatus code of a preparation notice.

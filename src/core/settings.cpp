@@ -110,6 +110,26 @@ QString CappedLineText(const QString& text, double value, int ceiling)
     return value > ceiling ? QString::number(ceiling) : text;
 }
 
+QString StoredTextsKey(const QString& keyPath, const QString& valueName)
+{
+    return keyPath + QLatin1Char('/') + valueName;
+}
+
+// Writes the value unless the record says the store already holds this text from
+// this copy's point of view, and records it.
+void WriteChanged(
+    Registry& registry, const QString& keyPath, const QString& name, const QString& text, StoredTexts* seen)
+{
+    if (seen) {
+        const auto it = seen->find(StoredTextsKey(keyPath, name));
+        if (it != seen->end() && it->second == text)
+            return;
+    }
+    WriteSetting(registry, keyPath, name, text);
+    if (seen)
+        (*seen)[StoredTextsKey(keyPath, name)] = text;
+}
+
 } // namespace
 
 const std::vector<CatalogueEntry>& SettingsCatalogue()
@@ -208,23 +228,31 @@ bool ApplyStoredText(const CatalogueEntry& entry, const QString& text, Settings&
         entry.field);
 }
 
-void SaveSettingsValues(Registry& registry, const Settings& settings)
+void SaveSettingsValues(Registry& registry, const Settings& settings, StoredTexts* seen)
 {
     const Registry::WriteBatch batch(registry);
     for (const CatalogueEntry& entry : SettingsCatalogue()) {
         const QString text = StoredText(entry, settings);
-        WriteSetting(registry, SettingsKey, entry.name, text);
+        WriteChanged(registry, SettingsKey, entry.name, text, seen);
         if (entry.name == CurrentThemeName)
-            WriteSetting(registry, SharedSettingsKey, entry.name, text);
+            WriteChanged(registry, SharedSettingsKey, entry.name, text, seen);
     }
 }
 
-bool LoadSettingsValues(Registry& registry, Settings& settings)
+bool LoadSettingsValues(Registry& registry, Settings& settings, StoredTexts* seen)
 {
+    if (seen)
+        seen->clear();
     const QString firstTimeRun = ReadSetting(registry, SettingsKey, FirstTimeRunName);
     const bool firstRun = firstTimeRun.isEmpty() || firstTimeRun == QLatin1String("1");
     if (!firstRun) {
         const auto& catalogue = SettingsCatalogue();
+        if (seen) {
+            for (const CatalogueEntry& entry : catalogue)
+                (*seen)[StoredTextsKey(SettingsKey, entry.name)] = ReadSetting(registry, SettingsKey, entry.name);
+            (*seen)[StoredTextsKey(SharedSettingsKey, CurrentThemeName)]
+                = ReadSetting(registry, SharedSettingsKey, CurrentThemeName);
+        }
         for (const CatalogueEntry& entry : catalogue) {
             if (std::holds_alternative<ExplorerSlot>(entry.field))
                 ApplyStoredText(entry, ReadSetting(registry, SettingsKey, entry.name), settings);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <map>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -115,11 +116,20 @@ std::optional<int> ParseInteger(const QString& text);
 // The numeric value as stored: whole numbers without decimals.
 QString NumberText(double value);
 
-// Writes the whole catalogue under SettingsKey (CurrentTheme also under SharedSettingsKey).
-void SaveSettingsValues(Registry& registry, const Settings& settings);
+// The text each value held in the store when this copy of the program last read
+// or wrote it, by key path + "/" + value name. Another copy may share the store:
+// a save that keeps this record writes only the values this copy changed since,
+// so what the other copy saved meanwhile is not overwritten with a stale value.
+using StoredTexts = std::map<QString, QString>;
+
+// Writes the catalogue under SettingsKey (CurrentTheme also under SharedSettingsKey):
+// every value without a record, else only those whose text differs from it, and
+// records what it wrote.
+void SaveSettingsValues(Registry& registry, const Settings& settings, StoredTexts* seen = nullptr);
 // Reads the catalogue back. False on a first run (FirstTimeRun missing, empty or
 // "1"): nothing but helpProgramPath is read, and the caller applies the defaults.
-bool LoadSettingsValues(Registry& registry, Settings& settings);
+// The record, when given, starts anew with the texts as stored (empty on a first run).
+bool LoadSettingsValues(Registry& registry, Settings& settings, StoredTexts* seen = nullptr);
 
 // The server port the host and join dialogs start with.
 inline const QString DefaultServerPort = QStringLiteral("27960");

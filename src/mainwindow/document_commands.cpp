@@ -56,6 +56,10 @@ const QString ReportFailedCode = QStringLiteral("102032");
 constexpr int DoneText = 251;
 constexpr int DoneTitleText = 252;
 const QString FallbackBaseName = QStringLiteral("Brontal");
+const QString ResultsExtension = QStringLiteral(".bnt");
+// The open dialog's second filter; the English text stands in when the language lacks it.
+constexpr int AllFilesFilterText = 380;
+const QString AllFilesFilter = QStringLiteral("All files|*");
 
 } // namespace
 
@@ -194,7 +198,10 @@ void DocumentCommands::NewDocument()
 void DocumentCommands::OpenFile()
 {
     BrontalState& state = window.State();
-    const QString path = ChooseFile(chooser, ChooseOpen, Text(120), Filter(121), DialogFolder(state.core));
+    // A results file saved under another name is still found.
+    const QString filter = QtFileFilter(Text(121) + QLatin1Char('|')
+        + (Text(AllFilesFilterText).isEmpty() ? AllFilesFilter : Text(AllFilesFilterText)));
+    const QString path = ChooseFile(chooser, ChooseOpen, Text(120), filter, DialogFolder(state.core));
     if (path.isEmpty()) {
         // Nothing chosen: reopening has nothing to reopen.
         state.window.LastOpenedFile.clear();
@@ -230,7 +237,8 @@ bool DocumentCommands::Save()
     BrontalState& state = window.State();
     QString path = state.tables.documentFileName;
     if (path.isEmpty())
-        path = ChooseFile(chooser, ChooseSave, Text(122), Filter(121), DialogFolder(state.core));
+        path = WithExtension(ChooseFile(chooser, ChooseSave, Text(122), Filter(121), DialogFolder(state.core)),
+            ResultsExtension);
     if (path.isEmpty())
         return false;
     // The document takes the name only once it was written under it.
@@ -241,7 +249,8 @@ bool DocumentCommands::Save()
 void DocumentCommands::SaveAs()
 {
     BrontalState& state = window.State();
-    const QString path = ChooseFile(chooser, ChooseSave, Text(123), Filter(121), DialogFolder(state.core));
+    const QString path = WithExtension(
+        ChooseFile(chooser, ChooseSave, Text(123), Filter(121), DialogFolder(state.core)), ResultsExtension);
     if (path.isEmpty()) {
         state.tables.documentFileName.clear();
         return;
@@ -305,7 +314,7 @@ void DocumentCommands::MailResults()
             bench::ErrorIcon);
         return;
     }
-    const QString path = folder + BaseName() + QStringLiteral(".bnt");
+    const QString path = folder + BaseName() + ResultsExtension;
     // The copy for the mail is not the document: its name and folder stay as they were.
     BrontalState& state = window.State();
     const QString documentName = state.tables.documentFileName;

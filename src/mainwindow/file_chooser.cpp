@@ -2,8 +2,22 @@
 #include "mainwindow/file_chooser.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace mainwindow {
+
+namespace {
+
+// The extension of the first filter's first pattern ("Results (*.bnt)" gives "bnt"),
+// empty when that pattern is no plain "*.ext".
+QString FirstFilterExtension(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^(;]*\\(\\*\\.([^*?. ()]+)[ )]"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
 
 QString QtFileChooser::Choose(
     int mode, const QString& title, const QString& filter, const QString& startFolder)
@@ -12,6 +26,10 @@ QString QtFileChooser::Choose(
     dialog.setAcceptMode(mode == ChooseSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(mode == ChooseSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setWindowModality(Qt::ApplicationModal);
+    // A name typed without an extension gets the filter's, before the dialog asks
+    // about replacing a file: the question is then about the file that is written.
+    if (mode == ChooseSave)
+        dialog.setDefaultSuffix(FirstFilterExtension(filter));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();

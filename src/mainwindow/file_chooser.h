@@ -22,8 +22,8 @@ public:
         = 0;
 };
 
-// The real dialog: QFileDialog, modal over the window; saving asks before
-// replacing an existing file.
+// The real dialog: QFileDialog, modal over the window; saving gives a name typed
+// without an extension the first filter's and asks before replacing an existing file.
 class QtFileChooser : public FileChooser {
 public:
     explicit QtFileChooser(QWidget* parent = nullptr)

@@ -81,10 +81,12 @@ platform::richtext::RichDocument BuildReport(Manager& window, bool full)
     const bench::ReportSource source = Source(window);
     platform::richtext::RichDocument document;
     document.SetText(bench::BuildReportText(source, sections));
-    // Each chart under its test's heading, as the score section names the test.
+    // Each chart under its test's heading, as the score section names the test,
+    // the heading on the chart's page.
     for (const int test : bench::ReportChartTests(source, sections)) {
         const QString heading = bench::ScoreHeading(source.texts, test).replace(QLatin1String("&&"), QLatin1String("&"));
-        document.AppendText(QStringLiteral("\r") + heading + QStringLiteral("\r"));
+        document.AppendText(QStringLiteral("\r"));
+        document.AppendHeading(heading);
         document.AppendPicture(ReportChartPicture(window, test));
     }
     return document;

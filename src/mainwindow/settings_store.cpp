@@ -53,7 +53,7 @@ void SettingsStore::LoadSettings()
 {
     core::Settings& settings = state.settings;
     const core::Settings before = settings;
-    if (core::LoadSettingsValues(registry, settings)) {
+    if (core::LoadSettingsValues(registry, settings, &seen)) {
         KeepSettingsInRange(settings, before);
         state.core.lastSavePath = settings.lastSavePath;
         if (state.tables.userTable.Rows() > 0 && state.tables.userTable.Columns() > 1)
@@ -78,7 +78,7 @@ void SettingsStore::SaveSettings()
     settings.currentLang = state.CurrentLanguageName;
     settings.guid = PeerIdOf(state.tables);
     settings.ourSiteCounter = state.network.SiteIndex;
-    core::SaveSettingsValues(registry, settings);
+    core::SaveSettingsValues(registry, settings, &seen);
     CheckSettingsWritten();
 }
 

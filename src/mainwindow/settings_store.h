@@ -28,8 +28,9 @@ public:
         platform::cpuid::CpuSource& cpu, core::MemoryReader readMemory);
 
     void LoadSettings();
-    // Writes every setting; the first time the settings file cannot be written the
-    // user is told, once.
+    // Writes the settings this copy changed since it last loaded or saved them (all
+    // of them on a first run); the first time the settings file cannot be written
+    // the user is told, once.
     void SaveSettings();
     // Tells the user, once, when the settings file cannot be written.
     void CheckSettingsWritten();
@@ -45,6 +46,9 @@ private:
     platform::cpuid::CpuSource& cpu;
     core::MemoryReader readMemory;
     bool toldUnsaved = false;
+    // What the store held when this copy last loaded or saved: another copy may
+    // save into the same store meanwhile.
+    core::StoredTexts seen;
 };
 
 } // namespace mainwindow

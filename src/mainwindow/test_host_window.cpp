@@ -111,6 +111,13 @@ int TestHostWindow::CollectWindows()
     return tasks.taskTable.LastRow();
 }
 
+int TestHostWindow::ListedWindowCount()
+{
+    // The list keeps one empty row when it lists nothing.
+    const core::TextTable& list = tasks.taskTable;
+    return list.Rows() == 1 && list.Cell(0, 0).isEmpty() ? 0 : list.Rows();
+}
+
 void TestHostWindow::RepaintWindows()
 {
     core::RepaintTasks(tasks.taskTable, *windows);

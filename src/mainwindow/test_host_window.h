@@ -52,6 +52,7 @@ public:
 
     // bench::TestHost
     int CollectWindows() override;
+    int ListedWindowCount() override;
     void RepaintWindows() override;
     QString FixedDriveRoot() override;
     QString CdDriveText() override;

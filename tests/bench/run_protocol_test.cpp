@@ -201,6 +201,8 @@ protected:
             texts.testTexts[size_t(t)] = QStringLiteral("T%1").arg(t);
             texts.testTexts[size_t(48 + t)] = QStringLiteral("W%1").arg(t);
         }
+        for (int n : { CancelledRowTextNumber, CancelledRunTextNumber })
+            texts.SetLanguageText(n, QStringLiteral("L%1").arg(n));
         userTable.Cell(0, 0) = QStringLiteral("Alice");
         scoreTable.Reset(24, 6, 3);
         runner.SetTestBodies(&bodies);
@@ -327,7 +329,8 @@ TEST_F(RunProtocol, AcceptedRunStepByStep)
     EXPECT_EQ(run.ProgressList.Cell(1, 1), "L222");
 
     EXPECT_EQ(window.progressMax, 10);
-    EXPECT_EQ(window.progressValues, (QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0 }));
+    // The bar starts empty and stays full once the run has ended.
+    EXPECT_EQ(window.progressValues, (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
 
     // Countdown, then the five runs of each test, then the end.
     QStringList expected { "L213", "L213", "L213" };
@@ -597,6 +600,8 @@ struct CancelCase {
     int run;
     QList<int> stored; // tests whose result rows are stored
     const char* lastRowStatuses;
+    const char* detail; // the run dialog's detail at the end
+    int progress; // the bar at the end, of 15
 };
 
 class CancelAtEachPoint : public RunProtocol, public ::testing::WithParamInterface<CancelCase> { };
@@ -642,9 +647,10 @@ TEST_P(CancelAtEachPoint, TheRunEndsReportedAsStopped)
     EXPECT_TRUE(runner.RunBenchmarks(NormalRunMode));
 
     EXPECT_EQ(LastStatus().heading, "L227");
-    EXPECT_EQ(LastStatus().detail, "L200");
+    EXPECT_EQ(LastStatus().detail, c.detail);
     EXPECT_TRUE(window.hiddenFrames.isEmpty()) << "a cancelled run never closes the dialog";
     EXPECT_EQ(window.rowStatuses.last(), c.lastRowStatuses);
+    EXPECT_EQ(window.progressValue, c.progress);
     for (int t = 0; t < 3; ++t)
         EXPECT_EQ(Stored(t), c.stored.contains(t)) << "test " << t;
     EXPECT_FALSE(run.RunActive);
@@ -653,13 +659,16 @@ TEST_P(CancelAtEachPoint, TheRunEndsReportedAsStopped)
 }
 
 INSTANTIATE_TEST_SUITE_P(RunProtocol, CancelAtEachPoint,
-    ::testing::Values(CancelCase { "DuringTheCountdown", "countdown", 0, 0, {}, "L223,L199,L199" },
-        CancelCase { "WhileTheHostWaitsForMembers", "members", 0, 0, {}, "L223,L199,L199" },
-        CancelCase { "DuringTheMidnightWait", "midnight", 0, 0, {}, "L223,L199,L199" },
-        CancelCase { "AtAPreparation", "prepare", 1, 2, { 0 }, "L222,L223,L199" },
+    ::testing::Values(
+        // Tests the cancel stopped or never let start say so, and so does the detail.
+        CancelCase { "DuringTheCountdown", "countdown", 0, 0, {}, "L382,L382,L382", "L383", 0 },
+        CancelCase { "WhileTheHostWaitsForMembers", "members", 0, 0, {}, "L382,L382,L382", "L383", 0 },
+        CancelCase { "DuringTheMidnightWait", "midnight", 0, 0, {}, "L382,L382,L382", "L383", 0 },
+        CancelCase { "AtAPreparation", "prepare", 1, 2, { 0 }, "L222,L382,L382", "L383", 7 },
         // The fifth run under way completes its test.
-        CancelCase { "DuringTheFifthRun", "body", 1, 4, { 0, 1 }, "L222,L222,L223" },
-        CancelCase { "DuringTheLastTestsFifthRun", "body", 2, 4, { 0, 1, 2 }, "L222,L222,L222" }),
+        CancelCase { "DuringTheFifthRun", "body", 1, 4, { 0, 1 }, "L222,L222,L382", "L383", 10 },
+        // Nothing was left to stop: every test ran, and the bar is full.
+        CancelCase { "DuringTheLastTestsFifthRun", "body", 2, 4, { 0, 1, 2 }, "L222,L222,L222", "L201", 15 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A test reaches the last seconds before midnight between two of its runs and
@@ -682,11 +691,11 @@ TEST_F(RunProtocol, ACancelWhileATestWaitsPastMidnightStartsNoTiming)
     EXPECT_TRUE(bodies.calls.filter(" 2/").isEmpty()) << "test 2 never starts";
     EXPECT_LT(environment.clock, SecondsPerDay);
     EXPECT_GE(environment.clock, 86385) << "the wait ended at the cancel, before midnight";
-    EXPECT_EQ(window.rowStatuses.last(), "L222,L223,L199");
+    EXPECT_EQ(window.rowStatuses.last(), "L222,L382,L382");
     EXPECT_TRUE(Stored(0));
     EXPECT_FALSE(Stored(1));
     EXPECT_EQ(LastStatus().heading, "L227");
-    EXPECT_EQ(LastStatus().detail, "L200");
+    EXPECT_EQ(LastStatus().detail, "L383");
     EXPECT_FALSE(run.RunActive);
 }
 
@@ -736,7 +745,7 @@ TEST_F(RunProtocol, APreparationThatFailsSkipsTheTest)
     EXPECT_EQ(LastStatus().detail, "L200");
     EXPECT_TRUE(window.hiddenFrames.isEmpty());
     EXPECT_TRUE(run.RunHadFailure);
-    EXPECT_EQ(window.progressValues.last(), 0);
+    EXPECT_EQ(window.progressValues.last(), 15); // every test had its turn
 }
 
 TEST_F(RunProtocol, ABodyThatGivesUpSkipsTheTest)

@@ -134,6 +134,7 @@ struct Message {
 class FakeHost : public TestHost {
 public:
     int windowsHighest = 3;
+    int windowsListed = 4;
     int collects = 0, repaints = 0;
     QString fixedRoot, cdText, cdRoot, scratchFolder;
     int64_t memory = 256 * BytesPerMiB;
@@ -163,6 +164,7 @@ public:
         ++collects;
         return windowsHighest;
     }
+    int ListedWindowCount() override { return windowsListed; }
     void RepaintWindows() override { ++repaints; }
     QString FixedDriveRoot() override { return fixedRoot; }
     QString CdDriveText() override { return cdText; }
@@ -587,6 +589,26 @@ TEST_F(Bodies, WindowTestsCountTheHighestRowIndexAndRepaintEveryRun)
         EXPECT_EQ(host.collects, iterations + 1); // the preparation lists once
         EXPECT_EQ(host.repaints, (test == 6 ? iterations : 0) + 1);
     }
+}
+
+TEST_F(Bodies, WindowTestsWithNoOtherWindowDoNotRunAndSayWhy)
+{
+    texts.SetLanguageText(lang::NoOtherWindow, QStringLiteral("no other window is open"));
+    host.windowsHighest = 0;
+    host.windowsListed = 0;
+    for (int test : { 4, 6 }) {
+        host.repaints = 0;
+        StartTest(test);
+        EXPECT_FALSE(bodies.PrepareBenchmarkRun()) << test;
+        EXPECT_EQ(bodies.NotRunReason(), QStringLiteral("no other window is open"));
+        EXPECT_EQ(host.repaints, 0);
+        EXPECT_TRUE(host.messages.empty());
+    }
+    // One window is something to work on.
+    host.windowsListed = 1;
+    StartTest(4);
+    EXPECT_TRUE(bodies.PrepareBenchmarkRun());
+    EXPECT_EQ(bodies.NotRunReason(), QString());
 }
 
 TEST_F(Bodies, Test5AddsOneBlankPerIterationOfRuns3And4)

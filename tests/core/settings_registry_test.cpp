@@ -164,6 +164,66 @@ std::vector<StoredSetting> EverySetting()
 // the expected text, and loading gives back exactly that field (the values the
 // start-up reads itself excepted). Two settings on one key, a setting under another
 // key or a load into the wrong field each show as a second difference.
+// Two copies of the program on one settings file: each writes only what it changed,
+// so the copy that saves last does not put back its stale values over the other's.
+TEST_F(SettingsRegistry, ASaveKeepsWhatAnotherCopySavedMeanwhile)
+{
+    const Settings start = FilledSettings();
+    SaveSettingsValues(*registry, start);
+
+    Registry firstStore(Registry::DefaultUserFile());
+    Registry secondStore(Registry::DefaultUserFile());
+    Settings first;
+    Settings second;
+    StoredTexts firstSeen;
+    StoredTexts secondSeen;
+    ASSERT_TRUE(LoadSettingsValues(firstStore, first, &firstSeen));
+    ASSERT_TRUE(LoadSettingsValues(secondStore, second, &secondSeen));
+    // What the start-up itself takes from the store.
+    for (Settings* copy : { &first, &second }) {
+        copy->versionNumber = start.versionNumber;
+        copy->exePath = start.exePath;
+        copy->currentTheme = start.currentTheme;
+        copy->currentLang = start.currentLang;
+    }
+
+    second.userName = "Bea";
+    second.quickHelp = false;
+    second.currentTheme = "midnight";
+    SaveSettingsValues(secondStore, second, &secondSeen);
+    first.compression = 0;
+    SaveSettingsValues(firstStore, first, &firstSeen); // the first copy exits
+
+    EXPECT_EQ(Read("UserName"), "Bea");
+    EXPECT_EQ(Read("QuickHelp"), "False");
+    EXPECT_EQ(Read("CurrentTheme"), "midnight");
+    EXPECT_EQ(ReadSetting(*registry, SharedSettingsKey, "CurrentTheme"), "midnight");
+    EXPECT_EQ(Read("Compression"), "0");
+
+    // A value the first copy changes again is its own once more; the record follows
+    // what was written, so saving twice writes nothing new.
+    first.userName = "Ann again";
+    SaveSettingsValues(firstStore, first, &firstSeen);
+    EXPECT_EQ(Read("UserName"), "Ann again");
+    second.userComment = "a comment from the second copy";
+    SaveSettingsValues(secondStore, second, &secondSeen);
+    SaveSettingsValues(firstStore, first, &firstSeen);
+    EXPECT_EQ(Read("UserComment"), "a comment from the second copy");
+    EXPECT_EQ(Read("UserName"), "Ann again");
+}
+
+TEST_F(SettingsRegistry, AFirstRunWritesEveryValue)
+{
+    Settings settings = FilledSettings();
+    StoredTexts seen { { "stale", "record" } };
+    ASSERT_FALSE(LoadSettingsValues(*registry, settings, &seen));
+    EXPECT_TRUE(seen.empty());
+    settings = FilledSettings();
+    SaveSettingsValues(*registry, settings, &seen);
+    for (const CatalogueEntry& entry : SettingsCatalogue())
+        EXPECT_EQ(Read(entry.name), StoredText(entry, settings)) << entry.name.toStdString();
+}
+
 TEST_F(SettingsRegistry, EachSettingHasItsOwnKeyBothWays)
 {
     Settings base;

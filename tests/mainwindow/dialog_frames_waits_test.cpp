@@ -470,4 +470,21 @@ TEST(ChooseFile, TheRealDialogReturnsTheNameAsTyped)
         wanted);
 }
 
+// A name typed without an extension comes back with the first filter's, so the
+// dialog's question about replacing a file is about the file that is written.
+TEST(ChooseFile, TheRealSaveDialogAddsTheFiltersExtension)
+{
+    QTemporaryDir folder;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(folder.path() + QStringLiteral("/Results1"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    mainwindow::QtFileChooser chooser;
+    EXPECT_EQ(mainwindow::ChooseFile(chooser, mainwindow::ChooseSave, QStringLiteral("Save results"),
+                  QStringLiteral("Brontal results (*.bnt);;All files (*)"), folder.path()),
+        folder.path() + QStringLiteral("/Results1.bnt"));
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <deque>
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -159,7 +160,7 @@ TEST_F(DocumentCommands, OpenLoadsTheFileIntoANewDocument)
     w.Run(11);
 
     ASSERT_EQ(w.chooser.asked.size(), 1);
-    EXPECT_EQ(w.chooser.asked[0], "0|T120|Brontal results (*.bnt)|" + Folder());
+    EXPECT_EQ(w.chooser.asked[0], "0|T120|Brontal results (*.bnt);;All files (*)|" + Folder());
     EXPECT_EQ(w.network.calls.filter("ResetSession").size(), 1);
     EXPECT_EQ(Document(), QStringLiteral("Eve|||Bob|Eve:hello"));
     EXPECT_EQ(w.State().tables.chatTable.Cell(1, 0), QStringLiteral("banner"));
@@ -421,6 +422,55 @@ TEST_F(DocumentCommands, SaveAsWritesTheNewFileAndACancelForgetsTheName)
     EXPECT_EQ(w.State().tables.documentFileName, QString());
     w.Run(14);
     EXPECT_EQ(w.chooser.asked.size(), 3);
+}
+
+struct TypedName {
+    const char* name;
+    int command; // 14 save, 15 save as
+    QString typed; // relative to the test's folder
+    QString written;
+};
+
+class ResultsNames : public DocumentCommands, public testing::WithParamInterface<TypedName> { };
+
+// A name typed without an extension is saved as a results file the open dialog lists.
+TEST_P(ResultsNames, AreSavedWithTheResultsExtension)
+{
+    const TypedName& c = GetParam();
+    w.State().tables.documentFileName.clear();
+    w.chooser.answers = { w.Path(c.typed) };
+    w.Run(c.command);
+    EXPECT_TRUE(FileText(w.Path(c.written)).contains("Old"));
+    EXPECT_EQ(w.State().tables.documentFileName, w.Path(c.written));
+    if (c.typed != c.written) {
+        EXPECT_FALSE(QFile::exists(w.Path(c.typed)));
+    }
+
+    // Opened again from the list of results files.
+    w.chooser.answers = { w.State().tables.documentFileName };
+    w.Run(11);
+    EXPECT_EQ(w.State().window.LastOpenedFile, w.Path(c.written));
+    EXPECT_EQ(Message(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentCommands, ResultsNames,
+    testing::Values(TypedName { "SaveAsWithoutExtension", 15, "Results1", "Results1.bnt" },
+        TypedName { "SaveWithoutExtension", 14, "Results2", "Results2.bnt" },
+        TypedName { "NameWithSpacesAndNoExtension", 15, "Team results", "Team results.bnt" },
+        TypedName { "ExtensionKeptAsTyped", 15, "Results3.BNT", "Results3.BNT" },
+        TypedName { "OtherExtensionKept", 15, "Results4.old", "Results4.old" }),
+    [](const testing::TestParamInfo<TypedName>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentCommands, OpenOffersAllFilesInTheLanguagesWords)
+{
+    const QString path = w.Path("Results written elsewhere");
+    MakeResultsFile(path, { { 0, "Eve" } }, {});
+    w.State().texts.SetLanguageText(380, "Alle Dateien|*");
+    w.chooser.answers = { path };
+    w.Run(11);
+    ASSERT_EQ(w.chooser.asked.size(), 1);
+    EXPECT_EQ(w.chooser.asked[0], "0|T120|Brontal results (*.bnt);;Alle Dateien (*)|" + Folder());
+    EXPECT_EQ(Document().section('|', 0, 0), QStringLiteral("Eve"));
 }
 
 TEST_F(DocumentCommands, ReportFileGoesWhereTheUserChose)

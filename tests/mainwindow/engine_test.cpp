@@ -3,8 +3,12 @@
 // run state that the window's start-up and session ask for.
 #include "mainwindow/engine.h"
 
+#include "bench/test_bodies.h"
+#include "mainwindow/dialog_buttons.h"
 #include "mainwindow/dialog_frames.h"
 #include "mainwindow/message_boxes.h"
+#include "mainwindow/test_host_window.h"
+#include "platform/media/audio_output.h"
 #include "manager_world.h"
 #include "support/pointer.h"
 
@@ -59,7 +63,7 @@ protected:
     EngineInWindow()
     {
         for (int n : { 9, 10, 196, 197, 198, 199, 200, 201, 205, 206, 207, 208, 211, 216, 217, 218, 219, 221,
-                 222, 223 })
+                 222, 223, 227 })
             world.state.texts.SetLanguageText(n, QStringLiteral("L%1").arg(n));
         for (int t = 0; t < 24; ++t)
             world.state.texts.testTexts[size_t(t)] = QStringLiteral("Test %1").arg(t);
@@ -118,7 +122,7 @@ TEST_F(EngineInWindow, ARunShowsItselfInTheRunDialog)
     EXPECT_EQ(Caption(17), "L201");
     EXPECT_EQ(ListColumn(0), "Test 0\rTest 4");
     EXPECT_EQ(ListColumn(1), "L222\rL222");
-    EXPECT_EQ(M().ProgressBox[0]->Value(), 0);
+    EXPECT_EQ(M().ProgressBox[0]->Value(), 10); // full, as the run ended
     EXPECT_FALSE(M().Timers().Suspended());
     EXPECT_EQ(M().Timers().TimerInterval(mainwindow::PointerWatcherTimer), mainwindow::PointerWatchInterval);
     EXPECT_EQ(M().Frames().LockDepth(), 0);
@@ -206,6 +210,37 @@ TEST_F(EngineInWindow, ARunShowsTheBusyPointerOverWhatItLocksAndNoHoverLook)
     EXPECT_EQ(PointerOver(M(), *M().ToolButton[1]), Qt::ArrowCursor);
 }
 
+TEST_F(EngineInWindow, ACancelledRunSaysWhichTestsItStoppedAndKeepsItsBar)
+{
+    for (int t : { 0, 1, 2, 3 })
+        world.state.testSelection[size_t(t)] = true;
+    M().Frames().ShowFrame(mainwindow::RunFrame);
+    bodies.duringBody = [&] {
+        if (world.state.run.CurrentTest == 1 && world.state.run.CurrentRun == 4)
+            M().DialogButton(mainwindow::RunCancelButton);
+    };
+    engine.RunBenchmarks(bench::NormalRunMode);
+
+    EXPECT_EQ(Caption(16), "L227");
+    EXPECT_EQ(Caption(17).simplified(), bench::CancelledRunText);
+    EXPECT_EQ(ListColumn(1), "L222\rL222\rCanceled\rCanceled");
+    EXPECT_EQ(M().ProgressBox[0]->Value(), 10);
+    EXPECT_EQ(M().ProgressBox[0]->Max(), 20);
+    EXPECT_TRUE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
+
+    // The next run starts with an empty bar.
+    world.state.testSelection = {};
+    world.state.testSelection[5] = true;
+    int startValue = -1;
+    bodies.duringBody = [&] {
+        if (startValue < 0)
+            startValue = M().ProgressBox[0]->Value();
+    };
+    engine.RunBenchmarks(bench::NormalRunMode);
+    EXPECT_EQ(startValue, 1);
+    EXPECT_EQ(ListColumn(1), "L222");
+}
+
 TEST_F(EngineInWindow, ARefusalShowsTheMessageBox)
 {
     world.state.run.RunActive = true;
@@ -214,6 +249,106 @@ TEST_F(EngineInWindow, ARefusalShowsTheMessageBox)
     EXPECT_EQ(Caption(25).simplified(), "L197");
     EXPECT_EQ(world.state.run.LastRunMode, bench::ExclusiveRunMode);
     EXPECT_EQ(M().Frames().LockDepth(), 0);
+}
+
+// --- The window tests on a desktop the test lays out ------------------------------
+
+// The desktop's windows as the test lists them; repaints are counted.
+class ListedDesktop : public platform::windows::WindowSystem {
+public:
+    QList<platform::windows::TopWindow> windows;
+    int repaints = 0;
+
+    QList<platform::windows::TopWindow> TopLevelWindows() override { return windows; }
+    uint32_t Style(platform::windows::WindowHandle) override { return platform::windows::StyleVisible; }
+    void Restore(platform::windows::WindowHandle) override { }
+    void BringToFront(platform::windows::WindowHandle) override { }
+    void Close(platform::windows::WindowHandle) override { }
+    void Repaint(platform::windows::WindowHandle) override { ++repaints; }
+};
+
+class NoSound : public platform::media::AudioOutput {
+public:
+    bool Available() const override { return false; }
+    bool Start(int, int, const QByteArray&, qint64) override { return false; }
+    void Stop() override { }
+    bool IsPlaying() const override { return false; }
+    qint64 PlayedMs() const override { return 0; }
+};
+
+// A clock that moves a little at every reading, so the one-second windows end.
+class ReadingClock : public bench::RunEnvironment {
+public:
+    double Clock() override { return now += 0.01; }
+    void Yield() override { }
+    double now = 5000;
+};
+
+class WindowTestsOnADesktop : public ::testing::Test {
+protected:
+    WindowTestsOnADesktop()
+    {
+        for (int n : { 199, 200, 201, 211, 221, 222, 223 })
+            world.state.texts.SetLanguageText(n, QStringLiteral("L%1").arg(n));
+        world.state.texts.SetLanguageText(bench::lang::NoOtherWindow, QStringLiteral("no other window is open"));
+        for (int t = 0; t < 24; ++t)
+            world.state.texts.testTexts[size_t(t)] = QStringLiteral("Test %1").arg(t);
+        world.state.tables.userTable = core::TextTable(2, 1);
+        world.state.tables.userTable.Cell(0, 0) = QStringLiteral("Alice");
+        world.state.tables.scoreTable.Reset(24, 6, 3);
+        engine.SetTestBodies(&bodies);
+        world.M().SetEngine(&engine);
+        world.M().FrameList[3]->Setup_Cols_Headers(
+            testing_support::ColumnSpec({ { "Test", "3" }, { "Status", "2" }, { "Kind", "2" } }));
+        // Only the program's own main window is on the desktop.
+        desktop.windows = { { platform::windows::WindowHandle(world.M().winId()), platform::windows::StyleVisible,
+            QStringLiteral("Brontal") } };
+        world.state.testSelection[4] = true;
+        world.state.testSelection[6] = true;
+    }
+
+    QString ListColumn(int column) { return world.M().FrameList[3]->CxLColText[size_t(column)]->Caption(); }
+    QString Score(int test) { return world.state.tables.scoreTable.Cell(test, 1, 0); }
+
+    ManagerWorld world;
+    ListedDesktop& desktop = *new ListedDesktop;
+    mainwindow::TestHostWindow host { world.M(), std::unique_ptr<platform::windows::WindowSystem>(&desktop),
+        std::make_unique<NoSound>() };
+    ReadingClock environment;
+    bench::NoRunSession session;
+    bench::ScratchFiles scratchFiles;
+    mainwindow::BrontalEngine engine { world.M(), environment, session, host, scratchFiles };
+    bench::TestRandom random;
+    QString programFolder;
+    bench::TestBodies bodies { world.state.run, environment, engine.Status(), session, host, scratchFiles,
+        random, world.state.texts, programFolder };
+};
+
+TEST_F(WindowTestsOnADesktop, WithNoOtherWindowTheyAreNotRunAndStoreNoScore)
+{
+    engine.RunBenchmarks(bench::NormalRunMode);
+    const core::TextTable& rows = world.state.run.ProgressList;
+    ASSERT_EQ(rows.Rows(), 2);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(rows.Cell(1, row), "L223: no other window is open");
+    EXPECT_EQ(Score(4), QString());
+    EXPECT_EQ(Score(6), QString());
+    EXPECT_EQ(world.state.tables.scoreTable.Cell(4, 0, 0), QString());
+    EXPECT_EQ(world.M().FrameLabel[17]->Caption(), "L200");
+    EXPECT_EQ(desktop.repaints, 0);
+}
+
+TEST_F(WindowTestsOnADesktop, WithOtherWindowsTheyCountThem)
+{
+    desktop.windows << platform::windows::TopWindow { 901, platform::windows::StyleVisible, "Editor" }
+                    << platform::windows::TopWindow { 902, platform::windows::StyleVisible, "Terminal" };
+    engine.RunBenchmarks(bench::NormalRunMode);
+    EXPECT_EQ(ListColumn(1), "L222\rL222");
+    EXPECT_EQ(world.state.tables.scoreTable.Cell(4, 0, 0), "Alice");
+    EXPECT_FALSE(Score(4).startsWith(QLatin1String("0 "))) << Score(4).toStdString();
+    EXPECT_FALSE(Score(6).startsWith(QLatin1String("0 "))) << Score(6).toStdString();
+    EXPECT_GT(desktop.repaints, 0);
+    EXPECT_EQ(world.M().FrameLabel[17]->Caption(), "L201");
 }
 
 } // namespace

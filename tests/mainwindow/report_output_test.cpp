@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -56,6 +57,40 @@ int PdfPages(const QByteArray& pdf)
         if (pdf.mid(at + 11, 1) != "s")
             ++pages;
     }
+    return pages;
+}
+
+// What a poppler tool (scripts/install-deps installs them) writes for a PDF file;
+// the test fails when the tool cannot run.
+QString PopplerOutput(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    const bool ran = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+    EXPECT_TRUE(ran) << tool.toStdString() << " did not run: " << process.errorString().toStdString();
+    return ran ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
+}
+
+// The text of each page of a PDF file, read back by pdftotext (pages end with a form feed).
+QStringList PdfPageTexts(const QString& path)
+{
+    QStringList pages = PopplerOutput(QStringLiteral("pdftotext"), { path, QStringLiteral("-") })
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The page (from 1) of each picture of a PDF file, in the file's order, from pdfimages.
+std::vector<int> PdfPicturePages(const QString& path)
+{
+    std::vector<int> pages;
+    const QStringList lines = PopplerOutput(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path })
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Two lines of column heads, then one line per picture that starts with its page.
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        pages.push_back(lines[i].simplified().section(QLatin1Char(' '), 0, 0).toInt());
     return pages;
 }
 
@@ -123,10 +158,11 @@ TEST_F(ReportOutput, PrintSectionsFollowTheOptionBoxes)
     platform::richtext::RichDocument printed = mainwindow::BuildReport(m, false);
     EXPECT_EQ(Pictures(printed), 1);
     // No section's text, only the chart under its test's heading.
-    ASSERT_EQ(printed.Blocks().size(), 2u);
-    EXPECT_EQ(printed.Blocks()[0].text,
-        QStringLiteral("\r") + bench::ScoreHeading(world.state.texts, 3) + QStringLiteral("\r"));
-    EXPECT_FALSE(printed.Blocks()[1].picture.isNull());
+    ASSERT_EQ(printed.Blocks().size(), 3u);
+    EXPECT_EQ(printed.Blocks()[0].text, QStringLiteral("\r"));
+    EXPECT_EQ(printed.Blocks()[1].text, bench::ScoreHeading(world.state.texts, 3));
+    EXPECT_TRUE(printed.Blocks()[1].heading);
+    EXPECT_FALSE(printed.Blocks()[2].picture.isNull());
 
     Tick(true, false, false, false);
     printed = mainwindow::BuildReport(m, false);
@@ -205,6 +241,10 @@ TEST_F(ReportOutput, ChartsFitThePageWidthUnderTheirTestsHeading)
     const qsizetype named = rtf.lastIndexOf(heading, picture);
     EXPECT_GE(named, 0);
     EXPECT_LT(rtf.mid(named, picture - named).count("\\par"), 3);
+    // Its paragraph keeps with the next, the chart's, and the chart's does not.
+    EXPECT_TRUE(rtf.mid(0, named).endsWith("\\pard\\keepn "));
+    EXPECT_EQ(rtf.count("\\keepn"), 1);
+    EXPECT_TRUE(rtf.mid(named, picture - named).contains("\\pard\n"));
     // Shown at most 8300 twips (5.76 in) wide, in the chart's own shape.
     const QRegularExpression goal(QStringLiteral("\\\\picwgoal(\\d+)\\\\pichgoal(\\d+)"));
     const QRegularExpressionMatch match = goal.match(QString::fromLatin1(rtf));
@@ -264,6 +304,40 @@ TEST_F(ReportOutput, PrintsToPdf)
     EXPECT_GE(PdfPages(pdf), 2); // 150 chat lines do not fit one page
     EXPECT_TRUE(pdf.contains("/Subtype /Image")); // the chart
     EXPECT_FALSE(AnyMessage());
+}
+
+// Printed, every chart's heading stands on the page of its chart, wherever the
+// chat before them ends.
+TEST_F(ReportOutput, EachHeadingIsPrintedOnThePageOfItsChart)
+{
+    const QStringList names { "Alphaheading", "Bravoheading", "Charlieheading", "Deltaheading", "Echoheading",
+        "Foxtrotheading", "Golfheading", "Hotelheading" };
+    for (int t = 0; t < int(names.size()); ++t) {
+        world.state.texts.testTexts[size_t(t)] = names[t];
+        // Charts of their own: the PDF writer keeps one copy of pictures that are alike.
+        GiveResult(t, "Ann", QStringLiteral("%1 it/s").arg(10 * (t + 1)));
+    }
+    Tick(true, false, true, false);
+    int chatLines = 0;
+    for (const int more : { 0, 6, 6, 6, 6, 6, 6, 6, 6 }) {
+        chatLines += more;
+        for (int n = 0; n < more; ++n)
+            AddChat("Ann", QStringLiteral("line %1 of a long evening").arg(n));
+        SCOPED_TRACE(chatLines);
+        PdfDialog dialog(dir.filePath(QStringLiteral("report-%1.pdf").arg(chatLines)));
+        ASSERT_TRUE(mainwindow::PrintReport(m, dialog));
+        const QStringList pages = PdfPageTexts(dialog.path);
+        const std::vector<int> chartPages = PdfPicturePages(dialog.path);
+        ASSERT_EQ(chartPages.size(), size_t(names.size()));
+        ASSERT_GE(pages.size(), 3);
+        for (int t = 0; t < int(names.size()); ++t) {
+            int headingPage = 0;
+            for (int page = 0; page < pages.size(); ++page)
+                if (pages[page].contains(names[t]))
+                    headingPage = page + 1;
+            EXPECT_EQ(headingPage, chartPages[size_t(t)]) << names[t].toStdString();
+        }
+    }
 }
 
 TEST_F(ReportOutput, NothingTickedPrintsAnEmptyPage)

@@ -53,6 +53,7 @@ public:
     {
     }
     int CollectWindows() override { return 0; }
+    int ListedWindowCount() override { return 1; }
     void RepaintWindows() override { }
     QString FixedDriveRoot() override { return folder; }
     QString CdDriveText() override { return {}; }

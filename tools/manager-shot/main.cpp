@@ -16,7 +16,8 @@
 // them. Then the pictures a new user meets first: explorer-start.png (the
 // explorer bar once the start-up has handed the window over), unknown-processor.png, message-raised.png
 // and message-report.png (two message boxes of several lines), about.png (the
-// About dialog) and platform-after-new.png (the platform page after New, with
+// About dialog), run-cancelled.png (the run dialog after a cancelled run) and
+// platform-after-new.png (the platform page after New, with
 // this machine's row). Under the offscreen platform (the default) the window is drawn into the
 // pictures; with --screen the pictures are taken from the display instead, so a
 // window manager's frame and the real X drawing are in them.
@@ -34,7 +35,9 @@
 #include "core/system_facts.h"
 #include "core/text_helpers.h"
 #include "mainwindow/about_info.h"
+#include "mainwindow/dialog_buttons.h"
 #include "mainwindow/dialog_frames.h"
+#include "mainwindow/engine.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/menus.h"
@@ -163,6 +166,53 @@ bool ParseOptions(const QStringList& args, Options& options)
         options.stage = rest[1];
     return true;
 }
+
+// A run whose clock moves a quarter second at every yield, so the countdown and
+// the runs pass at once; the window stays alive in between.
+class QuickRunEnvironment : public bench::RunEnvironment {
+public:
+    double Clock() override { return clock; }
+    void Yield() override
+    {
+        clock += 0.25;
+        QApplication::processEvents();
+    }
+    double clock = 36000;
+};
+
+// Bodies that measure 50 a run; pressing cancel during a chosen test's third run.
+class CancellingBodies : public bench::TestBodyRunner {
+public:
+    CancellingBodies(bench::RunValues& run, mainwindow::Manager& window, int cancelTest)
+        : run(run)
+        , window(window)
+        , cancelTest(cancelTest)
+    {
+    }
+    void ResetBenchmarkBuffers() override { }
+    bool PrepareBenchmarkRun() override { return true; }
+    bool RunTimedBody() override
+    {
+        run.RunCounts[size_t(run.CurrentRun)] = 50;
+        if (run.CurrentTest == cancelTest && run.CurrentRun == 2)
+            window.DialogButton(mainwindow::RunCancelButton);
+        return true;
+    }
+    void FinishTest() override { }
+
+private:
+    bench::RunValues& run;
+    mainwindow::Manager& window;
+    int cancelTest;
+};
+
+class NoMachine : public bench::ResultRowServices {
+public:
+    bench::MemoryFacts ReadMemoryStatus() override { return { 40, int64_t(16384) * 1048576 }; }
+    int HighestWindowIndex(bool visibleOnly) override { return visibleOnly ? 3 : 7; }
+    QString VolumeLabel(const QString&) override { return QString(); }
+    void ShowMediaWindow(int) override { }
+};
 
 // Lets queued paints and window-system traffic run for a while.
 void Settle(int ms)
@@ -352,6 +402,29 @@ int main(int argc, char** argv)
     ok = take(QStringLiteral("frame-9-folded.png")) && ok;
     manager.DialogButton(31);
     manager.Frames().HideFrame(9);
+
+    // The run dialog after the user cancelled a run of the first six tests during
+    // the third: what was stopped or never started says so.
+    {
+        QuickRunEnvironment environment;
+        bench::NoRunSession runSession;
+        NoMachine machine;
+        bench::ScratchFiles scratchFiles;
+        mainwindow::BrontalEngine engine(manager, environment, runSession, machine, scratchFiles);
+        CancellingBodies bodies(state.run, manager, 2);
+        engine.SetTestBodies(&bodies);
+        manager.SetEngine(&engine);
+        const bench::TestSelection selection = state.testSelection;
+        state.testSelection = {};
+        for (int t = 0; t < 6; ++t)
+            state.testSelection[size_t(t)] = true;
+        manager.Frames().ShowFrame(9);
+        engine.RunBenchmarks(bench::NormalRunMode);
+        ok = take(QStringLiteral("run-cancelled.png")) && ok;
+        manager.Frames().HideFrame(9);
+        manager.SetEngine(nullptr);
+        state.testSelection = selection;
+    }
 
     manager.RunCommand(-1, 0, 10); // New
     manager.ShowPage(3);

@@ -13,7 +13,8 @@
 # the real program was started there (splash handed over to the main window), and
 # brontal-start-THEME.png the same in each theme. Beside the pages, frames and
 # menus, each theme's folder holds what a new user meets first: explorer-start.png,
-# message-raised.png, message-report.png, about.png and platform-after-new.png.
+# message-raised.png, message-report.png, about.png, run-cancelled.png and
+# platform-after-new.png.
 # Quorva's help window goes beside them, one PNG per view (view-0 pages, view-1
 # page index, view-2 search, view-3 question form), in OUTPUT/*/THEME/quorva/.
 # A live session (the window scans 127.0.0.0/24, joins real session-peer processes

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <algorithm>
 
 namespace platform::richtext {
 
@@ -24,6 +25,9 @@ const char* const PictureScheme = "report-picture";
 // The body font: Arial maps to Liberation Sans on our systems.
 const QString BodyFontName = QStringLiteral("Arial");
 constexpr int BodyPointSize = 10;
+
+// Marks a heading's block in a text document.
+constexpr int HeadingProperty = QTextFormat::UserProperty + 1;
 
 bool IsLineEnd(char16_t u)
 {
@@ -83,6 +87,34 @@ void AppendPicture(QByteArray& rtf, const QImage& picture)
     rtf += "}\\par\n";
 }
 
+// A heading that would sit on another page than the end of the block after it
+// starts a new page, when the two fit one page together. Pages are pageHeight
+// high; each break moves what follows, so the headings are taken in order.
+void KeepHeadingsWithNext(QTextDocument& text, double pageHeight)
+{
+    if (pageHeight <= 0)
+        return;
+    QAbstractTextDocumentLayout* layout = text.documentLayout();
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        const QTextBlock next = block.next();
+        if (!block.blockFormat().boolProperty(HeadingProperty) || !next.isValid())
+            continue;
+        const QRectF heading = layout->blockBoundingRect(block);
+        const QRectF after = layout->blockBoundingRect(next);
+        const int headingPage = int(heading.top() / pageHeight);
+        const int endPage = int(std::max(after.bottom() - 1, after.top()) / pageHeight);
+        if (endPage == headingPage || after.bottom() - heading.top() > pageHeight)
+            continue;
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.setBlockFormat(format);
+        // The layout redoes only part of what follows on its own: all of it is
+        // laid out again, so later pages and the page count are right.
+        text.markContentsDirty(block.position(), text.characterCount() - block.position());
+    }
+}
+
 } // namespace
 
 void RichDocument::SetText(const QString& text)
@@ -95,6 +127,16 @@ void RichDocument::AppendText(const QString& text)
 {
     if (!text.isEmpty())
         blocks.push_back(Block { text, QImage() });
+}
+
+void RichDocument::AppendHeading(const QString& line)
+{
+    QString text;
+    for (const QChar c : line)
+        if (!IsLineEnd(c.unicode()))
+            text += c;
+    if (!text.isEmpty())
+        blocks.push_back(Block { text, QImage(), true });
 }
 
 void RichDocument::AppendPicture(const QImage& picture)
@@ -141,6 +183,11 @@ QByteArray ToRtf(const RichDocument& document)
                 rtf += "\\par\n";
             AppendPicture(rtf, block.picture);
             lineOpen = false;
+        } else if (block.heading) {
+            if (lineOpen)
+                rtf += "\\par\n";
+            rtf += "\\pard\\keepn " + RtfText(block.text) + "\\par\n\\pard\n";
+            lineOpen = false;
         } else {
             rtf += RtfText(block.text);
             lineOpen = !IsLineEnd(block.text.back().unicode());
@@ -170,6 +217,16 @@ std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document, doub
     QTextCursor cursor(text.get());
     int pictures = 0;
     for (const RichDocument::Block& block : document.Blocks()) {
+        if (block.heading) {
+            if (!cursor.block().text().isEmpty())
+                cursor.insertBlock(QTextBlockFormat());
+            QTextBlockFormat format;
+            format.setProperty(HeadingProperty, true);
+            cursor.setBlockFormat(format);
+            cursor.insertText(PlainLines(block.text));
+            cursor.insertBlock(QTextBlockFormat());
+            continue;
+        }
         if (block.picture.isNull()) {
             cursor.insertText(PlainLines(block.text));
             continue;
@@ -201,6 +258,7 @@ bool PrintDocument(const RichDocument& document, QPrinter& printer)
         = ToTextDocument(document, scale > 0 ? body.width() / scale : body.width());
     text->documentLayout()->setPaintDevice(&printer);
     text->setPageSize(body.size());
+    KeepHeadingsWithNext(*text, body.height());
     const int pages = text->pageCount();
     bool ok = true;
     for (int page = 0; page < pages && ok; ++page) {

@@ -20,6 +20,7 @@ public:
     struct Block {
         QString text; // lines end with CR LF, CR or LF; empty for a picture
         QImage picture; // null for text
+        bool heading = false; // one line kept on the page of the block after it
     };
 
     void Clear() { blocks.clear(); }
@@ -27,6 +28,9 @@ public:
     // The whole content becomes the text.
     void SetText(const QString& text);
     void AppendText(const QString& text);
+    // A heading line on a line of its own, kept on one page with what follows it:
+    // a page break comes before the heading rather than between the two.
+    void AppendHeading(const QString& line);
     // A picture on a line of its own after what is there.
     void AppendPicture(const QImage& picture);
     const std::vector<Block>& Blocks() const { return blocks; }
@@ -39,7 +43,7 @@ private:
 // end (CR LF, CR or LF) as \par, UTF-16 units beyond ASCII as \uN? (N signed), and
 // other control characters dropped so that they cannot change the document.
 QByteArray RtfText(const QString& text);
-// The whole document as an RTF file.
+// The whole document as an RTF file; a heading's paragraph keeps with the next (\keepn).
 QByteArray ToRtf(const RichDocument& document);
 // Writes the RTF file in one piece: a failure leaves what was at the path as it was.
 // False with a reason when the file could not be written.
@@ -50,7 +54,8 @@ bool SaveRtf(const RichDocument& document, const QString& path, QString* reason 
 // are shown smaller, keeping their shape.
 std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document, double maxPictureWidth = 0);
 // Prints the document on the printer as it is set up, one page after another,
-// every picture fitted into the printable width.
+// every picture fitted into the printable width, every heading on the page of
+// what follows it.
 // False when the printer could not be started or failed; the caller says so in the
 // language's words.
 bool PrintDocument(const RichDocument& document, QPrinter& printer);
