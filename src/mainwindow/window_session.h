@@ -26,6 +26,7 @@ class Manager;
 struct SessionPlaces {
     std::shared_ptr<network::AddressSource> addresses; // none: the system's interfaces
     QHostAddress listenAddress { QHostAddress::Any };
+    quint16 scanPort = network::DefaultSessionPort; // the port every LAN scan probes
 };
 
 // A LAN address of its own, with a /24 mask, and a dial-up (point-to-point)

@@ -51,10 +51,11 @@ const std::vector<RequiredFamily>& RequiredNumbers()
     static const std::vector<RequiredFamily> table{
         // Language texts: messages, menu rows, status and list texts, units and chat
         // words, read by number all over the program. The numbers left out are read
-        // nowhere. 300 and up are the results file's own failure messages.
+        // nowhere. 300 and up are the results file's own failure messages; 370 the
+        // host's status with members (network::MembersConnectedText).
         {"lang",
             Join({Range(0, 286, {12, 31, 98, 154, 241, 254, 255, 256, 258, 259, 274, 284}),
-                Range(bench::SaveFailedTitleNumber, bench::CutTextNumber)})},
+                Range(bench::SaveFailedTitleNumber, bench::CutTextNumber), {370}})},
         // Short texts: explorer frame and button captions, list columns, drop-down
         // entries, dialog captions, tool buttons, test-title joining words and the
         // title-bar tooltips, used while a language is applied. 61, 111, 112 and 120
