@@ -1,6 +1,7 @@
 // ProgressBox layout, bar arithmetic and colours.
 #include "controls/progress_box.h"
 
+#include "controls/readable_colours.h"
 #include "core/rounding.h"
 
 #include <cmath>
@@ -45,7 +46,10 @@ void ProgressBox::ResetControl()
     PrBShape1.SetBorderColor(Color(theme.theme_dark));
     PrBShape2.SetBorderColor(Color(theme.theme_color));
     PrBShape3.SetFillColor(Color(theme.theme_high));
-    PrBCaption.SetForeColor(Color(theme.theme_light));
+    // The percentage stands on the bar, theme_high AND theme_light: black or white,
+    // whichever reads on that mix in this theme.
+    const QColor bar = Color(theme.theme_high & theme.theme_light);
+    PrBCaption.SetForeColor(ReadableOn(bar));
     PrBCaption.SetFont(theme.theme_text);
 }
 
