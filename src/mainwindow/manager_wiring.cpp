@@ -97,6 +97,7 @@ void Manager::ApplyTheme()
     // A theme's reset would empty an open menu: it closes instead.
     menus->CloseForTheme();
     themes->ApplyTheme();
+    AfterThemeChange();
 }
 
 void Manager::NextTheme()
@@ -104,7 +105,20 @@ void Manager::NextTheme()
     if (!themes)
         return;
     menus->CloseForTheme();
-    themes->NextTheme();
+    if (themes->NextTheme())
+        AfterThemeChange();
+}
+
+void Manager::AfterThemeChange()
+{
+    // The new fonts change the widths of what fits its caption (the QuickHelp
+    // switch, the menu titles): the window is laid out again.
+    if (layoutDone)
+        Form_Resize_Now();
+    // The help program reads the theme from the settings when it starts: it is
+    // saved now, not only at exit, so Help opens in the theme shown.
+    if (services.settings)
+        services.settings->SaveCurrentTheme();
 }
 
 void Manager::LoadAndApplyLanguage()
