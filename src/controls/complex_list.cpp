@@ -657,7 +657,7 @@ void ComplexList::OnMouseMove(Primitive* target, const MouseArgs& args)
     if (!CxLColShape[size_t(caption)]->Visible()) {
         Clear_Col_Selection(caption);
         CxLColShape[size_t(caption)]->SetVisible(true);
-        CxLColHead[size_t(caption)]->SetForeColor(Color(Theme().theme_high));
+        CxLColHead[size_t(caption)]->SetForeColor(ReadableOn(Color(Theme().theme_shade), Color(Theme().theme_high)));
         ScrollBar.ForceLooseFocus();
     }
     imHigh = true;

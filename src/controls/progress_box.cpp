@@ -87,17 +87,18 @@ void ProgressBox::Update()
     if (value == 0 || max == 0) {
         PrBShape3.SetVisible(false);
         PrBCaption.SetCaption(QString());
+        PrBCaption.SetVisible(false);
         return;
     }
     const double barWidth = std::floor(PrBShape0.Width() / max * value);
     PrBShape3.SetWidth(barWidth);
     PrBCaption.SetCaption(QString::number(core::RoundHalfEven(100.0 / max * value)) + QStringLiteral("%"));
-    if (barWidth > PrBCaption.Width()) {
+    // The percentage is drawn on the bar only: with a bar too short for it, neither shows.
+    const bool onBar = barWidth > PrBCaption.Width();
+    if (onBar)
         PrBCaption.SetLeft((barWidth - PrBCaption.Width()) / 2);
-        PrBShape3.SetVisible(true);
-    } else {
-        PrBShape3.SetVisible(false);
-    }
+    PrBShape3.SetVisible(onBar);
+    PrBCaption.SetVisible(onBar);
 }
 
 } // namespace controls
