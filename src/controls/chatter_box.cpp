@@ -2,6 +2,7 @@
 // the selector bar and the mouse.
 #include "controls/chatter_box.h"
 
+#include "controls/readable_colours.h"
 #include "core/rounding.h"
 #include "core/text_fitting.h"
 
@@ -30,6 +31,7 @@ QString OneLine(const QString& text)
 ChatterBox::ChatterBox(const ControlContext& context, QWidget* parent)
     : SkinnedControl(context, parent)
     , ScrollBar(*new VScrollButton(context, this))
+    , CtBSelectedText { &AddLabel(QStringLiteral("CtBSelectedText0")), &AddLabel(QStringLiteral("CtBSelectedText1")) }
     , CtBSelector(AddShape(QStringLiteral("CtBSelector")))
     , CtBEffect {}
     , CtBText {}
@@ -47,8 +49,12 @@ ChatterBox::ChatterBox(const ControlContext& context, QWidget* parent)
     CtBSelector.Move(45, 45, 4095, 240);
     CtBSelector.SetBorderStyle(BorderStyle::InsideSolid);
     CtBSelector.SetFillColor(design::Dark);
-    CtBSelector.SetRasterMode(RasterMode::NotXorPen);
     CtBSelector.SetVisible(false);
+    for (Label* line : CtBSelectedText) {
+        line->SetUseMnemonic(false);
+        line->SetTakesMouse(false);
+        line->SetVisible(false);
+    }
     CtBEffect[1]->Move(0, 0, 4425, 5265);
     CtBEffect[0]->Move(0, 0, 4455, 5295);
     for (Shape* border : CtBEffect)
@@ -87,8 +93,17 @@ void ChatterBox::ResetControl()
         const QSizeF size = column->TextSize();
         column->Move(column->Left(), px.px4, size.width(), size.height());
     }
-    CtBSelector.SetBorderColor(Color(theme.theme_high));
-    CtBSelector.SetFillColor(Color(theme.theme_highlight));
+    // The bar looks as NOT (pen XOR back) of the theme's highlight over the log's
+    // back, but is drawn solid: the line under it is drawn again on top in black or
+    // white, whichever reads better on it, so no colour of the log is inverted into
+    // grey on navy.
+    const QColor face = InvertedOver(Color(theme.theme_highlight), Color(theme.theme_light));
+    CtBSelector.SetFillColor(face);
+    CtBSelector.SetBorderColor(InvertedOver(Color(theme.theme_high), face));
+    CtBSelectedText[0]->SetFont(theme.theme_font, true);
+    CtBSelectedText[1]->SetFont(theme.theme_font, false);
+    for (Label* line : CtBSelectedText)
+        line->SetForeColor(ReadableOn(face));
     // Rows are measured in the font the columns are drawn in, so a click and the
     // selector find the line that is shown.
     rowHeight = core::MeasureLineHeight(context.measurer, theme.theme_font, false);
@@ -240,6 +255,23 @@ void ChatterBox::PlaceChatSelector()
             selectedRow = std::max(0, int(std::lround(text.Height() / rowHeight)) - 1);
     }
     CtBSelector.SetTop(top);
+    ShowSelectedLine();
+}
+
+void ChatterBox::ShowSelectedLine()
+{
+    const bool shown = CtBSelector.Visible();
+    for (int column = 0; column < 2; ++column) {
+        Label& text = *CtBText[size_t(column)];
+        Label& line = *CtBSelectedText[size_t(column)];
+        const QStringList lines = text.Caption().split(Cr);
+        const int row = selectedRow;
+        line.SetVisible(shown && row >= 0 && row < lines.size());
+        if (!line.Visible())
+            continue;
+        line.SetCaption(lines.at(row));
+        line.Move(text.Left(), text.Top() + row * rowHeight, text.Width(), rowHeight);
+    }
 }
 
 void ChatterBox::ScrollTo(int32_t nowValue)
@@ -323,11 +355,13 @@ void ChatterBox::OnGotFocus()
 {
     Align_Columns();
     CtBSelector.SetVisible(true);
+    ShowSelectedLine();
 }
 
 void ChatterBox::OnLostFocus()
 {
     CtBSelector.SetVisible(false);
+    ShowSelectedLine();
 }
 
 void ChatterBox::SetImHigh(bool ImHighValue)

@@ -40,6 +40,8 @@ public:
 
     // Windowed and windowless parts, front to back.
     VScrollButton& ScrollBar;
+    // The selected line again, in front of the bar, in the colour that reads best on it.
+    std::array<platform::forms::Label*, 2> CtBSelectedText; // 0 the speaker, 1 the message
     platform::forms::Shape& CtBSelector;
     std::array<platform::forms::Shape*, 2> CtBEffect; // 0 the outer border, 1 the inner one
     std::array<platform::forms::Label*, 2> CtBText; // 0 the speakers, 1 the messages
@@ -59,6 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowSelectedLine();
     struct Columns {
         QString speakers;
         QString messages;

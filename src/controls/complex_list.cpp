@@ -1,10 +1,14 @@
 // ComplexList layout, table display, selection, weight drag and looks.
 #include "controls/complex_list.h"
 
+#include "controls/readable_colours.h"
+#include "controls/status_label.h"
 #include "core/rounding.h"
 #include "core/text_fitting.h"
 #include "platform/forms/key_codes.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <cmath>
 
 namespace controls {
@@ -112,11 +116,16 @@ ComplexList::ComplexList(const ControlContext& context, Options options, QWidget
     CxLEffect0->Move(0, 0, 4455, 5295);
     CxLEffect1 = &AddShape(QStringLiteral("CxLEffect1"));
     CxLEffect1->Move(15, 15, 4425, 5265);
+    for (int i = 0; i < MaxColumns; ++i) {
+        Label& line = AddLabel(QStringLiteral("CxLSelectedText%1").arg(i));
+        line.SetTakesMouse(false);
+        line.SetVisible(false);
+        CxLSelectedText[size_t(i)] = &line;
+    }
     CxLSelector = &AddShape(QStringLiteral("CxLSelector"));
     CxLSelector->Move(45, 285, 4095, 240);
     CxLSelector->SetBorderStyle(BorderStyle::InsideSolid);
     CxLSelector->SetFillColor(design::Dark);
-    CxLSelector->SetRasterMode(RasterMode::NotXorPen);
     CxLSelector->SetVisible(false);
     for (int i = 0; i < MaxColumns; ++i) {
         Label& text = AddLabel(QStringLiteral("CxLColText%1").arg(i));
@@ -158,6 +167,7 @@ void ComplexList::ResetControl()
         CxLColLine[size_t(i)]->SetColor(Color(theme.theme_color));
         CxLColText[size_t(i)]->SetTop(19 * Px().px1);
         CxLColText[size_t(i)]->SetFont(theme.theme_text);
+        CxLSelectedText[size_t(i)]->SetFont(theme.theme_text);
     }
     rowHeight = core::MeasureLineHeight(context.measurer, theme.theme_text, false);
     CxLHeadImage->SetPicture(context.pictures.Picture(appearance::NormalThemePictures, 1));
@@ -215,21 +225,45 @@ void ComplexList::Align_Columns()
             CxLSelector->SetWidth(usable - px.px1);
         double total = 0;
         int shownCount = 0;
+        // A column without any text only needs its caption; the others share the rest.
+        std::array<double, MaxColumns> narrow {};
+        double narrowTotal = 0;
         for (int i = 0; i < MaxColumns; ++i) {
             CxLColHead[size_t(i)]->SetVisible(shown[size_t(i)]);
             CxLColHotSpot[size_t(i)]->SetVisible(shown[size_t(i)]);
-            if (shown[size_t(i)]) {
-                total += weights[size_t(i)];
-                ++shownCount;
+            if (!shown[size_t(i)])
+                continue;
+            if (columnEmpty[size_t(i)]) {
+                narrow[size_t(i)] = CxLColHead[size_t(i)]->MeasureText(CxLColHead[size_t(i)]->Caption()).width()
+                    + px.px8 + px.px2;
+                narrowTotal += narrow[size_t(i)];
+                continue;
             }
+            total += weights[size_t(i)];
+            ++shownCount;
         }
+        // Narrow columns that would not leave the others room keep their weights.
+        if (shownCount == 0 || narrowTotal >= usable / 2) {
+            narrow.fill(0);
+            narrowTotal = 0;
+            total = 0;
+            shownCount = 0;
+            for (int i = 0; i < MaxColumns; ++i)
+                if (shown[size_t(i)]) {
+                    total += weights[size_t(i)];
+                    ++shownCount;
+                }
+        }
+        const double shared = usable - narrowTotal;
         double x = 0;
         for (int e = 0; e < MaxColumns; ++e) {
             if (!shown[size_t(e)])
                 continue;
             // Weights that add up to nothing share the width evenly.
-            const double w = std::max(0.0,
-                total > 0 ? weights[size_t(e)] * usable / total : usable / std::max(1, shownCount));
+            const double w = narrow[size_t(e)] > 0 ? narrow[size_t(e)]
+                                                   : std::max(0.0,
+                                                         total > 0 ? weights[size_t(e)] * shared / total
+                                                                   : shared / std::max(1, shownCount));
             textWidths[size_t(e)] = std::max(0.0, w - px.px2);
             CxLColHotSpot[size_t(e)]->Move(x, CxLColHotSpot[size_t(e)]->Top(), w + px.px1,
                 CxLColHotSpot[size_t(e)]->Height());
@@ -248,9 +282,18 @@ void ComplexList::Align_Columns()
             ScrollBar.SetPlay(int32_t(CxLColText[0]->Height()));
             ScrollBar.SetGap(int32_t(ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + px.px4)));
             ScrollBar.Process_CoOrdinates(0);
+            // A taller list (a maximised window) shows more rows: it never stays
+            // scrolled past its last row, which would leave an empty band under it.
+            const double view = ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + px.px4);
+            const double maxOffset = std::max(0.0, CxLColText[0]->Height() - view);
+            const double offset = CxLHeader.Height() + px.px3 - CxLColText[0]->Top();
+            if (offset > maxOffset + px.px1)
+                ScrollBar.Submit_New_Coord(int32_t(std::ceil(maxOffset)));
         } else {
             for (Label* text : CxLColText)
                 text->SetTop(CxLHeader.Height() + px.px3);
+            // Without the bar the rows start at the top; when it comes back it starts there too.
+            ScrollBar.SetValue(0);
         }
     }
     laidOut = usable;
@@ -260,6 +303,23 @@ void ComplexList::Align_Columns()
 void ComplexList::PlaceSelector()
 {
     CxLSelector->Move(Px().px3, listIndex * rowHeight + CxLColText[0]->Top());
+    ShowSelectedRow();
+}
+
+void ComplexList::ShowSelectedRow()
+{
+    for (int c = 0; c < MaxColumns; ++c) {
+        const Label& text = *CxLColText[size_t(c)];
+        Label& line = *CxLSelectedText[size_t(c)];
+        const QStringList lines = text.Caption().split(Cr);
+        const bool shown = CxLSelector->Visible() && text.Visible() && !text.Caption().isEmpty() && listIndex >= 0
+            && listIndex < lines.size();
+        line.SetVisible(shown);
+        if (!shown)
+            continue;
+        line.SetCaption(lines.at(listIndex));
+        line.Move(text.Left(), text.Top() + listIndex * rowHeight, text.Width(), rowHeight);
+    }
 }
 
 void ComplexList::ShowRows(
@@ -267,15 +327,22 @@ void ComplexList::ShowRows(
 {
     const auto& theme = Theme();
     const int lastColumn = std::min({ visibleCols, columns - 1, MaxColumns - 1 });
+    for (int c = 0; c < MaxColumns; ++c) {
+        fullCells[size_t(c)].clear();
+        cellCut[size_t(c)].clear();
+    }
     for (int c = 0; c <= lastColumn; ++c) {
         QString joined;
         const int limit = int(core::RoundHalfEven(textWidths[size_t(c)]));
         for (int row = 0; row < rows; ++row) {
             if (cell(0, row).isEmpty())
                 continue;
-            joined += core::CutWithEllipsis(context.measurer, cell(c, row), limit, theme.theme_text, false,
-                          context.measures.EllipsisWidth)
-                + Cr;
+            const QString whole = cell(c, row);
+            const QString drawn = core::CutWithEllipsis(
+                context.measurer, whole, limit, theme.theme_text, false, context.measures.EllipsisWidth);
+            fullCells[size_t(c)] << whole;
+            cellCut[size_t(c)].push_back(drawn != whole);
+            joined += drawn + Cr;
         }
         if (!joined.isEmpty())
             joined.chop(1);
@@ -286,6 +353,26 @@ void ComplexList::ShowRows(
 void ComplexList::ShowTable(
     const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols)
 {
+    const int lastColumn = std::min({ visibleCols, columns - 1, MaxColumns - 1 });
+    std::array<bool, MaxColumns> empty {};
+    bool anyRow = false;
+    for (int c = 0; c < MaxColumns; ++c)
+        empty[size_t(c)] = c <= lastColumn;
+    for (int row = 0; row < rows; ++row) {
+        if (cell(0, row).isEmpty())
+            continue;
+        anyRow = true;
+        for (int c = 0; c <= lastColumn; ++c)
+            if (empty[size_t(c)] && !cell(c, row).trimmed().isEmpty())
+                empty[size_t(c)] = false;
+    }
+    // A list without rows keeps its columns as weighted.
+    if (!anyRow)
+        empty.fill(false);
+    if (empty != columnEmpty) {
+        columnEmpty = empty;
+        laidOut = StaleLayout;
+    }
     Align_Columns();
     const double cutTo = usable;
     ShowRows(cell, rows, columns, visibleCols);
@@ -294,6 +381,15 @@ void ComplexList::ShowTable(
     Align_Columns();
     if (usable != cutTo)
         ShowRows(cell, rows, columns, visibleCols);
+    // Rows that went away (a member kicked) take the selection with them: it moves
+    // to the last row left instead of staying on an empty one.
+    int shownRows = 0;
+    for (int row = 0; row < rows; ++row)
+        if (!cell(0, row).isEmpty())
+            ++shownRows;
+    if (listIndex >= shownRows)
+        listIndex = std::max(0, shownRows - 1);
+    CxLSelector->SetVisible(shownRows > 0 && (focused || keepFocus));
     PlaceSelector();
 }
 
@@ -333,14 +429,27 @@ void ComplexList::SetKeepFocus(bool FocusValue)
     // Shown before the list ever had the focus, the bar takes the look it keeps
     // without the focus, so the row under it reads from the first paint.
     ColourSelector();
-    CxLSelector->SetVisible(true);
+    // An empty list has no row to select.
+    CxLSelector->SetVisible(HasRows());
+    ShowSelectedRow();
 }
 
 void ComplexList::ColourSelector()
 {
+    // The look of NOT (pen XOR back) over the rows' back, drawn solid; the row under
+    // it is drawn again as the inverting bar would show it.
     const auto& theme = Theme();
-    CxLSelector->SetBorderColor(Color(focused ? theme.theme_high : theme.theme_dark));
-    CxLSelector->SetFillColor(Color(focused ? theme.theme_highlight : theme.theme_color));
+    const QColor back = BackColor();
+    const QColor face = InvertedOver(Color(focused ? theme.theme_highlight : theme.theme_color), back);
+    CxLSelector->SetFillColor(face);
+    CxLSelector->SetBorderColor(InvertedOver(Color(focused ? theme.theme_high : theme.theme_dark), face));
+    const QColor fill = Color(focused ? theme.theme_highlight : theme.theme_color);
+    // The row's text as the inverting bar turns it, unless that would not read on
+    // the bar: then black or white.
+    for (int c = 0; c < MaxColumns; ++c)
+        CxLSelectedText[size_t(c)]->SetForeColor(
+            ReadableOn(face, InvertedOver(fill, CxLColText[size_t(c)]->ForeColor())));
+    ShowSelectedRow();
 }
 
 void ComplexList::ScrollToSelection()
@@ -355,6 +464,13 @@ void ComplexList::ScrollToSelection()
         ScrollBar.Submit_New_Coord(int32_t(std::floor(rowTop)));
     else if (rowTop + rowHeight > shownFrom + view)
         ScrollBar.Submit_New_Coord(int32_t(std::ceil(rowTop + rowHeight - view)));
+}
+
+void ComplexList::ScrollToTop()
+{
+    ScrollBar.SetValue(0);
+    ScrollBar.Process_CoOrdinates(0);
+    ScrollTo(0);
 }
 
 void ComplexList::SetImHigh(bool ImHighValue)
@@ -406,6 +522,55 @@ void ComplexList::OnResize()
     emit Resized();
 }
 
+int ComplexList::DragColumnAt(double x) const
+{
+    const double inHeader = x - CxLHeader.Left();
+    // A press this close to a divider is on the divider: it widens the column on its left.
+    const double grip = Px().px4;
+    int previous = -1;
+    for (int i = 0; i < MaxColumns; ++i) {
+        if (!shown[size_t(i)])
+            continue;
+        const Label& hot = *CxLColHotSpot[size_t(i)];
+        if (inHeader >= hot.Left() && inHeader < hot.Left() + hot.Width())
+            return previous >= 0 && inHeader < hot.Left() + grip ? previous : i;
+        previous = i;
+    }
+    return -1;
+}
+
+QString ComplexList::CutCellAt(double x, double y) const
+{
+    if (rowHeight <= 0 || y < CxLHeader.Top() + CxLHeader.Height() + Px().px2)
+        return QString();
+    const int row = int(std::floor((y - CxLColText[0]->Top()) / rowHeight));
+    const double inHeader = x - CxLHeader.Left();
+    for (int c = 0; c < MaxColumns; ++c) {
+        if (!shown[size_t(c)])
+            continue;
+        const Label& hot = *CxLColHotSpot[size_t(c)];
+        if (inHeader < hot.Left() || inHeader >= hot.Left() + hot.Width())
+            continue;
+        if (row < 0 || row >= int(cellCut[size_t(c)].size()) || !cellCut[size_t(c)][size_t(row)])
+            return QString();
+        return fullCells[size_t(c)].at(row);
+    }
+    return QString();
+}
+
+bool ComplexList::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return SkinnedControl::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString whole = CutCellAt(help->pos().x() * Tpp(), help->pos().y() * Tpp());
+    if (whole.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), PlainToolTip(whole), this);
+    return true;
+}
+
 int ComplexList::IndexIn(const std::array<Label*, MaxColumns>& labels, const Primitive* target) const
 {
     for (int i = 0; i < MaxColumns; ++i)
@@ -430,7 +595,9 @@ void ComplexList::OnMouseDown(Primitive* target, const MouseArgs& args)
         if (options.helpProgram)
             return;
         weightDrag = true;
-        dragColumn = caption;
+        dragColumn = DragColumnAt(CxLColHotSpot[size_t(caption)]->Left() + CxLHeader.Left() + args.x);
+        if (dragColumn < 0)
+            dragColumn = caption;
         dragDirection = args.button == LeftButton ? 1 : -1;
         // Every press changes the weight by at least one step.
         WeightStep();
@@ -490,7 +657,7 @@ void ComplexList::OnMouseMove(Primitive* target, const MouseArgs& args)
     if (!CxLColShape[size_t(caption)]->Visible()) {
         Clear_Col_Selection(caption);
         CxLColShape[size_t(caption)]->SetVisible(true);
-        CxLColHead[size_t(caption)]->SetForeColor(Color(Theme().theme_high));
+        CxLColHead[size_t(caption)]->SetForeColor(ReadableOn(Color(Theme().theme_shade), Color(Theme().theme_high)));
         ScrollBar.ForceLooseFocus();
     }
     imHigh = true;
@@ -530,7 +697,8 @@ void ComplexList::OnGotFocus()
     focused = true;
     Align_Columns();
     ColourSelector();
-    CxLSelector->SetVisible(true);
+    CxLSelector->SetVisible(HasRows());
+    ShowSelectedRow();
 }
 
 void ComplexList::OnLostFocus()
@@ -540,6 +708,7 @@ void ComplexList::OnLostFocus()
         EndWeightDrag();
     if (!keepFocus) {
         CxLSelector->SetVisible(false);
+        ShowSelectedRow();
         return;
     }
     ColourSelector();

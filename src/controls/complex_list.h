@@ -56,6 +56,8 @@ public:
     bool ImHigh() const;
     // Scrolls the rows just enough to show the selected display row whole.
     void ScrollToSelection();
+    // Shows the first rows.
+    void ScrollToTop();
 
     // State tests and owners read.
     double UsableWidth() const { return usable; }
@@ -63,6 +65,14 @@ public:
     double Weight(int column) const { return weights[size_t(column)]; }
     bool ColumnShown(int column) const { return shown[size_t(column)]; }
     bool WeightDragging() const { return weightDrag; }
+    // Whether a shown column holds no text in any shown row (it is laid out narrow).
+    bool ColumnEmpty(int column) const { return columnEmpty[size_t(column)]; }
+    // The column whose weight a press at x (twips from the control's left) on the
+    // captions changes; -1 outside the captions.
+    int DragColumnAt(double x) const;
+    // The whole text of the cell at (x, y) in twips from the control's top-left
+    // corner when it is shown cut; empty when it is whole or there is none.
+    QString CutCellAt(double x, double y) const;
     platform::forms::Timer& DragTimer() { return *dragTimer; }
 
     VScrollButton& ScrollBar;
@@ -73,6 +83,9 @@ public:
     platform::forms::Image* CxLHeadImage = nullptr;
     platform::forms::Shape* CxLEffect0 = nullptr;
     platform::forms::Shape* CxLEffect1 = nullptr;
+    // The selected row again, in front of the bar: the bar is drawn solid in the
+    // colours an inverting bar would show, so the row reads without coloured edges.
+    std::array<platform::forms::Label*, MaxColumns> CxLSelectedText {};
     platform::forms::Shape* CxLSelector = nullptr;
     std::array<platform::forms::Label*, MaxColumns> CxLColText {};
     platform::forms::Label* CxLHotSpot = nullptr;
@@ -96,6 +109,7 @@ protected:
     void OnLostFocus() override;
     void OnCaptureLost() override;
     void OnResize() override;
+    bool event(QEvent* event) override;
     bool OnWheel(int steps) override { return ScrollBar.StepBy(steps); }
 
 private:
@@ -103,6 +117,9 @@ private:
         const platform::forms::Primitive* target) const;
     void PlaceSelector();
     void ColourSelector();
+    void ShowSelectedRow();
+    // Whether any row is shown (a row shows when its first cell holds text).
+    bool HasRows() const { return !CxLColText[0]->Caption().isEmpty(); }
     void ShowRows(
         const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols);
     void ShowTable(
@@ -126,6 +143,10 @@ private:
     std::array<double, MaxColumns> weights {};
     std::array<bool, MaxColumns> shown {};
     std::array<double, MaxColumns> textWidths {};
+    std::array<bool, MaxColumns> columnEmpty {};
+    // The shown rows' whole texts per column, and whether each was cut.
+    std::array<QStringList, MaxColumns> fullCells {};
+    std::array<std::vector<bool>, MaxColumns> cellCut {};
 };
 
 } // namespace controls

@@ -11,6 +11,9 @@ using namespace platform::forms;
 
 namespace {
 constexpr double CaptionPoints = 20.25;
+// A caption too long for its place is drawn smaller, down to this size, before it is cut.
+constexpr double SmallestCaptionPoints = 12;
+constexpr double CaptionPointStep = 0.75;
 constexpr double RuleRight = 5040;
 }
 
@@ -67,8 +70,34 @@ ControllerBox::ControllerBox(const ControlContext& context, Options options, QWi
 
 void ControllerBox::SetCaption(const QString& CaptionValue)
 {
-    ClBCaption0.SetCaption(CaptionValue);
-    ClBCaption1.SetCaption(CaptionValue);
+    fullCaption = CaptionValue;
+    FitCaption();
+}
+
+void ControllerBox::FitCaption()
+{
+    // The caption ends before the icon at the top right, in every theme's font: a
+    // long one is drawn smaller and, at the smallest size, cut with "...".
+    const QString font = Theme().theme_text;
+    const double room = ClBImage0.Left() - Px().px8 - ClBCaption1.Left();
+    double points = CaptionPoints;
+    auto fits = [&](const QString& text) {
+        ClBCaption0.SetFont(font, true, points);
+        return ClBCaption0.MeasureText(text).width() <= room;
+    };
+    while (!fits(fullCaption) && points - CaptionPointStep >= SmallestCaptionPoints)
+        points -= CaptionPointStep;
+    QString shown = fullCaption;
+    if (room > 0 && !fits(shown)) {
+        const QString dots = QStringLiteral("...");
+        while (!shown.isEmpty() && !fits(shown + dots))
+            shown.chop(1);
+        shown = shown.trimmed() + dots;
+    }
+    ClBCaption1.SetFont(font, true, points);
+    ClBCaption0.SetCaption(shown);
+    ClBCaption1.SetCaption(shown);
+    setToolTip(shown == fullCaption ? QString() : fullCaption);
 }
 
 void ControllerBox::ControllerProperty(const QString& CaptionValue, int PicLdrValue)
@@ -89,7 +118,6 @@ void ControllerBox::ShowIcon()
 void ControllerBox::ResetControl()
 {
     const auto& theme = Theme();
-    const auto& px = Px();
     SetBackColor(Color(theme.theme_color));
     ClBEffect0.SetBorderColor(Color(theme.theme_pitch));
     ClBEffect1.SetBorderColor(Color(theme.theme_dark));
@@ -100,8 +128,8 @@ void ControllerBox::ResetControl()
     ShowIcon();
     ClBCaption0.SetForeColor(Color(theme.theme_shadow));
     ClBCaption1.SetForeColor(Color(theme.theme_vague));
-    ClBCaption0.SetFont(theme.theme_text, true, CaptionPoints);
-    ClBCaption1.SetFont(theme.theme_text, true, CaptionPoints);
+    FitCaption();
+    const auto& px = Px();
     const double rule = ClBCaption0.Top() + ClBCaption0.Height() + px.px1;
     NormLine0.SetEnds(NormLine0.Start().x(), rule, NormLine0.End().x(), rule);
     NormLine1.SetEnds(NormLine1.Start().x(), rule + px.px1, NormLine1.End().x(), rule + px.px1);
@@ -125,6 +153,7 @@ void ControllerBox::OnResize()
     const double right = w - px.px1 - px.px8;
     NormLine0.SetEnds(NormLine0.Start().x(), NormLine0.Start().y(), right, NormLine0.End().y());
     NormLine1.SetEnds(NormLine1.Start().x(), NormLine1.Start().y(), right, NormLine1.End().y());
+    FitCaption();
 }
 
 void ControllerBox::OnMouseDown(Primitive* target, const MouseArgs& args)

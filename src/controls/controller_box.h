@@ -21,7 +21,8 @@ public:
     ControllerBox(const ControlContext& context, Options options, QWidget* parent = nullptr);
 
     void SetCaption(const QString& CaptionValue);
-    QString Caption() const { return ClBCaption0.Caption(); }
+    // The caption as given; the one drawn may be smaller or cut to end before the icon.
+    QString Caption() const { return fullCaption; }
     // A disabled panel passes no input to anything placed on it; its look stays.
     void SetEnabled(bool EnabledValue) { setEnabled(EnabledValue); }
     // The panel's own state, whatever the state of the window around it.
@@ -56,8 +57,10 @@ protected:
 
 private:
     void ShowIcon();
+    void FitCaption();
 
     Options options;
+    QString fullCaption;
     int pictureNumber = 0;
 };
 

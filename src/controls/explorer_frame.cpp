@@ -1,6 +1,8 @@
 // ExplorerFrame: header layout, panel state, highlight look, toggling and theme.
 #include "controls/explorer_frame.h"
 
+#include "controls/readable_colours.h"
+
 #include "core/do_events.h"
 #include "core/rounding.h"
 #include "core/text_fitting.h"
@@ -120,7 +122,7 @@ void ExplorerFrame::ResetControl()
     EfBEffect[0]->SetBorderColor(Color(theme.theme_high));
     EfBEffect[1]->SetBorderColor(Color(theme.theme_color));
     EfBHeader.SetBackColor(Color(theme.theme_high));
-    EfBCaption.SetForeColor(Color(theme.theme_color));
+    EfBCaption.SetForeColor(ReadableOn(HeaderFace(), Color(theme.theme_color)));
     EfBCaption.SetFont(theme.theme_font, true);
     EfBUpDown.SetPicture(context.pictures.Picture(appearance::NormalThemePictures, OpenArrow));
     ApplyPanelState();
@@ -142,9 +144,20 @@ void ExplorerFrame::ApplyPanelState()
 void ExplorerFrame::ApplyFrameHighlight()
 {
     const auto& theme = Theme();
-    EfBCaption.SetForeColor(Color(imHigh ? theme.theme_light : theme.theme_color));
+    // The caption keeps the theme's colours where they read on the header picture;
+    // otherwise black or white.
+    EfBCaption.SetForeColor(ReadableOn(HeaderFace(), Color(imHigh ? theme.theme_light : theme.theme_color)));
     EfBUpDown.SetPicture(context.pictures.Picture(
         imHigh ? appearance::HighlightedThemePictures : appearance::NormalThemePictures, arrowNumber));
+}
+
+QColor ExplorerFrame::HeaderFace() const
+{
+    // The header picture's mean colour, or the header's own colour without one.
+    const QPixmap& picture = EfbHeadImage.Picture();
+    if (picture.isNull())
+        return Color(Theme().theme_high);
+    return picture.toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
 }
 
 void ExplorerFrame::TogglePanel()

@@ -74,6 +74,7 @@ protected:
     void OnResize() override;
 
 private:
+    QColor HeaderFace() const;
     void ApplyPanelState();
     void ApplyFrameHighlight();
     void TogglePanel();

@@ -1,6 +1,7 @@
 // ProgressBox layout, bar arithmetic and colours.
 #include "controls/progress_box.h"
 
+#include "controls/readable_colours.h"
 #include "core/rounding.h"
 
 #include <cmath>
@@ -45,7 +46,10 @@ void ProgressBox::ResetControl()
     PrBShape1.SetBorderColor(Color(theme.theme_dark));
     PrBShape2.SetBorderColor(Color(theme.theme_color));
     PrBShape3.SetFillColor(Color(theme.theme_high));
-    PrBCaption.SetForeColor(Color(theme.theme_light));
+    // The percentage stands on the bar, theme_high AND theme_light: black or white,
+    // whichever reads on that mix in this theme.
+    const QColor bar = Color(theme.theme_high & theme.theme_light);
+    PrBCaption.SetForeColor(ReadableOn(bar));
     PrBCaption.SetFont(theme.theme_text);
 }
 
@@ -83,17 +87,18 @@ void ProgressBox::Update()
     if (value == 0 || max == 0) {
         PrBShape3.SetVisible(false);
         PrBCaption.SetCaption(QString());
+        PrBCaption.SetVisible(false);
         return;
     }
     const double barWidth = std::floor(PrBShape0.Width() / max * value);
     PrBShape3.SetWidth(barWidth);
     PrBCaption.SetCaption(QString::number(core::RoundHalfEven(100.0 / max * value)) + QStringLiteral("%"));
-    if (barWidth > PrBCaption.Width()) {
+    // The percentage is drawn on the bar only: with a bar too short for it, neither shows.
+    const bool onBar = barWidth > PrBCaption.Width();
+    if (onBar)
         PrBCaption.SetLeft((barWidth - PrBCaption.Width()) / 2);
-        PrBShape3.SetVisible(true);
-    } else {
-        PrBShape3.SetVisible(false);
-    }
+    PrBShape3.SetVisible(onBar);
+    PrBCaption.SetVisible(onBar);
 }
 
 } // namespace controls

@@ -48,6 +48,12 @@ void StatusLabel::SetCaption(const QString& CaptionValue)
         return;
     fullCaption = CaptionValue;
     Elipser_Check();
+    emit CaptionChanged();
+}
+
+double StatusLabel::WholeWidth() const
+{
+    return fullCaption.isEmpty() ? 0.0 : StLCaption.MeasureText(fullCaption).width() + 2 * StLCaption.Left();
 }
 
 void StatusLabel::SetNewCategory(bool NewCatValue)

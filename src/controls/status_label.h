@@ -21,6 +21,8 @@ public:
 
     // The full caption, shown as the tooltip of the shown text.
     const QString& ToolTipText() const { return fullCaption; }
+    // The width in twips the cell needs to show its full caption whole.
+    double WholeWidth() const;
 
     platform::forms::Line& NormLine1;
     platform::forms::Line& NormLine0;
@@ -30,6 +32,8 @@ signals:
     // Declared for the event order; never raised.
     void Reserved();
     void Click();
+    // The full caption changed, and with it the width it needs.
+    void CaptionChanged();
 
 protected:
     void OnClick(platform::forms::Primitive* target) override;

@@ -1,6 +1,8 @@
 // ToolButton layout, looks and mouse.
 #include "controls/tool_button.h"
 
+#include "controls/readable_colours.h"
+
 #include <QScopedValueRollback>
 
 #include <cmath>
@@ -153,7 +155,9 @@ void ToolButton::PressedLook()
     SetFaceColours(Color(theme.theme_color), Color(theme.theme_pitch));
     TlBShape1.SetBorderColor(Color(theme.theme_shadow));
     TlBShape2.SetBorderColor(Color(theme.theme_dark));
-    TlBCaption.SetForeColor(Color(theme.theme_pitch));
+    // Pressed, the caption stands on theme_color: it keeps theme_pitch where that reads.
+    TlBCaption.SetForeColor(TlBShape0.FillTransparent() ? Color(theme.theme_pitch)
+                                                        : ReadableOn(Color(theme.theme_color), Color(theme.theme_pitch)));
     TlBCaption.SetTop(std::floor((h - TlBCaption.Height()) / 2 + Px().px1));
     if (options.helpProgram)
         TlBImage.SetTop((h - TlBImage.Height()) / 2 + Px().px1 + 1);

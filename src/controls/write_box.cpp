@@ -1,6 +1,8 @@
 // WriteBox layout, looks, the drop-down list's entries and the text field's keys.
 #include "controls/write_box.h"
 
+#include "controls/readable_colours.h"
+
 #include "controls/title_text.h"
 #include "platform/forms/key_codes.h"
 
@@ -184,6 +186,9 @@ void WriteBox::FieldColours(const QColor& text)
         palette.setColor(group, QPalette::Base, back);
         palette.setColor(group, QPalette::Window, back);
         palette.setColor(group, QPalette::Text, text);
+        // Selected text in the theme's selection colours, never the desktop's.
+        palette.setColor(group, QPalette::Highlight, Color(Theme().theme_highlight));
+        palette.setColor(group, QPalette::HighlightedText, ReadableOn(Color(Theme().theme_highlight), back));
     }
     WrBText.setPalette(palette);
 }

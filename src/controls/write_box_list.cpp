@@ -1,6 +1,8 @@
 // WriteBoxList: opening under a box, pointer selection, choosing and closing.
 #include "controls/write_box_list.h"
 
+#include "controls/readable_colours.h"
+
 #include "controls/write_box.h"
 #include "core/text_fitting.h"
 #include "platform/forms/key_codes.h"
@@ -51,7 +53,8 @@ void WriteBoxList::ResetControl()
         colours.setColor(group, QPalette::Text, appearance::ThemeColor(theme.theme_pitch));
         colours.setColor(group, QPalette::WindowText, appearance::ThemeColor(theme.theme_pitch));
         colours.setColor(group, QPalette::Highlight, appearance::ThemeColor(theme.theme_high));
-        colours.setColor(group, QPalette::HighlightedText, appearance::ThemeColor(theme.theme_light));
+        colours.setColor(group, QPalette::HighlightedText,
+            ReadableOn(appearance::ThemeColor(theme.theme_high), appearance::ThemeColor(theme.theme_light)));
     }
     setPalette(colours);
 }

@@ -3,6 +3,7 @@
 
 #include "core/settings.h"
 #include "core/shared_tables.h"
+#include "core/text_helpers.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/settings_store.h"
 
@@ -38,7 +39,7 @@ void PutPanelDefaults(Manager& window, int panel, const core::Settings& settings
     case 3:
         SetField(window, ServerPasswordField, QString());
         SetField(window, 2, settings.selectedPort);
-        SetField(window, 1, settings.serverName);
+        SetField(window, ServerNameField, settings.serverName);
         SetOption(window, 6, settings.listPublicly);
         SetOption(window, 7, settings.chatCatchup);
         break;
@@ -87,11 +88,25 @@ void ShowAboutInfo(Manager& window, core::RandomSource& random)
     window.Form_Caption_Refresh();
 }
 
+namespace {
+// The name the user gave in User Details names the server; the login only stands
+// in while there is none.
+QString ServerOwner(const BrontalState& state, const QString& userName)
+{
+    return userName.trimmed().isEmpty() ? state.core.loginName : userName.trimmed();
+}
+}
+
+QString DefaultServerName(const BrontalState& state, const QString& userName)
+{
+    return core::ProperCase(ServerOwner(state, userName)) + state.texts.LanguageText(ServerNameSuffixText);
+}
+
 void ApplyPageDefaults(Manager& window, int panel)
 {
     BrontalState& state = window.State();
-    core::ApplyPageDefaults(
-        state.settings, panel, state.core.loginName, state.texts.LanguageText(ServerNameSuffixText));
+    core::ApplyPageDefaults(state.settings, panel, ServerOwner(state, state.settings.userName),
+        state.texts.LanguageText(ServerNameSuffixText));
     PutPanelDefaults(window, panel, state.settings);
 }
 

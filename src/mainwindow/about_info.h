@@ -10,6 +10,7 @@
 namespace mainwindow {
 
 class Manager;
+struct BrontalState;
 
 inline constexpr int AboutVersionLabel = 54;
 inline constexpr int AboutUserLabel = 50;
@@ -19,6 +20,7 @@ inline constexpr int UnknownCpuFrame = 17;
 inline constexpr int UnknownCpuLabel = 39;
 inline constexpr int JoinPortField = 9;
 inline constexpr int ServerPasswordField = 3;
+inline constexpr int ServerNameField = 1;
 
 // Makes the installation's identity when row 0 of the user table holds none of the
 // right length, fills the About panel's version, user and identity labels, and
@@ -29,6 +31,9 @@ void ShowAboutInfo(Manager& window, core::RandomSource& random);
 // its controls, the settings values included; check boxes are set through their
 // value so their click reactions run. A panel without defaults changes nothing.
 void ApplyPageDefaults(Manager& window, int panel);
+// The server name a host gets by default: the user name (the login name while
+// there is none) in proper case, followed by language text 236.
+QString DefaultServerName(const BrontalState& state, const QString& userName);
 // Every panel's defaults, 0 to the last: the window of a first run.
 void ApplyFirstRunDefaults(Manager& window);
 

@@ -53,6 +53,12 @@ QString FieldText(Manager& window, int field)
     return box ? box->Text() : QString();
 }
 
+void SetFieldText(Manager& window, int field, const QString& text)
+{
+    if (controls::WriteBox* box = Element(window.WriteBox, field))
+        box->SetText(text);
+}
+
 // The row of table shown as the selected row of dialog list n; -1 for none.
 int SelectedRow(Manager& window, int list, const core::TextTable& table)
 {
@@ -65,8 +71,12 @@ void UserDetails(Manager& window)
     BrontalState& state = window.State();
     // A name of blanks is no name: it would read as the speaker of system lines.
     if (!FieldText(window, UserNameField).trimmed().isEmpty() && window.Settings()) {
+        // A server name still at its default follows the new user name.
+        const QString newName = FieldText(window, UserNameField);
+        if (FieldText(window, ServerNameField) == DefaultServerName(state, state.settings.userName))
+            SetFieldText(window, ServerNameField, DefaultServerName(state, newName));
         // The own rows are built from the name and comment as the fields hold them now.
-        state.settings.userName = FieldText(window, UserNameField);
+        state.settings.userName = newName;
         state.settings.userComment = FieldText(window, UserCommentField);
         window.Settings()->DescribeOwnSystem();
     }

@@ -131,7 +131,13 @@ bool OpenDocument(Manager& window, const QString& path, bool resetSession)
     if (resetSession)
         startDocument = [&window] { window.Network().ResetSession(); };
     const bench::OpenOutcome outcome = bench::OpenResultsFile(path, context, startDocument);
-    return outcome == bench::OpenOutcome::Opened || outcome == bench::OpenOutcome::Cut;
+    const bool opened = outcome == bench::OpenOutcome::Opened || outcome == bench::OpenOutcome::Cut;
+    if (opened) {
+        // Another document's rows: the page shows them from the top.
+        window.ScrollPageToTop(state.window.CurrentPage);
+        window.LayoutCurrentPage();
+    }
+    return opened;
 }
 
 QString SafeFileName(const QString& text, const QString& fallback)

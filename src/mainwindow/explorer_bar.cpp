@@ -194,6 +194,16 @@ void Manager::FocusControl(int Kind, int Index)
         target->setFocus(Qt::OtherFocusReason);
 }
 
+void Manager::FocusMainWindow()
+{
+    // The control that had the focus when the window went away (the button of an
+    // open message box) takes it back, so Return still presses it.
+    QWidget* had = focusWidget();
+    FocusControl(4, 0);
+    if (had && had != this && had->isVisibleTo(this) && had->isEnabled())
+        had->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void Manager::ShowExitDialog()
 {
     if (!isVisible() || isMinimized())

@@ -8,6 +8,7 @@
 #include "core/text_fitting.h"
 
 #include <QResizeEvent>
+#include <cmath>
 
 namespace mainwindow {
 
@@ -207,6 +208,19 @@ void Manager::LayoutCurrentPage()
     }
 }
 
+void Manager::ScrollPageToTop(int page)
+{
+    // The score and chart pages share one bar: a page shown anew never opens where
+    // the other was left.
+    if (page == 1 || page == 2)
+        VScrollButton[1]->SetValue(0);
+    if (page == 1)
+        for (controls::ComplexList* list : ComplexList)
+            list->ScrollToTop();
+    if (page == 3)
+        PlatInfoCplxList[0]->ScrollToTop();
+}
+
 void Manager::FillJumpList()
 {
     controls::WriteBox& box = *WriteBox[0];
@@ -254,10 +268,15 @@ void Manager::LayoutStatusBar()
     const QRect r2 = Twips(*StatusLabel[2]);
     const int32_t left2 = scaleWidth - 20 * px8 - 3 * px8;
     Place(*StatusLabel[2], left2, r2.y(), 20 * px8, r2.height());
+    // The session's cell widens to show its text whole ("Waiting for users to
+    // join", the servers found so far), taking the room from the message cell but
+    // never more than half of what lies left of the last cell.
     const QRect r1 = Twips(*StatusLabel[1]);
-    Place(*StatusLabel[1], left2 - 12 * px8, r1.y(), 12 * px8, r1.height());
+    const int32_t whole = int32_t(std::ceil(StatusLabel[1]->WholeWidth())) + px8;
+    const int32_t width1 = std::max(12 * px8, std::min(whole, left2 / 2));
+    Place(*StatusLabel[1], left2 - width1, r1.y(), width1, r1.height());
     const QRect r0 = Twips(*StatusLabel[0]);
-    Place(*StatusLabel[0], 0, r0.y(), std::max(0, left2 - 12 * px8), r0.height());
+    Place(*StatusLabel[0], 0, r0.y(), std::max(0, left2 - width1), r0.height());
     for (controls::StatusLabel* cell : StatusLabel)
         cell->Elipser_Check();
 }

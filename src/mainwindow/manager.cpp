@@ -105,6 +105,10 @@ void Manager::OnLoad()
 {
     SetTabOrder();
     StatusLabel[1]->SetNewCategory(true);
+    connect(StatusLabel[1], &controls::StatusLabel::CaptionChanged, this, [this] {
+        if (layoutDone)
+            LayoutStatusBar();
+    });
     StatusLabel[2]->SetNewCategory(true);
     state.window.LastExplorerFrame = int(ExplorerFrame.size()) - 1;
     // The title, header and status backgrounds and the header lines reach across

@@ -167,6 +167,8 @@ public:
     // The settings store, once the program has made it; null before.
     SettingsStore* Settings() { return services.settings; }
     void SetSettingsStore(SettingsStore* store) { services.settings = store; }
+    // What follows every applied theme: the layout again and the theme saved.
+    void AfterThemeChange();
     // The task list of dialog frame 10 over the desktop's windows.
     TaskDialog& Tasks();
 
@@ -358,6 +360,7 @@ public:
     void HideMenu(int n) override;
     void SetMenuButtonHighlight(int index) override;
     void SetWindowBackColor(const QColor& colour) override;
+    void ScrollPageToTop(int page) override;
     QPoint CursorPos() const override;
     QRectF WindowRect() const override;
     QRectF PagePanelRect() const override;
@@ -429,7 +432,7 @@ private:
     // TaskBarWindows
     bool MainWindowVisible() const override { return isVisible() && !isMinimized(); }
     bool TaskBarMinimised() const override { return isMinimized(); }
-    void FocusMainWindow() override { FocusControl(4, 0); }
+    void FocusMainWindow() override;
     void MinimiseTaskBar() override { showMinimized(); }
 
     int ScaleWidthTwips() const;

@@ -105,6 +105,7 @@ void Manager::ApplyTheme()
     menus->CloseForTheme();
     untoldTheme = themes->ApplyTheme();
     TellRefusedFiles();
+    AfterThemeChange();
 }
 
 void Manager::NextTheme()
@@ -116,7 +117,20 @@ void Manager::NextTheme()
     if (themes->NextTheme()) {
         untoldTheme = themes->LastResult();
         TellRefusedFiles();
+        AfterThemeChange();
     }
+}
+
+void Manager::AfterThemeChange()
+{
+    // The new fonts change the widths of what fits its caption (the QuickHelp
+    // switch, the menu titles): the window is laid out again.
+    if (layoutDone)
+        Form_Resize_Now();
+    // The help program reads the theme from the settings when it starts: it is
+    // saved now, not only at exit, so Help opens in the theme shown.
+    if (services.settings)
+        services.settings->SaveCurrentTheme();
 }
 
 void Manager::LoadAndApplyLanguage()

@@ -294,8 +294,13 @@ void Menus::HideMenu(int Box)
         if (isNumber && opener >= 0 && opener <= LastTopMenu)
             window.FocusControl(MenuTitleFocus, opener);
     }
+    const bool wasOpen = box->isVisible();
     box->SetTag(QString::number(ClosedTag));
     box->hide();
+    // The title of a menu that closed keeps the focus but not the open-menu look;
+    // the pointer, if it still rests there, lights it again on its next move.
+    if (Box == MainMenuBox && wasOpen)
+        window.SetMenuButtonHighlight(-1);
 }
 
 void Menus::HandleAltKeys(int KeyCode)

@@ -35,6 +35,7 @@ void Pages::ShowPage(int n)
 {
     if (n >= 0 && n < PageCount && n != window.CurrentPage) {
         window.CurrentPage = n;
+        host.ScrollPageToTop(n);
         host.LayoutCurrentPage();
         for (controls::SimpleBox* panel : controls.panels)
             if (panel)

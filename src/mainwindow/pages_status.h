@@ -52,6 +52,8 @@ public:
     virtual void LayoutExplorer(int mode) = 0;
     virtual void FillJumpList() = 0;
     virtual void SetWindowBackColor(const QColor& colour) = 0;
+    // A page about to be shown anew starts at its top: its scroll bars go up.
+    virtual void ScrollPageToTop(int /*page*/) { }
 };
 
 class Pages {

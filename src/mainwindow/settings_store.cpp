@@ -82,6 +82,18 @@ void SettingsStore::SaveSettings()
     CheckSettingsWritten();
 }
 
+void SettingsStore::SaveCurrentTheme()
+{
+    state.settings.currentTheme = state.CurrentThemeName;
+    {
+        const QString name = QStringLiteral("CurrentTheme");
+        const core::Registry::WriteBatch batch(registry);
+        core::WriteSetting(registry, core::SettingsKey, name, state.CurrentThemeName);
+        core::WriteSetting(registry, core::SharedSettingsKey, name, state.CurrentThemeName);
+    }
+    CheckSettingsWritten();
+}
+
 void SettingsStore::CheckSettingsWritten()
 {
     // A settings file too large to read is said here too, once the language is there.

@@ -32,6 +32,8 @@ public:
     // of them on a first run); the first time the settings file cannot be written
     // the user is told, once.
     void SaveSettings();
+    // Saves only the theme in use, where both programs read it.
+    void SaveCurrentTheme();
     // Tells the user, once, when the settings file cannot be written.
     void CheckSettingsWritten();
     // Row 0 of the user and hardware tables from the user fields and this machine.

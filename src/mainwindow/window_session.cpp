@@ -45,11 +45,13 @@ constexpr int QuestionKind = 2;
 constexpr int FastestScanStep = 20; // ms
 
 network::SessionContext MakeContext(
-    BrontalState& state, network::AddressSource& addresses, network::SessionClock& clock, QHostAddress listen)
+    BrontalState& state, network::AddressSource& addresses, network::SessionClock& clock, QHostAddress listen,
+    quint16 scanPort)
 {
     // The start-up fills the core values later; the version is known now.
     network::SessionContext context { state.tables, state.settings, core::ProgramVersionText(), addresses, clock };
     context.listenAddress = std::move(listen);
+    context.scanPort = scanPort;
     return context;
 }
 
@@ -69,7 +71,7 @@ WindowSession::WindowSession(BrontalState& state, SessionPlaces places)
     , addresses(places.addresses ? std::move(places.addresses) : std::make_shared<network::SystemAddressSource>())
     , clock(places.clock ? std::move(places.clock) : std::make_shared<network::SteadyClock>())
     , peer(std::make_unique<network::PeerSession>(
-          MakeContext(state, *addresses, *clock, std::move(places.listenAddress)), *this))
+          MakeContext(state, *addresses, *clock, std::move(places.listenAddress), places.scanPort), *this))
 {
     // A new session starts without a chosen member: the list's first row, as at start.
     QObject::connect(peer.get(), &network::PeerSession::RoleChanged, &queue, [this] {
@@ -141,10 +143,14 @@ void WindowSession::EnableSearchControls(int kind, bool on)
         for (int n : SearchButtons)
             if (controls::CommandButton* button = Element(w.CommandButton, n))
                 button->SetEnabled(on);
+        // The intro and the list stay while a search runs: the list fills with the
+        // servers found so far, and takes no choice until the search ends.
         if (PlainLabel* label = Element(w.FrameLabel, FoundServersLabel))
-            label->setVisible(on);
-        if (controls::ComplexList* list = Element(w.FrameList, FoundServersList))
-            list->setVisible(on);
+            label->show();
+        if (controls::ComplexList* list = Element(w.FrameList, FoundServersList)) {
+            list->show();
+            list->setEnabled(on);
+        }
         mainwindow::UpdateListButtons(w);
     } else if (kind == 1) {
         if (controls::ComplexList* list = Element(w.FrameList, PublicServersList))

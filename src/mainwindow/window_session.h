@@ -28,6 +28,7 @@ struct SessionPlaces {
     QHostAddress listenAddress { QHostAddress::Any };
     // The clock of the session's deadlines; none: the steady clock.
     std::shared_ptr<network::SessionClock> clock;
+    quint16 scanPort = network::DefaultSessionPort; // the port every LAN scan probes
 };
 
 // A LAN address of its own, with a /24 mask, and a dial-up (point-to-point)

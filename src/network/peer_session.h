@@ -30,6 +30,8 @@
 namespace network {
 
 inline constexpr quint16 DefaultSessionPort = 27960;
+// Status text of a host with members: this text and their number.
+inline constexpr int MembersConnectedText = 370;
 
 // The member chosen for private chat: kept by identity, so a departure cannot
 // hand the line to whoever takes the departed member's place in the list.
@@ -84,6 +86,8 @@ struct SessionContext {
     // Hosting on port 0 takes a port the system chooses (tests and tools); otherwise
     // a port outside 1..65535 is refused.
     bool allowSystemPort = false;
+    // The port every LAN scan probes; the last port hosted or joined on is probed too.
+    quint16 scanPort = DefaultSessionPort;
 };
 
 class PeerSession : public QObject, public bench::RunSession {
@@ -228,6 +232,8 @@ private:
     void SetBusy(int slot, bool busy);
     void UpdateBusyState();
     bool OpenListener();
+    // Status cell 1 of a host: waiting for users, or how many members are in.
+    void ShowMembersStatus();
     void AcceptPeer(int slot);
     void ReceiveNetData(int slot);
     void PeerClosed(int slot);
@@ -300,6 +306,7 @@ private:
     SessionClock& clock;
     SessionLimits limits;
     bool allowSystemPort;
+    quint16 defaultScanPort;
     SessionWindow& window;
 
     platform::sockets::SocketArray sockets { this };
@@ -331,6 +338,12 @@ private:
     // LAN scan.
     QString scanPrefix;
     int scanHost = 0;
+    // The ports probed on each host, in order, and the one being probed.
+    std::array<quint16, 2> scanPorts {};
+    int scanPortCount = 0;
+    int scanPortIndex = 0;
+    // The last port this machine hosted or joined on (0: none yet).
+    quint16 lastSessionPort = 0;
     bool scanAnswerWait = false;
     uint32_t scanProbeSerial = 0; // the probe connection that may still answer "menm"
     bool scanProbeAnswered = false;

@@ -253,6 +253,7 @@ void PeerSession::JoinServer(int source)
     values.ConnectHost = target->host;
     values.ConnectPort = target->port;
     values.ConnectFlag = target->internet;
+    lastSessionPort = target->port;
     if (!target->label.isEmpty() && source != -2)
         window.RememberServer(target->label, target->host, target->port, target->internet);
     sessionPassword.clear();
@@ -306,8 +307,14 @@ void PeerSession::ScanLanForServers()
 {
     FindLocalAddresses();
     scanHost = 0;
+    // Hosts on the usual port are found whatever was typed in the join form; a
+    // session on another port is found again on that port.
+    scanPorts = { defaultScanPort, lastSessionPort };
+    scanPortCount = lastSessionPort != 0 && lastSessionPort != defaultScanPort ? 2 : 1;
+    scanPortIndex = scanPortCount;
     scanPrefix = values.LanAddress;
     tables.foundServers.Reset(4, 1);
+    window.ShowFoundServers(tables.foundServers); // the last search's servers go
     window.EnableMainWindow(false);
     const int dot = int(scanPrefix.lastIndexOf(QLatin1Char('.')));
     scanPrefix = dot >= 0 ? scanPrefix.left(dot + 1) : QString();
@@ -329,14 +336,17 @@ void PeerSession::LanScanStep()
     }
     window.SetTimerInterval(ScanStepTimer, 0);
     ClosePeer(0);
-    ++scanHost;
+    if (++scanPortIndex >= scanPortCount) {
+        scanPortIndex = 0;
+        ++scanHost;
+    }
     if (scanHost > ScanLastHost || scanPrefix.isEmpty()) {
         EndLanScan();
         return;
     }
     const SessionFields fields = window.Fields();
     values.ConnectHost = scanPrefix + QString::number(scanHost);
-    values.ConnectPort = PortFromText(fields.joinPort, false).value_or(DefaultSessionPort);
+    values.ConnectPort = scanPorts[size_t(scanPortIndex)];
     OpenServerConnection();
     if (roles.Probing())
         window.SetTimerInterval(ScanStepTimer, std::max(1, fields.scanInterval));

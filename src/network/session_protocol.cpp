@@ -373,6 +373,7 @@ void PeerSession::FoundServer(const QString& name)
         if (!found.Cell(0, r).isEmpty())
             ++count;
     window.SetStatusCell(1, Lang(152) + QLatin1Char(' ') + QString::number(count) + QLatin1Char(' ') + Lang(153));
+    window.ShowFoundServers(found);
 }
 
 // --- Login, lists, catch-up, links ----------------------------------------------------

@@ -38,6 +38,7 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
     , clock(context.clock)
     , limits(context.limits)
     , allowSystemPort(context.allowSystemPort)
+    , defaultScanPort(context.scanPort)
     , window(window)
 {
     EnsureTablesSized();
@@ -277,13 +278,26 @@ bool PeerSession::OpenListener()
             window.SetStatusCell(0, Lang(149));
         } else if (sockets.Listen(free, values.ConnectPort)) {
             values.ConnectPort = sockets.ListenPort();
-            window.SetStatusCell(1, Lang(148));
+            lastSessionPort = values.ConnectPort;
         } else {
             listening = false;
         }
     }
+    if (listening && roles.Hosting())
+        ShowMembersStatus();
     window.ConnectionsChanged();
     return listening;
+}
+
+void PeerSession::ShowMembersStatus()
+{
+    int members = 0;
+    for (int slot = 1; slot < SlotCount; ++slot)
+        if (connections[size_t(slot)].admitted)
+            ++members;
+    // "Waiting for users to join" only while nobody has.
+    window.SetStatusCell(1,
+        members == 0 ? Lang(148) : Lang(MembersConnectedText) + QLatin1Char(' ') + QString::number(members));
 }
 
 void PeerSession::AcceptPeer(int slot)

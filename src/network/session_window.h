@@ -33,7 +33,7 @@ struct SessionFields {
     int foundServerIndex = -1; // FrameList(0)'s ListIndex
     // Join by address (frame 7).
     QString joinHost; // WriteBox(8)
-    QString joinPort; // WriteBox(9); also the port the LAN scan probes
+    QString joinPort; // WriteBox(9)
     bool joinInternet = false; // OptionBox(13)
     // Server directory (frame 23).
     int publicServerIndex = -1; // FrameList(6)'s ListIndex

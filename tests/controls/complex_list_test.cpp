@@ -4,6 +4,7 @@
 // contrast from the first paint, scrolling to the selection and with the wheel,
 // and the range-checked mapping of a selection to a row.
 #include "controls/complex_list.h"
+#include "controls/readable_colours.h"
 #include "core/rounding.h"
 #include "support/control_fixture.h"
 #include "support/pixel_probe.h"
@@ -11,7 +12,9 @@
 #include "support/wheel.h"
 
 #include <QSignalSpy>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using testing_support::ColumnSpec;
@@ -277,8 +280,10 @@ TEST_F(ComplexListTest, SelectorLooksWithAndWithoutFocus)
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(&list, &in);
     EXPECT_TRUE(list.CxLSelector->Visible());
-    EXPECT_EQ(list.CxLSelector->BorderColor(), ThemeColour(t.theme_high));
-    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(t.theme_highlight));
+    // Drawn solid in the look of NOT (pen XOR back): the fill over the back, the border over the fill.
+    const QColor focusedFace = controls::InvertedOver(ThemeColour(t.theme_highlight), ThemeColour(t.theme_vague));
+    EXPECT_EQ(list.CxLSelector->FillColor(), focusedFace);
+    EXPECT_EQ(list.CxLSelector->BorderColor(), controls::InvertedOver(ThemeColour(t.theme_high), focusedFace));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&list, &out);
     EXPECT_FALSE(list.CxLSelector->Visible());
@@ -286,8 +291,8 @@ TEST_F(ComplexListTest, SelectorLooksWithAndWithoutFocus)
     QApplication::sendEvent(&list, &in);
     QApplication::sendEvent(&list, &out);
     EXPECT_TRUE(list.CxLSelector->Visible());
-    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(t.theme_color));
-    // Drawn as NOT (fill XOR background) over the list's back colour, away from any text.
+    EXPECT_EQ(list.CxLSelector->FillColor(), controls::InvertedOver(ThemeColour(t.theme_color), ThemeColour(t.theme_vague)));
+    // Looks as NOT (fill XOR background) over the list's back colour, away from any text.
     const QRect bar = list.CxLSelector->PixelRect();
     const QColor fill = ThemeColour(t.theme_color);
     const QColor back = ThemeColour(t.theme_vague);
@@ -309,8 +314,10 @@ TEST_F(ComplexListTest, SelectedRowReadsFromTheFirstPaint)
     // in the look it keeps without the focus.
     list.SetKeepFocus(true);
     list.SetListIndex(1);
-    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(world.theme.theme_color));
-    EXPECT_EQ(list.CxLSelector->BorderColor(), ThemeColour(world.theme.theme_dark));
+    const QColor back = ThemeColour(world.theme.theme_vague);
+    const QColor face = controls::InvertedOver(ThemeColour(world.theme.theme_color), back);
+    EXPECT_EQ(list.CxLSelector->FillColor(), face);
+    EXPECT_EQ(list.CxLSelector->BorderColor(), controls::InvertedOver(ThemeColour(world.theme.theme_dark), face));
     const double first = SelectedRowContrast(list);
     EXPECT_GE(first, 4.5);
     QFocusEvent in(QEvent::FocusIn);
@@ -321,11 +328,13 @@ TEST_F(ComplexListTest, SelectedRowReadsFromTheFirstPaint)
     // A new theme recolours the bar for the state it is in.
     world.theme.theme_color = appearance::Bgr(120, 40, 40);
     list.ResetControl();
-    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(world.theme.theme_color));
+    EXPECT_EQ(list.CxLSelector->FillColor(), controls::InvertedOver(ThemeColour(world.theme.theme_color), back));
+    EXPECT_GE(SelectedRowContrast(list), 4.5);
     QApplication::sendEvent(&list, &in);
     world.theme.theme_highlight = appearance::Bgr(40, 120, 40);
     list.ResetControl();
-    EXPECT_EQ(list.CxLSelector->FillColor(), ThemeColour(world.theme.theme_highlight));
+    EXPECT_EQ(list.CxLSelector->FillColor(), controls::InvertedOver(ThemeColour(world.theme.theme_highlight), back));
+    EXPECT_GE(SelectedRowContrast(list), 4.5);
 }
 
 core::TextTable LongTitles(int count)
@@ -427,4 +436,148 @@ TEST_F(ComplexListTest, WheelScrollsAsTheArrowsDoAndALeftoverTurnGoesToTheContai
     EXPECT_EQ(rows->CxLColText[0]->Top(), top);
     EXPECT_EQ(page.turns, 1);
 }
+} // namespace
+
+namespace {
+
+// Score-list-like rows: a name, a long key figure and a column left empty.
+core::TextTable FigureRows(int count)
+{
+    core::TextTable table(3, count);
+    for (int r = 0; r < count; ++r) {
+        table.Cell(0, r) = QStringLiteral("User %1").arg(r);
+        table.Cell(1, r) = QStringLiteral("2940%1 elements per second (measured twice)").arg(r);
+        table.Cell(2, r) = QString();
+    }
+    return table;
+}
+
+class ComplexListFit : public ::testing::Test {
+protected:
+    ControlWorld world;
+    controls::ComplexList list { world.Context() };
+    void SetUp() override
+    {
+        list.MoveTwips(0, 0, 4500, 3000);
+        list.ResetControl();
+        list.Setup_Cols_Headers(ColumnSpec({ { "User", "1" }, { "Score", "1" }, { "Drive", "1" } }));
+        list.show();
+    }
+    QPoint InHeader(double twipsX) const
+    {
+        return QPoint(int(twipsX / 15), list.CxLHeader.PixelRect().center().y());
+    }
+};
+
+TEST_F(ComplexListFit, AnEmptyColumnNarrowsToItsCaptionAndTheOthersShareTheRest)
+{
+    const double even = list.CxLColHead[2]->Width();
+    list.Submit_Data_Array(FigureRows(3), -1, 2);
+    EXPECT_TRUE(list.ColumnEmpty(2));
+    EXPECT_FALSE(list.ColumnEmpty(1));
+    const double caption = list.CxLColHead[2]->MeasureText("Drive").width();
+    EXPECT_GE(list.CxLColHead[2]->Width(), caption);
+    EXPECT_LT(list.CxLColHead[2]->Width(), even / 2);
+    // The room it gave goes to the columns with text, by their weights.
+    EXPECT_GT(list.CxLColHead[1]->Width(), even);
+    EXPECT_DOUBLE_EQ(list.CxLColHead[0]->Width(), list.CxLColHead[1]->Width());
+    // Text in it again: it takes its weighted share back.
+    core::TextTable filled = FigureRows(3);
+    filled.Cell(2, 1) = "C:";
+    list.Submit_Data_Array(filled, -1, 2);
+    EXPECT_FALSE(list.ColumnEmpty(2));
+    EXPECT_NEAR(list.CxLColHead[2]->Width(), even, 1);
+}
+
+TEST_F(ComplexListFit, ACutCellShowsItsWholeTextInATooltipAndAWholeOneNone)
+{
+    list.Submit_Data_Array(FigureRows(3), -1, 2);
+    ASSERT_TRUE(list.CxLColText[1]->Caption().contains(QStringLiteral("...")));
+    const double rowY = list.CxLColText[1]->Top() + 1.5 * list.RowHeight();
+    const double scoreX = list.CxLColHotSpot[1]->Left() + 150;
+    const double userX = list.CxLColHotSpot[0]->Left() + 150;
+    EXPECT_EQ(list.CutCellAt(scoreX, rowY), QStringLiteral("29401 elements per second (measured twice)"));
+    EXPECT_EQ(list.CutCellAt(userX, rowY), QString());
+    // Below the last row, or on the captions, there is no cell.
+    EXPECT_EQ(list.CutCellAt(scoreX, list.CxLColText[1]->Top() + 5 * list.RowHeight()), QString());
+    EXPECT_EQ(list.CutCellAt(scoreX, 60), QString());
+
+    // The tooltip event shows it as it stands.
+    const QPoint at(int(scoreX / 15), int(rowY / 15));
+    QHelpEvent help(QEvent::ToolTip, at, list.mapToGlobal(at));
+    QApplication::sendEvent(&list, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("29401 elements per second")));
+    QToolTip::hideText();
+}
+
+TEST_F(ComplexListFit, APressOnADividerWidensTheColumnOnItsLeft)
+{
+    list.Submit_Data_Array(FigureRows(3), -1, 2);
+    const double divider = list.CxLColHotSpot[1]->Left() + list.CxLHeader.Left();
+    struct Case {
+        const char* where;
+        double x;
+        int widened;
+    };
+    const Case cases[] = {
+        { "just right of the divider between User and Score", divider + 15, 0 },
+        { "just left of it", divider - 15, 0 },
+        { "in the middle of Score", divider + 600, 1 },
+        { "on the divider between Score and Drive", list.CxLColHotSpot[2]->Left() + list.CxLHeader.Left() + 15, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::array<double, 3> before {};
+        for (int i = 0; i < 3; ++i)
+            before[size_t(i)] = list.Weight(i);
+        QTest::mouseClick(&list, Qt::LeftButton, {}, InHeader(c.x));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(list.Weight(i), before[size_t(i)] + (i == c.widened ? 1 : 0)) << "column " << i;
+    }
+}
+
+TEST_F(ComplexListFit, RowsThatGoAwayTakeTheSelectionToTheLastRowLeft)
+{
+    list.SetKeepFocus(true);
+    list.Submit_Data_Array(FigureRows(4), -1, 2);
+    list.SetListIndex(3);
+    list.Submit_Data_Array(FigureRows(2), -1, 2);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_DOUBLE_EQ(list.CxLSelector->Top(), list.CxLColText[0]->Top() + list.RowHeight());
+    EXPECT_TRUE(list.CxLSelector->Visible());
+    list.Submit_Data_Array(FigureRows(0), -1, 2);
+    EXPECT_FALSE(list.CxLSelector->Visible()) << "no empty row stays selected";
+}
+
+TEST_F(ComplexListFit, AfterAResizeTheRowsNeverStayScrolledPastTheirEnd)
+{
+    list.Submit_Data_Array(FigureRows(40), -1, 2);
+    ASSERT_FALSE(list.ScrollBar.isHidden());
+    list.ScrollBar.Submit_New_Coord(100000); // to the end
+    const double rowsTop = list.CxLHeader.Height() + 45;
+    for (const int height : { 4500, 9000, 3000, 12000, 2400 }) {
+        SCOPED_TRACE(height);
+        list.ResizeTwips(4500, height);
+        const double top = list.CxLColText[0]->Top();
+        const double lastRowBottom = top + list.CxLColText[0]->Height();
+        EXPECT_LE(top, rowsTop);
+        // Scrolled, the rows reach the bottom of the view (within a row of the
+        // thumb's resolution): no empty band under the last row.
+        if (top < rowsTop) {
+            EXPECT_GE(lastRowBottom, list.ScaleHeight() - 45 - list.RowHeight());
+        }
+    }
+}
+
+TEST_F(ComplexListFit, ScrollToTopShowsTheFirstRows)
+{
+    list.Submit_Data_Array(FigureRows(40), -1, 2);
+    list.ScrollBar.Submit_New_Coord(100000);
+    ASSERT_LT(list.CxLColText[0]->Top(), 0);
+    list.ScrollToTop();
+    EXPECT_DOUBLE_EQ(list.CxLColText[0]->Top(), list.CxLHeader.Height() + 45);
+    EXPECT_EQ(list.ScrollBar.Value(), 0);
+}
+
 } // namespace

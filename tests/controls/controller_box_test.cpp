@@ -336,9 +336,34 @@ TEST_F(ControllerBoxTest, EnabledIsThePanelsOwnState)
     box->setParent(nullptr);
 }
 
+TEST_F(ControllerBoxTest, ALongCaptionEndsBeforeTheIconSmallerOrCut)
+{
+    const QFont full = world.measurer.LabelFont(world.theme.theme_text, 20.25, true);
+    const QString caption = QStringLiteral("Document Password");
+    struct Case {
+        double width;
+        bool cut;
+    };
+    for (const Case c : { Case { 9000, false }, Case { 5055, false }, Case { 2400, true } }) {
+        SCOPED_TRACE(c.width);
+        box->MoveTwips(0, 0, c.width, 2895);
+        box->SetCaption(caption);
+        const double iconLeft = box->ClBImage0.Left();
+        for (const auto* label : { &box->ClBCaption0, &box->ClBCaption1 })
+            EXPECT_LE(label->Left() + label->MeasureText(label->Caption()).width(), iconLeft);
+        EXPECT_EQ(box->Caption(), caption);
+        if (c.width >= 9000) {
+            EXPECT_EQ(box->ClBCaption0.Width(), world.measurer.LabelSize(caption, full).width()) << "full size";
+        }
+        EXPECT_EQ(box->ClBCaption1.Caption().endsWith(QStringLiteral("...")), c.cut);
+        EXPECT_EQ(box->toolTip(), c.cut ? caption : QString());
+    }
+}
+
 TEST_F(ControllerBoxTest, CaptionIsDrawnAsItStands)
 {
     const QString text = QStringLiteral("<i>Peer</i> && &Co");
+    box->MoveTwips(0, 0, 9000, 4500); // room for it at the full size
     box->ControllerProperty(text, PanelIcon);
     EXPECT_EQ(box->Caption(), text);
     const QFont font = world.measurer.LabelFont(world.theme.theme_text, 20.25, true);

@@ -3,6 +3,7 @@
 // mouse and keys, panel heights, caption fitting, highlight and focus looks in
 // pixels, and a theme change.
 #include "controls/explorer_frame.h"
+#include "controls/readable_colours.h"
 #include "controls/explorer_holder.h"
 #include "platform/forms/units.h"
 #include "support/control_fixture.h"
@@ -17,6 +18,14 @@ using testing_support::ControlWorld;
 using testing_support::ThemeColour;
 
 namespace {
+
+// The header picture's mean colour: what the caption stands on.
+QColor HeaderFace(const controls::ExplorerFrame& frame, const appearance::ThemeSettings& theme)
+{
+    const QPixmap& picture = frame.EfbHeadImage.Picture();
+    return picture.isNull() ? testing_support::ThemeColour(theme.theme_high)
+                            : picture.toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+}
 
 // Twips as the screen shows them: whole pixels.
 double OnScreen(double twips)
@@ -351,11 +360,12 @@ TEST_F(ExplorerFrameTest, LooksInPixels)
     EXPECT_EQ(Pixel(0, 40), ThemeColour(t.theme_high));
     EXPECT_EQ(Pixel(5, 40), ThemeColour(t.theme_shade));
     EXPECT_EQ(Pixel(arrow.left() + 8, arrow.top() + 2), normalDisc);
-    EXPECT_EQ(frame.EfBCaption.ForeColor(), ThemeColour(t.theme_color));
-    // Highlighted: arrow from the highlighted list, caption in theme_light.
+    // The caption in theme_color where that reads on the header, else black or white.
+    EXPECT_EQ(frame.EfBCaption.ForeColor(), controls::ReadableOn(HeaderFace(frame, t), ThemeColour(t.theme_color)));
+    // Highlighted: arrow from the highlighted list, caption in theme_light (where it reads).
     frame.SetImHigh(true);
     EXPECT_EQ(Pixel(arrow.left() + 8, arrow.top() + 2), highDisc);
-    EXPECT_EQ(frame.EfBCaption.ForeColor(), ThemeColour(t.theme_light));
+    EXPECT_EQ(frame.EfBCaption.ForeColor(), controls::ReadableOn(HeaderFace(frame, t), ThemeColour(t.theme_light)));
     frame.SetShowPanel(false);
     EXPECT_EQ(frame.EfBUpDown.Picture().toImage(),
         world.pictures.Picture(appearance::HighlightedThemePictures, 9).toImage());
@@ -424,7 +434,8 @@ TEST_F(ExplorerFrameTest, ThemeChangeKeepsTheStateAndResetsTheContentHeight)
     EXPECT_FALSE(frame.ShowPanel());
     EXPECT_EQ(frame.PanelHeight(), 360 + 120);
     EXPECT_EQ(events, QStringList({ "SelfAlign" }));
-    EXPECT_EQ(frame.EfBCaption.ForeColor(), ThemeColour(world.theme.theme_light));
+    EXPECT_EQ(frame.EfBCaption.ForeColor(),
+        controls::ReadableOn(HeaderFace(frame, world.theme), ThemeColour(world.theme.theme_light)));
     EXPECT_EQ(frame.EfBUpDown.Picture().toImage(),
         world.pictures.Picture(appearance::HighlightedThemePictures, 9).toImage());
     frame.SetShowPanel(true);

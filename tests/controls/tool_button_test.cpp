@@ -3,6 +3,7 @@
 // Click, DoubleClick, MouseMove and tooltip requests, a theme change on a disabled
 // button, and the help program's variant.
 #include "controls/tool_button.h"
+#include "controls/readable_colours.h"
 #include "support/control_fixture.h"
 #include "support/pixel_probe.h"
 #include "support/qt_printers.h"
@@ -192,8 +193,10 @@ TEST_F(ToolButtonTest, LooksInPixels)
     EXPECT_EQ(Pixel(1, y), ThemeColour(t.theme_shadow));
     EXPECT_EQ(Pixel(2, y), ThemeColour(t.theme_dark));
     EXPECT_EQ(Pixel(5, y), ThemeColour(t.theme_color));
-    EXPECT_EQ(button.TlBCaption.ForeColor(), ThemeColour(t.theme_pitch));
-    EXPECT_TRUE(Ink(ThemeColour(t.theme_color), ThemeColour(t.theme_pitch)));
+    // Pressed on theme_color, the caption keeps theme_pitch where that reads, else black or white.
+    const QColor pressedInk = controls::ReadableOn(ThemeColour(t.theme_color), ThemeColour(t.theme_pitch));
+    EXPECT_EQ(button.TlBCaption.ForeColor(), pressedInk);
+    EXPECT_TRUE(Ink(ThemeColour(t.theme_color), pressedInk));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(30, 18));
     EXPECT_EQ(Pixel(0, y), ThemeColour(t.theme_shadow));
     EXPECT_EQ(Pixel(5, y), ThemeColour(t.theme_shade));

@@ -52,10 +52,11 @@ const std::vector<RequiredFamily>& RequiredNumbers()
         // Language texts: messages, menu rows, status and list texts, units and chat
         // words, read by number all over the program. The numbers left out are read
         // nowhere. 300 and up are the results file's own failure messages; 340 to 349
-        // say that a server list was cut and which theme or language files were refused.
+        // say that a server list was cut and which theme or language files were refused;
+        // 370 is the host's status with members (network::MembersConnectedText).
         {"lang",
             Join({Range(0, 286, {12, 31, 98, 154, 241, 254, 255, 256, 258, 259, 274, 284}),
-                Range(bench::SaveFailedTitleNumber, bench::CutTextNumber), Range(340, 349)})},
+                Range(bench::SaveFailedTitleNumber, bench::CutTextNumber), Range(340, 349), {370}})},
         // Short texts: explorer frame and button captions, list columns, drop-down
         // entries, dialog captions, tool buttons, test-title joining words and the
         // title-bar tooltips, used while a language is applied. 61, 111, 112 and 120

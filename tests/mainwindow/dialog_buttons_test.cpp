@@ -2,6 +2,7 @@
 // session, online side, engine and commands faked; the user details; the run
 // dialog's details expander; the repeated runs with cancel and refusal; saving
 // and reloading every setting; the server directory's web page.
+#include "mainwindow/about_info.h"
 #include "mainwindow/dialog_buttons.h"
 #include "mainwindow/manager_world.h"
 #include "mainwindow/recording_services.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -310,6 +312,30 @@ TEST_F(Buttons, UserDetailsRebuildTheOwnRowsOffline)
     EXPECT_EQ(world.state.tables.hardwareTable.Cell(5, 0), QStringLiteral("fast box"));
     EXPECT_TRUE(log.isEmpty());
     EXPECT_FALSE(Shown(UserDetailsFrame));
+}
+
+TEST_F(Buttons, TheDefaultServerNameIsTheUserNameOfUserDetails)
+{
+    world.state.core.loginName = QStringLiteral("root");
+    world.state.texts.SetLanguageText(mainwindow::ServerNameSuffixText, QStringLiteral("'s Server"));
+    world.state.settings.userName = QStringLiteral("hana");
+    mainwindow::ApplyPageDefaults(m, mainwindow::HostFrame);
+    EXPECT_EQ(m.WriteBox[1]->Text(), QStringLiteral("Hana's Server"));
+
+    // A new user name: the server name still at its default follows it ...
+    m.WriteBox[6]->SetText(QStringLiteral("Arlo"));
+    Press(UserDetailsOkButton);
+    EXPECT_EQ(m.WriteBox[1]->Text(), QStringLiteral("Arlo's Server"));
+    // ... but one the user typed stays.
+    m.WriteBox[1]->SetText(QStringLiteral("Benchmark night"));
+    m.WriteBox[6]->SetText(QStringLiteral("Bea"));
+    Press(UserDetailsOkButton);
+    EXPECT_EQ(m.WriteBox[1]->Text(), QStringLiteral("Benchmark night"));
+
+    // Without any user name the login stands in.
+    world.state.settings.userName.clear();
+    mainwindow::ApplyPageDefaults(m, mainwindow::HostFrame);
+    EXPECT_EQ(m.WriteBox[1]->Text(), QStringLiteral("Root's Server"));
 }
 
 TEST_F(Buttons, UserDetailsSendTheListsWhileHostingOrOffline)
@@ -615,6 +641,43 @@ TEST_F(SettingsButtons, ResultsOkResizesTheScoreTableKeepingItsRows)
     Press(ResultsSettingsOkButton);
     EXPECT_EQ(world.state.tables.scoreTable.Rows(), 20);
     EXPECT_EQ(world.state.tables.scoreTable.Cell(3, 0, 0), QStringLiteral("newest"));
+}
+
+} // namespace
+
+namespace {
+
+// --- A theme switch while running --------------------------------------------------
+
+TEST_F(Buttons, ASwitchedThemeIsLaidOutAndSavedForTheHelpProgramAtOnce)
+{
+    world.state.core.systemFolder = QStringLiteral(BRONTAL_STAGE_DIR "/share/");
+    world.state.core.programFolder = QStringLiteral(BRONTAL_STAGE_DIR "/share/brontal/");
+    m.OptionBox[14]->SetCaption(QStringLiteral("QuickHelp"));
+    std::map<QString, QRect> fresh;
+    for (const char* theme : { "Daylight/", "Midnight/" }) {
+        world.state.CurrentThemeName = QString::fromLatin1(theme);
+        m.ApplyTheme();
+        m.Form_Resize_Now();
+        fresh[theme] = m.OptionBox[14]->geometry();
+    }
+    for (const char* theme : { "Daylight/", "Midnight/", "Daylight/" }) {
+        SCOPED_TRACE(theme);
+        // A place left from the theme before (cut, off the edge) is not kept.
+        m.OptionBox[14]->setGeometry(m.width() - 20, fresh[theme].y(), 40, fresh[theme].height());
+        world.state.CurrentThemeName = QString::fromLatin1(theme);
+        m.ApplyTheme();
+        // The switch is at least as wide as a fresh start in that theme makes it
+        // (its caption whole) and ends inside the window.
+        EXPECT_GE(m.OptionBox[14]->width(), fresh[theme].width());
+        EXPECT_LE(m.OptionBox[14]->geometry().right(), m.width() - 1);
+        EXPECT_EQ(m.OptionBox[14]->y(), fresh[theme].y());
+        // Both programs read the theme now in use.
+        EXPECT_EQ(core::ReadSetting(registry, core::SettingsKey, QStringLiteral("CurrentTheme")),
+            QString::fromLatin1(theme));
+        EXPECT_EQ(core::ReadSetting(registry, core::SharedSettingsKey, QStringLiteral("CurrentTheme")),
+            QString::fromLatin1(theme));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window's layout: its control arrays, the content area, caption buttons,
 // status cells and every page's placement at window sizes up to 3840 x 2160.
 #include "manager_world.h"
+#include "controls/command_button.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -342,6 +343,78 @@ TEST(MainLayout, ANarrowWindowLeavesListsAndChartsWhereTheyWere)
     EXPECT_EQ(after.x(), before.x());
     EXPECT_EQ(after.width(), before.width());
     EXPECT_GT(after.width(), 0);
+}
+
+TEST(MainLayout, APageShownAnewStartsAtItsTop)
+{
+    ManagerWorld world(1024, 768);
+    auto& m = world.M();
+    world.GiveResults({ 0, 3, 5, 9 });
+    m.ShowPage(1);
+    const int32_t contentTop = world.state.window.contentArea.ContentTop;
+    // Down the scores page, and down the first list.
+    m.VScrollButton[1]->Submit_New_Coord(100000);
+    ASSERT_LT(ManagerWorld::Twips(*m.SimpleBox[1]).y(), contentTop);
+    // The charts page shares the bar, but opens at its top.
+    m.ShowPage(2);
+    EXPECT_EQ(m.VScrollButton[1]->Value(), 0);
+    EXPECT_EQ(ManagerWorld::Twips(*m.SimpleBox[2]).y(), contentTop);
+    m.VScrollButton[1]->Submit_New_Coord(100000);
+    m.ShowPage(1);
+    EXPECT_EQ(ManagerWorld::Twips(*m.SimpleBox[1]).y(), contentTop);
+    // Shown again with the page it is on, a list that was scrolled starts with its first row.
+    controls::ComplexList& list = *m.ComplexList[0];
+    core::TextTable3D& scores = world.state.tables.scoreTable;
+    for (int row = 0; row < scores.Rows(); ++row)
+        scores.Cell(0, 0, row) = QStringLiteral("user %1").arg(row);
+    list.Submit_Data_Array(scores, 0, 5);
+    if (!list.ScrollBar.isHidden()) {
+        list.ScrollBar.Submit_New_Coord(100000);
+        ASSERT_LT(list.CxLColText[0]->Top(), list.CxLHeader.Height() + 45);
+    }
+    m.ShowPage(3);
+    m.ShowPage(1);
+    EXPECT_DOUBLE_EQ(list.CxLColText[0]->Top(), list.CxLHeader.Height() + 45);
+}
+
+TEST(MainLayout, TheSessionStatusCellWidensToShowItsTextWhole)
+{
+    ManagerWorld world(1024, 768);
+    auto& m = world.M();
+    const QRect s2 = ManagerWorld::Twips(*m.StatusLabel[2]);
+    for (const char* text : { "Waiting for users to join", "Scanning the network: 1 servers found",
+             "Scanning the local network..." }) {
+        SCOPED_TRACE(text);
+        world.state.window.StatusTexts[1] = QString::fromLatin1(text);
+        m.PageSet().RefreshStatusBar();
+        const QRect s1 = ManagerWorld::Twips(*m.StatusLabel[1]);
+        const QRect s0 = ManagerWorld::Twips(*m.StatusLabel[0]);
+        EXPECT_EQ(m.StatusLabel[1]->Caption(), QString::fromLatin1(text)) << "shown whole";
+        EXPECT_EQ(s1.x() + s1.width(), s2.x());
+        EXPECT_EQ(s0.width(), s1.x());
+    }
+    // A short text gives the room back, down to the cell's own 96 px.
+    world.state.window.StatusTexts[1] = QStringLiteral("Logged in");
+    m.PageSet().RefreshStatusBar();
+    EXPECT_EQ(ManagerWorld::Twips(*m.StatusLabel[1]).width(), 1440);
+}
+
+TEST(MainLayout, TheHostingDialogEndsWithItsButtonsUnderItsLastRow)
+{
+    ManagerWorld world;
+    auto& m = world.M();
+    controls::ControllerBox& frame = *m.ControllerBox[3];
+    int lastRow = 0;
+    int buttons = frame.height();
+    for (QWidget* child : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<controls::CommandButton*>(child))
+            buttons = std::min(buttons, child->y());
+        else
+            lastRow = std::max(lastRow, child->y() + child->height());
+    }
+    // No band wider than two row gaps between the last option and the buttons.
+    EXPECT_LE(buttons - lastRow, 2 * 60 / 15);
+    EXPECT_GT(buttons, lastRow);
 }
 
 TEST(MainLayout, PageFiveHidesThePageScrollBarAndUsesTheFullWidth)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using mainwindow::Manager;
@@ -342,8 +343,7 @@ TEST(MenuMouse, ATitleClickOpensItsMenuAndAPlainItemRunsItsCommandAndCloses)
     EXPECT_EQ(w.commands.calls, QStringList { QStringLiteral("RunCommand 2 0 52") });
     EXPECT_FALSE(w.Box(0).isVisible());
     EXPECT_TRUE(m.MenuButton[4]->hasFocus());
-    // The title lets go of its highlight once the pointer moves elsewhere.
-    m.ClearHighlights(0);
+    // The title keeps the focus but not the look of an open menu.
     EXPECT_FALSE(m.MenuButton[4]->ImHigh());
 }
 
@@ -434,6 +434,39 @@ TEST(MenuKeys, ArrowsMoveThroughAnOpenMenuAndEnterChoosesTheItem)
     EXPECT_FALSE(w.Box(0).isVisible());
     EXPECT_TRUE(w.M().MenuButton[0]->hasFocus());
 }
+
+// However a menu-bar menu closes, no title stays lit as if its menu were open.
+struct CloseCase {
+    const char* name;
+    std::function<void(MenuWorld&)> close;
+};
+
+class MenuTitleAfterClose : public ::testing::TestWithParam<CloseCase> { };
+
+TEST_P(MenuTitleAfterClose, NoTitleStaysHighlighted)
+{
+    for (const bool byKey : { false, true }) {
+        MenuWorld w;
+        Manager& m = w.M();
+        if (byKey)
+            QTest::keyClick(w.Window(), Qt::Key_S, Qt::AltModifier);
+        else
+            QTest::mouseClick(m.MenuButton[2], Qt::LeftButton, {}, QPoint(6, 6));
+        ASSERT_TRUE(w.Box(0).isVisible());
+        ASSERT_TRUE(m.MenuButton[2]->ImHigh());
+        GetParam().close(w);
+        EXPECT_FALSE(w.Box(0).isVisible());
+        for (int n = 0; n < 8; ++n)
+            EXPECT_FALSE(m.MenuButton[size_t(n)]->ImHigh()) << "title " << n << (byKey ? " (opened by key)" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, MenuTitleAfterClose,
+    ::testing::Values(CloseCase { "Escape", [](MenuWorld& w) { QTest::keyClick(w.Window(), Qt::Key_Escape); } },
+        CloseCase { "ItemChosen",
+            [](MenuWorld& w) { QTest::mouseClick(&w.Box(0).Item(0), Qt::LeftButton, {}, QPoint(80, 8)); } },
+        CloseCase { "WindowClicked", [](MenuWorld& w) { emit w.M().FormBackGround[0]->Click(); } }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuKeys, EscClosesTheSubmenuFirstThenTheMenuAndRunsNothing)
 {

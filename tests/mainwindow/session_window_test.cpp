@@ -204,6 +204,42 @@ TEST(SessionWindow, TheChosenUserIsFollowedByIdentityWhenTheListChanges)
     EXPECT_EQ(users.ListIndex(), 0);
 }
 
+TEST(SessionWindow, AServerSearchKeepsTheIntroAndTheListInPlace)
+{
+    Installation finder(QStringLiteral("Finn"), QStringLiteral("123456789F"));
+    Manager& m = finder.M();
+    m.Frames().ShowFrame(4);
+    QWidget& list = *m.FrameList[0];
+    QWidget& intro = *m.FrameLabel[8];
+    ASSERT_TRUE(list.isVisible());
+    finder.Session().EnableSearchControls(0, false);
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(intro.isVisible());
+    EXPECT_FALSE(list.isEnabled());
+    finder.Session().EnableSearchControls(0, true);
+    EXPECT_TRUE(list.isEnabled());
+}
+
+TEST(SessionWindow, TheHostsUserListSelectionFollowsAMemberWhoLeft)
+{
+    Installation host(QStringLiteral("Hana"), QStringLiteral("123456789A"));
+    Installation arlo(QStringLiteral("Arlo"), QStringLiteral("123456789B"));
+    Installation bea(QStringLiteral("Bea"), QStringLiteral("123456789C"));
+    const quint16 port = FreePort();
+    host.Host(port);
+    arlo.Join(port);
+    ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Arlo"); }));
+    bea.Join(port);
+    ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 2) == QLatin1String("Bea"); }));
+    controls::ComplexList& users = *host.M().FrameList[UsersList];
+    users.SetListIndex(2);
+    // Bea goes (kicked or gone): no empty row stays selected.
+    bea.Session().DisconnectAll();
+    ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 2).isEmpty(); }));
+    EXPECT_EQ(users.ListIndex(), 1);
+    EXPECT_EQ(host.world.state.tables.userList.CellOr(0, users.ListIndex()), QStringLiteral("Arlo"));
+}
+
 TEST(SessionWindow, ThePasswordPromptWaitsWithoutHoldingTheWindow)
 {
     Installation host(QStringLiteral("Hedda"), QStringLiteral("123456789C"));

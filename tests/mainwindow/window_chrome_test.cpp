@@ -154,6 +154,24 @@ TEST(WindowChrome, MinimiseAndRestoreThroughTheTaskBar)
     EXPECT_TRUE(m.isVisible());
 }
 
+TEST(WindowChrome, AfterARestoreReturnStillPressesTheMessageBoxButton)
+{
+    ManagerWorld world(1024, 768);
+    auto& m = world.M();
+    QApplication::setActiveWindow(&m);
+    m.Messages().ShowMessage(QStringLiteral("Saved."), QStringLiteral("Results"), 0);
+    controls::ControllerBox& box = *m.Frames().Frame(mainwindow::MessageFrame);
+    ASSERT_TRUE(box.isVisible());
+    m.WindowCommand(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(m.isMinimized());
+    m.showNormal();
+    QApplication::setActiveWindow(&m);
+    QApplication::processEvents();
+    QTest::keyClick(m.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(box.isVisible());
+}
+
 class FakeWindows : public mainwindow::TaskBarWindows {
 public:
     bool mainVisible = true;

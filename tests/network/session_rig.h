@@ -98,7 +98,9 @@ struct Seen {
 // A program's state around one session.
 class SessionRig {
 public:
-    explicit SessionRig(const QString& name, const QString& id, const QString& bindAddress = "127.0.0.1")
+    // scanPort: the port every LAN scan of this rig probes.
+    explicit SessionRig(const QString& name, const QString& id, const QString& bindAddress = "127.0.0.1",
+        quint16 scanPort = DefaultSessionPort)
         : addresses("testhost", LocalAddressTable { true, { { bindAddress, "255.255.255.0", false } } }, bindAddress)
         , window(tables)
     {
@@ -113,6 +115,7 @@ public:
         context.limits.sweepIntervalMs = 0;
         context.listenAddress = QHostAddress(bindAddress);
         context.allowSystemPort = true;
+        context.scanPort = scanPort;
         session = std::make_unique<PeerSession>(context, window);
         QObject::connect(session.get(), &PeerSession::MessageReceived,
             [this](int slot, const QString& tag, bool handled) { seen.push_back({ slot, tag, handled }); });

@@ -3,6 +3,7 @@
 // its one "none found" row. Only loopback addresses are ever dialled.
 #include "session_rig.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace network::test {
@@ -10,11 +11,13 @@ namespace {
 
 using platform::sockets::SlotState;
 
-// Steps the scan by hand, letting each dial finish first.
-void RunScan(SessionRig& scanner)
+// Steps the scan by hand, letting each dial finish first; eachStep runs before every step.
+void RunScan(SessionRig& scanner, const std::function<void()>& eachStep = {})
 {
     int guard = 0;
     while (scanner.session->Probing() && ++guard < 2000) {
+        if (eachStep)
+            eachStep();
         WaitUntil([&] { return scanner.session->Sockets().State(0) != SlotState::Connecting; }, 2000);
         if (scanner.session->Sockets().State(0) == SlotState::Connected) {
             const size_t before = scanner.seen.size();
@@ -42,13 +45,25 @@ TEST(SessionScan, FindsExactlyTheListeningHosts)
     }
     ASSERT_TRUE(second.session->HostServer());
 
-    SessionRig scanner("Scan", "3333333333");
+    SessionRig scanner("Scan", "3333333333", "127.0.0.1", first.Port());
     scanner.window.fields.searchSourceTag = "lan";
-    scanner.window.fields.joinPort = QString::number(first.Port());
+    // What was last typed in the join form is not what the scan probes.
+    scanner.window.fields.joinPort = "1";
+    scanner.window.foundShown = core::TextTable(4, 1);
+    scanner.window.foundShown.Cell(0, 0) = "Stale server";
     scanner.session->SearchServers();
     EXPECT_TRUE(scanner.session->Probing());
     EXPECT_FALSE(scanner.window.windowEnabled);
-    RunScan(scanner);
+    // The list shows each server as it is found, while the scan goes on.
+    EXPECT_TRUE(scanner.window.foundShown.Cell(0, 0).isEmpty()) << "the last search's list is emptied";
+    int shownWhileScanning = 0;
+    RunScan(scanner, [&] {
+        int rows = 0;
+        for (int r = 0; r < scanner.window.foundShown.Rows(); ++r)
+            rows += scanner.window.foundShown.Cell(0, r).isEmpty() ? 0 : 1;
+        shownWhileScanning = std::max(shownWhileScanning, rows);
+    });
+    EXPECT_EQ(shownWhileScanning, 2);
 
     EXPECT_FALSE(scanner.session->SessionOpen());
     EXPECT_TRUE(scanner.window.windowEnabled);
@@ -70,15 +85,73 @@ TEST(SessionScan, NothingFoundListsOneRow)
 {
     QTcpServer portHolder;
     ASSERT_TRUE(portHolder.listen(QHostAddress("127.0.0.1"), 0));
-    SessionRig scanner("Scan", "3333333333");
-    scanner.window.fields.searchSourceTag = "lan";
     // A port nobody serves on the other loopback addresses.
-    scanner.window.fields.joinPort = QString::number(portHolder.serverPort());
+    SessionRig scanner("Scan", "3333333333", "127.0.0.1", portHolder.serverPort());
+    scanner.window.fields.searchSourceTag = "lan";
     portHolder.close();
     scanner.session->SearchServers();
     RunScan(scanner);
     EXPECT_EQ(scanner.window.foundShown.Rows(), 1);
     EXPECT_EQ(scanner.window.foundShown.Cell(0, 0), "LT159");
+}
+
+// The servers found, as name@port, in the order found.
+QStringList FoundNames(const SessionRig& scanner)
+{
+    QStringList names;
+    for (int row = 0; row < scanner.tables.foundServers.Rows(); ++row)
+        if (!scanner.tables.foundServers.Cell(0, row).isEmpty())
+            names << scanner.tables.foundServers.Cell(0, row) + "@" + scanner.tables.foundServers.Cell(3, row);
+    return names;
+}
+
+bool HostAs(SessionRig& rig, const QString& name, quint16 port = 0)
+{
+    rig.window.fields.hostPort = QString::number(port);
+    rig.window.fields.countryTag = "lan";
+    rig.window.fields.serverName = name;
+    return rig.session->HostServer();
+}
+
+TEST(SessionScan, ProbesTheUsualPortAndTheLastOneJoinedOrHosted)
+{
+    SessionRig usual("Usual", "1111111111", "127.0.0.7");
+    ASSERT_TRUE(HostAs(usual, "Usual"));
+    SessionRig other("Other", "2222222222", "127.0.0.9");
+    ASSERT_TRUE(HostAs(other, "Other"));
+    ASSERT_NE(usual.Port(), other.Port());
+    const QString usualAt = "Usual@" + QString::number(usual.Port());
+    const QString otherAt = "Other@" + QString::number(other.Port());
+
+    SessionRig scanner("Scan", "3333333333", "127.0.0.1", usual.Port());
+    scanner.window.fields.searchSourceTag = "lan";
+    scanner.session->SearchServers();
+    RunScan(scanner);
+    EXPECT_EQ(FoundNames(scanner), QStringList { usualAt });
+
+    // Joined on the other port and back: both hosts are found, whatever the join
+    // form holds now.
+    scanner.window.fields.joinHost = "127.0.0.9";
+    scanner.window.fields.joinPort = QString::number(other.Port());
+    scanner.session->JoinServer(-1);
+    ASSERT_TRUE(scanner.WaitSeen("urin").has_value());
+    scanner.session->DisconnectAll();
+    scanner.window.fields.joinPort = "1";
+    scanner.session->SearchServers();
+    RunScan(scanner);
+    EXPECT_EQ(FoundNames(scanner), (QStringList { usualAt, otherAt }));
+
+    // A machine that hosted on a port of its own finds hosts on it later too.
+    SessionRig hoster("Hoster", "4444444444", "127.0.0.1", usual.Port());
+    ASSERT_TRUE(HostAs(hoster, "Hoster"));
+    const quint16 hosted = hoster.Port();
+    hoster.session->DisconnectAll();
+    SessionRig third("Third", "5555555555", "127.0.0.11");
+    ASSERT_TRUE(HostAs(third, "Third", hosted));
+    hoster.window.fields.searchSourceTag = "lan";
+    hoster.session->SearchServers();
+    RunScan(hoster);
+    EXPECT_EQ(FoundNames(hoster), (QStringList { usualAt, "Third@" + QString::number(hosted) }));
 }
 
 TEST(SessionScan, AScanWhileHostingAsksAndNoKeepsTheSession)

@@ -106,6 +106,15 @@ TEST_F(HostTransport, AMemberLeavingIsAnnouncedAndTheListsShrink)
     EXPECT_EQ(host.session->SlotFromName("bob"), -1);
 }
 
+TEST_F(HostTransport, TheHostsStatusCountsItsMembersAndWaitsOnlyWhenNoneAreLeft)
+{
+    EXPECT_EQ(host.window.status[1], "LT370 2");
+    bob.socket->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return host.window.status[1] == "LT370 1"; }));
+    ann.socket->disconnectFromHost();
+    EXPECT_TRUE(WaitUntil([&] { return host.window.status[1] == "LT148"; }));
+}
+
 TEST_F(HostTransport, NameClashesAreRenamedAndPrivateLinesRouted)
 {
     RawPeer clash;

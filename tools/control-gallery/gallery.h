@@ -18,6 +18,15 @@ namespace gallery {
 
 using testing_support::ControlWorld;
 
+// Called for every look as it is added to a sheet (sheet title, look name, the
+// control as it stands then), so a check can read each look while it lasts.
+using LookInspector = std::function<void(const QString& sheet, const QString& look, QWidget& control)>;
+inline LookInspector& Inspector()
+{
+    static LookInspector inspector;
+    return inspector;
+}
+
 struct Look {
     QString name;
     QWidget* widget;
@@ -58,7 +67,12 @@ public:
         return strip;
     }
 
-    void Add(const QString& name, QWidget& control) { shots.push_back({ name, control.grab() }); }
+    void Add(const QString& name, QWidget& control)
+    {
+        if (Inspector())
+            Inspector()(title, name, control);
+        shots.push_back({ name, control.grab() });
+    }
 
     bool Save(const QString& folder) const
     {
@@ -145,6 +159,11 @@ inline void Focus(QWidget& widget, bool in)
     QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(&widget, &event);
 }
+
+// Applies theme chosenName of themeRoot to world as the program does (theme values,
+// picture lists with the grey icons made from the colour ones, measures) and makes
+// it the theme the sheets draw; false when the theme cannot be used.
+bool ApplyTheme(ControlWorld& world, const QString& themeRoot, const QString& chosenName);
 
 using SheetFunction = std::function<bool(ControlWorld&, const QString&)>;
 

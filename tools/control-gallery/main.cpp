@@ -13,13 +13,6 @@
 
 namespace {
 
-// The program folder of an installation whose theme root is themeRoot:
-// <prefix>/share/velmori/engine001/ beside <prefix>/share/brontal/.
-QString ProgramFolderBeside(const QString& themeRoot)
-{
-    return QDir(themeRoot).filePath(QStringLiteral("../../brontal/"));
-}
-
 // Draws every registered sheet into folder; the number of sheets that failed.
 int DrawSheets(gallery::ControlWorld& world, const QString& folder)
 {
@@ -48,16 +41,11 @@ int DrawSheets(gallery::ControlWorld& world, const QString& folder)
 int DrawTheme(const QString& themeRoot, const QString& chosenName, const QString& out)
 {
     gallery::ControlWorld world;
-    QString current = chosenName;
-    appearance::ThemeApplier applier(themeRoot, ProgramFolderBeside(themeRoot), current,
-        { world.theme, world.pictures, world.measures, world.pixels, world.measurer, world.themedControls });
-    const appearance::ThemeResult result = applier.ApplyTheme();
-    if (result.outcome != appearance::ThemeOutcome::Applied) {
+    if (!gallery::ApplyTheme(world, themeRoot, chosenName)) {
         std::fprintf(stderr, "control-gallery: the theme %s in %s cannot be used\n", qPrintable(chosenName),
             qPrintable(themeRoot));
         return 1;
     }
-    gallery::DrawnThemeFolder() = applier.ThemeFolder();
     const int failures = DrawSheets(world, out);
     gallery::DrawnThemeFolder().clear();
     return failures;

@@ -28,7 +28,9 @@ bool RunUntil(const std::function<bool()>& done, int milliseconds)
     return done();
 }
 
-quint16 PortFreeOnBoth()
+} // namespace
+
+quint16 LiveSessionPort()
 {
     for (int attempt = 0; attempt < 20; ++attempt) {
         QTcpServer first;
@@ -40,6 +42,8 @@ quint16 PortFreeOnBoth()
     }
     return 0;
 }
+
+namespace {
 
 int UserCount(const mainwindow::Manager& window)
 {
@@ -61,10 +65,10 @@ bool ChatHas(mainwindow::Manager& window, const QString& text)
 
 } // namespace
 
-bool PictureLiveSession(mainwindow::Manager& window, const std::function<bool(const QString&)>& take)
+bool PictureLiveSession(
+    mainwindow::Manager& window, quint16 port, const std::function<bool(const QString&)>& take)
 {
     QTextStream err(stderr);
-    const quint16 port = PortFreeOnBoth();
     const QString p = QString::number(port);
     const QString program = QStringLiteral(SESSION_PEER);
     PeerProcess hana(program, { QStringLiteral("--name"), QStringLiteral("Hana"), QStringLiteral("--listen"),
@@ -90,14 +94,17 @@ bool PictureLiveSession(mainwindow::Manager& window, const std::function<bool(co
     window.ShowPage(mainwindow::ChatPage);
     window.RunCommand(-1, 0, 32);
     sessionpeer::SelectTag(*window.WriteBox[4], QStringLiteral("lan"), state.texts.LanguageText(37));
-    window.WriteBox[9]->SetText(p);
     window.WriteBox[16]->SwitchToIndex(0);
     window.DialogButton(10);
+    // Part-way: the first server found while the scan goes on.
+    RunUntil([&] { return !state.tables.foundServers.CellOr(0, 0).isEmpty() || !window.Session().Joined(); },
+        60000);
+    bool ok = !window.Session().Joined() || take(QStringLiteral("session-found-servers-scanning.png"));
     if (!RunUntil([&] { return !window.Session().Joined(); }, 60000)) {
         err << "manager-shot: the LAN scan did not end\n";
         return false;
     }
-    bool ok = take(QStringLiteral("session-found-servers.png"));
+    ok = take(QStringLiteral("session-found-servers.png")) && ok;
 
     // It joins the first one and talks with the others.
     window.FrameList[0]->SetListIndex(0);
@@ -114,6 +121,9 @@ bool PictureLiveSession(mainwindow::Manager& window, const std::function<bool(co
     arlo.Ask(QStringLiteral("tell Shot Psst: the host's machine is the one to beat."));
     RunUntil([&] { return ChatHas(window, QStringLiteral("the one to beat")); }, 20000);
     window.ShowPage(mainwindow::ChatPage);
+    // A user chosen in the list, as for a private line.
+    window.FrameList[1]->SetListIndex(1);
+    window.FrameList[1]->setFocus();
     ok = take(QStringLiteral("session-chat.png")) && ok;
 
     window.ShowPage(3);
@@ -123,7 +133,18 @@ bool PictureLiveSession(mainwindow::Manager& window, const std::function<bool(co
     window.RunCommand(-1, 0, 101);
     sessionpeer::SelectTag(*window.WriteBox[21], QStringLiteral("lan"), state.texts.LanguageText(41));
     ok = take(QStringLiteral("session-host.png")) && ok;
-    window.Frames().HideFrame(mainwindow::HostFrame);
+
+    // The window hosts and two of the peers join it: the status bar with members.
+    const quint16 ownPort = LiveSessionPort();
+    window.WriteBox[2]->SetText(QString::number(ownPort));
+    window.DialogButton(mainwindow::HostButton);
+    const QString atWindow = QStringLiteral("127.0.0.1:") + QString::number(ownPort);
+    PeerProcess cleo(program, { QStringLiteral("--name"), QStringLiteral("Cleo"), QStringLiteral("--join"), atWindow });
+    PeerProcess dev(program, { QStringLiteral("--name"), QStringLiteral("Dev"), QStringLiteral("--join"), atWindow });
+    if (!RunUntil([&] { return UserCount(window) == 3; }, 30000))
+        err << "manager-shot: the members did not join the hosting window\n";
+    window.ShowPage(mainwindow::ChatPage);
+    ok = take(QStringLiteral("session-hosting-members.png")) && ok;
     window.RunCommand(-1, 0, 36);
     return ok;
 }

@@ -15,6 +15,10 @@ namespace managershot {
 
 // take(name) writes one picture and says whether it was written. False when the
 // session could not be set up or a picture failed.
-bool PictureLiveSession(mainwindow::Manager& window, const std::function<bool(const QString&)>& take);
+// A port free on both hosts' loopback addresses (0: none found); the window's
+// LAN scan is pointed at it.
+quint16 LiveSessionPort();
+bool PictureLiveSession(
+    mainwindow::Manager& window, quint16 port, const std::function<bool(const QString&)>& take);
 
 } // namespace managershot

@@ -45,6 +45,7 @@
 #include "mainwindow/network_services.h"
 #include "mainwindow/online_services.h"
 #include "mainwindow/program_commands.h"
+#include "mainwindow/result_views.h"
 #include "mainwindow/settings_store.h"
 #include "platform/cpuid/cpuid.h"
 #include "platform/sysinfo/sysinfo.h"
@@ -118,6 +119,7 @@ struct Options {
     bool screen = false;
     QString site;
     bool session = false;
+    QSize size { 1280, 800 };
     QString output;
     QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
 };
@@ -152,6 +154,12 @@ bool ParseOptions(const QStringList& args, Options& options)
             options.site = args[++i];
         else if (arg == QLatin1String("--screen"))
             options.screen = true;
+        else if (arg == QLatin1String("--size") && i + 1 < args.size()) {
+            const QStringList wh = args[++i].split(QLatin1Char('x'));
+            if (wh.size() != 2 || wh[0].toInt() < 200 || wh[1].toInt() < 200)
+                return false;
+            options.size = QSize(wh[0].toInt(), wh[1].toInt());
+        }
         else if (arg == QLatin1String("--live-session"))
             options.session = true;
         else if (arg.startsWith(QLatin1String("--")))
@@ -232,8 +240,8 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     Options options;
     if (!ParseOptions(QApplication::arguments(), options)) {
-        err << "usage: manager-shot [--theme NAME] [--pages 0,1,...,5] [--menus M,M:ID,...] [--screen] "
-               "[--live-session] <output folder> [staged tree]\n";
+        err << "usage: manager-shot [--theme NAME] [--size WxH] [--pages 0,1,...,5] [--menus M,M:ID,...] "
+               "[--screen] [--live-session] <output folder> [staged tree]\n";
         return 2;
     }
     if (!QDir().mkpath(options.output)) {
@@ -276,6 +284,9 @@ int main(int argc, char** argv)
     mainwindow::SessionPlaces places;
     places.addresses = mainwindow::FixedLanAddress(QStringLiteral("127.0.0.1"));
     places.listenAddress = QHostAddress(QStringLiteral("127.0.0.1"));
+    const quint16 livePort = options.session ? managershot::LiveSessionPort() : 0;
+    if (livePort != 0)
+        places.scanPort = livePort;
     session = std::make_unique<mainwindow::WindowSession>(state, std::move(places));
     services.session = session.get();
     mainwindow::OfflineNetworkServices network(state.network);
@@ -310,7 +321,12 @@ int main(int argc, char** argv)
     manager.ShowAboutInfo();
     manager.OptionBox[14]->SetValue(true);
 
-    manager.resize(1280, 800);
+    // The window as large as asked, and never larger than the screen it is taken from.
+    QSize size = options.size;
+    if (options.screen)
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size());
+    manager.resize(size);
     manager.show();
     manager.ShowPage(0);
     manager.Form_Resize_Now();
@@ -334,7 +350,7 @@ int main(int argc, char** argv)
     };
 
     if (options.session) {
-        const bool pictured = managershot::PictureLiveSession(manager, take);
+        const bool pictured = managershot::PictureLiveSession(manager, livePort, take);
         manager.ClosePopups();
         return pictured ? 0 : 1;
     }
@@ -429,6 +445,43 @@ int main(int argc, char** argv)
     manager.RunCommand(-1, 0, 10); // New
     manager.ShowPage(3);
     ok = take(QStringLiteral("platform-after-new.png")) && ok;
+
+    // Scores as a run leaves them: long key figures beside a column no test filled.
+    {
+        const QStringList users { QStringLiteral("Hana"), QStringLiteral("Arlo"), QStringLiteral("Bea") };
+        core::TextTable3D& scores = state.tables.scoreTable;
+        for (int test : { 0, 2 })
+            for (int row = 0; row < 3; ++row) {
+                const QStringList cells { users[row], QStringLiteral("%1 elements per second").arg(294000 - 7000 * row),
+                    QStringLiteral("%1.00% (normal spread)").arg(84 - row), QStringLiteral("16384 MB"),
+                    QStringLiteral("%1 (%2 in all)").arg(3 + row).arg(12 + row), QString() };
+                for (int field = 0; field < cells.size(); ++field)
+                    scores.Cell(test, field, row) = cells[field];
+            }
+        for (int test : { 0, 2 })
+            mainwindow::ShowTestResults(manager, test);
+        manager.ShowPage(1);
+        ok = take(QStringLiteral("scores-sample.png")) && ok;
+        manager.ShowPage(2);
+        ok = take(QStringLiteral("charts-sample.png")) && ok;
+        manager.ShowPage(0);
+    }
+
+    // A theme switch while the program runs: the menu bar and its QuickHelp switch
+    // laid out for the new theme's fonts.
+    {
+        const QString before = state.CurrentThemeName;
+        const appearance::FolderList& themes = manager.ThemeList();
+        for (int i = 0; i < themes.Count(); ++i)
+            if (themes.ChosenName(i) != before) {
+                state.CurrentThemeName = themes.ChosenName(i);
+                break;
+            }
+        manager.ApplyTheme();
+        ok = take(QStringLiteral("theme-switched.png")) && ok;
+        state.CurrentThemeName = before;
+        manager.ApplyTheme();
+    }
 
     if (!options.site.isEmpty()) {
         QTemporaryDir settingsFolder;

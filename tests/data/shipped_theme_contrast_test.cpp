@@ -1,0 +1,192 @@
+// Every text of every control reads at 4.5:1 or better in every shipped theme:
+// the control gallery draws each control in each of its looks, and each visible
+// text is read from the pixels, drawn once with the text and once without, so
+// what is measured is what the user sees (raster modes and pictures included).
+#include "appearance/folder_list.h"
+#include "controls/menu_list.h"
+#include "gallery.h"
+#include "platform/forms/surface.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::forms::Frame;
+using platform::forms::Label;
+using platform::forms::PrimitiveContainer;
+using platform::forms::Surface;
+
+constexpr double Wanted = 4.5;
+const QString GlyphFontName = QStringLiteral("Wingdings 2"); // the check mark of an option box
+
+double Channel(int value)
+{
+    const double v = value / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(QRgb c)
+{
+    return 0.2126 * Channel(qRed(c)) + 0.7152 * Channel(qGreen(c)) + 0.0722 * Channel(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString Hex(QRgb c) { return QColor(c).name(); }
+
+void VisibleLabels(const PrimitiveContainer& container, std::vector<Label*>& out)
+{
+    for (const auto& item : container.Items()) {
+        if (!item->Visible())
+            continue;
+        if (auto* label = dynamic_cast<Label*>(item.get())) {
+            if (!label->Caption().trimmed().isEmpty())
+                out.push_back(label);
+        } else if (auto* frame = dynamic_cast<Frame*>(item.get())) {
+            VisibleLabels(*frame, out);
+        }
+    }
+}
+
+struct Finding {
+    QString where;
+    double ratio;
+};
+
+// Reads each text of control from its pixels: the strongest difference between a
+// text pixel and the same pixel without the text is the contrast the text has.
+void CheckLook(const QString& where, QWidget& control, std::vector<Finding>& low, int& texts)
+{
+    std::vector<Surface*> surfaces;
+    if (auto* own = qobject_cast<Surface*>(&control))
+        surfaces.push_back(own);
+    for (Surface* child : control.findChildren<Surface*>())
+        surfaces.push_back(child);
+    for (Surface* surface : surfaces) {
+        // A disabled control may show its texts faint.
+        if (surface != &control && !surface->isVisibleTo(&control))
+            continue;
+        if (!surface->isEnabled())
+            continue;
+        // A greyed menu entry is disabled by its own flag.
+        if (const auto* item = qobject_cast<controls::MenuList*>(surface); item && !item->Enabled())
+            continue;
+        std::vector<Label*> labels;
+        VisibleLabels(surface->Primitives(), labels);
+        for (size_t n = 0; n < labels.size(); ++n) {
+            Label* label = labels[n];
+            // A layer behind a label of the same text (an embossed heading's shadow)
+            // is part of that label's look, read with it.
+            bool layer = false;
+            for (size_t m = 0; m < n; ++m)
+                layer = layer || labels[m]->Caption() == label->Caption();
+            // A glyph drawn from the symbol font (a check mark) is a picture, not text.
+            if (layer || label->FontName() == GlyphFontName)
+                continue;
+            const QRect inSurface(label->SurfaceOffset(), label->PixelRect().size());
+            const QRect box = QRect(surface->mapTo(&control, inSurface.topLeft()), inSurface.size())
+                                  .intersected(control.rect());
+            if (box.isEmpty())
+                continue;
+            const QImage with = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            label->SetVisible(false);
+            const QImage without = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            label->SetVisible(true);
+            double best = 0;
+            QRgb fore = 0;
+            QRgb back = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const QRgb a = with.pixel(x, y);
+                    const QRgb b = without.pixel(x, y);
+                    if (a == b)
+                        continue;
+                    const double ratio = Contrast(a, b);
+                    if (ratio > best) {
+                        best = ratio;
+                        fore = a;
+                        back = b;
+                    }
+                }
+            if (best == 0)
+                continue; // nothing of it shows (cut off or covered)
+            ++texts;
+            if (best < Wanted)
+                low.push_back({ QStringLiteral("%1, %2 \"%3\": %4 on %5")
+                                    .arg(where, label->Name(), label->Caption().left(40), Hex(fore), Hex(back)),
+                    best });
+        }
+    }
+    // Windowed parts draw with their palette: text on base, selected text on the highlight.
+    for (QWidget* child : control.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&control) || !child->isEnabled())
+            continue;
+        if (!qobject_cast<QLineEdit*>(child) && !qobject_cast<QTextEdit*>(child)
+            && !qobject_cast<QAbstractItemView*>(child))
+            continue;
+        const QPalette& p = child->palette();
+        const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[]
+            = { { QPalette::Text, QPalette::Base }, { QPalette::HighlightedText, QPalette::Highlight } };
+        for (const auto& [text, base] : pairs) {
+            ++texts;
+            const double ratio = Contrast(p.color(text).rgb(), p.color(base).rgb());
+            if (ratio < Wanted)
+                low.push_back({ QStringLiteral("%1, %2 palette: %3 on %4")
+                                    .arg(where, QString::fromLatin1(child->metaObject()->className()),
+                                        p.color(text).name(), p.color(base).name()),
+                    ratio });
+        }
+    }
+}
+
+QString ThemeRoot() { return QStringLiteral(BRONTAL_STAGE_DIR "/share/velmori/engine001/"); }
+
+class ShippedThemeContrast : public ::testing::TestWithParam<QString> { };
+
+TEST_P(ShippedThemeContrast, EveryTextOfEveryControlReadsAtFourAndAHalfToOne)
+{
+    const appearance::FolderList themes = appearance::FolderList::Scan(ThemeRoot());
+    int index = -1;
+    for (int i = 0; i < themes.Count(); ++i)
+        if (themes.Entries()[size_t(i)].folder == GetParam())
+            index = i;
+    ASSERT_GE(index, 0) << "no theme folder " << GetParam().toStdString();
+    gallery::ControlWorld world;
+    ASSERT_TRUE(gallery::ApplyTheme(world, ThemeRoot(), themes.ChosenName(index)));
+
+    std::vector<Finding> low;
+    int texts = 0;
+    gallery::Inspector() = [&](const QString& sheet, const QString& look, QWidget& control) {
+        // The design colours a control has before any theme reaches it are never shown.
+        if (look.contains(QStringLiteral("before its first ResetControl")))
+            return;
+        CheckLook(sheet + QStringLiteral(" / ") + look, control, low, texts);
+    };
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    for (const auto& entry : gallery::Sheets())
+        EXPECT_TRUE(entry.draw(world, out.path())) << entry.name;
+    gallery::Inspector() = nullptr;
+    gallery::DrawnThemeFolder().clear();
+
+    // Every sheet shows text; a check that found none would prove nothing.
+    EXPECT_GT(texts, 100);
+    for (const Finding& finding : low)
+        ADD_FAILURE() << QStringLiteral("%1 (%2:1)").arg(finding.where).arg(finding.ratio, 0, 'f', 2).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ShippedThemeContrast,
+    ::testing::Values(QStringLiteral("daylight"), QStringLiteral("midnight")),
+    [](const auto& info) { return info.param.toStdString(); });
+
+} // namespace
