@@ -3,6 +3,7 @@
 #include "platform/media/media_backend.h"
 #include "platform/media/media_player.h"
 #include "sample_media.h"
+#include "support/staged_codecs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,11 +59,7 @@ QString WriteTemp(const QTemporaryDir& dir, const QString& name, const QByteArra
 }
 
 // Samples made here, small enough to step through quickly.
-QString StageFolder()
-{
-    QString stage = qEnvironmentVariable("BRONTAL_STAGE_DIR");
-    return stage.isEmpty() ? QStringLiteral(BRONTAL_STAGE_DIR) : stage;
-}
+using testsupport::StageFolder;
 
 // The codecs come from the module the program loads, as it is staged beside it.
 class StagedCodecModule : public ::testing::Environment {
@@ -70,10 +67,7 @@ public:
     void SetUp() override
     {
         QString error;
-        MediaBackend* backend =
-            LoadBackendModule(StageFolder() + QStringLiteral("/lib/brontal/") + BackendModuleName, error);
-        ASSERT_NE(backend, nullptr) << error.toStdString();
-        UseBackend(backend);
+        ASSERT_TRUE(testsupport::UseStagedCodecs(error)) << error.toStdString();
     }
 };
 const auto* const stagedCodecs = ::testing::AddGlobalTestEnvironment(new StagedCodecModule);

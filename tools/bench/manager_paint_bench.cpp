@@ -35,7 +35,7 @@ struct FilledWindow {
         state.tables.scoreTable.Reset(24, 6, ScoreRows);
         for (int test = 0; test < 24; ++test) {
             for (int row = 0; row < ScoreRows; ++row) {
-                auto& cell = [&](int field) -> QString& { return state.tables.scoreTable.Cell(test, field, row); };
+                auto cell = [&](int field) -> QString& { return state.tables.scoreTable.Cell(test, field, row); };
                 cell(0) = users[(row + test) % Users];
                 cell(1) = QString::number(294000 + (row * 3719 + test * 101) % 90000) + " elements/s";
                 cell(2) = QString::number(80 + row % 20) + ".00% (normal)";
