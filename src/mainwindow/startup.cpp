@@ -5,7 +5,9 @@
 #include "core/file_helpers.h"
 #include "core/key_value.h"
 #include "core/registry_access.h"
+#include "platform/media/media_backend.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace mainwindow {
@@ -72,6 +74,9 @@ void Startup::OnInitialize()
 void Startup::OnLoad()
 {
     core::InitAppGlobals(state.core, screen, [this] { return window.MeasureFrameWidth(); });
+    // The media codecs are loaded from the installation when first needed.
+    platform::media::SetBackendModulePath(QDir::cleanPath(state.core.programFolder +
+        QStringLiteral("../../lib/brontal/") + QLatin1String(platform::media::BackendModuleName)));
     core::ResetSharedTables(state.tables, core::FullReset, window.SocketCount());
     network.FindLocalAddresses();
     core::Registry& registry = settings.Registry();

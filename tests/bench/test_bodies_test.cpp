@@ -5,6 +5,7 @@
 #include "bench/platform_devices.h"
 #include "bench/test_bodies.h"
 #include "sample_media.h"
+#include "support/staged_codecs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -908,6 +909,7 @@ public:
 TEST_F(Bodies, TheSampleMediaPlayAndStepOnTheRealPlayer)
 {
     QString error;
+    ASSERT_TRUE(testsupport::UseStagedCodecs(error)) << error.toStdString();
     ASSERT_TRUE(samples::WriteSamples(temp.path() + QStringLiteral("/data/samples"), error))
         << error.toStdString();
     programFolder = temp.path() + QStringLiteral("/");

@@ -109,4 +109,20 @@ TEST_F(InstalledTree, SoftwareCentresFindTheProgram)
     EXPECT_EQ(release.match(text).captured(1), QStringLiteral(PROJECT_VERSION_TEXT));
 }
 
+// The media codecs are a module beside the program, loaded when media is first
+// played: the program itself starts without FFmpeg and Qt Multimedia.
+TEST_F(InstalledTree, ProgramStartsWithoutTheMediaCodecsWhichLieBesideIt)
+{
+    const QString usr = destination->path() + QStringLiteral("/usr/");
+    const QString module = usr + QStringLiteral("lib/brontal/libbrontal-media.so");
+    ASSERT_TRUE(QFileInfo(module).isFile());
+    const Outcome program = RunProgram(QStringLiteral("objdump"), { QStringLiteral("-p"), usr + QStringLiteral("bin/brontal") });
+    ASSERT_EQ(program.exitCode, 0) << program.output.toStdString();
+    EXPECT_TRUE(program.output.contains(QStringLiteral("NEEDED")));
+    for (const char* library : { "libavformat", "libavcodec", "libswscale", "libQt6Multimedia" })
+        EXPECT_FALSE(program.output.contains(QLatin1String(library))) << library;
+    const Outcome codecs = RunProgram(QStringLiteral("objdump"), { QStringLiteral("-p"), module });
+    EXPECT_TRUE(codecs.output.contains(QStringLiteral("libavformat"))) << codecs.output.toStdString();
+}
+
 } // namespace

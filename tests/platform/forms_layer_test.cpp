@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -278,6 +279,49 @@ TEST_F(FormsLayer, LongLabelShowsTheSameLinesAsOneHoldingOnlyThoseShown)
     fill(shown, lines.mid(40, 4).join(QChar(13)), 0);
     EXPECT_EQ(surface.grab().toImage(), shown.grab().toImage());
 }
+
+// Lines are laid out once and kept: a label that was drawn and then changed
+// draws what a label given the changed look from the start draws.
+struct LabelChange {
+    const char* name;
+    std::function<void(Label&)> change;
+};
+
+class LaidOutLines : public ::testing::TestWithParam<LabelChange> {};
+
+TEST_P(LaidOutLines, FollowWhatChangesAfterTheFirstPaint)
+{
+    platform::text::TextMeasurer measurer { 15.0 };
+    auto make = [&](Surface& target) -> Label& {
+        target.resize(160, 60);
+        target.SetBackColor(QColor(255, 255, 255));
+        Label& label = target.AddLabel("label");
+        label.SetFont(QStringLiteral("DejaVu Sans"));
+        label.SetCaption(QStringLiteral("first line") + QChar(13) + QStringLiteral("second"));
+        label.Move(30, 30, 2000, 700);
+        return label;
+    };
+    Recorder changed(measurer);
+    Label& drawn = make(changed);
+    changed.grab(); // lays the lines out
+    GetParam().change(drawn);
+    Recorder fresh(measurer);
+    GetParam().change(make(fresh));
+    EXPECT_EQ(changed.grab().toImage(), fresh.grab().toImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LaidOutLines,
+    ::testing::Values(
+        LabelChange { "Caption", [](Label& l) { l.SetCaption(QStringLiteral("other") + QChar(13) + QStringLiteral("words")); } },
+        LabelChange { "ShorterCaption", [](Label& l) { l.SetCaption(QStringLiteral("one")); } },
+        LabelChange { "Font", [](Label& l) { l.SetFont(QStringLiteral("Liberation Sans"), true, 12); } },
+        LabelChange { "Underline", [](Label& l) { l.SetUnderline(true); } },
+        LabelChange { "Centred", [](Label& l) { l.SetAlignment(TextAlign::Center); } },
+        LabelChange { "RightAfterNarrowing", [](Label& l) {
+            l.SetAlignment(TextAlign::Right);
+            l.SetWidth(1200);
+        } }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormsLayer, UnderlineDrawsBelowTheTextAndMeasuresNothing)
 {

@@ -1,7 +1,9 @@
 // The media player on generated samples and on malformed files, with a fake
 // sound output and a hand-moved clock.
+#include "platform/media/media_backend.h"
 #include "platform/media/media_player.h"
 #include "sample_media.h"
+#include "support/staged_codecs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,6 +59,19 @@ QString WriteTemp(const QTemporaryDir& dir, const QString& name, const QByteArra
 }
 
 // Samples made here, small enough to step through quickly.
+using testsupport::StageFolder;
+
+// The codecs come from the module the program loads, as it is staged beside it.
+class StagedCodecModule : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(testsupport::UseStagedCodecs(error)) << error.toStdString();
+    }
+};
+const auto* const stagedCodecs = ::testing::AddGlobalTestEnvironment(new StagedCodecModule);
+
 constexpr int VideoWidth = 64, VideoHeight = 48, VideoFrames = 12, VideoRate = 25;
 
 class MediaPlayerTest : public ::testing::Test {
@@ -97,10 +112,7 @@ protected:
 
 TEST_F(MediaPlayerTest, StagedSamplesOpenWithTheirLengths)
 {
-    QString stage = qEnvironmentVariable("BRONTAL_STAGE_DIR");
-    if (stage.isEmpty())
-        stage = QStringLiteral(BRONTAL_STAGE_DIR);
-    const QString folder = stage + QStringLiteral("/share/brontal/data/samples/");
+    const QString folder = StageFolder() + QStringLiteral("/share/brontal/data/samples/");
 
     player.SetDeviceType(QStringLiteral("Waveaudio"));
     player.SetTimeFormat(TimeFormat::Milliseconds);
@@ -281,6 +293,21 @@ TEST(QtAudioOutputTest, PlaysThroughOnTheDefaultDeviceOrStartsNothingWithoutOne)
     EXPECT_FALSE(output.IsPlaying());
     EXPECT_EQ(output.PlayedMs(), 0);
     EXPECT_FALSE(output.Start(22050, 1, pcm, pcm.size())) << "a start at the end";
+}
+
+// A module that is missing, or a library that is not a codec module, is refused
+// with its reason, and nothing of it is called.
+TEST(CodecModuleTest, WhatIsNoCodecModuleIsRefusedWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString notALibrary = WriteTemp(dir, QStringLiteral("libfake.so"), QByteArray("not a library"));
+    for (const QString& path : {dir.filePath(QStringLiteral("missing.so")), notALibrary,
+             QStringLiteral("libbz2.so.1.0")}) {
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        EXPECT_EQ(LoadBackendModule(path, error), nullptr);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("the media codecs cannot be loaded"))) << error.toStdString();
+    }
 }
 
 TEST_F(MediaPlayerTest, RefusesCommandsItCannotDo)

@@ -1,39 +1,97 @@
 // Cost of one full repaint of the main window at 1920 x 1080 with the daylight
-// theme and the English texts, drawn offscreen into a reused image.
+// theme and the English texts, drawn offscreen into a reused image, on each of
+// its six pages filled as after an evening's use: fifty score rows for every
+// test, a hundred chat lines, a session of eight users.
 #include "appearance/language_files.h"
+#include "controls/chatter_box.h"
+#include "core/shared_tables.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/result_views.h"
 #include "widget_paint.h"
 
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
-void BM_PaintMainWindow1920x1080(benchmark::State& benchState)
-{
-    const QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
-    mainwindow::BrontalState state;
-    state.core.pixelTwips = core::ComputePixelTwips(15.0);
-    state.core.screenExtent = { (1920 + 8) * 15, 1080 * 15 };
-    state.core.programFolder = stage + QStringLiteral("/share/brontal/");
-    state.core.systemFolder = stage + QStringLiteral("/share/");
-    state.tables.scoreTable.Reset(24, 6, 3);
-    state.window.WindowTitle = QStringLiteral("Brontal");
-    state.CurrentThemeName = QStringLiteral("daylight/");
+constexpr int ScoreRows = 50;
+constexpr int ChatLines = 100;
+constexpr int Users = 8;
 
-    mainwindow::Manager manager(state);
-    manager.ApplyTheme();
+struct FilledWindow {
+    FilledWindow()
+    {
+        const QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
+        state.core.pixelTwips = core::ComputePixelTwips(15.0);
+        state.core.screenExtent = { (1920 + 8) * 15, 1080 * 15 };
+        state.core.programFolder = stage + QStringLiteral("/share/brontal/");
+        state.core.systemFolder = stage + QStringLiteral("/share/");
+        state.window.WindowTitle = QStringLiteral("Brontal");
+        state.CurrentThemeName = QStringLiteral("daylight/");
+        const QStringList users { "Alice", "Bob", "Carol", "Dmitri", "Eve", "Frank", "Grace", "Heidi" };
+        core::ResetSharedTables(state.tables, core::FullReset);
+        state.tables.scoreTable.Reset(24, 6, ScoreRows);
+        for (int test = 0; test < 24; ++test) {
+            for (int row = 0; row < ScoreRows; ++row) {
+                auto cell = [&](int field) -> QString& { return state.tables.scoreTable.Cell(test, field, row); };
+                cell(0) = users[(row + test) % Users];
+                cell(1) = QString::number(294000 + (row * 3719 + test * 101) % 90000) + " elements/s";
+                cell(2) = QString::number(80 + row % 20) + ".00% (normal)";
+                cell(3) = QString::number(40 + row % 60) + "% of 16384 MB";
+                cell(4) = QString::number(row % 30) + " (" + QString::number(row % 90) + " in all)";
+                cell(5) = test >= 7 && test <= 12 ? "/ (root)" : "";
+            }
+        }
+        core::TextTable& hardware = state.tables.hardwareTable;
+        for (int user = 0; user < Users; ++user) {
+            hardware.Cell(0, user) = users[user];
+            hardware.Cell(1, user) = "Debian GNU/Linux 12 (bookworm) 6.1.0-28-amd64";
+            hardware.Cell(2, user) = "Processor Model 9" + QString::number(user) + " Eight-Core";
+            hardware.Cell(3, user) = QString::number(2400 + user * 200) + " MHz";
+            hardware.Cell(4, user) = "16384 MB";
+            hardware.Cell(5, user) = "the machine by the window";
+            state.tables.userTable.Cell(0, user) = users[user];
+        }
+        window = std::make_unique<mainwindow::Manager>(state);
+        window->ApplyTheme();
+        window->LoadAndApplyLanguage();
+        window->ShowAboutInfo();
+        window->resize(1920, 1080);
+        window->show();
+        for (int test = 0; test < 24; ++test)
+            mainwindow::ShowTestResults(*window, test);
+        window->ShowUserLists();
+        core::TextTable& chat = state.tables.chatTable;
+        for (int line = 0; line < ChatLines; ++line) {
+            core::AddRow(chat);
+            chat.Cell(0, chat.LastRow()) = users[line % Users];
+            chat.Cell(1, chat.LastRow()) = "line " + QString::number(line) + " of the evening's chat, all is well here";
+        }
+        if (!window->ChatterBox.empty())
+            window->ChatterBox[0]->Submit_Data_Array(chat);
+    }
+
+    mainwindow::BrontalState state;
+    std::unique_ptr<mainwindow::Manager> window;
+};
+
+FilledWindow& Filled()
+{
+    static FilledWindow filled;
+    return filled;
+}
+
+void BM_PaintPage1920x1080(benchmark::State& benchState)
+{
+    FilledWindow& filled = Filled();
+    mainwindow::Manager& manager = *filled.window;
     if (!manager.ThemeFolder().endsWith(QStringLiteral("/daylight/"))) {
         benchState.SkipWithError("the daylight theme is not staged; build the stage first");
         return;
     }
-    manager.LoadAndApplyLanguage();
-    manager.ShowAboutInfo();
-
-    manager.resize(1920, 1080);
-    manager.show();
-    manager.ShowPage(0);
+    manager.ShowPage(int(benchState.range(0)));
     manager.Form_Resize_Now();
     manager.Check_Explorer_Frames();
     QApplication::processEvents();
@@ -48,6 +106,6 @@ void BM_PaintMainWindow1920x1080(benchmark::State& benchState)
     for (auto _ : benchState)
         PaintInto(manager, image);
 }
-BENCHMARK(BM_PaintMainWindow1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintPage1920x1080)->DenseRange(0, 5)->ArgName("page")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/compressed_buffers.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "paired_ratio.h"
 
 #include <chrono>
 
@@ -34,14 +35,16 @@ constexpr int Rows = core::ScoreLinesCeiling;
 // A long evening's chat: as many lines as fit beside the score rows in one file.
 constexpr int ChatLines = 4000;
 
+// The full document, or 1/divisor of its score rows and chat lines.
 struct FullDocument {
-    FullDocument()
+    explicit FullDocument(int divisor = 1)
         : scores(24, 6, Rows)
         , chat(2, 1)
     {
         const QStringList users{"Alice", "Bob", "Carol", "Dmitri", "Eve", "Frank"};
+        const int rows = Rows / divisor;
         for (int test = 0; test < 24; ++test) {
-            for (int row = 0; row < Rows; ++row) {
+            for (int row = 0; row < rows; ++row) {
                 scores.Cell(test, 0, row) = users[(row + test) % users.size()];
                 scores.Cell(test, 1, row) = QString::number(1000 + (row * 37 + test) % 9000) + " it/s";
                 scores.Cell(test, 2, row) = QString::number(80 + row % 20) + ".25% (normal)";
@@ -50,7 +53,7 @@ struct FullDocument {
                 scores.Cell(test, 5, row) = test >= 7 && test <= 12 ? "/ (root)" : "";
             }
         }
-        for (int line = 0; line < ChatLines; ++line) {
+        for (int line = 0; line < ChatLines / divisor; ++line) {
             core::AddRow(chat);
             chat.Cell(0, chat.LastRow()) = users[line % users.size()];
             chat.Cell(1, chat.LastRow()) = "line " + QString::number(line) + " of the evening's chat, all fine";
@@ -74,12 +77,17 @@ FullDocument& Document()
     return document;
 }
 
-QByteArray DocumentBytes()
+QByteArray DocumentBytes(FullDocument& document)
 {
     SilentUi ui;
     QByteArray bytes;
-    core::TextToBytes(bench::BuildResultsText(Document().Context(ui)), bytes);
+    core::TextToBytes(bench::BuildResultsText(document.Context(ui)), bytes);
     return bytes;
+}
+
+QByteArray DocumentBytes()
+{
+    return DocumentBytes(Document());
 }
 
 void SaveFullDocument(benchmark::State& state)
@@ -235,21 +243,26 @@ void RunBzip2Files(const QString& program, const QStringList& arguments, const Q
     process.waitForFinished(60000);
 }
 
-// The whole comparison in one run: each iteration saves and opens the document,
-// then has the bzip2 program compress (-9) and decompress (-d) the same text, file
-// to file; "ratio" is our time over the program's (wall clock, process starts
-// included), "open_ratio" opening alone over decompressing alone.
+// The whole comparison, at 1/16, 1/4 and the full size of the document: pairs
+// taken in turn, each one our save plus open against the bzip2 program's
+// compress (-9) plus decompress (-d) of the same text, file to file. Our side is
+// warm: it runs in this process, whose code and tables are loaded, after one
+// untimed save and open. The bzip2 side starts a new process for every call
+// (its binary and the files are in the page cache, nothing else carries over).
+// "ratio" is the median of ours over theirs, with the spread of the pairs.
 void SaveOpenVersusBzip2(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     const QString program = Bzip2Program(state);
     if (program.isEmpty())
         return;
+    const int divisor = int(state.range(0));
+    FullDocument document(divisor);
     QTemporaryDir dir;
     const QString path = dir.filePath("full.bnt");
     SilentUi ui;
-    auto saveContext = Document().Context(ui);
-    const QByteArray text = DocumentBytes();
+    auto saveContext = document.Context(ui);
+    const QByteArray text = DocumentBytes(document);
     const QString textPath = dir.filePath("full.txt");
     const QString compressedPath = dir.filePath("full.txt.bz2");
     const QString outputPath = dir.filePath("out");
@@ -261,43 +274,41 @@ void SaveOpenVersusBzip2(benchmark::State& state)
         }
     }
     RunBzip2Files(program, {"-9", "-c"}, textPath, compressedPath);
-    std::chrono::duration<double> save {}, open {}, compress {}, decompress {};
-    for (auto _ : state) {
+    auto saveAndOpen = [&]() -> double {
         core::TextTable3D scores(24, 6, Rows);
         const core::TextTable chat(2, 1);
         QString fileName, password, lastSavePath;
         SilentUi openUi;
-        bench::ResultsFileContext openContext{scores,       chat, fileName, password, lastSavePath, Document().texts,
-                                              Document().version, 9, openUi};
+        bench::ResultsFileContext openContext{scores, chat, fileName, password, lastSavePath, document.texts,
+                                              document.version, 9, openUi};
         const auto t0 = Clock::now();
-        const bool saved = bench::SaveResultsFile(path, saveContext);
+        const bool whole = bench::SaveResultsFile(path, saveContext)
+            && bench::OpenResultsFile(path, openContext) == bench::OpenOutcome::Opened;
         const auto t1 = Clock::now();
-        const bool opened = bench::OpenResultsFile(path, openContext) == bench::OpenOutcome::Opened;
-        const auto t2 = Clock::now();
+        return whole ? std::chrono::duration<double>(t1 - t0).count() : -1;
+    };
+    auto bzip2 = [&] {
+        const auto t0 = Clock::now();
         RunBzip2Files(program, {"-9", "-c"}, textPath, outputPath);
-        const auto t3 = Clock::now();
         RunBzip2Files(program, {"-d", "-c"}, compressedPath, outputPath);
-        const auto t4 = Clock::now();
-        if (!saved || !opened) {
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    if (saveAndOpen() < 0) {
+        state.SkipWithError("the document did not save and open whole");
+        return;
+    }
+    const std::string label = "1/" + std::to_string(divisor) + " size, save+open (warm) / bzip2 -9 + -d (new processes)";
+    for (auto _ : state) {
+        const PairedRatio pairs = TakePairs(9, saveAndOpen, bzip2, label.c_str());
+        if (pairs.ratios.empty()) {
             state.SkipWithError("the document did not save and open whole");
             break;
         }
-        save += t1 - t0;
-        open += t2 - t1;
-        compress += t3 - t2;
-        decompress += t4 - t3;
-        state.SetIterationTime(std::chrono::duration<double>(t4 - t0).count());
+        ReportPairs(state, pairs, "ours_s", "bzip2_s");
     }
-    const double n = double(std::max<int64_t>(state.iterations(), 1));
-    auto ratio = [](auto a, auto b) { return b.count() > 0 ? a.count() / b.count() : 0.0; };
-    state.counters["save_ms"] = save.count() * 1000 / n;
-    state.counters["open_ms"] = open.count() * 1000 / n;
-    state.counters["bzip2_9_ms"] = compress.count() * 1000 / n;
-    state.counters["bzip2_d_ms"] = decompress.count() * 1000 / n;
-    state.counters["open_ratio"] = ratio(open, decompress);
-    state.counters["ratio"] = ratio(save + open, compress + decompress);
     state.counters["text_bytes"] = double(text.size());
+    state.SetLabel("ours warm in this process; bzip2 a new process per call");
 }
-BENCHMARK(SaveOpenVersusBzip2)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+BENCHMARK(SaveOpenVersusBzip2)->Arg(16)->Arg(4)->Arg(1)->ArgName("divisor")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

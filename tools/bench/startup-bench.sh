@@ -1,52 +1,73 @@
 #!/usr/bin/env bash
-# Launch figures of Brontal, run by hand after a build:
-#   tools/bench/startup-bench.sh [BUILD_DIR] [RUNS]
-# Starts build/stage/bin/brontal under its own Xvfb (fresh settings each run) and
-# prints, per run, the milliseconds from launch until its first window (the
-# splash) is on screen, and its resident memory once it has been idle for 3 s
-# after the hand-over to the main window.
+# Start-up figures of Brontal against a bare Qt widgets window, run by hand after a build:
+#   tools/bench/startup-bench.sh [BUILD_DIR] [PAIRS] [CPUS]
+# Both programs run under one private Xvfb, in interleaved pairs whose order
+# alternates, each start with a home, settings and data folder of its own that
+# is new (so nothing is cached between starts), pinned to CPUS (default 0,1).
+# first-map times each from its start to the map event of its first top-level
+# window and reads its resident (RSS) and proportional (PSS) memory once it
+# has been idle for 4 s (Brontal hands over to its main window after one).
+# Prints every pair, then the ratios Brontal / bare window as medians with
+# their spread (lowest-highest of the pairs) and the load before and after.
 set -euo pipefail
 
-BUILD_DIR=${1:-build}
-RUNS=${2:-5}
-APP=$(realpath "$BUILD_DIR/stage/bin/brontal")
+BUILD_DIR=$(realpath "${1:-build}")
+PAIRS=${2:-9}
+CPUS=${3:-0,1}
+BRONTAL="$BUILD_DIR/stage/bin/brontal"
+BARE="$BUILD_DIR/tools/bench/bare-window"
+FIRST_MAP="$BUILD_DIR/tools/bench/first-map"
+IDLE_MS=4000
+
+for tool in "$BRONTAL" "$BARE" "$FIRST_MAP"; do
+  [ -x "$tool" ] || { echo "startup-bench: $tool is missing: build first" >&2; exit 1; }
+done
 
 if [ "${BRONTAL_BENCH_INNER:-}" != 1 ]; then
   export BRONTAL_BENCH_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$BUILD_DIR" "$RUNS"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-
-# True once a top-level window of the program is mapped and viewable.
-shown() {
-  local id
-  for id in $(xwininfo -root -children 2>/dev/null | awk '/\("brontal" "Brontal"\)/ {print $1}'); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'; then
-      return 0
-    fi
-  done
-  return 1
+# One start of PROGRAM in a new home; prints "ms rss_kb pss_kb".
+start_once() {
+  local home result
+  home=$(mktemp -d)
+  mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  result=$(HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+    XDG_RUNTIME_DIR=$home/runtime taskset -c "$CPUS" "$FIRST_MAP" "$IDLE_MS" "$1" 2>/dev/null || echo "- - -")
+  rm -rf "$home"
+  echo "$result"
 }
 
-printf '%-5s %12s %12s\n' run first_ms idle_rss_kb
-for run in $(seq 1 "$RUNS"); do
-  home=$(mktemp -d)
-  start=$(now_ms)
-  XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data "$APP" >/dev/null 2>&1 &
-  pid=$!
-  first=""
-  for _ in $(seq 1 2000); do
-    if shown; then
-      first=$(( $(now_ms) - start ))
-      break
-    fi
-    sleep 0.005
-  done
-  sleep 4 # hand-over after one second, then idle
-  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo "?")
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  rm -rf "$home"
-  printf '%-5s %12s %12s\n' "$run" "${first:-none}" "$rss"
+# Median and spread of the numbers on standard input: "median (lowest-highest)".
+summary() {
+  sort -g | awk 'NF { v[++n] = $1 } END {
+    if (n == 0) { print "none"; exit }
+    m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    printf "%.2f (%.2f-%.2f)\n", m, v[1], v[n] }'
+}
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+launch=() rss=() pss=()
+printf '%-5s %-12s %10s %10s %10s   %10s %10s %10s\n' pair first brontal_ms rss_kb pss_kb bare_ms rss_kb pss_kb
+for pair in $(seq 1 "$PAIRS"); do
+  if (( pair % 2 )); then
+    b=$(start_once "$BRONTAL"); w=$(start_once "$BARE"); first=brontal
+  else
+    w=$(start_once "$BARE"); b=$(start_once "$BRONTAL"); first=bare
+  fi
+  read -r bms brss bpss <<<"$b"
+  read -r wms wrss wpss <<<"$w"
+  printf '%-5s %-12s %10s %10s %10s   %10s %10s %10s\n' "$pair" "$first" "$bms" "$brss" "$bpss" "$wms" "$wrss" "$wpss"
+  if [ "$bms" != - ] && [ "$wms" != - ]; then
+    launch+=("$(awk -v a="$bms" -v b="$wms" 'BEGIN { print a / b }')")
+    rss+=("$(awk -v a="$brss" -v b="$wrss" 'BEGIN { print a / b }')")
+    pss+=("$(awk -v a="$bpss" -v b="$wpss" 'BEGIN { print a / b }')")
+  fi
 done
+echo
+echo "launch to first window, Brontal / bare window: $(printf '%s\n' "${launch[@]}" | summary)"
+echo "idle memory (RSS), Brontal / bare window:      $(printf '%s\n' "${rss[@]}" | summary)"
+echo "idle memory (PSS), Brontal / bare window:      $(printf '%s\n' "${pss[@]}" | summary)"
+echo "load average: before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg); cpus $CPUS; ${#launch[@]} of $PAIRS pairs"

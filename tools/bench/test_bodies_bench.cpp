@@ -18,6 +18,7 @@
 // Run by hand: build/tools/bench/test_bodies_bench
 #include "bench/platform_devices.h"
 #include "bench/test_bodies.h"
+#include "platform/media/media_backend.h"
 #include "core/text_helpers.h"
 #include "mainwindow/engine.h"
 #include "paired_ratio.h"
@@ -325,6 +326,8 @@ void WaveTest(benchmark::State& state)
 {
     World world;
     world.programFolder = QStringLiteral(BRONTAL_STAGE_DIR "/share/brontal/");
+    platform::media::SetBackendModulePath(QStringLiteral(BRONTAL_STAGE_DIR "/lib/brontal/") +
+        QLatin1String(platform::media::BackendModuleName));
     platform::media::QtAudioOutput audio;
     platform::media::MediaPlayer player(audio);
     bench::PlayerDevice device(player);

@@ -413,6 +413,7 @@ const QStringList& Label::DrawnLines() const
     if (linesStale) {
         drawnLines = platform::text::LabelLines(DrawnText(caption));
         linesStale = false;
+        laidOutLines.clear();
     }
     return drawnLines;
 }
@@ -444,8 +445,6 @@ void Label::Paint(QPainter& painter) const
     painter.setPen(foreColor);
     const int lineHeight = QFontMetrics(font).height();
     const QStringList& lines = DrawnLines();
-    int flags = Qt::TextSingleLine | Qt::AlignTop;
-    flags |= align == TextAlign::Center ? Qt::AlignHCenter : align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
     painter.setClipRect(box, Qt::IntersectClip);
     // Only the lines that can show are drawn: a long label (a chat log) mostly lies
     // outside its control.
@@ -457,13 +456,31 @@ void Label::Paint(QPainter& painter) const
     const qsizetype last = std::min<qsizetype>(
         lines.size() - 1, qsizetype(std::floor((std::min(shown.bottom(), box.bottom() + 1.0) - box.top()) / lineHeight)));
     const QFontMetrics metrics(font);
+    if (laidOutFont != font || qsizetype(laidOutLines.size()) != lines.size()) {
+        laidOutLines.assign(size_t(lines.size()), QStaticText());
+        laidOutFont = font;
+    }
     // The access key can only stand in the first line.
     const qsizetype accessKey = AccessKeyIndex();
     for (qsizetype i = first; i <= last; ++i) {
         const int y = box.top() + int(i) * lineHeight;
         const QRect lineBox(box.left(), y, box.width(), lineHeight);
         const QString& line = lines.at(i);
-        painter.drawText(lineBox, flags, line);
+        QStaticText& laidOut = laidOutLines[size_t(i)];
+        if (laidOut.text().isEmpty() && !line.isEmpty()) {
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.setText(line);
+            laidOut.prepare(painter.worldTransform(), font);
+        }
+        // Placed as a one-line text box places it: at the top, and across the
+        // box by the line's own width.
+        qreal x = lineBox.left();
+        if (align == TextAlign::Center)
+            x += (lineBox.width() - laidOut.size().width()) / 2;
+        else if (align == TextAlign::Right)
+            x += lineBox.width() - laidOut.size().width();
+        if (!line.isEmpty())
+            painter.drawStaticText(QPointF(x, y), laidOut);
         if (i == 0 && accessKey >= 0 && accessKey < line.size()) {
             const int lineWidth = metrics.horizontalAdvance(line);
             int x = lineBox.left();

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -175,6 +176,10 @@ private:
     TextAlign align = TextAlign::Left;
     mutable QStringList drawnLines;
     mutable bool linesStale = true;
+    // Lines laid out once when first drawn, kept until the text or the font
+    // changes: a list of thousands of rows is shaped only where it shows.
+    mutable std::vector<QStaticText> laidOutLines;
+    mutable QFont laidOutFont;
 };
 
 enum class ShapeKind { Rectangle, RoundedRectangle, RoundedSquare };

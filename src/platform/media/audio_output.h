@@ -1,13 +1,10 @@
 // Where the media player's sound goes: a small interface, so the player can
 // be driven in tests by a fake, and the real output on the system's default
-// audio device through Qt.
+// audio device.
 #pragma once
 
 #include <QByteArray>
 #include <memory>
-
-class QAudioSink;
-class QBuffer;
 
 namespace platform::media {
 
@@ -26,7 +23,8 @@ public:
     virtual qint64 PlayedMs() const = 0;
 };
 
-// The default audio device of the system (QAudioSink).
+// The default audio device of the system. The sound stack is reached through
+// the codec backend, loaded the first time the device is asked for.
 class QtAudioOutput final : public AudioOutput {
 public:
     QtAudioOutput();
@@ -39,11 +37,10 @@ public:
     qint64 PlayedMs() const override;
 
 private:
-    std::unique_ptr<QAudioSink> sink;
-    std::unique_ptr<QBuffer> buffer;
-    int sinkRate = 0;
-    int sinkChannels = 0;
-    qint64 soundMs = 0; // the length of the sound handed to the last Start
+    AudioOutput* Device() const;
+
+    mutable std::unique_ptr<AudioOutput> device;
+    mutable bool tried = false;
 };
 
 } // namespace platform::media

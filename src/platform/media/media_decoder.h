@@ -1,7 +1,7 @@
-// Reading and decoding of wave-audio and AVI files with FFmpeg, from any open
-// random-access QIODevice. Files go through the RIFF layout check first and are
-// opened only with the demuxer of their kind, so a malformed file is refused
-// with a reason instead of being guessed at.
+// Reading and decoding of wave-audio and AVI files, from any open random-access
+// QIODevice, through the codec backend (FFmpeg). Files go through the RIFF
+// layout check first and are opened only with the demuxer of their kind, so a
+// malformed file is refused with a reason instead of being guessed at.
 #pragma once
 
 #include <QByteArray>
@@ -29,6 +29,20 @@ inline constexpr qint64 MaxWaveBytes = 256LL * 1024 * 1024;
 // False with the reason in error when the file holds no usable sound.
 bool DecodeWave(QIODevice& device, WaveData& wave, QString& error);
 
+// A frame-by-frame decoder of the first video stream of an AVI file, as the
+// codec backend provides it.
+class VideoDecoding {
+public:
+    virtual ~VideoDecoding() = default;
+    virtual bool Open(std::unique_ptr<QIODevice> device, QString& error) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual qint64 FrameCount() const = 0;
+    virtual double FramesPerSecond() const = 0;
+    virtual bool ReadFrame(QImage& frame) = 0;
+    virtual bool Rewind() = 0;
+};
+
 // Frame-by-frame reader of the first video stream of an AVI file.
 class VideoReader {
 public:
@@ -52,8 +66,7 @@ public:
     bool Rewind();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
+    std::unique_ptr<VideoDecoding> d;
 };
 
 } // namespace platform::media

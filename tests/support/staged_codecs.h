@@ -1,0 +1,28 @@
+// The media codecs for tests that play or decode real files: the module the
+// program loads, as the build stages it beside the program.
+#pragma once
+
+#include "platform/media/media_backend.h"
+
+#include <QString>
+
+namespace testsupport {
+
+inline QString StageFolder()
+{
+    const QString stage = qEnvironmentVariable("BRONTAL_STAGE_DIR");
+    return stage.isEmpty() ? QStringLiteral(BRONTAL_STAGE_DIR) : stage;
+}
+
+// Loads the staged codec module and hands it to the media layer; false with
+// the reason when it cannot be loaded.
+inline bool UseStagedCodecs(QString& error)
+{
+    platform::media::MediaBackend* backend = platform::media::LoadBackendModule(
+        StageFolder() + QStringLiteral("/lib/brontal/") + QLatin1String(platform::media::BackendModuleName), error);
+    if (backend)
+        platform::media::UseBackend(backend);
+    return backend != nullptr;
+}
+
+} // namespace testsupport

@@ -1,0 +1,112 @@
+// first-map IDLE_MS PROGRAM [ARGUMENT...]: starts PROGRAM on the current X display and
+// prints, on one line, the milliseconds from the start until its first top-level
+// window is mapped (the map event itself, not a poll), then its resident and
+// proportional set sizes in KiB once it has run IDLE_MS more milliseconds; the
+// program is then ended. Start-up bench of tools/bench/startup-bench.sh.
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Rss and Pss of a process, in KiB, from /proc/PID/smaps_rollup.
+bool ReadMemory(pid_t pid, long& rssKb, long& pssKb)
+{
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    rssKb = pssKb = -1;
+    while (std::getline(rollup, line)) {
+        long value = 0;
+        if (std::sscanf(line.c_str(), "Rss: %ld kB", &value) == 1)
+            rssKb = value;
+        else if (std::sscanf(line.c_str(), "Pss: %ld kB", &value) == 1)
+            pssKb = value;
+    }
+    return rssKb >= 0 && pssKb >= 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fputs("usage: first-map IDLE_MS PROGRAM [ARGUMENT...]\n", stderr);
+        return 2;
+    }
+    const int idleMs = std::atoi(argv[1]);
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fputs("first-map: no X display\n", stderr);
+        return 1;
+    }
+    // Every window mapped as a child of the root (a top-level window, or the
+    // frame a window manager puts around one) reports to us.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+    // A round trip: the mask is in force before the program starts.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[2], nullptr, nullptr, argv + 2, environ) != 0) {
+        std::fprintf(stderr, "first-map: cannot start %s: %s\n", argv[2], std::strerror(errno));
+        return 1;
+    }
+    double mapMs = -1;
+    const int fd = xcb_get_file_descriptor(connection);
+    while (mapMs < 0) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+            free(event);
+            if (mapped) {
+                mapMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                break;
+            }
+        }
+        if (mapMs >= 0)
+            break;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            std::fputs("first-map: the program ended before showing a window\n", stderr);
+            return 1;
+        }
+        pollfd wait = { fd, POLLIN, 0 };
+        poll(&wait, 1, 100);
+        if (std::chrono::duration<double>(Clock::now() - start).count() > 60) {
+            std::fputs("first-map: no window within 60 s\n", stderr);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return 1;
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, idleMs)));
+    long rssKb = -1, pssKb = -1;
+    ReadMemory(pid, rssKb, pssKb);
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    xcb_disconnect(connection);
+    std::printf("%.1f %ld %ld\n", mapMs, rssKb, pssKb);
+    return 0;
+}
