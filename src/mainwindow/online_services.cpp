@@ -56,11 +56,13 @@ OnlineNetworkServices::OnlineNetworkServices(
     Manager& window, core::Registry& registry, platform::mail::MailSender* sender)
     : OfflineNetworkServices(window.State().network)
     , window(window)
+    , webWait(window)
     , registry(registry)
     , settings(network::ReadOnlineSettings(registry, qEnvironmentVariable("BRONTAL_SITE")))
     , mailSender(sender)
 {
     BrontalState& state = window.State();
+    window.WebTransfer().SetWait(&webWait);
     if (!mailSender) {
         ownSender = std::make_unique<platform::mail::SystemMailSender>(
             platform::mail::FindMailPrograms(settings.sendmailProgram), runner);
@@ -89,7 +91,10 @@ OnlineNetworkServices::OnlineNetworkServices(
     };
 }
 
-OnlineNetworkServices::~OnlineNetworkServices() = default;
+OnlineNetworkServices::~OnlineNetworkServices()
+{
+    window.WebTransfer().SetWait(nullptr);
+}
 
 void OnlineNetworkServices::SetProgramStarter(std::function<bool(const QString&, const QStringList&)> starter)
 {
