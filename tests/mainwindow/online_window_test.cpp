@@ -108,7 +108,7 @@ TEST(OnlineWindow, AWaitForAPageShowsWhatItWaitsForAndItsCancelEndsIt)
         caption = window.FrameLabel[32]->Caption();
         panelShown = window.ControllerBox[mainwindow::WebProgressFrame]->isVisible();
         lockDepth = window.Frames().LockDepth();
-        EXPECT_EQ(cancel->Caption(), "Cancel");
+        EXPECT_EQ(cancel->Caption(), "&Cancel"); // the button marks its first letter as its key
         QTest::mouseClick(cancel, Qt::LeftButton, {}, QPoint(cancel->width() / 2, cancel->height() / 2));
     });
     user.start(5);
