@@ -1,4 +1,4 @@
-// The player's time formats by number, and the page loader's offline mode and proxy.
+// The player's time formats by number, and the page loader's offline mode.
 #include "bench/platform_devices.h"
 
 namespace bench {
@@ -15,8 +15,6 @@ void FetchLoader::Navigate(const QString& address)
         fetch.Navigate(QString()); // refused at once, without text
         return;
     }
-    if (proxySource)
-        fetch.SetProxy(proxySource->ProxyFor(QUrl(address)));
     fetch.Navigate(address);
 }
 

@@ -33,13 +33,12 @@ private:
 };
 
 // Starts offline, as the page view does: the web is not touched until the web
-// test switches it on. Pages go through the proxy of proxySource, the transfer
-// that checked the links (none: no proxy).
+// test switches it on. Pages go through the transfers the fetch was given, as
+// the link checks did.
 class FetchLoader final : public PageLoader {
 public:
-    explicit FetchLoader(platform::inet::PageFetch& fetch, const platform::inet::Transfer* proxySource = nullptr)
+    explicit FetchLoader(platform::inet::PageFetch& fetch)
         : fetch(fetch)
-        , proxySource(proxySource)
     {
     }
 
@@ -52,7 +51,6 @@ public:
 
 private:
     platform::inet::PageFetch& fetch;
-    const platform::inet::Transfer* proxySource;
     bool offline = true;
 };
 

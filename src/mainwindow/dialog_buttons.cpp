@@ -8,6 +8,7 @@
 #include "mainwindow/report_output.h"
 #include "mainwindow/settings_store.h"
 #include "mainwindow/text_fields.h"
+#include "mainwindow/web_wait.h"
 
 #include "core/do_events.h"
 #include "core/shared_tables.h"
@@ -436,6 +437,9 @@ void PressDialogButton(Manager& window, int n)
         break;
     case 63:
         window.Session().JoinServer(1);
+        break;
+    case WebWaitCancelButton:
+        window.Network().CancelWebWait();
         break;
     default:
         break;

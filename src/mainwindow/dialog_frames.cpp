@@ -29,7 +29,7 @@ constexpr std::array<QSize, DialogFrameCount> DesignSizes { {
     { 5295, 3735 }, // 12 connection status
     { 6735, 1815 }, // 13 message and question
     { 7575, 6375 }, // 14 settings
-    { 4935, 1575 }, // 15 web progress
+    { 4935, 2055 }, // 15 web progress, with room for its Cancel
     { 6735, 4815 }, // 16 results settings
     { 6615, 4335 }, // 17 unknown processor
     { 5055, 2895 }, // 18 password

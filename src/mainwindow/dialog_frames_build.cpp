@@ -3,6 +3,7 @@
 // stand in a row at its bottom right. A row holds one control across the frame, or
 // two: a label (or picture) on the left and its field on the right.
 #include "mainwindow/manager.h"
+#include "mainwindow/web_wait.h"
 
 #include <QStringList>
 
@@ -37,7 +38,7 @@ const std::vector<FrameDesign>& Designs()
         { 13, "I2 L25*3", { 52, 39 } },
         { 14, "I3 L26|O17|L27|O18|O19|N10 N11|L28 W16|L29 W17|L30 W18|l8 W19|l9 W20|I5 L31*2|I6",
             { 43, 42, 40, 41 } },
-        { 15, "I7 L32*2", {} },
+        { 15, "I7 L32*2", { WebWaitCancelButton } },
         { 16, "I8 L36*2|N5 N6|L33 W22|L34 W23|L35 W24|I9 L37*2", { 44, 45 } },
         { 17, "L38*2|L39|L40*3|L41 W25|L42*2|L43*2", { 46, 47, 48 } },
         { 18, "L18*3|L44 W13|L45 W26", { 49, 29, 30 } },
@@ -113,7 +114,7 @@ QSize DialogFrameSize(int frame)
     static const int sizes[24][2]
         = { { 5175, 1815 }, { 5775, 4095 }, { 7095, 6735 }, { 6015, 4455 }, { 6735, 6975 }, { 5775, 3735 },
               { 7695, 3015 }, { 5895, 2895 }, { 5415, 2055 }, { 7455, 5880 }, { 6255, 6015 }, { 5295, 2655 },
-              { 5295, 3735 }, { 6735, 1815 }, { 7575, 6375 }, { 4935, 1575 }, { 6735, 4815 }, { 6615, 4335 },
+              { 5295, 3735 }, { 6735, 1815 }, { 7575, 6375 }, { 4935, 2055 }, { 6735, 4815 }, { 6615, 4335 },
               { 5055, 2895 }, { 4935, 4575 }, { 7335, 4935 }, { 0, 0 }, { 0, 0 }, { 7695, 6975 } };
     if (frame < 0 || frame > 23)
         return {};
@@ -257,6 +258,7 @@ void Manager::BuildDialogFrames()
     // The message text is wrapped in the heading font: a new theme keeps it in that font.
     FrameLabel[25]->SetTag(QStringLiteral("1"));
     FrameImage[11]->hide(); // the hint appears when the link is pointed at
+    CommandButton[WebWaitCancelButton]->hide(); // shown while a wait can be cancelled
 
     // Elements the design keeps without a place in any frame: hidden on the window.
     for (auto& button : CommandButton)

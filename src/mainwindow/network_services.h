@@ -68,6 +68,8 @@ public:
     virtual void CheckSharedLinks() { }
     // Enables the link buttons of the test options from the session and the links.
     virtual void UpdateLinkButtons() { }
+    // The web progress panel's Cancel: ends the transfer the window waits for.
+    virtual void CancelWebWait() { }
     // Takes the connection type and proxy fields into the transfers.
     virtual void ApplyProxySettings() { }
     // A site request or a check of the shared links is under way.

@@ -58,12 +58,14 @@ OnlineNetworkServices::OnlineNetworkServices(
     Manager& window, core::Registry& registry, platform::mail::MailSender* sender)
     : OfflineNetworkServices(window.State().network)
     , window(window)
+    , webWait(window)
     , registry(registry)
     , settings(network::ReadOnlineSettings(
           registry, qEnvironmentVariable("BRONTAL_SITE"), qEnvironmentVariable("BRONTAL_UPDATE_KEY")))
     , mailSender(sender)
 {
     BrontalState& state = window.State();
+    window.WebTransfer().SetWait(&webWait);
     if (!mailSender) {
         ownSender = std::make_unique<platform::mail::SystemMailSender>(
             platform::mail::FindMailPrograms(settings.sendmailProgram), runner);
@@ -93,7 +95,10 @@ OnlineNetworkServices::OnlineNetworkServices(
     tellAtExit = [](const QString& text, const QString& title) { QMessageBox::warning(nullptr, title, text); };
 }
 
-OnlineNetworkServices::~OnlineNetworkServices() = default;
+OnlineNetworkServices::~OnlineNetworkServices()
+{
+    window.WebTransfer().SetWait(nullptr);
+}
 
 void OnlineNetworkServices::SetExitTeller(std::function<void(const QString&, const QString&)> teller)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mainwindow/network_services.h"
+#include "mainwindow/web_wait.h"
 #include "network/mails.h"
 #include "network/online_settings.h"
 #include "network/online_update.h"
@@ -45,6 +46,8 @@ public:
     void CheckSharedLinks() override;
     void UpdateLinkButtons() override;
     void ApplyProxySettings() override;
+    void CancelWebWait() override { webWait.Cancel(); }
+    mainwindow::WebWait& WebWaits() { return webWait; }
     bool WebBusy() const override;
     int LinkState(int element) const override;
     bool InternetSession() const override;
@@ -89,6 +92,7 @@ private:
     bool MailDone(bool handedOver);
 
     Manager& window;
+    WebWait webWait;
     core::Registry& registry;
     network::OnlineSettings settings;
     platform::mail::ProcessRunner runner;

@@ -86,13 +86,14 @@ TestHostWindow::TestHostWindow(Manager& window, std::unique_ptr<platform::window
     , audio(audioOutput ? std::move(audioOutput) : std::make_unique<platform::media::QtAudioOutput>())
     , player(*audio)
     , playerDevice(player)
-    , pageLoader(fetch, &window.WebTransfer())
+    , fetch(window.WebTransfer())
+    , pageLoader(fetch)
 {
     // The shared links come from the session: in a session with strangers their
     // pages and redirects reach nothing on this machine or its private networks,
     // as when they were checked.
     fetch.SetTargetCheck([&window](const QUrl& url) {
-        return !window.Network().InternetSession() || platform::inet::PublicTarget(url);
+        return !window.Network().InternetSession() || window.WebTransfer().PublicAddress(url);
     });
     window.installEventFilter(this);
 }

@@ -2,6 +2,7 @@
 #include "network/shared_links.h"
 
 #include "core/text_helpers.h"
+#include "platform/inet/page_fetch.h"
 
 namespace network {
 
@@ -56,16 +57,58 @@ void SharedLinks::BeginList()
     AddSharedLink(QString());
 }
 
-bool SharedLinks::CheckOne(const QString& address)
+SharedLinks::~SharedLinks()
+{
+    if (backgroundJob)
+        backgroundJob->disconnect();
+}
+
+platform::inet::TransferLimits SharedLinks::LinkLimits() const
 {
     platform::inet::TransferLimits limits { 0 };
     limits.maxBytes = MaxLinkBytes;
     limits.maxRedirects = MaxLinkRedirects;
     limits.publicTargetsOnly = window.InternetSession();
-    const QString page = site.FetchPageText(address, limits);
-    if (pageHook)
-        pageHook();
+    return limits;
+}
+
+bool SharedLinks::Usable(const platform::inet::TransferResult& result) const
+{
+    const QString page = result.ok && platform::inet::IsTextContent(result.contentType)
+        ? platform::inet::ReplyBodyText(result.body, result.contentType)
+        : QString();
     return core::ReplyTextUsable(page, texts.LanguageText(18));
+}
+
+QString SharedLinks::NextUnchecked()
+{
+    // Rows are found by address from the top each time: the list may have been
+    // edited or replaced while a page loaded.
+    const QString notChecked = texts.LanguageText(NotCheckedText);
+    const QString checkAgain = texts.LanguageText(CheckAgainText);
+    for (int row = 0; row < linkList.Rows(); ++row) {
+        const QString address = linkList.CellOr(0, row);
+        const QString state = linkList.CellOr(1, row);
+        if (address.isEmpty() || taken.contains(address) || (state != notChecked && state != checkAgain))
+            continue;
+        taken.insert(address);
+        return address;
+    }
+    return {};
+}
+
+void SharedLinks::Record(const QString& address, bool reachable)
+{
+    if (reachable) {
+        verified.insert(address.toLower());
+        linkState = LinkReachable;
+    }
+    for (int row = 0; row < linkList.Rows(); ++row) {
+        if (linkList.Cell(0, row) == address)
+            linkList.Cell(1, row) = texts.LanguageText(reachable ? ReachableText : UnreachableText);
+    }
+    if (!linkList.CellOr(0, 0).isEmpty())
+        window.ShowList(SharedLinksList, linkList, 1);
 }
 
 void SharedLinks::CheckSharedLinks()
@@ -77,37 +120,57 @@ void SharedLinks::CheckSharedLinks()
     }
     running = true;
     UpdateLinkButtons();
-    const QString notChecked = texts.LanguageText(NotCheckedText);
-    const QString checkAgain = texts.LanguageText(CheckAgainText);
-    if (!linkList.CellOr(0, 0).isEmpty()) {
-        linkState = LinkNoneReachable;
-        // Rows are found by address after every wait: the list may have been
-        // edited or replaced while a page loaded.
-        QSet<QString> done;
-        for (bool again = true; again;) {
-            again = false;
-            for (int row = 0; row < linkList.Rows(); ++row) {
-                const QString address = linkList.CellOr(0, row);
-                const QString state = linkList.CellOr(1, row);
-                if (address.isEmpty() || done.contains(address) || (state != notChecked && state != checkAgain))
-                    continue;
-                done.insert(address);
-                const bool reachable = CheckOne(address);
-                if (reachable) {
-                    verified.insert(address.toLower());
-                    linkState = LinkReachable;
-                }
-                for (int now = 0; now < linkList.Rows(); ++now) {
-                    if (linkList.Cell(0, now) == address)
-                        linkList.Cell(1, now) = texts.LanguageText(reachable ? ReachableText : UnreachableText);
-                }
-                if (!linkList.CellOr(0, 0).isEmpty())
-                    window.ShowList(SharedLinksList, linkList, 1);
-                again = true;
-                break; // the list may have changed during the wait: walk again from the top
-            }
-        }
+    taken.clear();
+    if (linkList.CellOr(0, 0).isEmpty()) {
+        EndCheck();
+        return;
     }
+    linkState = LinkNoneReachable;
+    // A member's links come from its host, whenever the host pushes them: its
+    // window never waits for them.
+    if (window.IsClient()) {
+        CheckNextInBackground();
+        return;
+    }
+    for (QString address = NextUnchecked(); !address.isEmpty(); address = NextUnchecked()) {
+        const platform::inet::TransferResult result = site.Web().Get(QUrl(address), LinkLimits());
+        if (pageHook)
+            pageHook();
+        // The user ended the wait: the links not yet loaded stay unchecked.
+        if (result.cancelled)
+            break;
+        Record(address, Usable(result));
+    }
+    EndCheck();
+}
+
+void SharedLinks::CheckNextInBackground()
+{
+    const QString address = NextUnchecked();
+    if (address.isEmpty()) {
+        EndCheck();
+        return;
+    }
+    std::unique_ptr<platform::inet::TransferJob> job = site.Web().Start(QUrl(address), LinkLimits());
+    const auto ended = [this, address, current = job.get()] {
+        const bool reachable = Usable(current->Result());
+        // This may run inside the job's own signal: it goes once that is over.
+        backgroundJob.release()->deleteLater();
+        if (pageHook)
+            pageHook();
+        Record(address, reachable);
+        CheckNextInBackground();
+    };
+    backgroundJob = std::move(job);
+    if (backgroundJob->Done()) {
+        ended();
+        return;
+    }
+    QObject::connect(backgroundJob.get(), &platform::inet::TransferJob::Finished, backgroundJob.get(), ended);
+}
+
+void SharedLinks::EndCheck()
+{
     running = false;
     site.SetWebBusy(false);
     UpdateLinkButtons();

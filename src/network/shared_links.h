@@ -2,6 +2,8 @@
 // reached, the link buttons and the connection status list. A link is checked
 // with a plain GET: no cookies or credentials, few redirects, a small body, and
 // in a session with strangers no target on this machine or its private networks.
+// A member checks the links its host pushes in the background, its window free;
+// the host waits for its own checks, with the program's wait and its Cancel.
 #pragma once
 
 #include "core/string_tables.h"
@@ -10,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace network {
 
@@ -25,6 +28,7 @@ QString NormalisedLinkAddress(const QString& address);
 class SharedLinks {
 public:
     SharedLinks(OnlineWindow& window, const appearance::TextTables& texts, SiteClient& site, core::TextTable& linkList);
+    ~SharedLinks();
 
     void AddSharedLink(const QString& address);
     // The host starts sending its list anew: the web is busy until the list has
@@ -43,7 +47,14 @@ public:
     void SetPageHook(std::function<void()> hook) { pageHook = std::move(hook); }
 
 private:
-    bool CheckOne(const QString& address);
+    // The next link to load, marked as taken; empty when every link is done.
+    QString NextUnchecked();
+    platform::inet::TransferLimits LinkLimits() const;
+    bool Usable(const platform::inet::TransferResult& result) const;
+    void Record(const QString& address, bool reachable);
+    // The member's check: the next link starts when the last one ended.
+    void CheckNextInBackground();
+    void EndCheck();
 
     OnlineWindow& window;
     const appearance::TextTables& texts;
@@ -53,6 +64,8 @@ private:
     int linkState = LinkNotChecked;
     bool running = false;
     std::function<void()> pageHook;
+    QSet<QString> taken; // addresses the running check has loaded or is loading
+    std::unique_ptr<platform::inet::TransferJob> backgroundJob;
 };
 
 } // namespace network

@@ -68,6 +68,8 @@ public:
     // The site's address for a relative path.
     QString SiteAddress(const QString& relativePath) const { return siteBase + relativePath; }
 
+    // The transfers every request of the online side goes through.
+    platform::inet::Transfer& Web() { return transfer; }
     // Any failure gives one byte of value 0.
     QByteArray FetchUrlBytes(const QString& url, qint64 maxBytes = 8 * 1024 * 1024);
     // The text of a page as the readers see it; empty when it could not be loaded.

@@ -1124,7 +1124,8 @@ TEST_F(Bodies, WebPagesLoadFromALoopbackServerAsText)
         "<body><p>Fast &amp; steady</p></body></html>" };
     server.pages["/picture"] = { 200, "image/png", QByteArray(64, '\x89') };
     server.pages["/missing-marker"] = { 200, "text/plain", "Sorry: page not found here" };
-    platform::inet::PageFetch fetch;
+    platform::inet::Transfer transfer;
+    platform::inet::PageFetch fetch(transfer);
     FetchLoader loader(fetch);
     host.pages = &loader;
     const std::vector<QString> addresses { server.Address("/good"), server.Address("/picture"),

@@ -1,7 +1,8 @@
 // The web-page test run by the engine in the main window, with the window's
 // online side and its shared links on the stand-in site: going online from the
 // test's preparation, the pages counted per run, pages that fail, the proxy of
-// the connection settings, a session with strangers, and a site too slow to answer. The engine's clock is fake: it moves one step per yield.
+// the connection settings, a session with strangers (whose links never lead a
+// request to this machine, not even through a redirect), and a site too slow to answer. The engine's clock is fake: it moves one step per yield.
 #include "mainwindow/engine.h"
 #include "mainwindow/online_services.h"
 #include "mainwindow/test_host_window.h"
@@ -12,6 +13,7 @@
 #include "support/site_standin.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -238,6 +240,63 @@ TEST(OnlineWebPages, InASessionWithStrangersNoPageOnThisMachineIsLoaded)
 
     EXPECT_EQ(w.watched.workCounts, (std::vector<int64_t> { 0 }));
     EXPECT_EQ(site.Hits("m1"), 1) << "only the check loaded the page";
+}
+
+// A loopback server that answers every request with the reply the test sets and
+// records what it sees.
+class RecordingServer {
+public:
+    explicit RecordingServer(const QString& address)
+    {
+        server.listen(QHostAddress(address));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->canReadLine())
+                        return;
+                    requests << socket->readLine().trimmed();
+                    socket->write(reply);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    quint16 Port() const { return server.serverPort(); }
+
+    QTcpServer server;
+    QByteArray reply;
+    int connections = 0;
+    QList<QByteArray> requests;
+};
+
+TEST(OnlineWebPages, InASessionWithStrangersARedirectToThisMachineIsNeverSent)
+{
+    SiteStandIn site;
+    ASSERT_TRUE(site.Running());
+    WebTestWorld w(site);
+    // 127.0.0.2 stands for a public site; this machine (127.0.0.1) stays what it is.
+    w.world.M().WebTransfer().SetPublicRule([](const QUrl& url) {
+        return url.host() == QLatin1String("127.0.0.2") || platform::inet::PublicTarget(url);
+    });
+    RecordingServer link(QStringLiteral("127.0.0.2"));
+    RecordingServer secret(QStringLiteral("127.0.0.1"));
+    link.reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 9\r\nConnection: close\r\n\r\nthe page\n";
+    w.online->strangers = true;
+    w.online->AddSharedLink(QStringLiteral("127.0.0.2:%1/page").arg(link.Port()));
+    w.online->CheckSharedLinks();
+    ASSERT_EQ(w.LinkStateText(0), w.T(Reachable));
+    // Once checked, the public link sends its visitors to this machine.
+    link.reply = "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + QByteArray::number(secret.Port())
+        + "/secret\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+    w.Run();
+
+    EXPECT_GE(link.requests.size(), 2) << "the run loaded the link";
+    EXPECT_EQ(secret.connections, 0);
+    EXPECT_TRUE(secret.requests.isEmpty());
+    ASSERT_FALSE(w.watched.workCounts.empty());
+    EXPECT_EQ(w.watched.workCounts.front(), 0);
 }
 
 TEST(OnlineWebPages, ASiteTooSlowToAnswerEndsAtTheTimeOutAndTheRunEnds)

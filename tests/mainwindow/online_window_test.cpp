@@ -1,8 +1,9 @@
 // The online side in the main window against the stand-in site: going online
 // fills the region lists, page 4 shows the site's pages and the local start page
-// of the staged tree, the progress panel takes its caption, the unknown-processor
-// dialog comes up at start and its mail records itself only when it went, and
-// the settings dialog's OK and Apply put the proxy to use.
+// of the staged tree, the progress panel takes its caption, a long wait shows what
+// it waits for and ends on its Cancel, the unknown-processor dialog comes up at
+// start and its mail records itself only when it went, and the settings dialog's
+// OK and Apply put the proxy to use.
 #include "mainwindow/online_services.h"
 
 #include "core/registry_access.h"
@@ -18,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -165,6 +168,58 @@ TEST(OnlineWindow, AnUpdateThatDoesNotStartAtExitIsRemovedAndTold)
     EXPECT_FALSE(QFileInfo::exists(updates + "update.upd"));
     EXPECT_FALSE(QFileInfo::exists(updates + "update.upd.sig"));
     EXPECT_FALSE(QFileInfo::exists(updates + "update"));
+}
+
+TEST(OnlineWindow, AWaitForAPageShowsWhatItWaitsForAndItsCancelEndsIt)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn);
+    mainwindow::Manager& window = w.world.M();
+    w.world.state.texts.SetLanguageText(mainwindow::WebWaitCancelText, "Cancel");
+    w.world.state.texts.SetLanguageText(mainwindow::WebWaitingForText, "Waiting for");
+    // A page that never comes: the server takes the request and says nothing.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+    int requests = 0;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, [&requests] { ++requests; });
+    });
+    const QString address = QStringLiteral("http://127.0.0.1:%1/slow?id=7").arg(silent.serverPort());
+    // Far longer than any test runs: only the Cancel can end this wait.
+    window.WebTransfer().SetRequestTimeoutSeconds(3600);
+    w.online->WebWaits().SetPanelDelayMs(0);
+    window.WeBrowser->SetOffline(false);
+    controls::CommandButton* cancel = window.CommandButton[mainwindow::WebWaitCancelButton];
+
+    // What the user sees while the page is awaited, then a click on Cancel.
+    QString caption;
+    bool panelShown = false;
+    int lockDepth = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!cancel->isVisible() || requests == 0)
+            return;
+        user.stop();
+        caption = window.FrameLabel[32]->Caption();
+        panelShown = window.ControllerBox[mainwindow::WebProgressFrame]->isVisible();
+        lockDepth = window.Frames().LockDepth();
+        EXPECT_EQ(cancel->Caption(), "&Cancel"); // the button marks its first letter as its key
+        QTest::mouseClick(cancel, Qt::LeftButton, {}, QPoint(cancel->width() / 2, cancel->height() / 2));
+    });
+    user.start(5);
+
+    EXPECT_FALSE(window.WeBrowser->Navigate(address));
+
+    EXPECT_FALSE(user.isActive()) << "the wait ended only through its Cancel";
+    EXPECT_TRUE(panelShown);
+    EXPECT_EQ(caption, QStringLiteral("Waiting for http://127.0.0.1:%1/slow").arg(silent.serverPort()));
+    EXPECT_EQ(lockDepth, 1) << "the window was locked but for the panel";
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(window.ControllerBox[mainwindow::WebProgressFrame]->isVisible());
+    EXPECT_EQ(window.Frames().LockDepth(), 0);
+    EXPECT_FALSE(window.WeBrowser->Busy());
 }
 
 TEST(OnlineWindow, TheProcessorMailIsRecordedOnlyWhenItWent)

@@ -1,11 +1,14 @@
 // The shared links against the stand-in site: the address rule, the check and
-// its safety limits, the walk over a list that changes while it waits, the
-// link buttons and the connection status list.
+// its safety limits, the walk over a list that changes while it waits, a
+// member's check that never holds its window, the link buttons and the
+// connection status list.
 #include "network/shared_links.h"
 
 #include "recording_online_window.h"
 #include "support/site_standin.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +167,69 @@ TEST(OnlineSharedLinks, AListChangedDuringAWaitIsWalkedByAddress)
     EXPECT_EQ(w.State(0), "reachable");
     EXPECT_EQ(waits, 2);
     EXPECT_EQ(w.window.linkButtons, (std::array<bool, 3> { true, true, true }));
+}
+
+// Counts the waits the program would show for a transfer.
+class CountingWait : public platform::inet::TransferWait {
+public:
+    void Wait(platform::inet::TransferJob& job) override
+    {
+        ++waits;
+        job.Cancel();
+    }
+    int waits = 0;
+};
+
+TEST(OnlineSharedLinks, AMembersCheckOfPushedLinksNeverHoldsItsWindow)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    LinksWorld w;
+    w.window.client = true;
+    CountingWait wait;
+    w.transfer.SetWait(&wait);
+    // What the host pushed.
+    w.links.AddSharedLink(standIn.Base() + "index.html");
+    w.links.AddSharedLink(standIn.Base() + "nothing.html");
+    w.window.log.clear();
+
+    w.links.CheckSharedLinks();
+
+    // Back before any page came: the window goes on, neither locked nor showing a wait.
+    EXPECT_EQ(w.State(0), "not checked");
+    EXPECT_TRUE(w.links.Running());
+    EXPECT_TRUE(w.site.WebBusy()) << "the web-page test still waits for the check";
+    EXPECT_EQ(wait.waits, 0);
+    EXPECT_TRUE(w.window.log.isEmpty()) << w.window.log.join(", ").toStdString();
+
+    // The pages arrive as events; this bound only keeps a broken check from hanging the test.
+    const QDeadlineTimer guard(60000);
+    while (w.links.Running() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(w.links.Running());
+    EXPECT_FALSE(w.site.WebBusy());
+    EXPECT_EQ(w.State(0), "reachable");
+    EXPECT_EQ(w.State(1), "unreachable");
+    EXPECT_EQ(w.links.LinkState(), network::LinkReachable);
+    EXPECT_EQ(wait.waits, 0);
+    EXPECT_FALSE(w.window.log.contains("lock"));
+}
+
+TEST(OnlineSharedLinks, TheHostsCheckCancelledByTheUserLeavesTheRestUnchecked)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    LinksWorld w;
+    CountingWait wait; // the user cancels every wait at once
+    w.transfer.SetWait(&wait);
+    w.links.AddSharedLink(standIn.Base() + "index.html");
+    w.links.AddSharedLink(standIn.Base() + "support.html");
+    w.links.CheckSharedLinks();
+    EXPECT_EQ(wait.waits, 1);
+    EXPECT_EQ(w.State(0), "not checked");
+    EXPECT_EQ(w.State(1), "not checked");
+    EXPECT_FALSE(w.links.Running());
+    EXPECT_FALSE(w.site.WebBusy());
 }
 
 TEST(OnlineSharedLinks, ClientsGetNoLinkButtons)

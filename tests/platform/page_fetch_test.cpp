@@ -1,6 +1,7 @@
-// The inet layer against hostile pages and servers on 127.0.0.1: the page-text
-// rule on unclosed marks, redirect chains, final statuses outside 2xx and a server
-// that keeps a load alive one byte at a time.
+// The inet layer against hostile pages and servers on loopback: the page-text
+// rule on unclosed marks, redirect chains, final statuses outside 2xx, a server
+// that keeps a load alive one byte at a time, redirects to where a link may not
+// go (never sent a request) and a transfer cancelled while it waits.
 #include "platform/inet/page_fetch.h"
 
 #include <QSignalSpy>
@@ -15,6 +16,9 @@ namespace {
 
 using platform::inet::HtmlToText;
 using platform::inet::PageFetch;
+using platform::inet::Transfer;
+using platform::inet::TransferJob;
+using platform::inet::TransferLimits;
 
 struct PageTextCase {
     const char* name;
@@ -69,24 +73,30 @@ TEST(PageTextRuleSize, ReplyBodyTextReadsOnlyTheCappedBody)
 }
 
 // A loopback HTTP server whose answers are written by the test, one per path.
+// Every connection and every request it sees is recorded.
 class ScriptedServer : public QObject {
 public:
     using Answer = std::function<void(QTcpSocket&)>;
     std::map<QByteArray, Answer> answers;
+    int connections = 0;
+    QList<QByteArray> requests; // each request's first line
 
-    ScriptedServer()
+    explicit ScriptedServer(const QString& address = QStringLiteral("127.0.0.1"))
+        : host(address)
     {
-        server.listen(QHostAddress::LocalHost);
+        server.listen(QHostAddress(address));
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Read(*socket); });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
+    quint16 Port() const { return server.serverPort(); }
     QString Address(const char* path) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(QLatin1String(path));
+        return QStringLiteral("http://%1:%2%3").arg(host).arg(server.serverPort()).arg(QLatin1String(path));
     }
     // A plain answer with a body and, for a redirect, the target.
     static Answer Reply(int status, QByteArray body, QByteArray location = {})
@@ -104,18 +114,20 @@ public:
 private:
     void Read(QTcpSocket& socket)
     {
-        QByteArray& request = requests[&socket];
+        QByteArray& request = pending[&socket];
         request += socket.readAll();
         if (!request.contains("\r\n\r\n"))
             return;
+        requests.append(request.left(request.indexOf("\r\n")));
         const QByteArray path = request.split(' ').value(1);
         request.clear();
         const auto it = answers.find(path);
         (it == answers.end() ? Reply(404, "no such page") : it->second)(socket);
     }
 
+    QString host;
     QTcpServer server;
-    std::map<QTcpSocket*, QByteArray> requests;
+    std::map<QTcpSocket*, QByteArray> pending;
 };
 
 // Loads the address and waits for the fetch to say it ended.
@@ -134,7 +146,8 @@ TEST(PageFetchRedirects, AChainOfSeveralHopsEndsOnItsPage)
     server.answers["/b"] = ScriptedServer::Reply(301, "moved", server.Address("/c").toUtf8());
     server.answers["/c"] = ScriptedServer::Reply(307, "moved", "/page");
     server.answers["/page"] = ScriptedServer::Reply(200, "the page");
-    PageFetch fetch;
+    Transfer transfer;
+    PageFetch fetch(transfer);
     Load(fetch, server.Address("/a"));
     EXPECT_EQ(fetch.ErrorText(), QString());
     EXPECT_EQ(fetch.PageText(), QStringLiteral("the page"));
@@ -150,7 +163,8 @@ TEST(PageFetchRedirects, TheTargetCheckSeesTheAddressAndEveryHop)
         ++privateLoads;
         ScriptedServer::Reply(200, "secret")(socket);
     };
-    PageFetch fetch;
+    Transfer transfer;
+    PageFetch fetch(transfer);
     QStringList checked;
     fetch.SetTargetCheck([&checked](const QUrl& url) {
         checked << url.path();
@@ -178,7 +192,8 @@ TEST_P(PageFetchFailures, EndWithAnErrorAndNoText)
     ScriptedServer server;
     server.answers["/start"] = ScriptedServer::Reply(GetParam().status, "not the page", GetParam().location);
     server.answers["/loop"] = ScriptedServer::Reply(302, "again", "/loop");
-    PageFetch fetch;
+    Transfer transfer;
+    PageFetch fetch(transfer);
     Load(fetch, server.Address("/start"));
     EXPECT_FALSE(fetch.ErrorText().isEmpty());
     EXPECT_TRUE(fetch.PageText().isEmpty());
@@ -206,13 +221,118 @@ TEST(PageFetchDeadline, ADribblingServerIsCutOffAtTheDeadline)
         drip->start(10);
         drips.push_back(std::move(drip));
     };
-    PageFetch fetch;
+    Transfer transfer;
+    PageFetch fetch(transfer);
     fetch.SetTimeouts(60000, 400);
     Load(fetch, server.Address("/slow"));
-    EXPECT_EQ(fetch.ErrorText(), QStringLiteral("the page took too long to load"));
+    EXPECT_EQ(fetch.ErrorText(), QStringLiteral("the transfer took too long"));
     EXPECT_TRUE(fetch.PageText().isEmpty());
     EXPECT_GT(fetch.BytesReceived(), 0);
     EXPECT_LT(fetch.BytesReceived(), promised);
+}
+
+// A link that stands for a public site (127.0.0.2, named public by the rule the
+// test gives the transfers) redirects to this machine (127.0.0.1) or to a private
+// network. The refused hop is checked before anything is sent: the server behind
+// it never sees a connection, whichever loader follows the redirect.
+struct RefusedHopCase {
+    const char* name;
+    bool pageLoader; // the web-page test's loader; else the waited-for transfer of link checks and pages
+    bool toPrivateNetwork; // else to loopback
+};
+
+class RefusedHop : public ::testing::TestWithParam<RefusedHopCase> { };
+
+TEST_P(RefusedHop, TheRefusedTargetSeesNoRequest)
+{
+    ScriptedServer link(QStringLiteral("127.0.0.2"));
+    ScriptedServer secret(QStringLiteral("127.0.0.1"));
+    const QByteArray target = GetParam().toPrivateNetwork
+        ? QByteArray("http://10.20.30.40:") + QByteArray::number(secret.Port()) + "/secret"
+        : secret.Address("/secret").toUtf8();
+    link.answers["/start"] = ScriptedServer::Reply(302, "moved", "/next");
+    link.answers["/next"] = ScriptedServer::Reply(307, "moved", target);
+    secret.answers["/secret"] = ScriptedServer::Reply(200, "the secret");
+    Transfer transfer;
+    transfer.SetPublicRule([](const QUrl& url) {
+        return url.host() == QLatin1String("127.0.0.2") || platform::inet::PublicTarget(url);
+    });
+    QString text;
+    QString error;
+    QString refusal; // the hop check's own reason: nothing was tried on the network
+    if (GetParam().pageLoader) {
+        refusal = QStringLiteral("the address is not loaded here");
+        PageFetch fetch(transfer);
+        fetch.SetTargetCheck([&transfer](const QUrl& url) { return transfer.PublicAddress(url); });
+        Load(fetch, link.Address("/start"));
+        text = fetch.PageText();
+        error = fetch.ErrorText();
+    } else {
+        refusal = QStringLiteral("the address is not on the public Internet");
+        TransferLimits limits { 0 };
+        limits.publicTargetsOnly = true;
+        const platform::inet::TransferResult result = transfer.Get(QUrl(link.Address("/start")), limits);
+        EXPECT_FALSE(result.ok);
+        text = QString::fromUtf8(result.body);
+        error = result.error;
+    }
+    // The connection would be seen at once; a moment's more events would show it.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(link.requests, (QList<QByteArray> { "GET /start HTTP/1.1", "GET /next HTTP/1.1" }));
+    EXPECT_EQ(secret.connections, 0);
+    EXPECT_TRUE(secret.requests.isEmpty());
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(error, refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedHop,
+    ::testing::Values(RefusedHopCase { "PageLoaderToLoopback", true, false },
+        RefusedHopCase { "PageLoaderToPrivateNetwork", true, true },
+        RefusedHopCase { "WaitedTransferToLoopback", false, false },
+        RefusedHopCase { "WaitedTransferToPrivateNetwork", false, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A wait the program shows: it cancels the transfer as the user would, once the
+// server has the request and has not answered.
+class CancellingWait : public platform::inet::TransferWait {
+public:
+    explicit CancellingWait(ScriptedServer& server)
+        : server(server)
+    {
+    }
+    void Wait(TransferJob& job) override
+    {
+        ++waits;
+        QEventLoop loop;
+        QObject::connect(&job, &TransferJob::Finished, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &job, [&] {
+            if (!server.requests.isEmpty())
+                job.Cancel();
+        });
+        poll.start(5);
+        if (!job.Done())
+            loop.exec();
+    }
+    ScriptedServer& server;
+    int waits = 0;
+};
+
+TEST(TransferWaits, ACancelledTransferEndsAtOnceWithoutItsBody)
+{
+    ScriptedServer server;
+    server.answers["/never"] = [](QTcpSocket&) { }; // holds the connection and never answers
+    Transfer transfer;
+    CancellingWait wait(server);
+    transfer.SetWait(&wait);
+    // Far longer than any test runs: only the cancel can end the transfer.
+    transfer.SetRequestTimeoutSeconds(3600);
+    const platform::inet::TransferResult result = transfer.Get(QUrl(server.Address("/never")));
+    EXPECT_EQ(wait.waits, 1);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.body.isEmpty());
+    EXPECT_EQ(server.requests.size(), 1);
 }
 
 } // namespace

@@ -26,7 +26,8 @@
 // tools/site-standin) and adds online-page-4-start.png (page 4 with the local
 // start page), online-page-4.png (page 4 with the site's start
 // page), online-directory.png (the server directory with the maker's list and
-// the first server's picture) and online-update.png (the offer of a newer version).
+// the first server's picture), online-update.png (the offer of a newer version)
+// and online-wait.png (page 4 waiting for a page that never comes, with its Cancel).
 // With --live-session the window instead takes part in a live session of real
 // peers on loopback and only the session's pictures are written (live_session.h).
 #include "appearance/language_files.h"
@@ -49,6 +50,7 @@
 #include "mainwindow/settings_store.h"
 #include "platform/cpuid/cpuid.h"
 #include "platform/sysinfo/sysinfo.h"
+#include "platform/webview/web_view.h"
 #include "mainwindow/window_session.h"
 #include "live_session.h"
 
@@ -58,6 +60,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -520,6 +523,23 @@ int main(int argc, char** argv)
         if (!offered)
             err << "the site offered no newer version than " << state.core.versionText << "\n";
         manager.Frames().HideFrame(13);
+
+        // A page that never comes: once the wait shows its Cancel, picture it and press it.
+        QTcpServer silent;
+        silent.listen(QHostAddress::LocalHost);
+        QTimer waitShot;
+        QObject::connect(&waitShot, &QTimer::timeout, &manager, [&] {
+            if (!manager.CommandButton[mainwindow::WebWaitCancelButton]->isVisible())
+                return;
+            waitShot.stop();
+            ok = take(QStringLiteral("online-wait.png")) && ok;
+            manager.DialogButton(mainwindow::WebWaitCancelButton);
+        });
+        waitShot.start(100);
+        manager.ShowPage(4);
+        manager.WeBrowser->Navigate(QStringLiteral("http://127.0.0.1:%1/results/latest.html").arg(silent.serverPort()));
+        if (waitShot.isActive())
+            err << "the wait for a page that never came showed no Cancel\n";
         manager.SetNetwork(nullptr);
     }
     if (!ok)

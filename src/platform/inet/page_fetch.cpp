@@ -1,12 +1,8 @@
 // Page loads over QNetworkAccessManager and the reduction of a page to its text.
 #include "platform/inet/page_fetch.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
 
 namespace platform::inet {
@@ -191,78 +187,47 @@ QString ReplyBodyText(const QByteArray& body, const QString& contentType)
     return html ? HtmlToText(text) : text;
 }
 
-PageFetch::PageFetch(QObject* parent)
+PageFetch::PageFetch(Transfer& transfer, QObject* parent)
     : QObject(parent)
-    , network(new QNetworkAccessManager(this))
+    , transfer(transfer)
 {
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, this, [this] {
-        if (!reply)
-            return;
-        Abort();
-        End(QStringLiteral("the page took too long to load"));
-    });
 }
 
 PageFetch::~PageFetch()
 {
-    if (reply) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    if (job)
+        job->disconnect(this);
 }
 
 void PageFetch::Navigate(const QString& address)
 {
     Abort();
-    body.clear();
-    bytesReceived = 0;
+    // The old load may be the one whose end is being told right now.
+    if (job)
+        job.release()->deleteLater();
     pageText.clear();
     errorText.clear();
     if (!FetchableAddress(address)) {
         End(QStringLiteral("only http and https addresses are loaded"));
         return;
     }
-    if (targetCheck && !targetCheck(QUrl(address))) {
-        End(QStringLiteral("the address is not loaded here"));
+    TransferLimits limits;
+    limits.timeoutMs = deadlineMs; // the stall time-out restarts with every byte; this one does not
+    limits.stallTimeoutMs = stallMs;
+    limits.maxBytes = MaxPageBytes;
+    limits.maxRedirects = MaxRedirects;
+    limits.targetCheck = targetCheck;
+    job = transfer.Start(QUrl(address), std::move(limits));
+    if (job->Done()) {
+        OnFinished();
         return;
     }
-    QNetworkRequest request { QUrl(address) };
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // Qt follows each hop itself and refuses one from https down to http; the
-    // next request goes out only after the hop was reported, so a refused hop is
-    // never loaded.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
-    request.setTransferTimeout(stallMs);
-    reply = network->get(request);
-    QNetworkReply* current = reply;
-    connect(current, &QNetworkReply::readyRead, this, &PageFetch::OnReadyRead);
-    connect(current, &QNetworkReply::finished, this, &PageFetch::OnFinished);
-    // A redirect is followed only to another http or https address the check accepts.
-    connect(current, &QNetworkReply::redirected, this, [this, from = QUrl(address)](const QUrl& to) {
-        const QUrl target = from.resolved(to);
-        if (!HttpScheme(target) || (targetCheck && !targetCheck(target))) {
-            Abort();
-            End(QStringLiteral("the page moved to an address that is not loaded"));
-        }
-    });
-    // The stall time-out restarts with every byte; this one does not.
-    deadline.start(deadlineMs);
+    connect(job.get(), &TransferJob::Finished, this, &PageFetch::OnFinished);
 }
 
 void PageFetch::SetTargetCheck(std::function<bool(const QUrl&)> check)
 {
     targetCheck = std::move(check);
-}
-
-void PageFetch::SetProxy(const QNetworkProxy& proxy)
-{
-    network->setProxy(proxy);
 }
 
 void PageFetch::SetTimeouts(int stallTimeoutMs, int overallDeadlineMs)
@@ -273,58 +238,22 @@ void PageFetch::SetTimeouts(int stallTimeoutMs, int overallDeadlineMs)
 
 void PageFetch::Abort()
 {
-    if (!reply)
+    if (job)
+        job->disconnect(this);
+    if (!Busy())
         return;
-    QNetworkReply* current = reply;
-    reply = nullptr;
-    deadline.stop();
-    current->disconnect(this);
-    current->abort();
-    current->deleteLater();
-    body.clear();
+    job->Cancel();
     errorText = QStringLiteral("the load was abandoned");
-}
-
-void PageFetch::OnReadyRead()
-{
-    if (!reply)
-        return;
-    const QByteArray bytes = reply->readAll();
-    bytesReceived += bytes.size();
-    body += bytes;
-    if (body.size() > MaxPageBytes) {
-        Abort();
-        End(QStringLiteral("the page is too large"));
-    }
 }
 
 void PageFetch::OnFinished()
 {
-    if (!reply)
-        return;
-    QNetworkReply* current = reply;
-    const QByteArray bytes = current->readAll();
-    bytesReceived += bytes.size();
-    body += bytes;
-    const QString contentType = current->header(QNetworkRequest::ContentTypeHeader).toString();
-    const int status = current->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QString error;
-    if (current->error() != QNetworkReply::NoError)
-        error = current->errorString();
-    else if (status < 200 || status > 299)
-        // A final 1xx or 3xx carries no page either (a redirect not followed, an interim answer).
-        error = QStringLiteral("the server answered %1").arg(status);
-    else if (body.size() > MaxPageBytes)
-        error = QStringLiteral("the page is too large");
-    else if (!IsTextContent(contentType))
+    const TransferResult& result = job->Result();
+    QString error = result.error;
+    if (error.isEmpty() && !IsTextContent(result.contentType))
         error = QStringLiteral("the page is not text");
-    reply = nullptr;
-    deadline.stop();
-    current->disconnect(this);
-    current->deleteLater();
     if (error.isEmpty())
-        pageText = ReplyBodyText(body, contentType);
-    body.clear();
+        pageText = ReplyBodyText(result.body, result.contentType);
     End(error);
 }
 

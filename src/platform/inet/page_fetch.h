@@ -3,16 +3,13 @@
 // the text of its elements. Nothing of a page is run or shown.
 #pragma once
 
-#include <QByteArray>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <QTimer>
-#include <functional>
+#include "platform/inet/transfer.h"
 
-class QNetworkAccessManager;
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
 
 namespace platform::inet {
 
@@ -39,17 +36,19 @@ QString ReplyBodyText(const QByteArray& body, const QString& contentType);
 // Whether a reply of this content type is text (an empty type counts as text).
 bool IsTextContent(const QString& contentType);
 
+// A page load that runs on its own, through the transfers of the program (their
+// proxy, their redirect handling and their address checks).
 class PageFetch : public QObject {
     Q_OBJECT
 public:
-    explicit PageFetch(QObject* parent = nullptr);
+    explicit PageFetch(Transfer& transfer, QObject* parent = nullptr);
     ~PageFetch() override;
 
     // Starts loading the address; a load under way is abandoned first. An address
     // that FetchableAddress refuses ends at once, without text.
     void Navigate(const QString& address);
     // A load is under way.
-    bool Busy() const { return reply != nullptr; }
+    bool Busy() const { return job && !job->Done(); }
     // The text of the last page loaded; empty when it failed, was not text or was too large.
     const QString& PageText() const { return pageText; }
     // Why the last load gave no text; empty after a page that loaded.
@@ -58,30 +57,24 @@ public:
     void Abort();
     // Later loads and their redirects go only to addresses check accepts (none: every http or https address).
     void SetTargetCheck(std::function<bool(const QUrl&)> check);
-    // The proxy of later loads (none unless set).
-    void SetProxy(const QNetworkProxy& proxy);
     // The stall time-out and the overall deadline of later loads; 0 or less keeps the default.
     void SetTimeouts(int stallTimeoutMs, int overallDeadlineMs);
     // Body bytes taken from the network by the last load, whether kept or not.
-    qint64 BytesReceived() const { return bytesReceived; }
+    qint64 BytesReceived() const { return job ? job->BytesReceived() : 0; }
 
 signals:
     // The load ended, with text or without.
     void Finished();
 
 private:
-    void OnReadyRead();
     void OnFinished();
     void End(const QString& error);
 
-    QNetworkAccessManager* network = nullptr;
+    Transfer& transfer;
     std::function<bool(const QUrl&)> targetCheck;
-    QPointer<QNetworkReply> reply;
-    QTimer deadline;
+    std::unique_ptr<TransferJob> job;
     int stallMs = PageTimeoutMs;
     int deadlineMs = PageDeadlineMs;
-    qint64 bytesReceived = 0;
-    QByteArray body;
     QString pageText;
     QString errorText;
 };

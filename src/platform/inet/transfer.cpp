@@ -1,7 +1,6 @@
-// Waited-for downloads over QNetworkAccessManager.
+// Downloads over QNetworkAccessManager, with the redirects followed here.
 #include "platform/inet/transfer.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
@@ -9,8 +8,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
+#include <algorithm>
 
 namespace platform::inet {
 
@@ -55,6 +53,148 @@ bool PublicTarget(const QUrl& url)
     return true;
 }
 
+// --- TransferJob ---------------------------------------------------------------
+
+TransferJob::TransferJob(Transfer& transfer, const QUrl& url, TransferLimits limits)
+    : transfer(transfer)
+    , first(url)
+    , url(url)
+    , limits(std::move(limits))
+{
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this, [this] {
+        DropReply();
+        End(QStringLiteral("the transfer took too long"));
+    });
+}
+
+TransferJob::~TransferJob()
+{
+    DropReply();
+}
+
+void TransferJob::Cancel()
+{
+    if (done)
+        return;
+    DropReply();
+    result.cancelled = true;
+    End(QStringLiteral("the transfer was cancelled"));
+}
+
+void TransferJob::DropReply()
+{
+    if (!reply)
+        return;
+    QNetworkReply* current = reply;
+    reply = nullptr;
+    current->disconnect(this);
+    current->abort();
+    current->deleteLater();
+}
+
+void TransferJob::End(const QString& error)
+{
+    if (done)
+        return;
+    done = true;
+    deadline.stop();
+    result.error = error;
+    result.ok = error.isEmpty();
+    if (result.ok)
+        result.body = body;
+    body.clear();
+    // Last: a listener may delete the job once it has been told.
+    emit Finished();
+}
+
+void TransferJob::StartHop()
+{
+    QString why;
+    // Checked before the request exists: a refused hop is sent nothing at all.
+    if (!transfer.TargetAllowed(url, limits, why)) {
+        End(why);
+        return;
+    }
+    transfer.network->setProxy(transfer.ProxyFor(url));
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (limits.stallTimeoutMs > 0)
+        request.setTransferTimeout(limits.stallTimeoutMs);
+    body.clear();
+    reply = transfer.network->get(request);
+    connect(reply, &QNetworkReply::readyRead, this, &TransferJob::OnReadyRead);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &TransferJob::OnMetaData);
+    connect(reply, &QNetworkReply::finished, this, &TransferJob::OnReplyFinished);
+}
+
+void TransferJob::OnReadyRead()
+{
+    const QByteArray bytes = reply->readAll();
+    bytesReceived += bytes.size();
+    body += bytes;
+    if (body.size() > limits.maxBytes) {
+        DropReply();
+        End(QStringLiteral("the reply is too large"));
+    }
+}
+
+void TransferJob::OnMetaData()
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > limits.maxBytes) {
+        DropReply();
+        End(QStringLiteral("the reply is too large"));
+    }
+}
+
+void TransferJob::OnReplyFinished()
+{
+    QNetworkReply* current = reply;
+    const QByteArray rest = current->readAll();
+    bytesReceived += rest.size();
+    body += rest;
+    result.status = current->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.contentType = current->header(QNetworkRequest::ContentTypeHeader).toString();
+    const QUrl target = current->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    const QNetworkReply::NetworkError error = current->error();
+    const QString errorText = current->errorString();
+    reply = nullptr;
+    current->disconnect(this);
+    current->deleteLater();
+
+    if (body.size() > limits.maxBytes) {
+        End(QStringLiteral("the reply is too large"));
+        return;
+    }
+    if (result.status >= 300 && result.status < 400 && target.isValid()) {
+        if (hop >= limits.maxRedirects) {
+            End(QStringLiteral("too many redirects"));
+            return;
+        }
+        ++hop;
+        url = url.resolved(target);
+        StartHop();
+        return;
+    }
+    if (error != QNetworkReply::NoError) {
+        End(errorText.isEmpty() ? QStringLiteral("the transfer failed") : errorText);
+        return;
+    }
+    if (result.status < 200 || result.status > 299) {
+        End(QStringLiteral("the server answered %1").arg(result.status));
+        return;
+    }
+    End(QString());
+}
+
+// --- Transfer ------------------------------------------------------------------
+
 Transfer::Transfer()
     : network(new QNetworkAccessManager)
 {
@@ -90,8 +230,12 @@ bool Transfer::TargetAllowed(const QUrl& url, const TransferLimits& limits, QStr
         why = QStringLiteral("addresses with credentials are not loaded");
         return false;
     }
-    if (limits.publicTargetsOnly && !PublicTarget(url)) {
+    if (limits.publicTargetsOnly && !PublicAddress(url)) {
         why = QStringLiteral("the address is not on the public Internet");
+        return false;
+    }
+    if (limits.targetCheck && !limits.targetCheck(url)) {
+        why = QStringLiteral("the address is not loaded here");
         return false;
     }
     return true;
@@ -112,93 +256,32 @@ QNetworkProxy Transfer::ProxyFor(const QUrl& url) const
     return proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first();
 }
 
-TransferResult Transfer::Get(const QUrl& first, TransferLimits limits)
+std::unique_ptr<TransferJob> Transfer::Start(const QUrl& url, TransferLimits limits)
 {
     if (limits.timeoutMs <= 0)
         limits.timeoutMs = timeoutMs;
-    TransferResult result;
-    QElapsedTimer clock;
-    clock.start();
-    QUrl url = first;
-    for (int hop = 0;; ++hop) {
-        if (!TargetAllowed(url, limits, result.error))
-            return result;
-        network->setProxy(ProxyFor(url));
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<TransferJob> job(new TransferJob(*this, url, std::move(limits)));
+    job->deadline.start(std::max(1, job->limits.timeoutMs));
+    job->StartHop();
+    return job;
+}
 
-        QNetworkReply* reply = network->get(request);
-        QByteArray body;
-        QString failure;
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        const qint64 left = limits.timeoutMs - clock.elapsed();
-        deadline.start(int(std::max<qint64>(1, left)));
-        QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-            failure = QStringLiteral("the transfer timed out");
-            reply->abort();
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-            body += reply->readAll();
-            if (body.size() > limits.maxBytes) {
-                failure = QStringLiteral("the reply is too large");
-                reply->abort();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > limits.maxBytes) {
-                failure = QStringLiteral("the reply is too large");
-                reply->abort();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        deadline.stop();
-        if (failure.isEmpty())
-            body += reply->readAll();
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        const QNetworkReply::NetworkError error = reply->error();
-        const QString errorText = reply->errorString();
-        reply->deleteLater();
-
-        if (!failure.isEmpty()) {
-            result.error = failure;
-            return result;
+TransferResult Transfer::Get(const QUrl& url, TransferLimits limits)
+{
+    const std::unique_ptr<TransferJob> job = Start(url, std::move(limits));
+    if (!job->Done()) {
+        if (wait) {
+            wait->Wait(*job);
+        } else {
+            QEventLoop loop;
+            QObject::connect(job.get(), &TransferJob::Finished, &loop, &QEventLoop::quit);
+            if (!job->Done())
+                loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
-        if (body.size() > limits.maxBytes) {
-            result.error = QStringLiteral("the reply is too large");
-            return result;
-        }
-        if (result.status >= 300 && result.status < 400 && target.isValid()) {
-            if (hop >= limits.maxRedirects) {
-                result.error = QStringLiteral("too many redirects");
-                return result;
-            }
-            url = url.resolved(target);
-            continue;
-        }
-        if (error != QNetworkReply::NoError) {
-            result.error = errorText;
-            return result;
-        }
-        if (result.status < 200 || result.status > 299) {
-            result.error = QStringLiteral("the server answered %1").arg(result.status);
-            return result;
-        }
-        result.ok = true;
-        result.body = body;
-        return result;
     }
+    // A wait that returned early (the program closing) ends the transfer here.
+    job->Cancel();
+    return job->Result();
 }
 
 QByteArray Transfer::FetchUrlBytes(const QString& url, qint64 maxBytes)

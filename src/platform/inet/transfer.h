@@ -1,17 +1,25 @@
-// Byte downloads that the caller waits for: an http or https GET through the
-// chosen proxy kind, with a time-out, a size cap and a redirect limit, never
-// from or into a cache and without cookies or credentials. Events keep being
-// handled while the caller waits.
+// Byte downloads: an http or https GET through the chosen proxy kind, with a
+// time-out, a size cap and a redirect limit, never from or into a cache and
+// without cookies or credentials. Redirects are followed here, one hop at a
+// time, and every hop's address is checked before anything is sent to it.
+// A transfer runs on its own (TransferJob) or is waited for (Transfer::Get),
+// the wait being the program's to show (TransferWait).
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkProxy>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace platform::inet {
 
@@ -25,6 +33,10 @@ struct TransferLimits {
     // Refuses addresses whose host is or resolves to a loopback, link-local or
     // private address (a link checked in a session whose members are strangers).
     bool publicTargetsOnly = false;
+    // A transfer that receives nothing this long fails; 0: only the whole time-out counts.
+    int stallTimeoutMs = 0;
+    // When set, the address and every redirect target must also pass it.
+    std::function<bool(const QUrl&)> targetCheck = {};
 };
 
 struct TransferResult {
@@ -33,6 +45,7 @@ struct TransferResult {
     QByteArray body; // empty when the transfer failed
     QString contentType;
     QString error; // why it failed; empty when ok
+    bool cancelled = false; // ended by TransferJob::Cancel (the user)
 };
 
 // True for an address on a loopback, link-local, private, shared or unspecified network.
@@ -40,6 +53,58 @@ bool IsNonPublicAddress(const QHostAddress& address);
 // True when the address's host is, or is found to be, on the public Internet only
 // (a name is looked up, and every address it has must be public).
 bool PublicTarget(const QUrl& url);
+
+class Transfer;
+
+// One GET with its redirects. It ends by itself (Finished) or by Cancel; it is
+// owned by whoever started it, and deleting it ends it without a signal.
+class TransferJob : public QObject {
+    Q_OBJECT
+public:
+    ~TransferJob() override;
+    bool Done() const { return done; }
+    const TransferResult& Result() const { return result; }
+    // The address asked for (redirects leave it as it is).
+    const QUrl& Address() const { return first; }
+    // Body bytes taken from the network, across every hop, whether kept or not.
+    qint64 BytesReceived() const { return bytesReceived; }
+    // Ends the transfer at once, without a body; Finished follows before it returns.
+    void Cancel();
+
+signals:
+    void Finished();
+
+private:
+    friend class Transfer;
+    TransferJob(Transfer& transfer, const QUrl& url, TransferLimits limits);
+    void StartHop();
+    void OnReadyRead();
+    void OnMetaData();
+    void OnReplyFinished();
+    void DropReply();
+    void End(const QString& error);
+
+    Transfer& transfer;
+    QUrl first;
+    QUrl url;
+    TransferLimits limits;
+    int hop = 0;
+    QPointer<QNetworkReply> reply;
+    QTimer deadline;
+    QByteArray body;
+    qint64 bytesReceived = 0;
+    TransferResult result;
+    bool done = false;
+};
+
+// How the program waits for a transfer that a caller waits for: it may show what
+// is waited for and end the job early through TransferJob::Cancel.
+class TransferWait {
+public:
+    virtual ~TransferWait() = default;
+    // Returns once job is done.
+    virtual void Wait(TransferJob& job) = 0;
+};
 
 class Transfer {
 public:
@@ -58,9 +123,19 @@ public:
     int RequestTimeoutMs() const { return timeoutMs; }
     // Tests shorten the time-out below a second.
     void SetRequestTimeoutMs(int ms) { timeoutMs = ms; }
+    // How Get waits; none: events other than user input are handled until the transfer ends.
+    void SetWait(TransferWait* wait) { this->wait = wait; }
+    // Whether an address counts as public for publicTargetsOnly (PublicTarget unless set).
+    // Tests, which have loopback addresses only, name which of those stand for public ones.
+    void SetPublicRule(std::function<bool(const QUrl&)> rule) { publicRule = std::move(rule); }
+    // The address is on the public Internet by that rule.
+    bool PublicAddress(const QUrl& url) const { return publicRule ? publicRule(url) : PublicTarget(url); }
 
-    // A GET of an http or https address; the limits' time-out is replaced by the
-    // request time-out when limits.timeoutMs is 0. Only a final 2xx status is ok.
+    // Starts a GET of an http or https address; the limits' time-out is replaced
+    // by the request time-out when limits.timeoutMs is 0. A refused address gives
+    // a job that is already done. Only a final 2xx status is ok.
+    std::unique_ptr<TransferJob> Start(const QUrl& url, TransferLimits limits = { 0 });
+    // Start, then wait for the end.
     TransferResult Get(const QUrl& url, TransferLimits limits = { 0 });
     // What a failed download yields to the old readers: one byte of value 0.
     static QByteArray FailureBytes() { return QByteArray(1, '\0'); }
@@ -68,6 +143,7 @@ public:
     QByteArray FetchUrlBytes(const QString& url, qint64 maxBytes = 8 * 1024 * 1024);
 
 private:
+    friend class TransferJob;
     bool TargetAllowed(const QUrl& url, const TransferLimits& limits, QString& why) const;
 
     QNetworkAccessManager* network;
@@ -75,6 +151,8 @@ private:
     QString proxyHost;
     quint16 proxyPort = 0;
     int timeoutMs = 60000;
+    TransferWait* wait = nullptr;
+    std::function<bool(const QUrl&)> publicRule;
 };
 
 } // namespace platform::inet
