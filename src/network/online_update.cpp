@@ -148,7 +148,16 @@ void OnlineUpdate::UpdateDataFile(const QString& announced, const QString& insta
         return;
     QDir().mkpath(QFileInfo(target).absolutePath());
     // Written beside the old file and renamed over it: the old one stays until the new one is whole.
-    core::SaveBytes(target, bytes);
+    const bool saved = environment.saveFile ? environment.saveFile(target, bytes) : core::SaveBytes(target, bytes);
+    if (!saved)
+        window.ShowMessage(TextOr(DataFileNotSavedTextNumber, DataFileNotSavedText),
+            TextOr(DataFileNotSavedTitleNumber, DataFileNotSavedTitle), 0);
+}
+
+QString OnlineUpdate::TextOr(int number, const QString& fallback) const
+{
+    const QString text = texts.LanguageText(number);
+    return text.isEmpty() ? fallback : text;
 }
 
 bool OnlineUpdate::ArchiveSigned() const

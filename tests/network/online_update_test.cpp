@@ -3,6 +3,7 @@
 // failed downloads that are deleted and never run, and the data files.
 #include "network/online_update.h"
 
+#include "core/file_helpers.h"
 #include "network/update_signature.h"
 #include "recording_online_window.h"
 #include "support/site_standin.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +135,7 @@ protected:
             run.started << program;
             return QProcess::execute(program, arguments) == 0;
         };
+        environment.saveFile = saveFile;
         return environment;
     }
 
@@ -146,6 +149,7 @@ protected:
     QByteArray secretKey;
     QByteArray archive;
     bool exitAllowed = false;
+    std::function<bool(const QString&, const QByteArray&)> saveFile;
 };
 
 TEST_F(UpdateWorld, ASignedUpdateRunsAndMayRunAgainAtExit)
@@ -309,6 +313,30 @@ TEST_F(UpdateWorld, DataFilesAreReplacedOnlyWhenLargerAndSignedOrClean)
         Check(publicKey);
         EXPECT_EQ(ReadFile(installed + "bntcpudb.dat"), c.replaced ? c.served : oldDatabase) << c.name;
     }
+}
+
+// A disk that takes no more: the installed data file stays whole and the user is told.
+TEST_F(UpdateWorld, ADataFileThatCannotBeWrittenKeepsTheInstalledOneAndSaysSo)
+{
+    const QByteArray oldDatabase = "cpu=1\r\n";
+    const QByteArray newDatabase = "cpu=1\r\ncpu=2\r\ncpu=3\r\n";
+    WriteFile(installed + "bntcpudb.dat", oldDatabase);
+    WriteFile(site + "brontal.ini", "new_ver=1.0.5\r\nnew_cpu=" + QByteArray::number(newDatabase.size()) + "\r\n");
+    WriteFile(site + "update/bntcpudb.upd", newDatabase);
+    saveFile = [](const QString& path, const QByteArray& bytes) {
+        core::SaveCalls full = core::SystemSaveCalls();
+        full.write = [](int, const void*, size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        };
+        return core::SaveBytes(path, bytes, full);
+    };
+    const Run run = Check(publicKey);
+    EXPECT_EQ(ReadFile(installed + "bntcpudb.dat"), oldDatabase);
+    EXPECT_EQ(QDir(installed).entryList(QDir::Files | QDir::Hidden), QStringList{"bntcpudb.dat"});
+    // The test's language stops short of these numbers: the English texts stand in.
+    EXPECT_TRUE(run.window.messages.contains(network::DataFileNotSavedText + "|" + network::DataFileNotSavedTitle + "|0"))
+        << run.window.messages.join('\n').toStdString();
 }
 
 TEST(OnlineUpdateData, CleanDataFiles)
