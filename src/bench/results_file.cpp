@@ -272,7 +272,9 @@ QString BuildResultsText(const ResultsFileContext& context)
     AppendRecord(text, VersionTag, core::DigitsOnly(context.versionText));
     if (!context.documentPassword.isEmpty())
         AppendRecord(text, PasswordTag, StoredPasswordForm(context.documentPassword));
-    AppendRecord(text, ChatTag, ChatRecordPayload(context.chatTable));
+    AppendRecord(text, ChatTag,
+        ChatRecordPayload(context.fileChat ? core::DocumentChat(context.chatTable, *context.fileChat)
+                                           : context.chatTable));
     const core::TextTable3D& scores = context.scoreTable;
     if (scores.IsSized()) {
         for (int test = 0; test < std::min(scores.Groups(), int(appearance::TestCount)); ++test) {

@@ -5,6 +5,7 @@
 
 #include "appearance/text_tables.h"
 #include "bench/document_ui.h"
+#include "core/shared_tables.h"
 #include "core/string_tables.h"
 
 #include <QByteArray>
@@ -16,7 +17,7 @@ namespace bench {
 // The program values that saving and opening read and write.
 struct ResultsFileContext {
     core::TextTable3D& scoreTable; // (test, field, row)
-    const core::TextTable& chatTable; // saved whole; opening appends through the chat log
+    const core::TextTable& chatTable; // saved whole (with fileChat); opening appends through the chat log
     QString& documentFileName;
     QString& documentPassword; // lower case; empty = none
     QString& lastSavePath;
@@ -24,6 +25,9 @@ struct ResultsFileContext {
     const QString& versionText;
     int blockSize = 9; // CompressionBlockSize of the Compression setting
     DocumentUi& ui;
+    // The opened file's chat lines, saved with the chat log also where the log has
+    // no room for them; none when not given.
+    const core::FileChatLines* fileChat = nullptr;
 };
 
 // Language texts of the failures that the results file reports itself. The

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <set>
@@ -17,6 +19,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -69,17 +72,172 @@ QString ReadAllText(const QString& path)
     return text;
 }
 
+namespace {
+
+// The file a save replaces: for a link, the file it points at.
+QString SaveTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
+    }
+    return path;
+}
+
+bool WriteWhole(int fd, const QByteArray& bytes, const SaveCalls& calls)
+{
+    const char* data = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = calls.write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= size_t(written);
+    }
+    return true;
+}
+
+// A hidden name in the target's folder, random so that two saves do not meet.
+QByteArray NameBeside(const QString& target)
+{
+    const QFileInfo info(target);
+    return QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
+        + QString::number(QRandomGenerator::global()->generate(), 36));
+}
+
+// A new file under a name beside the target that nothing else uses, made with the
+// usual rights (0666 less the umask).
+int CreateBeside(const QString& target, QByteArray& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = NameBeside(target);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+class NewFile {
+public:
+    explicit NewFile(const QString& target)
+        : target(target)
+    {
+        // Unnamed until it is whole, so that a save cut off by a crash leaves nothing behind.
+        const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+        fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0)
+            fd = CreateBeside(target, name);
+    }
+    ~NewFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (!name.isEmpty())
+            ::unlink(name.constData());
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    int Descriptor() const { return fd; }
+
+    // Closes the file and renames it over the target; true when it took the target's place.
+    bool Replace()
+    {
+        const int closing = fd;
+        fd = -1;
+        if (name.isEmpty()) {
+            const QByteArray proc = "/proc/self/fd/" + QByteArray::number(closing);
+            for (int attempt = 0; attempt < 100 && name.isEmpty(); ++attempt) {
+                const QByteArray link = NameBeside(target);
+                if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, link.constData(), AT_SYMLINK_FOLLOW) == 0)
+                    name = link;
+                else if (errno != EEXIST)
+                    break;
+            }
+            // Closed only after the link: an unnamed file is gone once closed.
+            if (::close(closing) != 0 || name.isEmpty())
+                return false;
+        } else if (::close(closing) != 0) {
+            return false;
+        }
+        if (::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        name.clear();
+        return true;
+    }
+
+private:
+    QString target;
+    QByteArray name; // the new file's name beside the target, once it has one
+    int fd = -1;
+};
+
+// The folder's entry for the new name reaches the disk as well; the file is in
+// place whatever this says.
+void SyncFolder(const QString& target)
+{
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+bool SaveWhole(const QString& path, const QByteArray& bytes, const SaveCalls& calls)
+{
+    if (path.isEmpty())
+        return false;
+    const QString target = SaveTarget(path);
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    // A file the user may not write keeps its contents, as writing into it would.
+    if (exists && ::access(targetName.constData(), W_OK) != 0)
+        return false;
+    NewFile file(target);
+    const int fd = file.Descriptor();
+    if (fd < 0)
+        return false;
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    // Every write and the flush to the disk are checked before the old file is
+    // given up: a full disk shows itself there, often only at the flush.
+    if (!WriteWhole(fd, bytes, calls) || calls.sync(fd) != 0 || !file.Replace())
+        return false;
+    SyncFolder(target);
+    return true;
+}
+
+} // namespace
+
+SaveCalls SystemSaveCalls()
+{
+    return SaveCalls { [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); } };
+}
+
 bool SaveBytes(const QString& path, const QByteArray& bytes)
 {
-    bool ok = false;
-    if (!path.isEmpty()) {
-        QSaveFile file(path);
-        ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-        if (!ok)
-            file.cancelWriting();
-    }
+    return SaveBytes(path, bytes, SystemSaveCalls());
+}
+
+bool SaveBytes(const QString& path, const QByteArray& bytes, const SaveCalls& calls)
+{
+    const bool ok = SaveWhole(path, bytes, calls);
     DoEvents();
     return ok;
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool WriteTextFile(const QString& path, const QString& text)

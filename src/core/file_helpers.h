@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <functional>
+
+#include <sys/types.h>
 
 namespace core {
 
@@ -24,9 +27,23 @@ enum class BoundedReadStatus {
 BoundedReadStatus LoadBytesWithin(const QString& path, qint64 limit, QByteArray& bytes);
 // The whole file as text; a missing or empty file reads as the empty text.
 QString ReadAllText(const QString& path);
-// The file holds exactly these bytes afterwards (written whole, then renamed into
-// place); false on any failure, the old file then unchanged.
+// The system calls a save makes on its new file before it takes the old one's
+// place. Tests pass calls that fail on purpose (a disk that fills up, a flush
+// that fails) to see what a save does then.
+struct SaveCalls {
+    std::function<ssize_t(int fd, const void* data, size_t size)> write;
+    std::function<int(int fd)> sync;
+};
+SaveCalls SystemSaveCalls();
+// True: the file holds exactly these bytes (written whole into a new file and
+// flushed to the disk, then put in the old one's place). False: the file is as
+// it was, or still missing, and nothing is left beside it. A link is followed:
+// the file it points at is replaced, not the link.
 bool SaveBytes(const QString& path, const QByteArray& bytes);
+bool SaveBytes(const QString& path, const QByteArray& bytes, const SaveCalls& calls);
+// A write past the file-size limit (RLIMIT_FSIZE) then fails like any other
+// instead of ending the program by SIGXFSZ. Called once at start-up.
+void IgnoreFileSizeSignal();
 // The text followed by CR LF as the whole file.
 bool WriteTextFile(const QString& path, const QString& text);
 // False for a missing file, a folder, or a read-only file (no write permission bits).

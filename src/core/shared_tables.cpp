@@ -10,6 +10,8 @@ namespace core {
 
 namespace {
 
+constexpr int ChatBannerRows = 3;
+
 TextList BlankList(int size)
 {
     TextList list;
@@ -29,6 +31,7 @@ void ResetSharedTables(SharedTables& tables, int kind, int socketCount)
         tables.scoreTable.Reset(ScoreTests, ScoreFields, StartScoreRows);
         tables.hardwareTable.Reset(6, SessionSlots);
         tables.chatTable.Reset(2, 1);
+        tables.fileChat = FileChatLines();
         tables.peerBusy.assign(size_t(socketCount), false);
         tables.voteTally.assign(SessionSlots, 0);
         tables.foundServers.Reset(4, 1);
@@ -44,6 +47,36 @@ void ResetSharedTables(SharedTables& tables, int kind, int socketCount)
     tables.hostBenchmarking = false;
     tables.documentPassword.clear();
     tables.documentFileName.clear();
+}
+
+TextTable DocumentChat(const TextTable& chat, const FileChatLines& fileChat)
+{
+    const int earlier = fileChat.Earlier();
+    if (earlier <= 0 || chat.Columns() < 2)
+        return chat;
+    // Before the file's lines still shown; when none is, after the banner, as
+    // every older line has left the log as well.
+    int at = 0;
+    if (fileChat.shown > 0) {
+        at = std::clamp(fileChat.first, 0, chat.Rows());
+    } else {
+        while (at < std::min(chat.Rows(), ChatBannerRows) && chat.Cell(0, at) == QLatin1String(" "))
+            ++at;
+    }
+    TextTable whole(2, chat.Rows() + earlier);
+    int into = 0;
+    auto copy = [&whole, &into](const TextTable& from, int row) {
+        whole.Cell(0, into) = from.Cell(0, row);
+        whole.Cell(1, into) = from.Cell(1, row);
+        ++into;
+    };
+    for (int row = 0; row < at; ++row)
+        copy(chat, row);
+    for (int row = 0; row < earlier; ++row)
+        copy(fileChat.rows, row);
+    for (int row = at; row < chat.Rows(); ++row)
+        copy(chat, row);
+    return whole;
 }
 
 void RebuildUserLists(SharedTables& tables)

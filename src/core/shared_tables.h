@@ -18,12 +18,32 @@ inline constexpr int ScoreFields = 6;
 inline constexpr int StartScoreRows = 100;
 inline constexpr int PeerIdLength = 10;
 
+// The chat lines of the opened results file. The chat log shows at most its line
+// limit, but what the file held is saved again with the document: rows are the
+// file's lines in order, and the last `shown` of them are rows first .. first +
+// shown - 1 of the chat log. The others left the log, or never reached it; they
+// are saved before the log's lines. (The log's banner rows 0-2 never move and
+// it drops its oldest line after them, so the file's lines in it stay one block.)
+struct FileChatLines {
+    TextTable rows { 2, 0 }; // (speaker, text) as the file held them
+    int first = 0;
+    int shown = 0;
+
+    int Earlier() const { return rows.Rows() - shown; }
+};
+
+// The chat as the document holds it: the chat log with the file's lines that
+// are no longer in it put back in the file's order, before the file's lines it
+// still shows (when it shows none, after the banner rows of speaker " ").
+TextTable DocumentChat(const TextTable& chat, const FileChatLines& fileChat);
+
 struct SharedTables {
     TextTable userTable; // (0 name, 1 PeerId) x slot; row 0 is this installation
     TextList pendingKicks; // per slot, a PeerId awaiting disconnection
     TextTable3D scoreTable; // (test, field, row); row 0 the newest
     TextTable hardwareTable; // (name, system, CPU, speed, memory, comment) x slot
     TextTable chatTable; // (speaker, text)
+    FileChatLines fileChat; // of the opened results file
     std::vector<bool> peerBusy; // per slot
     std::vector<int16_t> voteTally; // per slot: 0 none, 1 yes, 2 no
     TextTable foundServers; // name, kind, address, port

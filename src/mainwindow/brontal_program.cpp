@@ -1,6 +1,7 @@
 // Brontal, the program object.
 #include "mainwindow/brontal_program.h"
 
+#include "core/file_helpers.h"
 #include "core/system_facts.h"
 #include "platform/sysinfo/sysinfo.h"
 
@@ -24,6 +25,8 @@ BrontalProgram::BrontalProgram(const QStringList& arguments, SessionPlaces place
     , network(MakeOfflineNetwork(state.network, session))
     , commandLine(CommandLineText(arguments))
 {
+    // A save past the file-size limit must fail like any other, not end the program with the document unsaved.
+    core::IgnoreFileSizeSignal();
 }
 
 BrontalProgram::~BrontalProgram() = default;

@@ -98,8 +98,8 @@ void WindowDocumentUi::AddChatLines(const core::TextTable& rows)
     BrontalState& state = window.State();
     core::TextTable& chat = state.tables.chatTable;
     const network::ChatLogRules rules { core::ChatLinesFromText(state.settings.maxChatLines),
-        &state.tables.badWordList, state.settings.badWordFilter };
-    network::AppendChatLines(chat, rows, rules);
+        &state.tables.badWordList, state.settings.badWordFilter, &state.tables.fileChat };
+    network::AppendFileChatLines(chat, rows, rules);
     if (!window.ChatterBox.empty())
         window.ChatterBox[0]->Submit_Data_Array(chat);
 }
@@ -114,7 +114,8 @@ bench::ResultsFileContext DocumentContext(Manager& window, bench::DocumentUi& ui
     BrontalState& state = window.State();
     return bench::ResultsFileContext { state.tables.scoreTable, state.tables.chatTable,
         state.tables.documentFileName, state.tables.documentPassword, state.core.lastSavePath, state.texts,
-        state.core.versionText, bench::CompressionBlockSize(state.settings.compression), ui };
+        state.core.versionText, bench::CompressionBlockSize(state.settings.compression), ui,
+        &state.tables.fileChat };
 }
 
 // --- Opening ----------------------------------------------------------------------

@@ -32,9 +32,10 @@ public:
     void EnableMainWindow(bool enabled, int keepFrame, int firstIndex) override;
     void SetStatusText(int kind, const QString& path) override;
     void LayoutCurrentPage() override;
-    // Appends the rows to the chat log, banner and system rows (speaker " ") left
-    // out, each text through the bad-word filter; the log keeps its banner and at
-    // most MaxChatLines - 1 lines after it.
+    // Appends the opened file's chat rows to the chat log, banner and system rows
+    // (speaker " ") left out, each text through the bad-word filter; the log keeps
+    // its banner and at most MaxChatLines - 1 lines after it, and the document
+    // keeps every line of the file for the next save.
     void AddChatLines(const core::TextTable& rows) override;
     void RefreshTestViews(int test) override;
 

@@ -17,10 +17,10 @@ using platform::sockets::SlotState;
 
 namespace {
 
-ChatLogRules Rules(const core::Settings& settings, const core::SharedTables& tables)
+ChatLogRules Rules(const core::Settings& settings, core::SharedTables& tables)
 {
     return ChatLogRules { core::ChatLinesFromText(settings.maxChatLines), &tables.badWordList,
-        settings.badWordFilter };
+        settings.badWordFilter, &tables.fileChat };
 }
 
 } // namespace

@@ -155,7 +155,19 @@ bool OnlineUpdate::UpdateDataFile(const QString& announced, const QString& insta
         return false;
     QDir().mkpath(QFileInfo(target).absolutePath());
     // Written beside the old file and renamed over it: the old one stays until the new one is whole.
-    return core::SaveBytes(target, bytes);
+    const bool saved = environment.saveFile ? environment.saveFile(target, bytes) : core::SaveBytes(target, bytes);
+    // A file that could not be written is told here; the download itself went
+    // well, so the caller's message about refused downloads does not follow.
+    if (!saved)
+        window.ShowMessage(TextOr(DataFileNotSavedTextNumber, DataFileNotSavedText),
+            TextOr(DataFileNotSavedTitleNumber, DataFileNotSavedTitle), 0);
+    return true;
+}
+
+QString OnlineUpdate::TextOr(int number, const QString& fallback) const
+{
+    const QString text = texts.LanguageText(number);
+    return text.isEmpty() ? fallback : text;
 }
 
 bool OnlineUpdate::ArchiveSigned() const

@@ -49,10 +49,20 @@ struct UpdateEnvironment {
     std::function<void()> saveSettings;
     // Starts a program with an argument list, without a shell; false when it did not start.
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+    // Writes a downloaded data file whole in place of the installed one; core::SaveBytes when not set.
+    std::function<bool(const QString& path, const QByteArray& bytes)> saveFile;
 };
 
 // What the installer is given: the program folder it updates.
 QStringList InstallerArguments(const UpdateEnvironment& environment);
+
+// Language texts of a data file that was downloaded but could not be written;
+// the English texts stand in when the language lacks them.
+inline constexpr int DataFileNotSavedTextNumber = 320;
+inline constexpr int DataFileNotSavedTitleNumber = 321;
+inline const QString DataFileNotSavedText = QStringLiteral(
+    "A newer data file was downloaded but could not be written (the disk may be full). The installed file is kept.");
+inline const QString DataFileNotSavedTitle = QStringLiteral("Data File Not Updated");
 
 class OnlineUpdate {
 public:
@@ -82,6 +92,7 @@ private:
         const QString& sitePath, int& requested);
     bool ArchiveSigned() const;
     bool Unpack();
+    QString TextOr(int number, const QString& fallback) const;
     void Discard();
 
     OnlineWindow& window;

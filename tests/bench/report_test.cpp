@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace bench;
 
@@ -291,6 +293,41 @@ TEST(Report, RtfThatCannotBeWrittenIsAFailure)
     EXPECT_FALSE(platform::richtext::SaveRtf(document, dir.filePath("missing/report.rtf"), &reason));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/report.rtf")));
+}
+
+// A disk that takes no more bytes (the file-size limit, in a child process of its
+// own) at sizes below and above the writer's 16 KiB buffer: the report is not
+// written and the report that was there stays whole.
+TEST(Report, RtfOnADiskThatTakesNoMoreKeepsTheOldReport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.rtf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("{\\rtf1 old}");
+    }
+    for (const int size : { 100, 40000 }) {
+        platform::richtext::RichDocument document;
+        document.SetText(QString(size, QLatin1Char('x')) + QStringLiteral("\r"));
+        EXPECT_EXIT(
+            {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit none {};
+                getrlimit(RLIMIT_FSIZE, &none);
+                none.rlim_cur = 0;
+                setrlimit(RLIMIT_FSIZE, &none);
+                QString reason;
+                const bool saved = platform::richtext::SaveRtf(document, path, &reason);
+                QFile file(path);
+                const bool intact = file.open(QIODevice::ReadOnly) && file.readAll() == "{\\rtf1 old}";
+                std::exit(!saved && !reason.isEmpty() && intact ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << size;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "report.rtf" });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "bench/document_password.h"
 #include "bench/fake_document_ui.h"
 #include "core/compressed_buffers.h"
+#include "core/file_helpers.h"
 #include "core/text_helpers.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <bzlib.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace bench;
 using benchtest::FakeDocumentUi;
@@ -466,6 +468,36 @@ TEST_F(ResultsFile, FailedSaveIsReportedAndChangesNoState)
     EXPECT_EQ(fileName, "/before/name.bnt");
     EXPECT_EQ(lastSavePath, "/before/");
     EXPECT_TRUE(ui.windowEnabled);
+}
+
+// A disk that takes no more bytes (here the file-size limit, in a child process of
+// its own): the save is reported, the status line never says "done", and the
+// file that was there stays whole.
+TEST_F(ResultsFile, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString path = Path("run.bnt");
+    const QByteArray old = Compressed("verz100" + QString(Sep));
+    WriteFile(path, old);
+    AddChat("Alice", "hello");
+    EXPECT_EXIT(
+        {
+            core::IgnoreFileSizeSignal();
+            rlimit none {};
+            getrlimit(RLIMIT_FSIZE, &none);
+            none.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &none);
+            auto context = Context();
+            const bool saved = SaveResultsFile(path, context);
+            const bool reported = ui.messages.size() == 1 && ui.messages[0].text == Numbered(SaveFailedTextNumber);
+            std::exit(!saved && reported && ui.statusKinds == QList<int>{1} && ReadFile(path) == old
+                    && fileName == "/before/name.bnt"
+                ? 0
+                : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"run.bnt"});
 }
 
 // A peer's chat line or result field holding the record or cell separator

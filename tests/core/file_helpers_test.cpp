@@ -9,10 +9,16 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace core;
 using platform::drives::ClassifyDrive;
@@ -97,23 +103,183 @@ TEST_F(FileHelpers, SaveBytesLeavesExactlyTheBytesWritten)
     EXPECT_FALSE(SaveBytes(QString(), "data"));
 }
 
-// A write that fails half-way (here the file-size limit, which binds root as well)
-// reports failure and leaves the old file as it was, with no temporary file beside it.
-TEST_F(FileHelpers, SaveBytesFailureKeepsTheOldFile)
+// What a disk does to a save: takes every byte, takes only so many and then is
+// full, or takes them all but fails when they are flushed to it.
+enum class Disk { Room, FullAfter, FlushFails };
+
+struct DiskCase {
+    Disk disk;
+    qint64 room; // bytes the disk takes before it is full
+    int size; // bytes saved
+};
+
+void PrintTo(const DiskCase& c, std::ostream* os)
 {
-    Write(Path("old"), "old contents");
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = SaveBytes(Path("old"), QByteArray(64 * 1024, 'n'));
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadAllText(Path("old")), "old contents");
+    *os << int(c.disk) << "/" << c.room << "/" << c.size;
+}
+
+SaveCalls DiskCalls(const DiskCase& c, qint64& taken)
+{
+    SaveCalls calls = SystemSaveCalls();
+    if (c.disk == Disk::FullAfter) {
+        calls.write = [&taken, room = c.room](int fd, const void* data, size_t size) -> ssize_t {
+            const qint64 left = room - taken;
+            if (left <= 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            const ssize_t written = ::write(fd, data, std::min<size_t>(size, size_t(left)));
+            taken += std::max<ssize_t>(written, 0);
+            return written;
+        };
+    }
+    if (c.disk == Disk::FlushFails) {
+        calls.sync = [](int) {
+            errno = EIO;
+            return -1;
+        };
+    }
+    return calls;
+}
+
+class SaveOnDisk : public FileHelpers, public ::testing::WithParamInterface<DiskCase> { };
+
+// Sizes below and above the 16 KiB that a buffered writer keeps until it flushes:
+// a failure anywhere leaves the old file whole, nothing beside it, and says so.
+TEST_P(SaveOnDisk, LeavesTheWholeNewFileOrTheOldOneAndSaysWhich)
+{
+    const DiskCase c = GetParam();
+    const QByteArray old(4825, 'o');
+    Write(Path("results.bnt"), old);
+    qint64 taken = 0;
+    const QByteArray bytes(c.size, 'n');
+    const bool saved = SaveBytes(Path("results.bnt"), bytes, DiskCalls(c, taken));
+    QByteArray now;
+    ASSERT_TRUE(LoadBytes(Path("results.bnt"), now));
+    const bool fits = c.disk == Disk::Room || (c.disk == Disk::FullAfter && c.room >= c.size);
+    EXPECT_EQ(saved, fits);
+    EXPECT_EQ(now, fits ? bytes : old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"results.bnt"});
+}
+
+std::vector<DiskCase> DiskCases()
+{
+    std::vector<DiskCase> cases;
+    for (const int size : { 1, 1000, 5000, 16000, 16384, 16385, 100000 }) {
+        cases.push_back({ Disk::Room, 0, size });
+        cases.push_back({ Disk::FlushFails, 0, size });
+        for (const qint64 room : { qint64(0), qint64(4096), qint64(size) - 1, qint64(size) })
+            if (room >= 0)
+                cases.push_back({ Disk::FullAfter, room, size });
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SaveOnDisk, ::testing::ValuesIn(DiskCases()));
+
+// A small file system of its own, filled up. Where it cannot be mounted, a disk
+// that takes nothing more stands in, so the save meets a full disk either way.
+class FullFileSystem : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path();
+        // A mount namespace of the test's own: the mount goes when the test program does.
+        if (::unshare(CLONE_NEWNS) == 0)
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0;
+        RecordProperty("medium", mounted ? "tmpfs" : "failing writer");
+        if (!mounted)
+            calls.write = [](int, const void*, size_t) -> ssize_t {
+                errno = ENOSPC;
+                return -1;
+            };
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    }
+    QString Path(const QString& name) const { return folder + QLatin1Char('/') + name; }
+    // Fills what is left with one more file.
+    void Fill()
+    {
+        if (!mounted)
+            return;
+        QFile filler(Path("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) { }
+        const QByteArray byte(1, 'f');
+        while (filler.write(byte) == 1) { }
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    bool mounted = false;
+    SaveCalls calls = SystemSaveCalls();
+};
+
+TEST_F(FullFileSystem, SaveFailsAndKeepsTheOldFileAtEverySize)
+{
+    const QByteArray old(4825, 'o');
+    Write(Path("results.bnt"), old);
+    Fill();
+    for (const int size : { 1000, 4825, 5000, 16000, 16384, 20000, 100000 }) {
+        EXPECT_FALSE(SaveBytes(Path("results.bnt"), QByteArray(size, 'n'), calls)) << size;
+        QByteArray now;
+        ASSERT_TRUE(LoadBytes(Path("results.bnt"), now)) << size;
+        EXPECT_EQ(now, old) << size;
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeAll(QStringLiteral("filler"));
+        EXPECT_EQ(left, QStringList{"results.bnt"}) << size;
+    }
+    if (mounted) {
+        // With room again the same save goes through.
+        ASSERT_TRUE(QFile::remove(Path("filler")));
+        const QByteArray bytes(100000, 'n');
+        EXPECT_TRUE(SaveBytes(Path("results.bnt"), bytes, calls));
+        EXPECT_EQ(ReadAllText(Path("results.bnt")).toLatin1(), bytes);
+    }
+}
+
+// Past the file-size limit, which binds root as well, the save fails like any
+// other instead of ending the program by SIGXFSZ. Run in a child process of its
+// own, as the limit and the signal hold for the whole process.
+TEST_F(FileHelpers, SaveBytesPastTheFileSizeLimitFailsWithoutEndingTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString path = Path("old");
+    Write(path, "old contents");
+    for (const int size : { 8000, 20000 }) {
+        EXPECT_EXIT(
+            {
+                IgnoreFileSizeSignal();
+                rlimit small {};
+                getrlimit(RLIMIT_FSIZE, &small);
+                small.rlim_cur = 4096;
+                setrlimit(RLIMIT_FSIZE, &small);
+                const bool saved = SaveBytes(path, QByteArray(size, 'n'));
+                std::exit(!saved && ReadAllText(path) == "old contents" ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << size;
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old"});
+}
+
+// The new file takes the old one's rights, and through a link the file it points at is replaced.
+TEST_F(FileHelpers, SaveBytesKeepsTheRightsAndFollowsALink)
+{
+    Write(Path("target"), "old");
+    ASSERT_TRUE(QFile::setPermissions(Path("target"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QFile::Permissions rights = QFile::permissions(Path("target"));
+    ASSERT_TRUE(QFile::link(Path("target"), Path("link")));
+    ASSERT_TRUE(SaveBytes(Path("link"), "new"));
+    EXPECT_TRUE(QFileInfo(Path("link")).isSymLink());
+    EXPECT_EQ(ReadAllText(Path("target")), "new");
+    EXPECT_EQ(QFile::permissions(Path("target")), rights);
 }
 
 TEST_F(FileHelpers, WriteTextFileAndRemoveFile)

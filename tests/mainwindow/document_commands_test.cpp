@@ -320,6 +320,45 @@ TEST_F(DocumentCommands, OpenedChatJoinsTheLogWithinItsLimitAndFilter)
             "Di|five", "Ed|six" }));
 }
 
+// The chat log shows the newest of a long file's lines; saving the document again
+// writes every line the file held, in order.
+TEST_F(DocumentCommands, SavingAnOpenedFileAgainKeepsEveryChatLine)
+{
+    auto& state = w.State();
+    state.settings.maxChatLines = QStringLiteral("100");
+    w.network.onReset = [this] {
+        auto& chat = w.State().tables.chatTable;
+        chat.Reset(2, 3); // the session's three banner rows
+        for (int row = 0; row < 3; ++row)
+            chat.Cell(0, row) = " ";
+    };
+    QStringList lines;
+    for (int n = 0; n < 4000; ++n)
+        lines << QStringLiteral("U%1:line %1").arg(n);
+    const QString path = w.Path("long chat.bnt");
+    MakeResultsFile(path, { { 0, "Ann" } }, lines);
+    w.chooser.answers = { path };
+    w.Run(11);
+    ASSERT_EQ(state.tables.documentFileName, path);
+    EXPECT_EQ(state.tables.chatTable.Rows(), 102) << "the log keeps to its limit";
+    EXPECT_EQ(state.tables.chatTable.Cell(1, 101), "line 3999");
+
+    w.Run(14);
+    ASSERT_TRUE(w.commands->LastSaveSucceeded());
+    QString chatRecord;
+    for (const QString& record : FileText(path).split(Sep))
+        if (record.startsWith("chat"))
+            chatRecord = record.mid(4);
+    core::TextTable raw;
+    core::SplitTable(chatRecord, raw);
+    QStringList saved;
+    for (int row = 0; row < raw.Rows(); ++row)
+        if (raw.Cell(0, row) != " ")
+            saved << raw.Cell(0, row) + ":" + raw.Cell(1, row);
+    EXPECT_EQ(saved.size(), lines.size());
+    EXPECT_EQ(saved, lines);
+}
+
 TEST_F(DocumentCommands, PasswordIsAskedUntilRightAndACancelChangesNothing)
 {
     const QString path = w.Path("locked.bnt");

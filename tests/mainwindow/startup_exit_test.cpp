@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -378,6 +379,9 @@ TEST(RealStartup, AFirstRunOpensOnTheWelcomePageWithItsDefaultsAndTheTip)
     window.SetCommandSink(&commands);
     BrontalState& state = program.State();
 
+    struct sigaction fileSize {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &fileSize), 0);
+    EXPECT_EQ(fileSize.sa_handler, SIG_IGN) << "a write past the file-size limit fails instead of ending the program";
     EXPECT_FALSE(window.isVisible()) << "the window waits for the hand-over";
     EXPECT_EQ(state.window.CurrentPage, 5);
     EXPECT_TRUE(window.OptionBox[0]->Value()) << "the tip at start, a first run's default";

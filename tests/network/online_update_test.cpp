@@ -3,6 +3,7 @@
 // failed downloads that are deleted and never run, and the data files.
 #include "network/online_update.h"
 
+#include "core/file_helpers.h"
 #include "network/online_settings.h"
 #include "network/update_signature.h"
 #include "recording_online_window.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +136,7 @@ protected:
             run.started << program;
             return QProcess::execute(program, arguments) == 0;
         };
+        environment.saveFile = saveFile;
         return environment;
     }
 
@@ -147,6 +150,7 @@ protected:
     QByteArray secretKey;
     QByteArray archive;
     bool exitAllowed = false;
+    std::function<bool(const QString&, const QByteArray&)> saveFile;
 };
 
 TEST_F(UpdateWorld, ASignedUpdateRunsAndMayRunAgainAtExit)
@@ -425,6 +429,31 @@ TEST(OnlineUpdateKey, ComesFromTheMachineDefaultsAndNeverFromTheProgram)
     EXPECT_EQ(network::KeyFromHex(settings.updatePublicKey, network::PublicKeyBytes), publicKey);
     // A stand-in site's key for one run.
     EXPECT_EQ(network::ReadOnlineSettings(packaged, QString(), "00ff").updatePublicKey, "00ff");
+}
+
+// A disk that takes no more: the installed data file stays whole and the user is told.
+TEST_F(UpdateWorld, ADataFileThatCannotBeWrittenKeepsTheInstalledOneAndSaysSo)
+{
+    const QByteArray oldDatabase = "cpu=1\r\n";
+    const QByteArray newDatabase = "cpu=1\r\ncpu=2\r\ncpu=3\r\n";
+    WriteFile(installed + "bntcpudb.dat", oldDatabase);
+    WriteFile(site + "brontal.ini", "new_ver=1.0.5\r\nnew_cpu=" + QByteArray::number(newDatabase.size()) + "\r\n");
+    WriteFile(site + "update/bntcpudb.upd", newDatabase);
+    WriteFile(site + "update/bntcpudb.upd.sig", network::Sign(newDatabase, secretKey));
+    saveFile = [](const QString& path, const QByteArray& bytes) {
+        core::SaveCalls full = core::SystemSaveCalls();
+        full.write = [](int, const void*, size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        };
+        return core::SaveBytes(path, bytes, full);
+    };
+    const Run run = Check(publicKey);
+    EXPECT_EQ(ReadFile(installed + "bntcpudb.dat"), oldDatabase);
+    EXPECT_EQ(QDir(installed).entryList(QDir::Files | QDir::Hidden), QStringList{"bntcpudb.dat"});
+    // The test's language stops short of these numbers: the English texts stand in.
+    EXPECT_TRUE(run.window.messages.contains(network::DataFileNotSavedText + "|" + network::DataFileNotSavedTitle + "|0"))
+        << run.window.messages.join('\n').toStdString();
 }
 
 TEST(OnlineUpdateData, AnnouncedSizes)

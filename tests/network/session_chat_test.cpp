@@ -4,6 +4,8 @@
 #include "network/chat_log.h"
 #include "session_rig.h"
 
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace network::test {
@@ -41,6 +43,99 @@ TEST(SessionChatLog, AppendingATableLeavesSystemRowsBehind)
     ASSERT_EQ(chat.Rows(), 5);
     EXPECT_EQ(chat.Cell(1, 3), "hi");
     EXPECT_EQ(chat.Cell(1, 4), "yo");
+}
+
+// An opened file's chat joins a log that may already hold session lines (prior),
+// then the session adds more. The log keeps to its limit; the document keeps
+// every line the file held, and of the session's lines those the log still shows.
+struct FileChatCase {
+    const char* name;
+    int maxLines;
+    int prior;
+    int file;
+    int after;
+};
+
+void PrintTo(const FileChatCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenedFileChat : public ::testing::TestWithParam<FileChatCase> { };
+
+TEST_P(OpenedFileChat, TheLogKeepsItsLimitAndTheDocumentEveryLineOfTheFile)
+{
+    const FileChatCase c = GetParam();
+    core::TextTable chat;
+    core::FileChatLines fileChat;
+    const ChatLogRules rules { c.maxLines, nullptr, false, &fileChat };
+    ResetChatTable(chat, "banner", " ", rules);
+    QStringList all; // every line in the order it came
+    QSet<QString> fromFile;
+    for (int n = 0; n < c.prior; ++n) {
+        all << "prior " + QString::number(n);
+        AppendChatLine(chat, "Ann", all.last(), rules);
+    }
+    core::TextTable rows(2, 1);
+    rows.Cell(0, 0) = " ";
+    rows.Cell(1, 0) = "the file's banner";
+    for (int n = 0; n < c.file; ++n) {
+        core::AddRow(rows);
+        all << "file " + QString::number(n);
+        fromFile.insert(all.last());
+        rows.Cell(0, rows.LastRow()) = "Bob";
+        rows.Cell(1, rows.LastRow()) = all.last();
+    }
+    AppendFileChatLines(chat, rows, rules);
+    for (int n = 0; n < c.after; ++n) {
+        all << "after " + QString::number(n);
+        AppendChatLine(chat, "Cy", all.last(), rules);
+    }
+
+    auto lines = [](const core::TextTable& table) {
+        QStringList found;
+        for (int row = 0; row < table.Rows(); ++row)
+            if (table.Cell(0, row) != " ")
+                found << table.Cell(1, row);
+        return found;
+    };
+    const int shown = std::max(c.maxLines - 1, 1);
+    const QStringList inLog = all.mid(std::max<qsizetype>(all.size() - shown, 0));
+    EXPECT_EQ(lines(chat), inLog);
+    QStringList kept;
+    for (const QString& line : all)
+        if (fromFile.contains(line) || inLog.contains(line))
+            kept << line;
+    const core::TextTable document = core::DocumentChat(chat, fileChat);
+    EXPECT_EQ(lines(document), kept);
+    EXPECT_EQ(document.Cell(1, 0), "banner");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenedFileChat,
+    ::testing::Values(FileChatCase { "within_the_limit", 100, 0, 10, 5 },
+        FileChatCase { "file_over_the_limit", 100, 0, 150, 0 },
+        FileChatCase { "session_pushes_file_lines_out", 100, 0, 150, 30 },
+        FileChatCase { "session_pushes_every_file_line_out", 100, 0, 50, 120 },
+        FileChatCase { "after_earlier_session_lines", 100, 3, 10, 0 },
+        FileChatCase { "earlier_session_lines_pushed_out", 5, 3, 3, 2 },
+        FileChatCase { "small_limit", 4, 0, 10, 2 },
+        FileChatCase { "one_line", 1, 2, 10, 2 },
+        FileChatCase { "no_lines", 0, 2, 10, 2 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SessionChatLog, ANewTranscriptForgetsTheFilesLines)
+{
+    core::TextTable chat;
+    core::FileChatLines fileChat;
+    const ChatLogRules rules { 2, nullptr, false, &fileChat };
+    ResetChatTable(chat, "banner", " ", rules);
+    core::TextTable rows(2, 3);
+    for (int row = 0; row < 3; ++row) {
+        rows.Cell(0, row) = "Bob";
+        rows.Cell(1, row) = QString::number(row);
+    }
+    AppendFileChatLines(chat, rows, rules);
+    ASSERT_EQ(fileChat.Earlier(), 2);
+    ResetChatTable(chat, "banner", " ", rules);
+    EXPECT_EQ(fileChat.rows.Rows(), 0);
+    EXPECT_EQ(core::DocumentChat(chat, fileChat), chat);
 }
 
 class HostChat : public ::testing::Test {
