@@ -389,7 +389,7 @@ void ComplexList::ShowTable(
             ++shownRows;
     if (listIndex >= shownRows)
         listIndex = std::max(0, shownRows - 1);
-    CxLSelector->SetVisible(shownRows > 0 && (focused || keepFocus));
+    CxLSelector->SetVisible(shownRows > 0 && listIndex >= 0 && (focused || keepFocus));
     PlaceSelector();
 }
 
@@ -429,8 +429,8 @@ void ComplexList::SetKeepFocus(bool FocusValue)
     // Shown before the list ever had the focus, the bar takes the look it keeps
     // without the focus, so the row under it reads from the first paint.
     ColourSelector();
-    // An empty list has no row to select.
-    CxLSelector->SetVisible(HasRows());
+    // An empty list, or one with no row chosen, shows no bar.
+    CxLSelector->SetVisible(HasRows() && listIndex >= 0);
     ShowSelectedRow();
 }
 
@@ -697,7 +697,7 @@ void ComplexList::OnGotFocus()
     focused = true;
     Align_Columns();
     ColourSelector();
-    CxLSelector->SetVisible(HasRows());
+    CxLSelector->SetVisible(HasRows() && listIndex >= 0);
     ShowSelectedRow();
 }
 

@@ -82,9 +82,9 @@ TEST_F(SessionProcesses, MembersChatVoteRunAndLeave)
 
     // The scan from 127.0.0.1 finds the two hosts and nothing else on the range.
     {
-        auto sol = Start({ QStringLiteral("--name"), QStringLiteral("Sol") });
         const QString p = QString::number(port);
-        EXPECT_EQ(sol->Ask(QStringLiteral("scan ") + p),
+        auto sol = Start({ QStringLiteral("--name"), QStringLiteral("Sol"), QStringLiteral("--scan-port"), p });
+        EXPECT_EQ(sol->Ask(QStringLiteral("scan")),
             Ok(QStringLiteral("Hana place@127.0.0.2:%1,Hedda place@127.0.0.3:%1").arg(p)));
     }
 

@@ -267,7 +267,9 @@ TEST_F(ComplexListTest, CaptionHoverHighlightsAndClears)
         Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(&list, &over);
     EXPECT_TRUE(list.CxLColShape[1]->Visible());
-    EXPECT_EQ(list.CxLColHead[1]->ForeColor(), ThemeColour(world.theme.theme_high));
+    // The highlight colour where it reads on the caption's face, else black or white.
+    EXPECT_EQ(list.CxLColHead[1]->ForeColor(),
+        controls::ReadableOn(ThemeColour(world.theme.theme_shade), ThemeColour(world.theme.theme_high)));
     EXPECT_TRUE(list.ImHigh());
     list.SetImHigh(false);
     EXPECT_FALSE(list.CxLColShape[1]->Visible());

@@ -7,6 +7,7 @@
 
 #include "support/open_watch.h"
 #include "support/process_usage.h"
+#include "support/working_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,20 +56,7 @@ bool Blue(QColor c)
     return c.blue() > 200 && c.red() < 60 && c.green() < 60;
 }
 
-// Runs in another working folder and comes back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const QString& folder)
-        : previous(QDir::currentPath())
-    {
-        QDir().mkpath(folder);
-        QDir::setCurrent(folder);
-    }
-    ~WorkingFolder() { QDir::setCurrent(previous); }
-
-private:
-    QString previous;
-};
+using testsupport::WorkingFolder;
 
 struct PageWorld {
     QTemporaryDir dir;

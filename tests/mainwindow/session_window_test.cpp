@@ -233,10 +233,13 @@ TEST(SessionWindow, TheHostsUserListSelectionFollowsAMemberWhoLeft)
     ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 2) == QLatin1String("Bea"); }));
     controls::ComplexList& users = *host.M().FrameList[UsersList];
     users.SetListIndex(2);
-    // Bea goes (kicked or gone): no empty row stays selected.
+    // Bea goes (kicked or gone): no empty row stays selected, and no other member
+    // takes her place as the one chosen, so nothing meant for her reaches another.
     bea.Session().DisconnectAll();
     ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 2).isEmpty(); }));
-    EXPECT_EQ(users.ListIndex(), 1);
+    EXPECT_EQ(users.ListIndex(), -1);
+    EXPECT_FALSE(users.CxLSelector->Visible());
+    users.SetListIndex(1);
     EXPECT_EQ(host.world.state.tables.userList.CellOr(0, users.ListIndex()), QStringLiteral("Arlo"));
 }
 

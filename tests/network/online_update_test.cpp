@@ -451,9 +451,7 @@ TEST_F(UpdateWorld, ADataFileThatCannotBeWrittenKeepsTheInstalledOneAndSaysSo)
     const Run run = Check(publicKey);
     EXPECT_EQ(ReadFile(installed + "bntcpudb.dat"), oldDatabase);
     EXPECT_EQ(QDir(installed).entryList(QDir::Files | QDir::Hidden), QStringList{"bntcpudb.dat"});
-    // The test's language stops short of these numbers: the English texts stand in.
-    EXPECT_TRUE(run.window.messages.contains(network::DataFileNotSavedText + "|" + network::DataFileNotSavedTitle + "|0"))
-        << run.window.messages.join('\n').toStdString();
+    EXPECT_TRUE(run.window.messages.contains("T320|T321|0")) << run.window.messages.join('\n').toStdString();
 }
 
 TEST(OnlineUpdateData, AnnouncedSizes)

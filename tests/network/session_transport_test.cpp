@@ -437,7 +437,7 @@ TEST_F(HostTransport, WithEverySlotTakenNoSlotListensUntilOneIsFree)
     bob.socket->abort();
     ASSERT_TRUE(WaitUntil([&] { return connected() == 254; }));
     EXPECT_GE(host.session->Sockets().ListeningSlot(), 1);
-    EXPECT_EQ(host.window.status[1], "LT148");
+    EXPECT_EQ(host.window.status[1], "LT370 1"); // listening again, with Ann still in
     RawPeer late;
     ASSERT_TRUE(Admit(late, host, IdC, "Cal"));
 }

@@ -6,6 +6,7 @@
 
 #include "support/open_watch.h"
 #include "support/process_usage.h"
+#include "support/working_folder.h"
 
 #include <QDir>
 #include <QImage>
@@ -53,20 +54,7 @@ private:
     QByteArray request;
 };
 
-// Runs in another working folder and comes back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const QString& folder)
-        : previous(QDir::currentPath())
-    {
-        QDir().mkpath(folder);
-        QDir::setCurrent(folder);
-    }
-    ~WorkingFolder() { QDir::setCurrent(previous); }
-
-private:
-    QString previous;
-};
+using testsupport::WorkingFolder;
 
 struct RemoteView {
     platform::inet::Transfer transfer;

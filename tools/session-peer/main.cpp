@@ -5,12 +5,13 @@
 //
 //   session-peer --name NAME [--lan ADDRESS] [--dialup ADDRESS] [--listen ADDRESS]
 //                [--bind ADDRESS] [--host PORT [--password TEXT] [--server-name TEXT]
-//                [--catchup]] [--join HOST:PORT]
+//                [--catchup]] [--join HOST:PORT] [--scan-port PORT]
 //
 // --lan is the LAN address the session takes as its own (a LAN search scans its
-// /24), --dialup its Internet address (none unless given), --listen the address
-// a host listens on and --bind the address a member connects from; all default
-// to 127.0.0.1, so nothing outside the loopback range is ever reached. The site
+// /24, on --scan-port, the usual port unless given), --dialup its Internet address
+// (none unless given), --listen the address a host listens on and --bind the
+// address a member connects from; all default to 127.0.0.1, so nothing outside
+// the loopback range is ever reached. The site
 // is the one BRONTAL_SITE names. Settings and data live in a temporary folder of
 // their own. Every command answers with one line, "ok ..." or "fail ...":
 //
@@ -48,7 +49,7 @@
 //   status                    the text of status cell 1
 //   select NAME               chooses the user NAME in the user list
 //   whisper TEXT              a private line to the user chosen in the list
-//   scan PORT                 a LAN search on PORT; answers the found servers
+//   scan                      a LAN search; answers the found servers
 //   leave                     the disconnect command
 //   role                      hosting, joined, offline or none
 //   quit
@@ -124,6 +125,7 @@ struct Options {
     bool catchup = false;
     QString joinHost;
     int joinPort = 0;
+    quint16 scanPort = network::DefaultSessionPort;
 };
 
 bool ParseOptions(const QStringList& args, Options& options)
@@ -147,6 +149,8 @@ bool ParseOptions(const QStringList& args, Options& options)
             options.password = args[++i];
         else if (arg == QLatin1String("--server-name") && hasValue)
             options.serverName = args[++i];
+        else if (arg == QLatin1String("--scan-port") && hasValue)
+            options.scanPort = quint16(args[++i].toUInt());
         else if (arg == QLatin1String("--catchup"))
             options.catchup = true;
         else if (arg == QLatin1String("--join") && hasValue) {
@@ -416,7 +420,7 @@ private:
         } else if (word == QLatin1String("whisper")) {
             SendLine(true, rest);
         } else if (word == QLatin1String("scan")) {
-            Scan(rest.toInt());
+            Scan();
         } else if (word == QLatin1String("leave")) {
             window.RunCommand(-1, 0, 36);
             Reply(QStringLiteral("ok ") + Role());
@@ -552,11 +556,10 @@ private:
             + rows.join(QStringLiteral(" / ")));
     }
 
-    void Scan(int port)
+    void Scan()
     {
         window.RunCommand(-1, 0, 32); // the found-servers dialog
         sessionpeer::SelectTag(*window.WriteBox[4], QStringLiteral("lan"), window.State().texts.LanguageText(37));
-        window.WriteBox[9]->SetText(QString::number(port));
         window.WriteBox[16]->SwitchToIndex(0); // the fastest step
         window.DialogButton(10);
         // A session that is open is left first; the scan asks, and is told yes.
@@ -648,13 +651,14 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(QApplication::arguments(), options)) {
         err << "usage: session-peer --name NAME [--lan A] [--dialup A] [--listen A] [--bind A] [--host PORT "
-               "[--password P] [--server-name S] [--catchup]] [--join HOST:PORT]\n";
+               "[--password P] [--server-name S] [--catchup]] [--join HOST:PORT] [--scan-port PORT]\n";
         return 2;
     }
 
     mainwindow::SessionPlaces places;
     places.addresses = mainwindow::FixedLanAddress(options.lan, options.dialUp);
     places.listenAddress = QHostAddress(options.listen);
+    places.scanPort = options.scanPort;
     auto sessionClock = std::make_shared<MovedClock>();
     places.clock = sessionClock;
     HeldClock runClock;
