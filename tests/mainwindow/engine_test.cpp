@@ -11,6 +11,7 @@
 #include "platform/media/audio_output.h"
 #include "manager_world.h"
 #include "support/pointer.h"
+#include "support/silent_audio.h"
 
 #include <functional>
 #include <utility>
@@ -267,15 +268,6 @@ public:
     void Repaint(platform::windows::WindowHandle) override { ++repaints; }
 };
 
-class NoSound : public platform::media::AudioOutput {
-public:
-    bool Available() const override { return false; }
-    bool Start(int, int, const QByteArray&, qint64) override { return false; }
-    void Stop() override { }
-    bool IsPlaying() const override { return false; }
-    qint64 PlayedMs() const override { return 0; }
-};
-
 // A clock that moves a little at every reading, so the one-second windows end.
 class ReadingClock : public bench::RunEnvironment {
 public:
@@ -313,7 +305,7 @@ protected:
     ManagerWorld world;
     ListedDesktop& desktop = *new ListedDesktop;
     mainwindow::TestHostWindow host { world.M(), std::unique_ptr<platform::windows::WindowSystem>(&desktop),
-        std::make_unique<NoSound>() };
+        std::make_unique<testsupport::SilentAudio>() };
     ReadingClock environment;
     bench::NoRunSession session;
     bench::ScratchFiles scratchFiles;

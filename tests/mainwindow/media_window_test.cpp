@@ -6,6 +6,7 @@
 #include "mainwindow/media_window.h"
 #include "mainwindow/test_host_window.h"
 #include "manager_world.h"
+#include "support/silent_audio.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -19,14 +20,7 @@ using testing_support::ManagerWorld;
 
 namespace {
 
-class SilentAudio : public platform::media::AudioOutput {
-public:
-    bool Available() const override { return false; }
-    bool Start(int, int, const QByteArray&, qint64) override { return false; }
-    void Stop() override { }
-    bool IsPlaying() const override { return false; }
-    qint64 PlayedMs() const override { return 0; }
-};
+using testsupport::SilentAudio;
 
 class MediaForm : public ::testing::Test {
 protected:
