@@ -1,6 +1,7 @@
 // Building the report from the window's tables and charts, printing it and saving it.
 #include "mainwindow/report_output.h"
 
+#include "core/file_helpers.h"
 #include "mainwindow/manager.h"
 #include "platform/chart/chart_painter.h"
 #include "platform/dialogs/print_dialog.h"
@@ -119,7 +120,8 @@ bool SaveReport(Manager& window, const QString& path)
         return false;
     }
     const platform::richtext::RichDocument document = BuildReport(window, true);
-    if (!platform::richtext::SaveRtf(document, path)) {
+    // Replaces the old report only once the new one is whole on the disk.
+    if (!core::SaveBytes(path, platform::richtext::ToRtf(document))) {
         ReportNotSaved(window);
         return false;
     }

@@ -2,6 +2,7 @@
 // form read back by an independent reader (unrtf), hostile peer text included.
 #include "bench/report.h"
 
+#include "core/file_helpers.h"
 #include "core/text_helpers.h"
 #include "platform/richtext/rich_document.h"
 
@@ -77,7 +78,7 @@ UnrtfResult ReadBack(const platform::richtext::RichDocument& document)
     UnrtfResult result;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.rtf"));
-    EXPECT_TRUE(platform::richtext::SaveRtf(document, path));
+    EXPECT_TRUE(core::SaveBytes(path, platform::richtext::ToRtf(document)));
     QProcess unrtf;
     unrtf.setWorkingDirectory(dir.path()); // where it writes the pictures it finds
     unrtf.start(UnrtfProgram(), { QStringLiteral("--text"), path });
@@ -289,9 +290,7 @@ TEST(Report, RtfThatCannotBeWrittenIsAFailure)
     platform::richtext::RichDocument document;
     document.SetText(QStringLiteral("x\r"));
     QTemporaryDir dir;
-    QString reason;
-    EXPECT_FALSE(platform::richtext::SaveRtf(document, dir.filePath("missing/report.rtf"), &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(core::SaveBytes(dir.filePath("missing/report.rtf"), platform::richtext::ToRtf(document)));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/report.rtf")));
 }
 
@@ -318,11 +317,10 @@ TEST(Report, RtfOnADiskThatTakesNoMoreKeepsTheOldReport)
                 getrlimit(RLIMIT_FSIZE, &none);
                 none.rlim_cur = 0;
                 setrlimit(RLIMIT_FSIZE, &none);
-                QString reason;
-                const bool saved = platform::richtext::SaveRtf(document, path, &reason);
+                const bool saved = core::SaveBytes(path, platform::richtext::ToRtf(document));
                 QFile file(path);
                 const bool intact = file.open(QIODevice::ReadOnly) && file.readAll() == "{\\rtf1 old}";
-                std::exit(!saved && !reason.isEmpty() && intact ? 0 : 1);
+                std::exit(!saved && intact ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "")
             << size;

@@ -5,17 +5,12 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace platform::richtext {
 
@@ -199,28 +194,6 @@ QByteArray ToRtf(const RichDocument& document)
     }
     rtf += "}\n";
     return rtf;
-}
-
-bool SaveRtf(const RichDocument& document, const QString& path, QString* reason)
-{
-    QSaveFile file(path);
-    const QByteArray rtf = ToRtf(document);
-    // The file replaces the old one only once every byte reached the disk: a
-    // small file stays in the writer's buffer, and a full disk shows only when it
-    // is flushed and synced, which the commit alone does not report.
-    bool written = file.open(QIODevice::WriteOnly) && file.write(rtf) == rtf.size() && file.flush()
-        && file.error() == QFileDevice::NoError;
-    QString why = file.errorString();
-    if (written && ::fsync(file.handle()) != 0) {
-        written = false;
-        why = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (written && file.commit())
-        return true;
-    if (reason)
-        *reason = written ? file.errorString() : why;
-    file.cancelWriting();
-    return false;
 }
 
 std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document, double maxPictureWidth)

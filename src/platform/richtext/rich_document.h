@@ -45,9 +45,6 @@ private:
 QByteArray RtfText(const QString& text);
 // The whole document as an RTF file; a heading's paragraph keeps with the next (\keepn).
 QByteArray ToRtf(const RichDocument& document);
-// Writes the RTF file in one piece: a failure leaves what was at the path as it was.
-// False with a reason when the file could not be written.
-bool SaveRtf(const RichDocument& document, const QString& path, QString* reason = nullptr);
 
 // The document as a text document of plain lines and images (for printing and
 // viewing); pictures wider than maxPictureWidth (pixels at 96 dpi, 0 for no limit)
