@@ -1,6 +1,7 @@
 // Picture lists and picture file reading.
 #include "appearance/picture_loader.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <limits>
 
@@ -22,6 +23,28 @@ namespace {
     // A format that does not tell its size before decoding is stopped by the reader
     // at what the largest allowed picture would take.
     constexpr int AllocationLimitMiB = int((qint64(MaxPictureSide) * MaxPictureSide * 4) >> 20) + 1;
+
+    // The format a picture file's first bytes name, for the formats pictures come
+    // in; empty for any other, which the reader then finds by trying every format
+    // it has. Named, the reader loads only that format's decoder.
+    QByteArray FormatFromSignature(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray head = file.read(8);
+        if (head.startsWith("\x89PNG\r\n\x1a\n"))
+            return "png";
+        if (head.startsWith("\xff\xd8\xff"))
+            return "jpeg";
+        if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+            return "gif";
+        if (head.startsWith("BM"))
+            return "bmp";
+        if (head.startsWith(QByteArray("\0\0\1\0", 4)))
+            return "ico";
+        return {};
+    }
 
 } // namespace
 
@@ -67,8 +90,12 @@ QPixmap LoadPictureFile(const QString& path, int colourDepth, PictureBudget* bud
 
 QImage LoadPictureImage(const QString& path, int colourDepth, PictureBudget* budget, PictureRefusal* refusal)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+    const QByteArray format = FormatFromSignature(path);
+    QImageReader reader(path, format);
+    if (format.isEmpty())
+        reader.setDecideFormatFromContent(true);
+    else
+        reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(AllocationLimitMiB);
     const qint64 pixelsLeft = budget ? budget->pixelsLeft : std::numeric_limits<qint64>::max();
     const int wantedBits = BitsForDepth(colourDepth);

@@ -92,8 +92,9 @@ KeyValueFileStatus ReadKeyValueText(const QString& path, QString& text)
         return KeyValueFileStatus::MissingOrEmpty;
     if (file.size() > MaxKeyValueFileSize)
         return KeyValueFileStatus::TooLarge;
-    // Read one byte past the limit, so a file that grows while it is read is refused too.
-    const QByteArray bytes = file.read(MaxKeyValueFileSize + 1);
+    // Asked for the size it had when opened (the reader reserves what is asked
+    // for), and one byte more: a file that reached the limit meanwhile is refused.
+    const QByteArray bytes = file.read(std::min<qint64>(file.size(), MaxKeyValueFileSize) + 1);
     if (bytes.size() > MaxKeyValueFileSize)
         return KeyValueFileStatus::TooLarge;
     if (bytes.isEmpty())

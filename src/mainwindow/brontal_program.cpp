@@ -31,14 +31,26 @@ BrontalProgram::BrontalProgram(const QStringList& arguments, SessionPlaces place
 
 BrontalProgram::~BrontalProgram() = default;
 
+Startup& BrontalProgram::StartupSequence()
+{
+    if (!startup) {
+        startup = std::make_unique<Startup>(state, cpu);
+        startup->SetCommandLine(commandLine);
+    }
+    return *startup;
+}
+
+void BrontalProgram::ShowSplashFirst()
+{
+    StartupSequence().ShowSplashFirst(Network());
+}
+
 void BrontalProgram::Start(StartupWindow& window)
 {
     settings = std::make_unique<SettingsStore>(
         state, *registry, window, cpu, &platform::sysinfo::ReadMemoryStatus);
     exit = std::make_unique<ExitSequence>(state, window, Network(), *settings);
-    startup = std::make_unique<Startup>(state, window, Network(), *settings, cpu);
-    startup->SetCommandLine(commandLine);
-    startup->Run();
+    StartupSequence().Run(window, Network(), *settings);
 }
 
 } // namespace mainwindow

@@ -34,13 +34,17 @@ public:
     WindowSession& Session() { return session; }
     platform::cpuid::CpuSource& Cpu() { return cpu; }
 
+    // Shows the splash before the main window is built (optional: Start shows it
+    // when this did not run).
+    void ShowSplashFirst();
     // Runs the start-up with this main window; the hand-over follows a second later.
     void Start(StartupWindow& window);
 
     // Valid once Start ran.
     SettingsStore& Settings() { return *settings; }
     ExitSequence& Exit() { return *exit; }
-    Startup& StartupSequence() { return *startup; }
+    // The start-up, made when first asked for.
+    Startup& StartupSequence();
 
 private:
     BrontalState state;

@@ -1,14 +1,16 @@
 // The start-up sequence and the hand-over.
 #include "mainwindow/startup.h"
 
+#include "appearance/picture_loader.h"
 #include "core/do_events.h"
 #include "core/file_helpers.h"
 #include "core/key_value.h"
 #include "core/registry_access.h"
 #include "platform/media/media_backend.h"
+#include "platform/sysinfo/sysinfo.h"
 
 #include <QDir>
-#include <QFile>
+#include <QTimer>
 
 namespace mainwindow {
 
@@ -38,13 +40,9 @@ QString BadWordFilePath(const core::CoreValues& values)
     return values.programFolder + BadWordFileName;
 }
 
-Startup::Startup(BrontalState& state, StartupWindow& window, NetworkServices& network,
-    SettingsStore& settings, platform::cpuid::CpuSource& cpu,
+Startup::Startup(BrontalState& state, platform::cpuid::CpuSource& cpu,
     std::unique_ptr<platform::forms::Timer> handOverTimer)
     : state(state)
-    , window(window)
-    , network(network)
-    , settings(settings)
     , cpu(cpu)
     , pendingTimer(std::move(handOverTimer))
     , screen(core::ReadScreenFacts())
@@ -56,9 +54,25 @@ Startup::~Startup()
     delete splash.data();
 }
 
-void Startup::Run()
+void Startup::ShowSplashFirst(NetworkServices& network)
 {
+    if (splash || handedOver)
+        return;
     OnInitialize();
+    core::InitAppGlobals(state.core, screen, {});
+    // The media codecs are loaded from the installation when first needed.
+    platform::media::SetBackendModulePath(QDir::cleanPath(state.core.programFolder +
+        QStringLiteral("../../lib/brontal/") + QLatin1String(platform::media::BackendModuleName)));
+    network.FindLocalAddresses();
+    ShowSplash();
+}
+
+void Startup::Run(StartupWindow& window, NetworkServices& network, SettingsStore& settings)
+{
+    this->window = &window;
+    this->network = &network;
+    this->settings = &settings;
+    ShowSplashFirst(network);
     OnLoad();
 }
 
@@ -73,56 +87,50 @@ void Startup::OnInitialize()
 
 void Startup::OnLoad()
 {
-    core::InitAppGlobals(state.core, screen, [this] { return window.MeasureFrameWidth(); });
-    // The media codecs are loaded from the installation when first needed.
-    platform::media::SetBackendModulePath(QDir::cleanPath(state.core.programFolder +
-        QStringLiteral("../../lib/brontal/") + QLatin1String(platform::media::BackendModuleName)));
-    core::ResetSharedTables(state.tables, core::FullReset, window.SocketCount());
-    network.FindLocalAddresses();
-    core::Registry& registry = settings.Registry();
+    // The frame the window system puts around the main window, now that it exists.
+    state.core.frameMetrics = window->MeasureFrameWidth();
+    core::ResetSharedTables(state.tables, core::FullReset, window->SocketCount());
+    core::Registry& registry = settings->Registry();
     state.CurrentThemeName = core::ReadSetting(registry, core::SettingsKey, QStringLiteral("CurrentTheme"));
     state.CurrentLanguageName = core::ReadSetting(registry, core::SettingsKey, QStringLiteral("CurrentLang"));
-    ShowSplash();
     core::CreateSettingsKey(registry, core::SettingsKey);
     // The random sources draw from the system's generator, which needs no seed.
-    window.ApplyTheme();
-    window.LoadAndApplyLanguage();
+    window->ApplyTheme();
+    window->LoadAndApplyLanguage();
     core::IdentifyCpu(state.ownSystem, cpu, state.core, state.texts.languageTexts);
-    settings.LoadSettings();
+    settings->LoadSettings();
     // Said now, the message waits in the main window until the window shows.
-    settings.CheckSettingsWritten();
-    window.ShowAboutInfo();
-    window.SyncGraphOptions();
-    window.FillDefaultTexts();
-    window.CollectSettingsFromControls(state.settings);
-    settings.DescribeOwnSystem();
-    window.WriteBoxAction(18);
+    settings->CheckSettingsWritten();
+    window->ShowAboutInfo();
+    window->SyncGraphOptions();
+    window->FillDefaultTexts();
+    window->CollectSettingsFromControls(state.settings);
+    settings->DescribeOwnSystem();
+    window->WriteBoxAction(18);
     for (int option = 1; option <= 4; ++option)
-        window.OptionClicked(option);
+        window->OptionClicked(option);
     core::ResizeScoreTable(state.tables, 0, state.settings.maxScoreLines);
-    window.UpdatePasswordButtons();
-    window.UpdateRunButton();
-    window.SetRunState(0);
+    window->UpdatePasswordButtons();
+    window->UpdateRunButton();
+    window->SetRunState(0);
     core::LoadBadWords(BadWordFilePath(state.core), state.tables.badWordList);
-    network.NextSiteAddress();
-    network.OpenWebPage(0, QString());
+    network->NextSiteAddress();
+    network->OpenWebPage(0, QString());
     splash->Timer().SetInterval(HandOverInterval);
-    window.ShowPageFrames();
-    window.UpdateCommandStates();
-    window.CheckExplorerFrames();
-    window.LayoutExplorer(0);
-    window.ClosePopups();
-    network.SendUserLists();
-    window.ShowPage(EmptyPage);
+    window->ShowPageFrames();
+    window->UpdateCommandStates();
+    window->CheckExplorerFrames();
+    window->LayoutExplorer(0);
+    window->ClosePopups();
+    network->SendUserLists();
+    window->ShowPage(EmptyPage);
 }
 
 void Startup::ShowSplash()
 {
-    QPixmap picture;
-    const QString path = SplashPicturePath(state.core.programFolder);
-    if (QFile::exists(path))
-        picture.load(path);
-    splash->SetSplashPicture(picture);
+    // Read straight from the file: the picture is shown once and needs no place
+    // in the shared picture cache after the splash has gone.
+    splash->SetSplashPicture(appearance::LoadPictureFile(SplashPicturePath(state.core.programFolder)));
     splash->SetAddressLine(AddressLine(state.network));
     splash->SetVersionLine(QStringLiteral("Version ") + state.core.versionText);
     const double tpp = state.measurer.TwipsPerPixel();
@@ -133,47 +141,50 @@ void Startup::ShowSplash()
 
 void Startup::OnTimerTimer(int)
 {
-    if (!splash || handedOver)
+    if (!splash || handedOver || !window)
         return;
     splash->Timer().SetInterval(0);
-    window.SetMainWindowEnabled(false);
-    window.ShowTaskBarWindow();
-    window.ShowMainWindow();
+    window->SetMainWindowEnabled(false);
+    window->ShowTaskBarWindow();
+    window->ShowMainWindow();
     state.core.startingUp = false;
-    window.ClearHighlights(0);
+    window->ClearHighlights(0);
     splash->hide();
-    network.GoOnline(1);
-    network.ShowNetStatus();
+    network->GoOnline(1);
+    network->ShowNetStatus();
     PromptUnknownCpu();
-    window.RepaintMainWindow();
+    window->RepaintMainWindow();
     core::DoEvents();
     const QString resultsFile = commandLine.trimmed();
     if (!resultsFile.isEmpty()) {
-        network.ResetSession();
-        window.SetMainWindowEnabled(true);
-        window.OpenResultsFile(resultsFile);
-        window.SetMainWindowEnabled(false);
-        window.ShowPage(0);
+        network->ResetSession();
+        window->SetMainWindowEnabled(true);
+        window->OpenResultsFile(resultsFile);
+        window->SetMainWindowEnabled(false);
+        window->ShowPage(0);
     }
-    window.CollectSettingsFromControls(state.settings);
+    window->CollectSettingsFromControls(state.settings);
     if (state.settings.showTips)
-        window.RunCommand(-1, 0, ShowTipCommand);
-    window.ArmPointerWatcher(PointerWatchInterval);
-    window.SetMainWindowEnabled(true);
-    window.FocusControl(1, 0);
+        window->RunCommand(-1, 0, ShowTipCommand);
+    window->ArmPointerWatcher(PointerWatchInterval);
+    window->SetMainWindowEnabled(true);
+    window->FocusControl(1, 0);
     handedOver = true;
     // The timer that called us belongs to the splash: let the tick finish first.
     splash->deleteLater();
     splash = nullptr;
+    // What the start-up built and dropped (the splash among it) goes back to the
+    // system once the splash is gone.
+    QTimer::singleShot(0, this, [] { platform::sysinfo::ReturnFreedMemory(); });
     emit HandOverDone();
 }
 
 void Startup::PromptUnknownCpu()
 {
-    const QString sent = core::ReadSetting(settings.Registry(), core::SettingsKey, SentCpuInfoName);
+    const QString sent = core::ReadSetting(settings->Registry(), core::SettingsKey, SentCpuInfoName);
     if (!core::ShouldPromptUnknownCpu(state.ownSystem.cpuName, state.texts.languageTexts, sent))
         return;
-    window.ShowUnknownCpuDialog(core::UnknownCpuDescription(cpu));
+    window->ShowUnknownCpuDialog(core::UnknownCpuDescription(cpu));
 }
 
 } // namespace mainwindow

@@ -1,6 +1,6 @@
-// Brontal's start-up: the splash's creation, the load sequence that builds the
-// program's state and the main window while the splash shows, and the hand-over
-// to the main window one second later.
+// Brontal's start-up: the splash, shown before the main window is built, the load
+// sequence that builds the program's state and the main window while the splash
+// shows, and the hand-over to the main window one second later.
 #pragma once
 
 #include "core/system_facts.h"
@@ -35,18 +35,21 @@ class Startup : public QObject {
     Q_OBJECT
 public:
     // handOverTimer: the splash's timer; a real one when null.
-    Startup(BrontalState& state, StartupWindow& window, NetworkServices& network, SettingsStore& settings,
-        platform::cpuid::CpuSource& cpu, std::unique_ptr<platform::forms::Timer> handOverTimer = {});
+    Startup(BrontalState& state, platform::cpuid::CpuSource& cpu,
+        std::unique_ptr<platform::forms::Timer> handOverTimer = {});
     ~Startup() override;
 
     void SetCommandLine(const QString& text) { commandLine = text; }
     void SetScreenFacts(const core::ScreenFacts& facts) { screen = facts; }
 
-    // Creation, then load: the splash shows and the hand-over timer runs.
-    void Run();
+    // What needs no main window: the program's folders, the local addresses and
+    // the splash, shown at once. Made before the main window, so the splash is up
+    // while the window is built.
+    void ShowSplashFirst(NetworkServices& network);
+    // The load with the main window (after ShowSplashFirst, or with it when that
+    // has not run): the splash shows and the hand-over timer runs.
+    void Run(StartupWindow& window, NetworkServices& network, SettingsStore& settings);
 
-    void OnInitialize();
-    void OnLoad();
     void OnTimerTimer(int index);
 
     // The splash while it exists (until the hand-over's end).
@@ -57,13 +60,16 @@ signals:
     void HandOverDone();
 
 private:
+    void OnInitialize();
+    void OnLoad();
     void ShowSplash();
     void PromptUnknownCpu();
 
     BrontalState& state;
-    StartupWindow& window;
-    NetworkServices& network;
-    SettingsStore& settings;
+    // Known from Run on; the splash's first steps need none of them.
+    StartupWindow* window = nullptr;
+    NetworkServices* network = nullptr;
+    SettingsStore* settings = nullptr;
     platform::cpuid::CpuSource& cpu;
     std::unique_ptr<platform::forms::Timer> pendingTimer;
     QPointer<StartForm> splash;

@@ -40,9 +40,9 @@ platform::sysinfo::MemoryStatus FixedMemory()
 }
 
 const QStringList LoadSteps = {
+    "FindLocalAddresses",
     "MeasureFrameWidth",
     "SocketCount",
-    "FindLocalAddresses",
     "ApplyTheme",
     "LoadAndApplyLanguage",
     "ApplySettingsToControls",
@@ -116,13 +116,13 @@ protected:
     std::unique_ptr<Startup> Start(const QString& commandLine = {})
     {
         auto timer = std::make_unique<platform::forms::ManualTimer>();
-        auto startup = std::make_unique<Startup>(state, window, network, store, cpu, std::move(timer));
+        auto startup = std::make_unique<Startup>(state, cpu, std::move(timer));
         core::ScreenFacts screen;
         screen.widthPixels = 1024;
         screen.heightPixels = 768;
         startup->SetScreenFacts(screen);
         startup->SetCommandLine(commandLine);
-        startup->Run();
+        startup->Run(window, network, store);
         return startup;
     }
 
@@ -180,6 +180,31 @@ TEST_F(StartupExit, LoadRunsInOrderWhileTheSplashShows)
     EXPECT_TRUE(window.applied.showTips);
     EXPECT_TRUE(registry.OpenKey(core::SettingsKey).has_value());
     EXPECT_EQ(state.tables.scoreTable.Rows(), 50);
+}
+
+// main() shows the splash before it builds the main window: the splash is up
+// with its lines at once, and the load that follows keeps it and its order.
+TEST_F(StartupExit, TheSplashShowsBeforeTheMainWindowIsBuilt)
+{
+    Startup startup(state, cpu, std::make_unique<platform::forms::ManualTimer>());
+    core::ScreenFacts screen;
+    screen.widthPixels = 1024;
+    screen.heightPixels = 768;
+    startup.SetScreenFacts(screen);
+    startup.ShowSplashFirst(network);
+    EXPECT_EQ(steps, QStringList { "FindLocalAddresses" }) << "nothing asked of a window that is not there yet";
+    StartForm* splash = startup.Splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->FrameLabel(3).Caption(), QStringLiteral("192.168.1.20 Benchbox"));
+    EXPECT_FALSE(splash->FrameImage().Picture().isNull());
+    EXPECT_EQ(splash->Timer().Interval(), 0) << "the hand-over waits for the load";
+
+    startup.Run(window, network, store);
+    EXPECT_EQ(steps, LoadSteps);
+    EXPECT_EQ(startup.Splash(), splash) << "one splash";
+    EXPECT_EQ(splash->Timer().Interval(), HandOverInterval);
+    EXPECT_EQ(HandOver(startup), HandOverHead + QStringList { "RunCommand -1 0 85" } + HandOverTail);
 }
 
 TEST_F(StartupExit, HandOverShowsTheMainWindowOnceAndUnloadsTheSplash)

@@ -45,6 +45,8 @@ int main(int argc, char** argv)
         QApplication::setWindowIcon(QIcon(icon));
 
     mainwindow::BrontalProgram program(QApplication::arguments());
+    // The splash is up before the main window is built, which takes the longest.
+    program.ShowSplashFirst();
     mainwindow::Manager::Services services;
     services.registry = &program.Registry();
     services.session = &program.Session();

@@ -11,6 +11,9 @@
 #include <QSysInfo>
 
 #include <pwd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -99,6 +102,13 @@ MemoryStatus ParseMemInfo(const QByteArray& text)
     status.availablePhysical = memAvailable >= 0 ? memAvailable : (memFree >= 0 ? memFree : 0);
     CompleteStatus(status);
     return status;
+}
+
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 MemoryStatus ReadMemoryStatus()

@@ -25,6 +25,9 @@ struct MemoryStatus {
 MemoryStatus ReadMemoryStatus();
 // The memory status from the text of /proc/meminfo; fields it lacks stay 0.
 MemoryStatus ParseMemInfo(const QByteArray& text);
+// Gives the pages of memory the program has freed back to the system (they
+// otherwise stay counted as the program's until it needs them again).
+void ReturnFreedMemory();
 
 // The login name of the effective user (passwd entry, else $USER); empty on failure.
 QString LoginNameText();

@@ -1,0 +1,103 @@
+// Reading picture files: whatever format a file is in, it is read, and a format
+// Qt reads itself loads no decoder plugin.
+#include "appearance/picture_loader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using appearance::LoadPictureFile;
+using appearance::LoadPictureImage;
+
+// The image decoders (plugins) this process has mapped.
+QStringList MappedImageDecoders()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return { QStringLiteral("(maps unreadable)") };
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int at = line.indexOf("/imageformats/");
+        if (at < 0)
+            continue;
+        const QString name = QString::fromLatin1(line.mid(at + 14));
+        if (!found.contains(name))
+            found << name;
+    }
+    return found;
+}
+
+// A 6 x 4 picture of one colour in FORMAT, written to PATH.
+void WritePicture(const QString& path, const char* format, const QColor& colour)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, format)) << format;
+}
+
+// Kept first in this file: it needs a process that has decoded nothing yet.
+// The splash and the theme pictures are PNG files, which Qt reads itself:
+// reading them loads none of the decoders it has as plugins.
+TEST(PictureLoader, ThePngPicturesLoadNoDecoderPlugin)
+{
+    ASSERT_EQ(MappedImageDecoders(), QStringList()) << "a decoder was loaded before the test";
+    const QString stage = QStringLiteral(BRONTAL_STAGE_DIR "/share/");
+    for (const QString& shipped :
+        { QStringLiteral("brontal/data/graphic0.dat"), QStringLiteral("velmori/engine001/midnight/texture1.dat") })
+        EXPECT_FALSE(LoadPictureFile(stage + shipped).isNull()) << shipped.toStdString();
+    EXPECT_EQ(MappedImageDecoders(), QStringList());
+}
+
+// A 1 x 1 red GIF: Qt reads GIF but does not write it.
+const QByteArray RedGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+    35);
+
+// Every format a picture file may come in is read from its content, whatever
+// the file's name says: those named by their first bytes and ones that are not.
+TEST(PictureLoader, EveryFormatIsReadFromItsContent)
+{
+    QTemporaryDir folder;
+    const QColor colour(200, 40, 40);
+    for (const char* format : { "PNG", "JPEG", "BMP", "ICO", "PPM", "XPM" }) {
+        SCOPED_TRACE(format);
+        const QString path = folder.filePath(QString::fromLatin1(format) + QStringLiteral(".dat"));
+        WritePicture(path, format, colour);
+        const QImage read = LoadPictureImage(path);
+        ASSERT_EQ(read.size(), QSize(6, 4));
+        const QColor got = read.pixelColor(3, 2);
+        EXPECT_NEAR(got.red(), colour.red(), 8);
+        EXPECT_NEAR(got.green(), colour.green(), 8);
+        EXPECT_NEAR(got.blue(), colour.blue(), 8);
+    }
+    QFile gif(folder.filePath(QStringLiteral("GIF.dat")));
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    gif.write(RedGif);
+    gif.close();
+    const QImage read = LoadPictureImage(gif.fileName());
+    ASSERT_EQ(read.size(), QSize(1, 1));
+    EXPECT_EQ(read.pixelColor(0, 0), QColor(Qt::red));
+}
+
+// A file that starts like one format and is not is refused, not mistaken for another.
+TEST(PictureLoader, AFileThatOnlyStartsLikeAPictureIsUnreadable)
+{
+    QTemporaryDir folder;
+    for (const QByteArray& start : { QByteArray("\x89PNG\r\n\x1a\n"), QByteArray("BM"), QByteArray("GIF89a"),
+             QByteArray("\xff\xd8\xff"), QByteArray("\0\0\1\0", 4), QByteArray("not a picture") }) {
+        QFile file(folder.filePath(QStringLiteral("resource2.dat")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(start + QByteArray(40, '\x07'));
+        file.close();
+        appearance::PictureRefusal why = appearance::PictureRefusal::None;
+        EXPECT_TRUE(LoadPictureImage(file.fileName(), 3, nullptr, &why).isNull()) << start.toHex().toStdString();
+        EXPECT_EQ(why, appearance::PictureRefusal::Unreadable);
+    }
+}
+
+} // namespace
