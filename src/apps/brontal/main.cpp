@@ -37,16 +37,16 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Brontal"));
     QApplication::setOrganizationName(QStringLiteral("Velmori Software"));
     QApplication::setQuitOnLastWindowClosed(false); // only ShutdownProgram ends Brontal
-    // The program's icon: the window manager's and the title bar's window-menu icon.
+    mainwindow::BrontalProgram program(QApplication::arguments());
+    // The splash is up before the main window is built, which takes the longest.
+    program.ShowSplashFirst();
+    // The program's icon: the window manager's and the title bar's window-menu
+    // icon, which the splash (no title bar, no task-bar entry) does without.
     const QString prefix = core::FindInstallPrefix(
         platform::sysinfo::ExecutableFolder(), qEnvironmentVariable("BRONTAL_STAGE_DIR"));
     const QString icon = prefix + QStringLiteral("/share/icons/hicolor/48x48/apps/brontal.png");
     if (QFileInfo(icon).isFile())
         QApplication::setWindowIcon(QIcon(icon));
-
-    mainwindow::BrontalProgram program(QApplication::arguments());
-    // The splash is up before the main window is built, which takes the longest.
-    program.ShowSplashFirst();
     mainwindow::Manager::Services services;
     services.registry = &program.Registry();
     services.session = &program.Session();
