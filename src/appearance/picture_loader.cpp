@@ -1,8 +1,10 @@
 // Picture lists and picture file reading.
 #include "appearance/picture_loader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 #include <limits>
 
 namespace appearance {
@@ -27,13 +29,15 @@ namespace {
     // The format a picture file's first bytes name, for the formats pictures come
     // in; empty for any other, which the reader then finds by trying every format
     // it has. Named, the reader loads only that format's decoder.
+    const QByteArray PngSignature("\x89PNG\r\n\x1a\n");
+
     QByteArray FormatFromSignature(const QString& path)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         const QByteArray head = file.read(8);
-        if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        if (head.startsWith(PngSignature))
             return "png";
         if (head.startsWith("\xff\xd8\xff"))
             return "jpeg";
@@ -44,6 +48,41 @@ namespace {
         if (head.startsWith(QByteArray("\0\0\1\0", 4)))
             return "ico";
         return {};
+    }
+
+    // Larger icon files are left to Qt's icon reader.
+    constexpr qint64 MaxIconFileBytes = 4 << 20;
+
+    // The PNG pictures an icon file holds, in its order; empty when it holds any
+    // other kind of picture, or is damaged, and Qt's icon reader is to read it.
+    // (That reader hands each PNG picture to a reader that loads every decoder
+    // Qt has, to find the one it already knows.)
+    QList<QByteArray> PngIconPictures(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > MaxIconFileBytes)
+            return {};
+        const QByteArray bytes = file.readAll();
+        constexpr int HeaderBytes = 6;
+        constexpr int EntryBytes = 16;
+        if (bytes.size() < HeaderBytes)
+            return {};
+        const int count = qFromLittleEndian<quint16>(bytes.constData() + 4);
+        if (count == 0 || HeaderBytes + qint64(EntryBytes) * count > bytes.size())
+            return {};
+        QList<QByteArray> pictures;
+        for (int i = 0; i < count; ++i) {
+            const char* entry = bytes.constData() + HeaderBytes + EntryBytes * i;
+            const quint32 size = qFromLittleEndian<quint32>(entry + 8);
+            const quint32 offset = qFromLittleEndian<quint32>(entry + 12);
+            if (offset > quint32(bytes.size()) || size > quint32(bytes.size()) - offset)
+                return {};
+            const QByteArray picture = bytes.mid(qsizetype(offset), qsizetype(size));
+            if (!picture.startsWith(PngSignature))
+                return {};
+            pictures << picture;
+        }
+        return pictures;
     }
 
 } // namespace
@@ -90,13 +129,6 @@ QPixmap LoadPictureFile(const QString& path, int colourDepth, PictureBudget* bud
 
 QImage LoadPictureImage(const QString& path, int colourDepth, PictureBudget* budget, PictureRefusal* refusal)
 {
-    const QByteArray format = FormatFromSignature(path);
-    QImageReader reader(path, format);
-    if (format.isEmpty())
-        reader.setDecideFormatFromContent(true);
-    else
-        reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(AllocationLimitMiB);
     const qint64 pixelsLeft = budget ? budget->pixelsLeft : std::numeric_limits<qint64>::max();
     const int wantedBits = BitsForDepth(colourDepth);
     QImage chosen;
@@ -113,18 +145,41 @@ QImage LoadPictureImage(const QString& path, int colourDepth, PictureBudget* bud
             return false;
         return true;
     };
-    const int count = std::max(1, reader.imageCount());
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && !reader.jumpToNextImage())
-            break;
-        // The size from the file's header, before a byte of the picture is decoded.
+    // The reader's current image, unless refused by the size from its header,
+    // before a byte of the picture is decoded.
+    const auto consider = [&](QImageReader& reader) {
+        reader.setAllocationLimit(AllocationLimitMiB);
         if (refused(reader.size()))
-            continue;
+            return;
         QImage image = reader.read();
         if (image.isNull() || refused(image.size()))
-            continue;
+            return;
         if (chosen.isNull() || (image.depth() == wantedBits && chosen.depth() != wantedBits))
             chosen = image;
+    };
+    const QByteArray format = FormatFromSignature(path);
+    const QList<QByteArray> iconPictures = format == "ico" ? PngIconPictures(path) : QList<QByteArray>();
+    if (!iconPictures.isEmpty()) {
+        for (const QByteArray& picture : iconPictures) {
+            QBuffer buffer;
+            buffer.setData(picture);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, "png");
+            reader.setAutoDetectImageFormat(false);
+            consider(reader);
+        }
+    } else {
+        QImageReader reader(path, format);
+        if (format.isEmpty())
+            reader.setDecideFormatFromContent(true);
+        else
+            reader.setAutoDetectImageFormat(false);
+        const int count = std::max(1, reader.imageCount());
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && !reader.jumpToNextImage())
+                break;
+            consider(reader);
+        }
     }
     if (budget && !chosen.isNull())
         budget->pixelsLeft -= Pixels(chosen.size());

@@ -1,11 +1,12 @@
-// Reading picture files: whatever format a file is in, it is read, and a format
-// Qt reads itself loads no decoder plugin.
+// Reading picture files: whatever format a file is in, it is read, and the
+// formats Qt reads itself load no decoder plugin.
 #include "appearance/picture_loader.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,16 +42,47 @@ void WritePicture(const QString& path, const char* format, const QColor& colour)
 }
 
 // Kept first in this file: it needs a process that has decoded nothing yet.
-// The splash and the theme pictures are PNG files, which Qt reads itself:
-// reading them loads none of the decoders it has as plugins.
-TEST(PictureLoader, ThePngPicturesLoadNoDecoderPlugin)
+// The splash and the theme pictures are PNG files and the icons icon files of
+// PNG pictures, all of which Qt reads itself: reading them loads no decoder plugin.
+TEST(PictureLoader, TheShippedPicturesLoadNoDecoderPlugin)
 {
     ASSERT_EQ(MappedImageDecoders(), QStringList()) << "a decoder was loaded before the test";
     const QString stage = QStringLiteral(BRONTAL_STAGE_DIR "/share/");
-    for (const QString& shipped :
-        { QStringLiteral("brontal/data/graphic0.dat"), QStringLiteral("velmori/engine001/midnight/texture1.dat") })
+    for (const QString& shipped : { QStringLiteral("brontal/data/graphic0.dat"),
+             QStringLiteral("velmori/engine001/midnight/texture1.dat"), QStringLiteral("brontal/data/resource1.dat") })
         EXPECT_FALSE(LoadPictureFile(stage + shipped).isNull()) << shipped.toStdString();
     EXPECT_EQ(MappedImageDecoders(), QStringList());
+}
+
+// Every shipped icon comes out as Qt's own icon reader gives it: of its pictures,
+// the first of the depth asked for (4 bits for 16 colours, else 8), or else the first.
+TEST(PictureLoader, IconsReadAsQtsIconReaderReadsThem)
+{
+    const QDir data(QStringLiteral(BRONTAL_STAGE_DIR "/share/brontal/data"));
+    const QStringList icons = data.entryList({ QStringLiteral("resource*.dat") });
+    ASSERT_GT(icons.size(), 60);
+    for (const QString& name : icons) {
+        SCOPED_TRACE(name.toStdString());
+        QImageReader qt(data.filePath(name), "ico");
+        QList<QImage> pictures;
+        for (int i = 0; i < qt.imageCount(); ++i) {
+            ASSERT_TRUE(i == 0 || qt.jumpToNextImage());
+            pictures << qt.read();
+        }
+        ASSERT_FALSE(pictures.isEmpty());
+        for (const auto& [depth, bits] : { std::pair { 3, 8 }, std::pair { 1, 4 } }) {
+            QImage expected = pictures.first();
+            for (const QImage& picture : pictures) {
+                if (picture.depth() == bits) {
+                    expected = picture;
+                    break;
+                }
+            }
+            const QImage read = LoadPictureImage(data.filePath(name), depth);
+            EXPECT_EQ(read.format(), expected.format()) << depth;
+            EXPECT_EQ(read, expected) << depth;
+        }
+    }
 }
 
 // A 1 x 1 red GIF: Qt reads GIF but does not write it.

@@ -6,6 +6,7 @@
 #include "mainwindow/manager.h"
 #include "mainwindow/online_services.h"
 #include "mainwindow/program_commands.h"
+#include "appearance/picture_loader.h"
 #include "core/system_facts.h"
 #include "platform/sysinfo/sysinfo.h"
 
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
         platform::sysinfo::ExecutableFolder(), qEnvironmentVariable("BRONTAL_STAGE_DIR"));
     const QString icon = prefix + QStringLiteral("/share/icons/hicolor/48x48/apps/brontal.png");
     if (QFileInfo(icon).isFile())
-        QApplication::setWindowIcon(QIcon(icon));
+        QApplication::setWindowIcon(QIcon(appearance::LoadPictureFile(icon)));
     mainwindow::Manager::Services services;
     services.registry = &program.Registry();
     services.session = &program.Session();

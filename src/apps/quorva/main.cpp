@@ -1,6 +1,7 @@
 // Quorva's main(): checks for a display, reads the command line, refuses to run
 // without its language file, then builds the help window and runs it.
 #include "core/registry_access.h"
+#include "appearance/picture_loader.h"
 #include "core/system_facts.h"
 #include "help/manager.h"
 #include "help/quorva_start.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     }
     const QString icon = prefix + QStringLiteral("/share/icons/hicolor/48x48/apps/brontal.png");
     if (QFileInfo(icon).isFile())
-        QApplication::setWindowIcon(QIcon(icon));
+        QApplication::setWindowIcon(QIcon(appearance::LoadPictureFile(icon)));
 
     core::Registry registry(
         core::Registry::DefaultUserFile(), core::Registry::MachineFileIn(prefix + QStringLiteral("/share")));
