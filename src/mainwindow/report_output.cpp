@@ -4,11 +4,10 @@
 #include "core/file_helpers.h"
 #include "mainwindow/manager.h"
 #include "platform/chart/chart_painter.h"
-#include "platform/dialogs/print_dialog.h"
+#include "platform/printing/printing.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
 
 namespace mainwindow {
 
@@ -93,20 +92,18 @@ platform::richtext::RichDocument BuildReport(Manager& window, bool full)
     return document;
 }
 
-void PrintReport(Manager& window)
-{
-    platform::dialogs::QtPrintDialog dialog(&window);
-    PrintReport(window, dialog);
-}
-
-bool PrintReport(Manager& window, platform::dialogs::PrintDialog& dialog)
+bool PrintReport(Manager& window, platform::printing::PrintDialog* dialog)
 {
     const platform::richtext::RichDocument document = BuildReport(window, false);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Brontal"));
-    if (!dialog.Choose(printer))
+    using platform::printing::PrintOutcome;
+    platform::printing::PrintingBackend* printing = platform::printing::Backend();
+    const PrintOutcome outcome = printing
+        ? printing->Print(QStringLiteral("Brontal"), dialog, &window,
+              [&document](QPagedPaintDevice& printer) { return platform::richtext::PrintDocument(document, printer); })
+        : PrintOutcome::Failed;
+    if (outcome == PrintOutcome::Cancelled)
         return false;
-    if (platform::richtext::PrintDocument(document, printer))
+    if (outcome == PrintOutcome::Printed)
         return true;
     window.Messages().ShowMessage(Text(window, bench::PrintFailedTextNumber, bench::PrintFailedText),
         Text(window, bench::PrintFailedTitleNumber, bench::PrintFailedTitle), 0);

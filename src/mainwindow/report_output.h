@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QString>
 
-namespace platform::dialogs {
+namespace platform::printing {
 class PrintDialog;
 }
 
@@ -28,11 +28,11 @@ QImage ReportChartPicture(Manager& window, int test);
 // The report document: every section when full, else the ticked ones.
 platform::richtext::RichDocument BuildReport(Manager& window, bool full);
 
-// Builds the report from the sections ticked in the print dialog frame and prints it.
-void PrintReport(Manager& window);
-// The same through the given print dialog. True when it was printed; a cancelled
-// dialog shows nothing, a printer or file that fails is reported.
-bool PrintReport(Manager& window, platform::dialogs::PrintDialog& dialog);
+// Builds the report from the sections ticked in the print dialog frame and prints
+// it on the printer chosen in dialog (the system's print dialog when null). True
+// when it was printed; a cancelled dialog shows nothing, a printer or file that
+// fails is reported.
+bool PrintReport(Manager& window, platform::printing::PrintDialog* dialog = nullptr);
 // Builds the full report and saves it as RTF at path; false (reported) when that failed.
 // A path whose folder does not exist, or that is not absolute, is refused.
 bool SaveReport(Manager& window, const QString& path);

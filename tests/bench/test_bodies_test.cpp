@@ -5,7 +5,7 @@
 #include "bench/platform_devices.h"
 #include "bench/test_bodies.h"
 #include "sample_media.h"
-#include "support/staged_codecs.h"
+#include "support/staged_modules.h"
 
 #include <QCoreApplication>
 #include <QDir>

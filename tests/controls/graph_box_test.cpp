@@ -5,6 +5,7 @@
 #include "platform/chart/chart_painter.h"
 #include "support/control_fixture.h"
 #include "support/qt_printers.h"
+#include "support/staged_modules.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -178,6 +179,8 @@ TEST_F(GraphBoxTest, TheSingleEmptyCellShowsAnEmptyChart)
 
 TEST_F(GraphBoxTest, EditCopyNowPutsTheChartOnTheClipboard)
 {
+    QString error;
+    ASSERT_TRUE(testsupport::UseStagedPrinting(error)) << error.toStdString();
     box.ResetControl();
     box.SetLineGraph(true);
     box.Submit_Data_Array(TwoUsers());

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -109,20 +110,31 @@ TEST_F(InstalledTree, SoftwareCentresFindTheProgram)
     EXPECT_EQ(release.match(text).captured(1), QStringLiteral(PROJECT_VERSION_TEXT));
 }
 
-// The media codecs are a module beside the program, loaded when media is first
-// played: the program itself starts without FFmpeg and Qt Multimedia.
-TEST_F(InstalledTree, ProgramStartsWithoutTheMediaCodecsWhichLieBesideIt)
+// The media codecs and printing are modules beside the program, loaded when
+// first used: the program itself starts without the libraries they bring.
+TEST_F(InstalledTree, ProgramStartsWithoutTheModulesWhichLieBesideIt)
 {
     const QString usr = destination->path() + QStringLiteral("/usr/");
-    const QString module = usr + QStringLiteral("lib/brontal/libbrontal-media.so");
-    ASSERT_TRUE(QFileInfo(module).isFile());
     const Outcome program = RunProgram(QStringLiteral("objdump"), { QStringLiteral("-p"), usr + QStringLiteral("bin/brontal") });
     ASSERT_EQ(program.exitCode, 0) << program.output.toStdString();
     EXPECT_TRUE(program.output.contains(QStringLiteral("NEEDED")));
-    for (const char* library : { "libavformat", "libavcodec", "libswscale", "libQt6Multimedia" })
-        EXPECT_FALSE(program.output.contains(QLatin1String(library))) << library;
-    const Outcome codecs = RunProgram(QStringLiteral("objdump"), { QStringLiteral("-p"), module });
-    EXPECT_TRUE(codecs.output.contains(QStringLiteral("libavformat"))) << codecs.output.toStdString();
+    const struct {
+        const char* module;
+        std::vector<const char*> libraries;
+    } modules[] = {
+        { "libbrontal-media.so", { "libavformat", "libavcodec", "libswscale", "libQt6Multimedia" } },
+        { "libbrontal-print.so", { "libQt6PrintSupport", "libQt6Svg" } },
+    };
+    for (const auto& [name, libraries] : modules) {
+        SCOPED_TRACE(name);
+        const QString module = usr + QStringLiteral("lib/brontal/") + QLatin1String(name);
+        ASSERT_TRUE(QFileInfo(module).isFile());
+        const Outcome linked = RunProgram(QStringLiteral("objdump"), { QStringLiteral("-p"), module });
+        for (const char* library : libraries) {
+            EXPECT_FALSE(program.output.contains(QLatin1String(library))) << library;
+            EXPECT_TRUE(linked.output.contains(QLatin1String(library))) << library;
+        }
+    }
 }
 
 } // namespace

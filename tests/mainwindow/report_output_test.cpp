@@ -5,7 +5,8 @@
 #include "mainwindow/manager_world.h"
 #include "mainwindow/report_output.h"
 #include "mainwindow/result_views.h"
-#include "platform/dialogs/print_dialog.h"
+#include "platform/printing/printing.h"
+#include "support/staged_modules.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -24,7 +25,7 @@ using testing_support::ManagerWorld;
 namespace {
 
 // A print dialog that the user answers at once: print to a PDF file, or cancel.
-class PdfDialog : public platform::dialogs::PrintDialog {
+class PdfDialog : public platform::printing::PrintDialog {
 public:
     explicit PdfDialog(QString path, bool accept = true)
         : path(std::move(path))
@@ -96,6 +97,12 @@ std::vector<int> PdfPicturePages(const QString& path)
 
 class ReportOutput : public testing::Test {
 protected:
+    ReportOutput()
+    {
+        QString error;
+        EXPECT_TRUE(testsupport::UseStagedPrinting(error)) << error.toStdString();
+    }
+
     ManagerWorld world;
     mainwindow::Manager& m = world.M();
     QTemporaryDir dir;
@@ -297,7 +304,7 @@ TEST_F(ReportOutput, PrintsToPdf)
     GiveResult(4, "Ann", "10 it/s");
     Tick(true, true, true, true);
     PdfDialog dialog(dir.filePath(QStringLiteral("report.pdf")));
-    EXPECT_TRUE(mainwindow::PrintReport(m, dialog));
+    EXPECT_TRUE(mainwindow::PrintReport(m, &dialog));
     EXPECT_EQ(dialog.shown, 1);
     const QByteArray pdf = ReadFile(dialog.path);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
@@ -325,7 +332,7 @@ TEST_F(ReportOutput, EachHeadingIsPrintedOnThePageOfItsChart)
             AddChat("Ann", QStringLiteral("line %1 of a long evening").arg(n));
         SCOPED_TRACE(chatLines);
         PdfDialog dialog(dir.filePath(QStringLiteral("report-%1.pdf").arg(chatLines)));
-        ASSERT_TRUE(mainwindow::PrintReport(m, dialog));
+        ASSERT_TRUE(mainwindow::PrintReport(m, &dialog));
         const QStringList pages = PdfPageTexts(dialog.path);
         const std::vector<int> chartPages = PdfPicturePages(dialog.path);
         ASSERT_EQ(chartPages.size(), size_t(names.size()));
@@ -345,7 +352,7 @@ TEST_F(ReportOutput, NothingTickedPrintsAnEmptyPage)
     AddChat("Ann", "x");
     Tick(false, false, false, false);
     PdfDialog dialog(dir.filePath(QStringLiteral("empty.pdf")));
-    EXPECT_TRUE(mainwindow::PrintReport(m, dialog));
+    EXPECT_TRUE(mainwindow::PrintReport(m, &dialog));
     const QByteArray pdf = ReadFile(dialog.path);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(PdfPages(pdf), 1);
@@ -354,7 +361,7 @@ TEST_F(ReportOutput, NothingTickedPrintsAnEmptyPage)
 TEST_F(ReportOutput, CancelledPrintShowsNothing)
 {
     PdfDialog dialog(dir.filePath(QStringLiteral("never.pdf")), false);
-    EXPECT_FALSE(mainwindow::PrintReport(m, dialog));
+    EXPECT_FALSE(mainwindow::PrintReport(m, &dialog));
     EXPECT_FALSE(QFile::exists(dialog.path));
     EXPECT_FALSE(AnyMessage());
 }
@@ -362,14 +369,24 @@ TEST_F(ReportOutput, CancelledPrintShowsNothing)
 TEST_F(ReportOutput, FailingPrintPathIsReported)
 {
     PdfDialog dialog(dir.filePath(QStringLiteral("no-such-folder/report.pdf")));
-    EXPECT_FALSE(mainwindow::PrintReport(m, dialog));
+    EXPECT_FALSE(mainwindow::PrintReport(m, &dialog));
     EXPECT_TRUE(MessageShown(bench::PrintFailedText, bench::PrintFailedTitle));
 
     // The language's own words when it has them.
     world.state.texts.SetLanguageText(bench::PrintFailedTitleNumber, QStringLiteral("Not printed"));
     world.state.texts.SetLanguageText(bench::PrintFailedTextNumber, QStringLiteral("Printer trouble."));
-    EXPECT_FALSE(mainwindow::PrintReport(m, dialog));
+    EXPECT_FALSE(mainwindow::PrintReport(m, &dialog));
     EXPECT_TRUE(MessageShown(QStringLiteral("Printer trouble."), QStringLiteral("Not printed")));
+}
+
+// An installation that lacks the printing module says the report was not printed.
+TEST_F(ReportOutput, PrintingThatCannotBeLoadedIsReported)
+{
+    platform::printing::UseBackend(nullptr);
+    PdfDialog dialog(dir.filePath(QStringLiteral("report.pdf")));
+    EXPECT_FALSE(mainwindow::PrintReport(m, &dialog));
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_TRUE(MessageShown(bench::PrintFailedText, bench::PrintFailedTitle));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "mainwindow/program_commands.h"
 #include "mainwindow/recording_startup_window.h"
 #include "mainwindow/startup.h"
+#include "platform/media/media_backend.h"
+#include "platform/printing/printing.h"
 #include "support/scoped_env.h"
 
 #include <QCloseEvent>
@@ -420,6 +422,11 @@ TEST(RealStartup, AFirstRunOpensOnTheWelcomePageWithItsDefaultsAndTheTip)
     EXPECT_EQ(menus.filter(QRegularExpression(QStringLiteral("\\S"))).size(), menus.size())
         << "every menu title from the language: " << menus.join('|').toStdString();
     EXPECT_EQ(state.tables.scoreTable.Rows(), 50);
+
+    // The modules the program loads when first needed are found beside it.
+    QString why;
+    EXPECT_NE(platform::printing::Backend(&why), nullptr) << why.toStdString();
+    EXPECT_NE(platform::media::Backend(&why), nullptr) << why.toStdString();
 
     program.StartupSequence().OnTimerTimer(0);
     EXPECT_TRUE(window.isVisible());

@@ -7,6 +7,7 @@
 #include "platform/chart/chart_painter.h"
 #include "platform/chart/chart_view.h"
 #include "support/qt_printers.h"
+#include "support/staged_modules.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -396,6 +397,8 @@ TEST(ChartPainter, LabelsAreOneLineOfPlainText)
     EXPECT_EQ(g.categories[0].text, QStringLiteral("<i>Run</i>"));
 
     // The picture stays well-formed SVG, with the label as text, not markup.
+    QString error;
+    ASSERT_TRUE(testsupport::UseStagedPrinting(error)) << error.toStdString();
     const QByteArray svg = RenderChartSvg(data, Options(ChartType::Bars2D, true), wide.size().toSize());
     QXmlStreamReader reader(svg);
     QString texts;
@@ -414,6 +417,8 @@ TEST(ChartPainter, LabelsAreOneLineOfPlainText)
 
 TEST(ChartView, CopyPutsPictureSvgAndTabTextOnTheClipboard)
 {
+    QString error;
+    ASSERT_TRUE(testsupport::UseStagedPrinting(error)) << error.toStdString();
     ChartView view;
     view.resize(360, 240);
     view.SetData(Sample());
@@ -442,6 +447,22 @@ TEST(ChartView, CopyPutsPictureSvgAndTabTextOnTheClipboard)
                        "Run 1\t40\t60\n"
                        "Run 2\t80\t\n"
                        "Run 3\t20\t100\n"));
+}
+
+// Without the printing module a copy still holds the picture and the text.
+TEST(ChartView, CopyWithoutSvgPicturesKeepsThePictureAndText)
+{
+    platform::printing::UseBackend(nullptr);
+    ChartView view;
+    view.resize(360, 240);
+    view.SetData(Sample());
+    QGuiApplication::clipboard()->clear();
+    view.CopyToClipboard();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasImage());
+    EXPECT_FALSE(mime->hasFormat(SvgMimeType));
+    EXPECT_EQ(mime->text(), ChartDataText(view.Data()));
 }
 
 TEST(ChartView, KeepsItsOwnCopyOfTheData)

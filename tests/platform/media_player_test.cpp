@@ -3,7 +3,7 @@
 #include "platform/media/media_backend.h"
 #include "platform/media/media_player.h"
 #include "sample_media.h"
-#include "support/staged_codecs.h"
+#include "support/staged_modules.h"
 
 #include <QFile>
 #include <QTemporaryDir>

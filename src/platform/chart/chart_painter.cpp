@@ -1,11 +1,11 @@
 // Painting the four chart styles, and the chart's clipboard forms.
 #include "platform/chart/chart_painter.h"
 
-#include <QBuffer>
+#include "platform/printing/printing.h"
+
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygonF>
-#include <QSvgGenerator>
 
 namespace platform::chart {
 
@@ -205,18 +205,12 @@ QImage RenderChartImage(const ChartData& data, const ChartOptions& options, QSiz
 QByteArray RenderChartSvg(const ChartData& data, const ChartOptions& options, QSize size)
 {
     size = PictureSize(size);
-    QByteArray svg;
-    QBuffer buffer(&svg);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(QStringLiteral("Chart"));
-    QPainter painter(&generator);
-    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), data, options);
-    painter.end();
-    return svg;
+    printing::PrintingBackend* backend = printing::Backend();
+    if (!backend)
+        return QByteArray();
+    return backend->PaintToSvg(size, QStringLiteral("Chart"), [&](QPainter& painter) {
+        PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), data, options);
+    });
 }
 
 QString ChartDataText(const ChartData& data)
@@ -237,7 +231,9 @@ QMimeData* ChartMimeData(const ChartData& data, const ChartOptions& options, QSi
 {
     auto* mime = new QMimeData;
     mime->setImageData(RenderChartImage(data, options, size));
-    mime->setData(SvgMimeType, RenderChartSvg(data, options, size));
+    const QByteArray svg = RenderChartSvg(data, options, size);
+    if (!svg.isEmpty())
+        mime->setData(SvgMimeType, svg);
     mime->setText(ChartDataText(data));
     return mime;
 }

@@ -32,6 +32,7 @@ void PaintChart(QPainter& painter, const ChartGeometry& geometry, const ChartOpt
 void PaintChart(QPainter& painter, const QRectF& bounds, const ChartData& data, const ChartOptions& options);
 
 QImage RenderChartImage(const ChartData& data, const ChartOptions& options, QSize size);
+// Empty when SVG pictures cannot be made (the printing module is missing).
 QByteArray RenderChartSvg(const ChartData& data, const ChartOptions& options, QSize size);
 // The table as tab-separated text, one line per row, each ending with a line feed;
 // tabs and line ends inside a cell become blanks.

@@ -4,7 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -233,12 +233,12 @@ std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document, doub
     return text;
 }
 
-bool PrintDocument(const RichDocument& document, QPrinter& printer)
+bool PrintDocument(const RichDocument& document, QPagedPaintDevice& printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRectF body = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRectF body = printer.pageLayout().paintRectPixels(printer.logicalDpiX());
     // Pictures are sized in pixels of 96 dpi, which the layout scales to the printer.
     const double scale = printer.logicalDpiY() / 96.0;
     const std::unique_ptr<QTextDocument> text
@@ -260,8 +260,6 @@ bool PrintDocument(const RichDocument& document, QPrinter& printer)
         painter.restore();
     }
     if (!painter.end())
-        ok = false;
-    if (printer.printerState() == QPrinter::Error)
         ok = false;
     return ok;
 }

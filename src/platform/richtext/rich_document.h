@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QTextDocument;
 
 namespace platform::richtext {
@@ -55,6 +55,6 @@ std::unique_ptr<QTextDocument> ToTextDocument(const RichDocument& document, doub
 // what follows it.
 // False when the printer could not be started or failed; the caller says so in the
 // language's words.
-bool PrintDocument(const RichDocument& document, QPrinter& printer);
+bool PrintDocument(const RichDocument& document, QPagedPaintDevice& printer);
 
 } // namespace platform::richtext

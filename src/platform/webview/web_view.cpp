@@ -1,13 +1,14 @@
 // The page view.
 #include "platform/webview/web_view.h"
 
+#include "platform/printing/printing.h"
+
 #include "platform/richtext/page_content.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QStringDecoder>
 
 namespace platform::webview {
@@ -101,10 +102,8 @@ void WebView::Refresh()
 
 void WebView::PrintPreview()
 {
-    QPrinter printer;
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { print(target); });
-    dialog.exec();
+    if (printing::PrintingBackend* backend = printing::Backend())
+        backend->Preview(this, [this](QPagedPaintDevice& target) { print(&target); });
 }
 
 QVariant WebView::loadResource(int type, const QUrl& name)

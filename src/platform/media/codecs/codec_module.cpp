@@ -3,7 +3,8 @@
 
 #include <QtGlobal>
 
-extern "C" Q_DECL_EXPORT platform::media::MediaBackend* brontal_media_backend()
+// Returns the platform::media::MediaBackend.
+extern "C" Q_DECL_EXPORT void* brontal_media_backend()
 {
-    return &platform::media::codecs::LinkedCodecs();
+    return static_cast<platform::media::MediaBackend*>(&platform::media::codecs::LinkedCodecs());
 }

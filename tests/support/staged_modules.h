@@ -1,8 +1,10 @@
-// The media codecs for tests that play or decode real files: the module the
-// program loads, as the build stages it beside the program.
+// The modules the program loads, as the build stages them beside the program:
+// the media codecs for tests that play or decode real files, printing for those
+// that print or make SVG pictures.
 #pragma once
 
 #include "platform/media/media_backend.h"
+#include "platform/printing/printing.h"
 
 #include <QString>
 
@@ -22,6 +24,18 @@ inline bool UseStagedCodecs(QString& error)
         StageFolder() + QStringLiteral("/lib/brontal/") + QLatin1String(platform::media::BackendModuleName), error);
     if (backend)
         platform::media::UseBackend(backend);
+    return backend != nullptr;
+}
+
+// Loads the staged printing module and hands it to the printing layer; false
+// with the reason when it cannot be loaded.
+inline bool UseStagedPrinting(QString& error)
+{
+    platform::printing::PrintingBackend* backend = platform::printing::LoadBackendModule(
+        StageFolder() + QStringLiteral("/lib/brontal/") + QLatin1String(platform::printing::BackendModuleName),
+        error);
+    if (backend)
+        platform::printing::UseBackend(backend);
     return backend != nullptr;
 }
 
