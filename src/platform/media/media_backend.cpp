@@ -8,46 +8,16 @@ namespace {
 
 modules::ModuleService<MediaBackend>& Codecs()
 {
-    static modules::ModuleService<MediaBackend> codecs(BackendModuleName, BackendEntry);
+    static modules::ModuleService<MediaBackend> codecs(BackendModuleName, BackendEntry, "the media codecs");
     return codecs;
-}
-
-QString Reason(const QString& loader)
-{
-    return QStringLiteral("the media codecs cannot be loaded (%1)").arg(loader);
 }
 
 } // namespace
 
-MediaBackend* LoadBackendModule(const QString& path, QString& error)
-{
-    MediaBackend* backend = Codecs().Load(path, error);
-    if (!backend)
-        error = Reason(error);
-    return backend;
-}
-
-QString BackendModulePath()
-{
-    return Codecs().Path();
-}
-
-void SetBackendModulePath(const QString& path)
-{
-    Codecs().SetPath(path);
-}
-
-MediaBackend* Backend(QString* error)
-{
-    MediaBackend* backend = Codecs().Get(error);
-    if (!backend && error)
-        *error = Reason(*error);
-    return backend;
-}
-
-void UseBackend(MediaBackend* backend)
-{
-    Codecs().Use(backend);
-}
+MediaBackend* LoadBackendModule(const QString& path, QString& error) { return Codecs().Load(path, error); }
+QString BackendModulePath() { return Codecs().Path(); }
+void SetBackendModulePath(const QString& path) { Codecs().SetPath(path); }
+MediaBackend* Backend(QString* error) { return Codecs().Get(error); }
+void UseBackend(MediaBackend* backend) { Codecs().Use(backend); }
 
 } // namespace platform::media

@@ -17,18 +17,24 @@ void* LoadModuleEntry(const QString& path, const char* entry, QString& error);
 
 // One service a module provides: loaded on the first Get, and not tried again
 // when that failed; tools and tests may hand in one linked into them instead.
+// what names it in the reason a load failed ("printing cannot be loaded (...)").
 template <typename Service>
 class ModuleService {
 public:
-    ModuleService(const char* fileName, const char* entry)
+    ModuleService(const char* fileName, const char* entry, const char* what)
         : fileName(fileName)
         , entry(entry)
+        , what(what)
     {
     }
 
     Service* Load(const QString& path, QString& error) const
     {
-        return static_cast<Service*>(LoadModuleEntry(path, entry, error));
+        QString loader;
+        auto* service = static_cast<Service*>(LoadModuleEntry(path, entry, loader));
+        if (!service)
+            error = QStringLiteral("%1 cannot be loaded (%2)").arg(QLatin1String(what), loader);
+        return service;
     }
 
     QString Path() const { return path.isEmpty() ? DefaultModuleFolder() + QLatin1String(fileName) : path; }
@@ -55,6 +61,7 @@ public:
 private:
     const char* fileName;
     const char* entry;
+    const char* what;
     QString path;
     Service* service = nullptr;
     bool tried = false;

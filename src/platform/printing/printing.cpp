@@ -8,41 +8,15 @@ namespace {
 
 modules::ModuleService<PrintingBackend>& Printing()
 {
-    static modules::ModuleService<PrintingBackend> printing(BackendModuleName, BackendEntry);
+    static modules::ModuleService<PrintingBackend> printing(BackendModuleName, BackendEntry, "printing");
     return printing;
-}
-
-QString Reason(const QString& loader)
-{
-    return QStringLiteral("printing cannot be loaded (%1)").arg(loader);
 }
 
 } // namespace
 
-PrintingBackend* LoadBackendModule(const QString& path, QString& error)
-{
-    PrintingBackend* backend = Printing().Load(path, error);
-    if (!backend)
-        error = Reason(error);
-    return backend;
-}
-
-void SetBackendModulePath(const QString& path)
-{
-    Printing().SetPath(path);
-}
-
-PrintingBackend* Backend(QString* error)
-{
-    PrintingBackend* backend = Printing().Get(error);
-    if (!backend && error)
-        *error = Reason(*error);
-    return backend;
-}
-
-void UseBackend(PrintingBackend* backend)
-{
-    Printing().Use(backend);
-}
+PrintingBackend* LoadBackendModule(const QString& path, QString& error) { return Printing().Load(path, error); }
+void SetBackendModulePath(const QString& path) { Printing().SetPath(path); }
+PrintingBackend* Backend(QString* error) { return Printing().Get(error); }
+void UseBackend(PrintingBackend* backend) { Printing().Use(backend); }
 
 } // namespace platform::printing
