@@ -21,7 +21,6 @@ StartForm::StartForm(platform::text::TextMeasurer& measurer, std::unique_ptr<pla
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setObjectName(QStringLiteral("StartForm"));
     SetBackColor(Qt::white);
-    setCursor(Qt::WaitCursor);
     handOverTimer->setParent(this);
 
     surface = new platform::forms::Surface(measurer, this);

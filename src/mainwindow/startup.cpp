@@ -11,6 +11,9 @@
 #include "platform/sysinfo/sysinfo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 #include <QTimer>
 
 namespace mainwindow {
@@ -18,6 +21,8 @@ namespace mainwindow {
 namespace {
 
 const QString BadWordFileName = QStringLiteral("bntbadlg.dat");
+// How long the start waits for the window system to show the splash.
+constexpr qint64 SplashDrawWaitMs = 200;
 const QString SentCpuInfoName = QStringLiteral("SentCPUInfo");
 
 } // namespace
@@ -140,7 +145,17 @@ void Startup::ShowSplash()
     const double tpp = state.measurer.TwipsPerPixel();
     splash->PlaceAtCentre(screen.widthPixels * tpp, screen.heightPixels * tpp);
     splash->show();
+    // The picture first, then the wait cursor over it: the cursor reads the
+    // pointer theme's pictures, which would hold the splash back.
+    const auto drawn = [this] { return splash->windowHandle() && splash->windowHandle()->isExposed(); };
+    QElapsedTimer waited;
+    waited.start();
     core::DoEvents();
+    while (!drawn() && waited.elapsed() < SplashDrawWaitMs) {
+        QThread::msleep(1);
+        core::DoEvents();
+    }
+    splash->setCursor(Qt::WaitCursor);
 }
 
 void Startup::OnTimerTimer(int)
