@@ -8,7 +8,8 @@
 # window and reads its resident (RSS) and proportional (PSS) memory once it
 # has been idle for 4 s (Brontal hands over to its main window after one).
 # Prints every pair, then the ratios Brontal / bare window as medians with
-# their spread (lowest-highest of the pairs) and the load before and after.
+# their spread (lowest-highest of the pairs), the load before and after, and
+# whether a session bus ran.
 set -euo pipefail
 
 BUILD_DIR=$(realpath "${1:-build}")
@@ -23,10 +24,18 @@ for tool in "$BRONTAL" "$BARE" "$FIRST_MAP"; do
   [ -x "$tool" ] || { echo "startup-bench: $tool is missing: build first" >&2; exit 1; }
 done
 
+# Like a desktop session, both run with a D-Bus session bus of their own
+# (SESSION_BUS=0: without one, where Qt's accessibility bridge first tries to
+# start a bus for each program, which costs the larger program more).
 if [ "${BRONTAL_BENCH_INNER:-}" != 1 ]; then
   export BRONTAL_BENCH_INNER=1
+  if [ "${SESSION_BUS:-1}" != 0 ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
+  fi
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
+session_bus=no
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && session_bus=yes
 
 # One start of PROGRAM in a new home; prints "ms rss_kb pss_kb".
 start_once() {
@@ -70,4 +79,4 @@ echo
 echo "launch to first window, Brontal / bare window: $(printf '%s\n' "${launch[@]}" | summary)"
 echo "idle memory (RSS), Brontal / bare window:      $(printf '%s\n' "${rss[@]}" | summary)"
 echo "idle memory (PSS), Brontal / bare window:      $(printf '%s\n' "${pss[@]}" | summary)"
-echo "load average: before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg); cpus $CPUS; ${#launch[@]} of $PAIRS pairs"
+echo "load average: before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg); cpus $CPUS; ${#launch[@]} of $PAIRS pairs; session bus: $session_bus"
