@@ -26,11 +26,11 @@ namespace {
     // at what the largest allowed picture would take.
     constexpr int AllocationLimitMiB = int((qint64(MaxPictureSide) * MaxPictureSide * 4) >> 20) + 1;
 
+    const QByteArray PngSignature("\x89PNG\r\n\x1a\n");
+
     // The format a picture file's first bytes name, for the formats pictures come
     // in; empty for any other, which the reader then finds by trying every format
     // it has. Named, the reader loads only that format's decoder.
-    const QByteArray PngSignature("\x89PNG\r\n\x1a\n");
-
     QByteArray FormatFromSignature(const QString& path)
     {
         QFile file(path);

@@ -13,17 +13,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 namespace mainwindow {
 
 namespace {
 
 const QString BadWordFileName = QStringLiteral("bntbadlg.dat");
+const QString SentCpuInfoName = QStringLiteral("SentCPUInfo");
 // How long the start waits for the window system to show the splash.
 constexpr qint64 SplashDrawWaitMs = 200;
-const QString SentCpuInfoName = QStringLiteral("SentCPUInfo");
 
 } // namespace
 

@@ -2,7 +2,6 @@
 #include "platform/webview/web_view.h"
 
 #include "platform/printing/printing.h"
-
 #include "platform/richtext/page_content.h"
 
 #include <QFile>
