@@ -5,14 +5,19 @@
 #include "platform/webview/web_view.h"
 
 #include "support/open_watch.h"
+#include "support/staged_modules.h"
 #include "support/process_usage.h"
 #include "support/working_folder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +135,32 @@ TEST(WebViewRemotePage, TablesNestedDeepAreShownWithinBoundedWork)
     EXPECT_LT(testsupport::ProcessorSeconds() - before, 20.0);
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("deepest")));
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("after")));
+}
+
+// The print preview, from the printing module, shows the page it was asked for.
+TEST(WebView, PrintPreviewShowsThePageThroughThePrintingModule)
+{
+    QString error;
+    ASSERT_TRUE(testsupport::UseStagedPrinting(error)) << error.toStdString();
+    RemoteView shown;
+    shown.view.setHtml(QStringLiteral("<h1>Scores</h1><p>Seen in the preview.</p>"));
+    int pages = -1;
+    bool preview = false;
+    // The preview is modal: looked at, then closed, from the event loop it runs.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        preview = true;
+        if (auto* widget = dialog->findChild<QPrintPreviewWidget*>())
+            pages = widget->pageCount();
+        dialog->reject();
+    });
+    look.start(20);
+    shown.view.PrintPreview();
+    EXPECT_TRUE(preview);
+    EXPECT_EQ(pages, 1);
 }
 
 } // namespace
