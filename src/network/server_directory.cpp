@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStringView>
 #include <QUrl>
+#include <functional>
 
 namespace network {
 
@@ -49,10 +50,6 @@ QString SiteText(QStringView field)
 {
     return core::CapLength(field.left(MaxServerTextLength + 1).toString(), MaxServerTextLength);
 }
-
-// The address and port of every server read so far: a list of many thousand lines
-// is checked for copies in one pass, not row against row.
-using SeenServers = QSet<std::pair<QString, QString>>;
 
 } // namespace
 
@@ -110,14 +107,21 @@ bool ValidPort(const QString& text)
     return ok && port >= 1 && port <= 65535;
 }
 
-ServerRows ReadDirectoryList(const QString& pageText, const QString& kindText, core::TextTable& foundServers)
+namespace {
+
+// Hands add each line of text that names a server: at least minFields fields, a
+// name, an address and a valid port, and not a server met before; up to
+// MaxServerRows of them, the port as the number's own text.
+ServerRows ForEachServerLine(const QString& text, int minFields,
+    const std::function<void(const QList<QStringView>& fields, const QString& address, const QString& port)>& add)
 {
-    foundServers = core::TextTable(4, 1);
     ServerRows read;
-    SeenServers seen;
-    ForEachPageLine(pageText, [&](QStringView line) {
+    // Every server read so far: a list of many thousand lines is checked for
+    // copies in one pass, not row against row.
+    QSet<std::pair<QString, QString>> seen;
+    ForEachPageLine(text, [&](QStringView line) {
         const QList<QStringView> fields = LineFields(line);
-        if (fields.size() < 5 || fields[0].trimmed().isEmpty() || !ValidPort(fields[2].toString()))
+        if (fields.size() < minFields || fields[0].trimmed().isEmpty() || !ValidPort(fields[2].toString()))
             return true;
         const QString address = fields[1].trimmed().toString();
         const QString port = QString::number(fields[2].trimmed().toInt());
@@ -128,6 +132,19 @@ ServerRows ReadDirectoryList(const QString& pageText, const QString& kindText, c
             return false;
         }
         seen.insert({ address, port });
+        add(fields, address, port);
+        ++read.count;
+        return true;
+    });
+    return read;
+}
+
+} // namespace
+
+ServerRows ReadDirectoryList(const QString& pageText, const QString& kindText, core::TextTable& foundServers)
+{
+    foundServers = core::TextTable(4, 1);
+    const auto add = [&](const QList<QStringView>& fields, const QString& address, const QString& port) {
         core::AddRow(foundServers);
         const int row = foundServers.Rows() - 1;
         QString name = SiteText(fields[0]);
@@ -137,30 +154,14 @@ ServerRows ReadDirectoryList(const QString& pageText, const QString& kindText, c
         foundServers.Cell(1, row) = kindText + QStringLiteral(" (") + port + QLatin1Char(')');
         foundServers.Cell(2, row) = address;
         foundServers.Cell(3, row) = port;
-        ++read.count;
-        return true;
-    });
-    return read;
+    };
+    return ForEachServerLine(pageText, 5, add);
 }
 
 ServerRows ReadServerListFile(const QString& text, core::TextTable& publicServers)
 {
     publicServers = core::TextTable(6, 1);
-    ServerRows read;
-    SeenServers seen;
-    ForEachPageLine(text, [&](QStringView line) {
-        const QList<QStringView> fields = LineFields(line);
-        if (fields.size() < 6 || fields[0].trimmed().isEmpty() || !ValidPort(fields[2].toString()))
-            return true;
-        const QString host = fields[1].trimmed().toString();
-        const QString port = QString::number(fields[2].trimmed().toInt());
-        if (host.isEmpty() || seen.contains({ host, port }))
-            return true;
-        if (read.count == MaxServerRows) {
-            read.cut = true;
-            return false;
-        }
-        seen.insert({ host, port });
+    const auto add = [&](const QList<QStringView>& fields, const QString& host, const QString& port) {
         core::AddRow(publicServers);
         const int row = publicServers.Rows() - 1;
         const QString picture = fields[4].trimmed().toString();
@@ -171,10 +172,8 @@ ServerRows ReadServerListFile(const QString& text, core::TextTable& publicServer
         publicServers.Cell(3, row) = host;
         publicServers.Cell(4, row) = WebAddress(picture) ? picture : QString();
         publicServers.Cell(5, row) = WebAddress(page) ? page : QString();
-        ++read.count;
-        return true;
-    });
-    return read;
+    };
+    return ForEachServerLine(text, 6, add);
 }
 
 void RememberServer(core::TextTable& recentServers, const QString& label, const QString& host, int port,

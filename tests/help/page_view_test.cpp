@@ -6,6 +6,7 @@
 #include "help/page_view.h"
 
 #include "support/open_watch.h"
+#include "support/pixel_probe.h"
 #include "support/process_usage.h"
 #include "support/working_folder.h"
 
@@ -34,14 +35,7 @@ QImage Filled(int side, Qt::GlobalColor colour)
     return image;
 }
 
-int CountPixels(const QImage& image, const std::function<bool(QColor)>& match)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += match(image.pixelColor(x, y)) ? 1 : 0;
-    return count;
-}
+using testing_support::CountPixels;
 
 bool Red(QColor c)
 {

@@ -5,8 +5,9 @@
 #include "platform/webview/web_view.h"
 
 #include "support/open_watch.h"
-#include "support/staged_modules.h"
+#include "support/pixel_probe.h"
 #include "support/process_usage.h"
+#include "support/staged_modules.h"
 #include "support/working_folder.h"
 
 #include <QApplication>
@@ -72,14 +73,7 @@ struct RemoteView {
     }
 };
 
-int CountPixels(const QImage& image, const std::function<bool(QColor)>& match)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += match(image.pixelColor(x, y)) ? 1 : 0;
-    return count;
-}
+using testing_support::CountPixels;
 
 TEST(WebViewRemotePage, OpensNoFileOfThisMachineAndIsStillPainted)
 {

@@ -34,6 +34,18 @@ double SecondsPerCall(const std::function<void()>& work, int calls)
     return seconds / done;
 }
 
+// Seconds one call of reading the bytes as text takes: the yardstick of both benches.
+double SecondsReadingBytes(const QByteArray& bytes, int calls)
+{
+    return SecondsPerCall(
+        [&] {
+            QString text;
+            core::BytesToText(bytes, text);
+            benchmark::DoNotOptimize(text.data());
+        },
+        calls);
+}
+
 // A list.php page as the site sends it: each server line twice, CR LF after each.
 QByteArray DirectoryPage(int lines)
 {
@@ -71,15 +83,7 @@ void BM_DirectoryReadAndShownAgainstReadingTheBytes(benchmark::State& state)
                     },
                     calls);
             },
-            [&] {
-                return SecondsPerCall(
-                    [&] {
-                        QString text;
-                        core::BytesToText(page, text);
-                        benchmark::DoNotOptimize(text.data());
-                    },
-                    calls);
-            });
+            [&] { return SecondsReadingBytes(page, calls); });
         ReportPairs(state, pairs, "s_read_and_shown", "s_bytes");
     }
     state.counters["rows_shown"] = found.Rows();
@@ -113,15 +117,7 @@ void BM_LongNameCutAgainstReadingTheBytes(benchmark::State& state)
                     },
                     calls);
             },
-            [&] {
-                return SecondsPerCall(
-                    [&] {
-                        QString read;
-                        core::BytesToText(name, read);
-                        benchmark::DoNotOptimize(read.data());
-                    },
-                    calls);
-            });
+            [&] { return SecondsReadingBytes(name, calls); });
         ReportPairs(state, pairs, "s_cut", "s_bytes");
     }
     state.counters["characters"] = double(text.size());
