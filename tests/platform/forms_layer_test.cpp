@@ -323,6 +323,25 @@ INSTANTIATE_TEST_SUITE_P(Forms, LaidOutLines,
         } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LabelLineBreaks, CrLfCrAndLfEachEndOneLine)
+{
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        { "", { "" } },
+        { "one", { "one" } },
+        { "a\r\nb", { "a", "b" } },
+        { "a\rb\nc", { "a", "b", "c" } },
+        { "a\n\rb", { "a", "", "b" } },
+        { "a\r\r\nb", { "a", "", "b" } },
+        { "\r\n", { "", "" } },
+        { "end\r", { "end", "" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::text::LabelLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+}
+
 TEST_F(FormsLayer, UnderlineDrawsBelowTheTextAndMeasuresNothing)
 {
     Label& label = surface.AddLabel("label");

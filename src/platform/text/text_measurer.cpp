@@ -2,15 +2,28 @@
 #include "platform/text/text_measurer.h"
 
 #include <QFontMetrics>
-#include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 
 namespace platform::text {
 
 QStringList LabelLines(const QString& text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    return text.split(lineBreak);
+    // CR LF, CR or LF each end a line. Split by hand: a regular expression here
+    // would load and compile the pattern engine for the first caption at start.
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
 }
 
 TextMeasurer::TextMeasurer(double twipsPerPixel)
