@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,20 @@ TEST(PictureLoader, TheShippedPicturesLoadNoDecoderPlugin)
              QStringLiteral("velmori/engine001/midnight/texture1.dat"), QStringLiteral("brontal/data/resource1.dat") })
         EXPECT_FALSE(LoadPictureFile(stage + shipped).isNull()) << shipped.toStdString();
     EXPECT_EQ(MappedImageDecoders(), QStringList());
+}
+
+// The splash and the theme's opaque pictures are stored without an alpha
+// channel, so they become pixmaps without a conversion of every pixel.
+TEST(PictureLoader, OpaqueShippedPicturesCarryNoAlpha)
+{
+    const QString stage = QStringLiteral(BRONTAL_STAGE_DIR "/share/");
+    for (const QString& shipped : { QStringLiteral("brontal/data/graphic0.dat"),
+             QStringLiteral("velmori/engine001/midnight/texture1.dat"),
+             QStringLiteral("velmori/engine001/daylight/resourcea0.dat") }) {
+        const QImage image = LoadPictureImage(stage + shipped);
+        EXPECT_EQ(image.format(), QImage::Format_RGB32) << shipped.toStdString();
+        EXPECT_FALSE(QPixmap::fromImage(image).hasAlphaChannel()) << shipped.toStdString();
+    }
 }
 
 // Every shipped icon comes out as Qt's own icon reader gives it: of its pictures,

@@ -87,6 +87,19 @@ QImage RenderSvg(const QString& path, QSize size, QString& error)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage WithoutNeedlessAlpha(const QImage& picture)
+{
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return picture;
+        }
+    }
+    return source.convertToFormat(QImage::Format_RGB32);
+}
+
 QImage GreyIcon(const QImage& colour)
 {
     QImage grey = colour.convertToFormat(QImage::Format_ARGB32);

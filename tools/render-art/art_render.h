@@ -11,6 +11,11 @@ namespace art {
 // (the reason in error).
 QImage RenderSvg(const QString& path, QSize size, QString& error);
 
+// The picture without its alpha channel when every pixel is opaque (as the
+// splash and most theme pictures are): the programs then show it without first
+// converting every pixel for blending. A picture with any transparency stays as it is.
+QImage WithoutNeedlessAlpha(const QImage& picture);
+
 // The disabled look of an icon: its light and dark kept, the colour taken out,
 // reduced to 16 grey tones and softened so it reads as unavailable.
 QImage GreyIcon(const QImage& colour);

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         } else {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            if (!image.save(&buffer, "PNG"))
+            if (!art::WithoutNeedlessAlpha(image).save(&buffer, "PNG"))
                 error = QStringLiteral("cannot encode the picture");
         }
     }
