@@ -21,9 +21,9 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QList>
 #include <QTimer>
 #include <array>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -206,7 +206,9 @@ private:
         int heldCount = 0;
         qint64 passwordAskedAt = -1;
         // Messages of an admitted member that came past its budget, in order.
-        std::deque<NetMessage> delayed;
+        // A list takes no memory until a message waits; a deque would take a
+        // block for each of the 256 slots as the session is built.
+        QList<NetMessage> delayed;
     };
     struct HeldMessage {
         QString text;

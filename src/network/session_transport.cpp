@@ -410,7 +410,7 @@ void PeerSession::ClosePeer(int slot)
     connection.passwordTries = 0;
     connection.passwordAskedAt = -1;
     connection.busySince = -1;
-    connection.delayed.clear();
+    connection.delayed = {}; // its memory too, not only its messages
     PurgeHeld(slot);
     tables.peerBusy[size_t(slot)] = false;
     if (wasBusy)
