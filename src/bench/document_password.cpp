@@ -2,7 +2,8 @@
 #include "bench/document_password.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
+#include <QtEndian>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -12,8 +13,7 @@ namespace {
 
 QByteArray DeriveKey(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toLower().toUtf8(), salt,
-                                              iterations, PasswordKeyBytes);
+    return DeriveKeyPbkdf2Sha256(password.toLower().toUtf8(), salt, iterations, PasswordKeyBytes);
 }
 
 QByteArray RandomSalt()
@@ -37,6 +37,36 @@ bool SameBytes(const QByteArray& a, const QByteArray& b)
 }
 
 } // namespace
+
+QByteArray DeriveKeyPbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
+{
+    if (length < 1)
+        return {};
+    // The password is the HMAC key of every round, so one code object serves them all.
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    QByteArray key;
+    key.reserve(length);
+    for (quint32 block = 1; key.size() < length; ++block) {
+        // U1 = HMAC(salt || INT(block)); Ui = HMAC(Ui-1); the block is U1 ^ ... ^ Uc.
+        char index[4];
+        qToBigEndian(block, index);
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index, 4);
+        QByteArray u = mac.result();
+        QByteArray sum = u;
+        for (int round = 1; round < iterations; ++round) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype i = 0; i < sum.size(); ++i)
+                sum[i] = char(sum[i] ^ u[i]);
+        }
+        key += sum;
+    }
+    key.truncate(length);
+    return key;
+}
 
 QString StoredPasswordForm(const QString& password, const QByteArray& salt, int iterations)
 {

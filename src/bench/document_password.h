@@ -29,4 +29,8 @@ bool IsDigestPasswordForm(const QString& payload);
 // True when the answer, lower-cased, is the password the payload stores.
 bool PasswordMatches(const QString& payload, const QString& answer);
 
+// PBKDF2 (RFC 8018) with HMAC-SHA-256: length bytes of key from password and
+// salt after iterations rounds (at least one); empty for a length below one.
+QByteArray DeriveKeyPbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
+
 } // namespace bench

@@ -3,7 +3,7 @@
 
 #include "core/text_helpers.h"
 
-#include <QHostInfo>
+#include <QSysInfo>
 
 namespace mainwindow {
 
@@ -29,7 +29,7 @@ const std::array<QString, SiteMirrorCount>& SiteMirrors()
 
 void OfflineNetworkServices::FindLocalAddresses()
 {
-    values.HostName = QHostInfo::localHostName();
+    values.HostName = QSysInfo::machineHostName();
     const LocalAddresses found = ClassifyLocalAddresses(ReadLocalAddressTable(), PrimaryLocalAddress());
     values.LanAddress = found.lanAddress;
     values.DialUpAddress = found.dialUpAddress;

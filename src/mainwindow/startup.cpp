@@ -7,6 +7,7 @@
 #include "core/key_value.h"
 #include "core/registry_access.h"
 #include "platform/media/media_backend.h"
+#include "platform/netmodule/network_module.h"
 #include "platform/printing/printing.h"
 #include "platform/sysinfo/sysinfo.h"
 
@@ -66,12 +67,14 @@ void Startup::ShowSplashFirst(NetworkServices& network)
         return;
     OnInitialize();
     core::InitAppGlobals(state.core, screen, {});
-    // The media codecs and printing are loaded from the installation when first needed.
+    // The media codecs, printing and the network are loaded from the installation when first needed.
     const QString modules = state.core.programFolder + QStringLiteral("../../lib/brontal/");
     platform::media::SetBackendModulePath(
         QDir::cleanPath(modules + QLatin1String(platform::media::BackendModuleName)));
     platform::printing::SetBackendModulePath(
         QDir::cleanPath(modules + QLatin1String(platform::printing::BackendModuleName)));
+    platform::netmodule::SetBackendModulePath(
+        QDir::cleanPath(modules + QLatin1String(platform::netmodule::BackendModuleName)));
     network.FindLocalAddresses();
     ShowSplash();
 }

@@ -45,7 +45,7 @@ constexpr int QuestionKind = 2;
 constexpr int FastestScanStep = 20; // ms
 
 network::SessionContext MakeContext(
-    BrontalState& state, network::AddressSource& addresses, network::SessionClock& clock, QHostAddress listen,
+    BrontalState& state, network::AddressSource& addresses, network::SessionClock& clock, QString listen,
     quint16 scanPort)
 {
     // The start-up fills the core values later; the version is known now.

@@ -11,7 +11,6 @@
 #include "network/session_clock.h"
 #include "network/session_window.h"
 
-#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -25,7 +24,7 @@ class Manager;
 // system's; the tools and tests that must stay on the loopback range set their own.
 struct SessionPlaces {
     std::shared_ptr<network::AddressSource> addresses; // none: the system's interfaces
-    QHostAddress listenAddress { QHostAddress::Any };
+    QString listenAddress; // a numeric address; empty: every interface
     // The clock of the session's deadlines; none: the steady clock.
     std::shared_ptr<network::SessionClock> clock;
     quint16 scanPort = network::DefaultSessionPort; // the port every LAN scan probes

@@ -2,9 +2,9 @@
 #include "network/local_addresses.h"
 
 #include "core/text_helpers.h"
+#include "platform/netif/interfaces.h"
 
-#include <QHostInfo>
-#include <QNetworkInterface>
+#include <QSysInfo>
 
 namespace network {
 
@@ -47,38 +47,25 @@ LocalAddresses ClassifyLocalAddresses(const LocalAddressTable& table, const QStr
 LocalAddressTable ReadLocalAddressTable()
 {
     LocalAddressTable table;
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& netif : interfaces) {
-        if (!(netif.flags() & QNetworkInterface::IsUp))
-            continue;
-        const bool pointToPoint = netif.flags() & QNetworkInterface::IsPointToPoint;
-        for (const QNetworkAddressEntry& entry : netif.addressEntries()) {
-            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
-                continue;
-            table.entries.push_back({ entry.ip().toString(), entry.netmask().toString(), pointToPoint });
-        }
+    for (const platform::netif::InterfaceAddress& row : platform::netif::ReadInterfaceAddresses()) {
+        if (row.up)
+            table.entries.push_back({ row.address, row.mask, row.pointToPoint });
     }
     return table;
 }
 
 QString PrimaryLocalAddress()
 {
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& netif : interfaces) {
-        const auto flags = netif.flags();
-        if (!(flags & QNetworkInterface::IsUp) || (flags & QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry& entry : netif.addressEntries()) {
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-                return entry.ip().toString();
-        }
+    for (const platform::netif::InterfaceAddress& row : platform::netif::ReadInterfaceAddresses()) {
+        if (row.up && !row.loopback)
+            return row.address;
     }
     return QStringLiteral("127.0.0.1");
 }
 
 QString SystemAddressSource::HostName() const
 {
-    return QHostInfo::localHostName();
+    return QSysInfo::machineHostName();
 }
 
 } // namespace network

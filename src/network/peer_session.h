@@ -17,7 +17,6 @@
 #include "network/session_window.h"
 #include "platform/sockets/socket_array.h"
 
-#include <QHostAddress>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -81,8 +80,8 @@ struct SessionContext {
     AddressSource& addresses;
     SessionClock& clock;
     SessionLimits limits {};
-    // The interface the host listens on (Any unless set).
-    QHostAddress listenAddress { QHostAddress::Any };
+    // The numeric address of the interface the host listens on (empty: every interface).
+    QString listenAddress;
     // Hosting on port 0 takes a port the system chooses (tests and tools); otherwise
     // a port outside 1..65535 is refused.
     bool allowSystemPort = false;

@@ -4,7 +4,7 @@
 
 #include "network/chat_log.h"
 #include "network/server_directory.h"
-#include "platform/inet/transfer.h"
+#include "platform/netif/ip_address.h"
 
 namespace network {
 
@@ -213,8 +213,8 @@ bool PeerSession::InternetMember() const
     if (values.ConnectFlag)
         return true;
     // A name is not looked up here: only an address known to be local makes a LAN session.
-    const QHostAddress address(values.ConnectHost.trimmed());
-    return address.isNull() || !platform::inet::IsNonPublicAddress(address);
+    const std::optional<platform::netif::IpAddress> address = platform::netif::ParseIpAddress(values.ConnectHost);
+    return !address || !platform::netif::IsNonPublicAddress(*address);
 }
 
 void PeerSession::SetConnectTarget(const QString& host, int port, bool internet)

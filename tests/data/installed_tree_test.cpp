@@ -110,8 +110,8 @@ TEST_F(InstalledTree, SoftwareCentresFindTheProgram)
     EXPECT_EQ(release.match(text).captured(1), QStringLiteral(PROJECT_VERSION_TEXT));
 }
 
-// The media codecs and printing are modules beside the program, loaded when
-// first used: the program itself starts without the libraries they bring.
+// The media codecs, printing and the network are modules beside the program,
+// loaded when first used: the program itself starts without the libraries they bring.
 TEST_F(InstalledTree, ProgramStartsWithoutTheModulesWhichLieBesideIt)
 {
     const QString usr = destination->path() + QStringLiteral("/usr/");
@@ -124,6 +124,7 @@ TEST_F(InstalledTree, ProgramStartsWithoutTheModulesWhichLieBesideIt)
     } modules[] = {
         { "libbrontal-media.so", { "libavformat", "libavcodec", "libswscale", "libQt6Multimedia" } },
         { "libbrontal-print.so", { "libQt6PrintSupport", "libQt6Svg" } },
+        { "libbrontal-net.so", { "libQt6Network" } },
     };
     for (const auto& [name, libraries] : modules) {
         SCOPED_TRACE(name);

@@ -45,7 +45,7 @@ struct ManagerWorld {
             core::ResetSharedTables(state.tables, core::FullReset);
             mainwindow::SessionPlaces places;
             places.addresses = mainwindow::FixedLanAddress(QStringLiteral("127.0.0.1"));
-            places.listenAddress = QHostAddress(QStringLiteral("127.0.0.1"));
+            places.listenAddress = QStringLiteral("127.0.0.1");
             session = std::make_unique<mainwindow::WindowSession>(state, std::move(places));
             services.session = session.get();
         }

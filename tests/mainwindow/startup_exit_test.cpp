@@ -10,6 +10,7 @@
 #include "mainwindow/recording_startup_window.h"
 #include "mainwindow/startup.h"
 #include "platform/media/media_backend.h"
+#include "platform/netmodule/network_module.h"
 #include "platform/printing/printing.h"
 #include "support/scoped_env.h"
 
@@ -377,6 +378,13 @@ TEST(HelpProgramPath, ComesFromTheMachineDefaultsOfTheInstallation)
     EXPECT_EQ(settings.helpProgramPath, stage + QStringLiteral("/bin/quorva"));
 }
 
+// The files mapped into this process: the libraries loaded so far among them.
+QByteArray MappedFiles()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
 // Answers no file dialog: the start-up asks for none.
 class NoFiles : public FileChooser {
 public:
@@ -423,6 +431,11 @@ TEST(RealStartup, AFirstRunOpensOnTheWelcomePageWithItsDefaultsAndTheTip)
         << "every menu title from the language: " << menus.join('|').toStdString();
     EXPECT_EQ(state.tables.scoreTable.Rows(), 50);
 
+    // A first start opens no socket and loads no page, so the network module and
+    // Qt Network stay where they are (this test program links no Qt Network).
+    EXPECT_FALSE(MappedFiles().contains(platform::netmodule::BackendModuleName));
+    EXPECT_FALSE(MappedFiles().contains("libQt6Network"));
+
     // The modules the program loads when first needed are found beside it.
     QString why;
     EXPECT_NE(platform::printing::Backend(&why), nullptr) << why.toStdString();
@@ -433,6 +446,9 @@ TEST(RealStartup, AFirstRunOpensOnTheWelcomePageWithItsDefaultsAndTheTip)
     EXPECT_TRUE(window.isEnabled());
     EXPECT_FALSE(window.ControllerBox[TipFrame]->isHidden()) << "the tip of the day";
     EXPECT_FALSE(state.core.startingUp);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(MappedFiles().contains(platform::netmodule::BackendModuleName)) << "nor does the hand-over";
+    EXPECT_NE(platform::netmodule::Backend(&why), nullptr) << why.toStdString();
 }
 
 TEST(BrontalExecutable, WithoutADisplaySaysSoInOneLineAndFails)

@@ -1,6 +1,8 @@
 // The local-address finder over rows of the address table.
 #include "network/local_addresses.h"
 
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <gtest/gtest.h>
 
 namespace network {
@@ -53,6 +55,37 @@ TEST(SessionAddresses, FixedSourceGivesItsRows)
     FixedAddressSource source("box", { true, { Row("127.0.0.1", "255.255.255.0") } }, "127.0.0.1");
     EXPECT_EQ(ClassifyLocalAddresses(source.Table(), source.FallbackAddress()).lanAddress, "127.0.0.1");
     EXPECT_EQ(source.HostName(), "box");
+}
+
+// The system's source reads the interfaces itself, without Qt Network; what it
+// finds is what Qt Network finds on this machine.
+TEST(SessionAddresses, SystemSourceSeesWhatQtNetworkSees)
+{
+    LocalAddressTable expected;
+    QString primary;
+    for (const QNetworkInterface& netif : QNetworkInterface::allInterfaces()) {
+        if (!(netif.flags() & QNetworkInterface::IsUp))
+            continue;
+        const bool pointToPoint = netif.flags() & QNetworkInterface::IsPointToPoint;
+        for (const QNetworkAddressEntry& entry : netif.addressEntries()) {
+            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            expected.entries.push_back({ entry.ip().toString(), entry.netmask().toString(), pointToPoint });
+            if (primary.isEmpty() && !(netif.flags() & QNetworkInterface::IsLoopBack))
+                primary = entry.ip().toString();
+        }
+    }
+    const SystemAddressSource source;
+    const LocalAddressTable table = source.Table();
+    ASSERT_EQ(table.entries.size(), expected.entries.size());
+    for (size_t i = 0; i < table.entries.size(); ++i) {
+        SCOPED_TRACE(expected.entries[i].address.toStdString());
+        EXPECT_EQ(table.entries[i].address, expected.entries[i].address);
+        EXPECT_EQ(table.entries[i].mask, expected.entries[i].mask);
+        EXPECT_EQ(table.entries[i].pointToPoint, expected.entries[i].pointToPoint);
+    }
+    EXPECT_EQ(source.FallbackAddress(), primary.isEmpty() ? QStringLiteral("127.0.0.1") : primary);
+    EXPECT_EQ(source.HostName(), QHostInfo::localHostName());
 }
 
 } // namespace

@@ -280,7 +280,7 @@ TEST_F(HostileMembers, AMemberThatDoesNotReadIsClosedAtTheWriteBound)
     SessionContext context { small.tables, small.settings, "1.0", small.addresses, small.clock };
     context.limits.sweepIntervalMs = 0;
     context.limits.writeLimit = 4096;
-    context.listenAddress = QHostAddress("127.0.0.1");
+    context.listenAddress = "127.0.0.1";
     context.allowSystemPort = true;
     small.session = std::make_unique<PeerSession>(context, small.window);
     ASSERT_TRUE(small.Host());

@@ -113,7 +113,7 @@ public:
         settings.maxScoreLines = "10";
         SessionContext context { tables, settings, "1.0", addresses, clock };
         context.limits.sweepIntervalMs = 0;
-        context.listenAddress = QHostAddress(bindAddress);
+        context.listenAddress = bindAddress;
         context.allowSystemPort = true;
         context.scanPort = scanPort;
         session = std::make_unique<PeerSession>(context, window);

@@ -40,7 +40,7 @@ TEST(SessionScan, FindsExactlyTheListeningHosts)
     {
         SessionContext context { second.tables, second.settings, "1.0", second.addresses, second.clock };
         context.limits.sweepIntervalMs = 0;
-        context.listenAddress = QHostAddress("127.0.0.9");
+        context.listenAddress = "127.0.0.9";
         second.session = std::make_unique<PeerSession>(context, second.window);
     }
     ASSERT_TRUE(second.session->HostServer());

@@ -1,9 +1,11 @@
 // The modules the program loads, as the build stages them beside the program:
 // the media codecs for tests that play or decode real files, printing for those
-// that print or make SVG pictures.
+// that print or make SVG pictures, the network for those that open sockets or
+// load pages.
 #pragma once
 
 #include "platform/media/media_backend.h"
+#include "platform/netmodule/network_module.h"
 #include "platform/printing/printing.h"
 
 #include <QString>
@@ -36,6 +38,18 @@ inline bool UseStagedPrinting(QString& error)
         error);
     if (backend)
         platform::printing::UseBackend(backend);
+    return backend != nullptr;
+}
+
+// Loads the staged network module and hands it to the network layers; false
+// with the reason when it cannot be loaded.
+inline bool UseStagedNetwork(QString& error)
+{
+    platform::netmodule::NetworkBackend* backend = platform::netmodule::LoadBackendModule(
+        StageFolder() + QStringLiteral("/lib/brontal/") + QLatin1String(platform::netmodule::BackendModuleName),
+        error);
+    if (backend)
+        platform::netmodule::UseBackend(backend);
     return backend != nullptr;
 }
 

@@ -286,7 +286,7 @@ int main(int argc, char** argv)
     // The session and its offline network as the program has them, on loopback.
     mainwindow::SessionPlaces places;
     places.addresses = mainwindow::FixedLanAddress(QStringLiteral("127.0.0.1"));
-    places.listenAddress = QHostAddress(QStringLiteral("127.0.0.1"));
+    places.listenAddress = QStringLiteral("127.0.0.1");
     const quint16 livePort = options.session ? managershot::LiveSessionPort() : 0;
     if (livePort != 0)
         places.scanPort = livePort;

@@ -657,7 +657,7 @@ int main(int argc, char** argv)
 
     mainwindow::SessionPlaces places;
     places.addresses = mainwindow::FixedLanAddress(options.lan, options.dialUp);
-    places.listenAddress = QHostAddress(options.listen);
+    places.listenAddress = options.listen;
     places.scanPort = options.scanPort;
     auto sessionClock = std::make_shared<MovedClock>();
     places.clock = sessionClock;

@@ -1,4 +1,4 @@
-// Page loads over QNetworkAccessManager and the reduction of a page to its text.
+// Page loads through the transfers and the reduction of a page to its text.
 #include "platform/inet/page_fetch.h"
 
 #include <QRegularExpression>

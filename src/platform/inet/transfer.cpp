@@ -1,14 +1,12 @@
-// Downloads over QNetworkAccessManager, with the redirects followed here.
+// Downloads through the network module, with the redirects followed here.
 #include "platform/inet/transfer.h"
 
+#include "platform/netif/ip_address.h"
+#include "platform/netmodule/network_module.h"
+
 #include <QEventLoop>
-#include <QHostInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <algorithm>
+#include <vector>
 
 namespace platform::inet {
 
@@ -22,33 +20,24 @@ bool WebScheme(const QUrl& url)
 
 } // namespace
 
-bool IsNonPublicAddress(const QHostAddress& address)
-{
-    if (address.isNull() || address.isLoopback() || address.isLinkLocal() || address.isSiteLocal()
-        || address.isUniqueLocalUnicast() || address.isBroadcast() || address.isMulticast())
-        return true;
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    if (isV4) {
-        const auto in = [v4](quint32 net, int bits) { return (v4 >> (32 - bits)) == (net >> (32 - bits)); };
-        return in(0x00000000, 8) || in(0x0A000000, 8) || in(0x7F000000, 8) || in(0xA9FE0000, 16)
-            || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0x64400000, 10) || in(0xC0000000, 24);
-    }
-    return address == QHostAddress::AnyIPv6;
-}
-
 bool PublicTarget(const QUrl& url)
 {
-    QHostAddress literal;
-    QList<QHostAddress> addresses;
-    if (literal.setAddress(url.host()))
-        addresses.append(literal);
-    else
-        addresses = QHostInfo::fromName(url.host()).addresses();
-    if (addresses.isEmpty())
+    std::vector<netif::IpAddress> addresses;
+    if (const std::optional<netif::IpAddress> literal = netif::ParseIpAddress(url.host())) {
+        addresses.push_back(*literal);
+    } else if (netmodule::NetworkBackend* network = netmodule::Backend()) {
+        for (const QString& text : network->Web().LookUpHost(url.host())) {
+            // An address that cannot be read cannot be shown to be public.
+            const std::optional<netif::IpAddress> address = netif::ParseIpAddress(text);
+            if (!address)
+                return false;
+            addresses.push_back(*address);
+        }
+    }
+    if (addresses.empty())
         return false;
-    for (const QHostAddress& address : addresses)
-        if (IsNonPublicAddress(address))
+    for (const netif::IpAddress& address : addresses)
+        if (netif::IsNonPublicAddress(address))
             return false;
     return true;
 }
@@ -86,11 +75,9 @@ void TransferJob::DropReply()
 {
     if (!reply)
         return;
-    QNetworkReply* current = reply;
+    Hop* current = reply;
     reply = nullptr;
-    current->disconnect(this);
-    current->abort();
-    current->deleteLater();
+    current->Abort();
 }
 
 void TransferJob::End(const QString& error)
@@ -116,26 +103,23 @@ void TransferJob::StartHop()
         End(why);
         return;
     }
-    transfer.network->setProxy(transfer.ProxyFor(url));
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (limits.stallTimeoutMs > 0)
-        request.setTransferTimeout(limits.stallTimeoutMs);
+    WebClient* client = transfer.Client(why);
+    if (!client) {
+        End(why);
+        return;
+    }
+    HopRequest request;
+    request.url = url;
+    request.access = transfer.access;
+    request.proxyHost = transfer.proxyHost;
+    request.proxyPort = transfer.proxyPort;
+    request.stallTimeoutMs = limits.stallTimeoutMs;
     body.clear();
-    reply = transfer.network->get(request);
-    connect(reply, &QNetworkReply::readyRead, this, &TransferJob::OnReadyRead);
-    connect(reply, &QNetworkReply::metaDataChanged, this, &TransferJob::OnMetaData);
-    connect(reply, &QNetworkReply::finished, this, &TransferJob::OnReplyFinished);
+    reply = client->Get(request, events);
 }
 
-void TransferJob::OnReadyRead()
+void TransferJob::OnBodyBytes(const QByteArray& bytes)
 {
-    const QByteArray bytes = reply->readAll();
     bytesReceived += bytes.size();
     body += bytes;
     if (body.size() > limits.maxBytes) {
@@ -144,29 +128,22 @@ void TransferJob::OnReadyRead()
     }
 }
 
-void TransferJob::OnMetaData()
+void TransferJob::OnMetaData(qint64 contentLength)
 {
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > limits.maxBytes) {
+    if (contentLength > limits.maxBytes) {
         DropReply();
         End(QStringLiteral("the reply is too large"));
     }
 }
 
-void TransferJob::OnReplyFinished()
+void TransferJob::OnHopFinished(const QByteArray& rest, const HopEnd& end)
 {
-    QNetworkReply* current = reply;
-    const QByteArray rest = current->readAll();
+    reply = nullptr;
     bytesReceived += rest.size();
     body += rest;
-    result.status = current->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.contentType = current->header(QNetworkRequest::ContentTypeHeader).toString();
-    const QUrl target = current->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-    const QNetworkReply::NetworkError error = current->error();
-    const QString errorText = current->errorString();
-    reply = nullptr;
-    current->disconnect(this);
-    current->deleteLater();
+    result.status = end.status;
+    result.contentType = end.contentType;
+    const QUrl& target = end.redirectTarget;
 
     if (body.size() > limits.maxBytes) {
         End(QStringLiteral("the reply is too large"));
@@ -182,8 +159,8 @@ void TransferJob::OnReplyFinished()
         StartHop();
         return;
     }
-    if (error != QNetworkReply::NoError) {
-        End(errorText.isEmpty() ? QStringLiteral("the transfer failed") : errorText);
+    if (end.failed) {
+        End(end.errorText.isEmpty() ? QStringLiteral("the transfer failed") : end.errorText);
         return;
     }
     if (result.status < 200 || result.status > 299) {
@@ -195,15 +172,20 @@ void TransferJob::OnReplyFinished()
 
 // --- Transfer ------------------------------------------------------------------
 
-Transfer::Transfer()
-    : network(new QNetworkAccessManager)
-{
-    network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+Transfer::Transfer() = default;
 
-Transfer::~Transfer()
+// The jobs are their owners' and end before the transfer does.
+Transfer::~Transfer() = default;
+
+WebClient* Transfer::Client(QString& why)
 {
-    delete network;
+    if (!client) {
+        netmodule::NetworkBackend* network = netmodule::Backend(&why);
+        if (!network)
+            return nullptr;
+        client = network->Web().NewClient();
+    }
+    return client.get();
 }
 
 void Transfer::SetProxy(AccessType type, const QString& host, quint16 port)
@@ -239,21 +221,6 @@ bool Transfer::TargetAllowed(const QUrl& url, const TransferLimits& limits, QStr
         return false;
     }
     return true;
-}
-
-QNetworkProxy Transfer::ProxyFor(const QUrl& url) const
-{
-    switch (access) {
-    case AccessType::Direct:
-        return QNetworkProxy::NoProxy;
-    case AccessType::NamedProxy:
-        return proxyHost.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy)
-                                   : QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, proxyPort);
-    case AccessType::SystemDefault:
-        break;
-    }
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-    return proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first();
 }
 
 std::unique_ptr<TransferJob> Transfer::Start(const QUrl& url, TransferLimits limits)

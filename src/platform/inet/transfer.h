@@ -3,28 +3,21 @@
 // without cookies or credentials. Redirects are followed here, one hop at a
 // time, and every hop's address is checked before anything is sent to it.
 // A transfer runs on its own (TransferJob) or is waited for (Transfer::Get),
-// the wait being the program's to show (TransferWait).
+// the wait being the program's to show (TransferWait). The requests themselves
+// go through the network module, loaded when the first one is sent.
 #pragma once
 
+#include "platform/inet/web_backend.h"
+
 #include <QByteArray>
-#include <QElapsedTimer>
-#include <QHostAddress>
-#include <QNetworkProxy>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace platform::inet {
-
-// How transfers reach the web: 0 as the system is set up, 1 directly, 2 through a named proxy.
-enum class AccessType { SystemDefault = 0, Direct = 1, NamedProxy = 2 };
 
 struct TransferLimits {
     int timeoutMs = 60000; // the whole transfer, from the request to the last byte
@@ -48,16 +41,16 @@ struct TransferResult {
     bool cancelled = false; // ended by TransferJob::Cancel (the user)
 };
 
-// True for an address on a loopback, link-local, private, shared or unspecified network.
-bool IsNonPublicAddress(const QHostAddress& address);
 // True when the address's host is, or is found to be, on the public Internet only
-// (a name is looked up, and every address it has must be public).
+// (a name is looked up through the network module, and every address it has must
+// be public; see platform::netif::IsNonPublicAddress).
 bool PublicTarget(const QUrl& url);
 
 class Transfer;
 
 // One GET with its redirects. It ends by itself (Finished) or by Cancel; it is
-// owned by whoever started it, and deleting it ends it without a signal.
+// owned by whoever started it, and deleting it ends it without a signal. When
+// the network module cannot be loaded it ends failed, saying so.
 class TransferJob : public QObject {
     Q_OBJECT
 public:
@@ -76,11 +69,23 @@ signals:
 
 private:
     friend class Transfer;
+    // The events of the hop under way.
+    class Events : public HopEvents {
+    public:
+        explicit Events(TransferJob& job) : job(job) { }
+        void MetaData(qint64 contentLength) override { job.OnMetaData(contentLength); }
+        void BodyBytes(const QByteArray& bytes) override { job.OnBodyBytes(bytes); }
+        void Finished(const QByteArray& rest, const HopEnd& end) override { job.OnHopFinished(rest, end); }
+
+    private:
+        TransferJob& job;
+    };
+
     TransferJob(Transfer& transfer, const QUrl& url, TransferLimits limits);
     void StartHop();
-    void OnReadyRead();
-    void OnMetaData();
-    void OnReplyFinished();
+    void OnBodyBytes(const QByteArray& bytes);
+    void OnMetaData(qint64 contentLength);
+    void OnHopFinished(const QByteArray& rest, const HopEnd& end);
     void DropReply();
     void End(const QString& error);
 
@@ -89,7 +94,8 @@ private:
     QUrl url;
     TransferLimits limits;
     int hop = 0;
-    QPointer<QNetworkReply> reply;
+    Events events { *this };
+    Hop* reply = nullptr;
     QTimer deadline;
     QByteArray body;
     qint64 bytesReceived = 0;
@@ -117,8 +123,6 @@ public:
     void SetProxy(AccessType type, const QString& proxyHost, quint16 proxyPort);
     AccessType Access() const { return access; }
     QString ProxyText() const; // host ":" port, or empty
-    // The proxy a request to url goes through, so other loads of the program take the same way.
-    QNetworkProxy ProxyFor(const QUrl& url) const;
     void SetRequestTimeoutSeconds(int seconds) { timeoutMs = seconds * 1000; }
     int RequestTimeoutMs() const { return timeoutMs; }
     // Tests shorten the time-out below a second.
@@ -145,8 +149,11 @@ public:
 private:
     friend class TransferJob;
     bool TargetAllowed(const QUrl& url, const TransferLimits& limits, QString& why) const;
+    // The connection to the web, made when the first request is sent; null, with
+    // the reason in why, when the network module cannot be loaded.
+    WebClient* Client(QString& why);
 
-    QNetworkAccessManager* network;
+    std::unique_ptr<WebClient> client;
     AccessType access = AccessType::SystemDefault;
     QString proxyHost;
     quint16 proxyPort = 0;

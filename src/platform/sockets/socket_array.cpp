@@ -1,32 +1,38 @@
-// The socket array over QTcpServer and QTcpSocket.
+// The socket array over the network module's listener and connections.
 #include "platform/sockets/socket_array.h"
 
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include "platform/netmodule/network_module.h"
+
 #include <QTimer>
 
 namespace platform::sockets {
 
 namespace {
 
-// A closed connection's queued bytes get this long to leave before it is cut.
-constexpr int LingerMs = 5000;
+SocketBackend* Sockets(QString* why)
+{
+    netmodule::NetworkBackend* network = netmodule::Backend(why);
+    return network ? &network->Sockets() : nullptr;
+}
 
 } // namespace
 
 SocketArray::SocketArray(QObject* parent)
     : QObject(parent)
 {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        entries[size_t(slot)].events.array = this;
+        entries[size_t(slot)].events.slot = slot;
+    }
+    listenEvents.array = this;
 }
 
 SocketArray::~SocketArray()
 {
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        if (QTcpSocket* socket = entries[size_t(slot)].socket) {
-            socket->disconnect(this);
-            socket->abort();
-            delete socket;
+    for (Slot& entry : entries) {
+        if (Connection* connection = entry.connection) {
+            entry.connection = nullptr;
+            connection->Destroy();
         }
     }
 }
@@ -37,18 +43,8 @@ SlotState SocketArray::State(int slot) const
         return SlotState::Closed;
     if (slot == listeningSlot)
         return SlotState::Listening;
-    const QTcpSocket* socket = entries[size_t(slot)].socket;
-    if (!socket)
-        return SlotState::Closed;
-    switch (socket->state()) {
-    case QAbstractSocket::ConnectedState:
-        return SlotState::Connected;
-    case QAbstractSocket::HostLookupState:
-    case QAbstractSocket::ConnectingState:
-        return SlotState::Connecting;
-    default:
-        return SlotState::Closed;
-    }
+    const Connection* connection = entries[size_t(slot)].connection;
+    return connection ? connection->State() : SlotState::Closed;
 }
 
 uint32_t SocketArray::Serial(int slot) const
@@ -58,41 +54,36 @@ uint32_t SocketArray::Serial(int slot) const
 
 QString SocketArray::PeerAddress(int slot) const
 {
-    if (!ValidSlot(slot) || !entries[size_t(slot)].socket)
+    if (!ValidSlot(slot) || !entries[size_t(slot)].connection)
         return {};
-    QHostAddress address = entries[size_t(slot)].socket->peerAddress();
-    bool ok = false;
-    const quint32 v4 = address.toIPv4Address(&ok);
-    return ok ? QHostAddress(v4).toString() : address.toString();
+    return entries[size_t(slot)].connection->PeerAddress();
 }
 
 bool SocketArray::Listen(int slot, quint16 port)
 {
     if (!ValidSlot(slot))
         return false;
-    if (entries[size_t(slot)].socket)
+    if (entries[size_t(slot)].connection)
         Close(slot);
-    if (!server) {
-        server = new QTcpServer(this);
-        connect(server, &QTcpServer::newConnection, this, &SocketArray::OnNewConnection);
-        connect(server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
-            emit ListenerError(10000 + int(error), server->errorString());
-        });
-    }
-    if (server->isListening() && (port == 0 || server->serverPort() == port)) {
-        server->resumeAccepting();
-    } else {
-        server->close();
-        if (!server->listen(listenAddress, port)) {
+    if (!listener) {
+        SocketBackend* backend = Sockets(nullptr);
+        if (!backend) {
             listeningSlot = -1;
             return false;
         }
+        listener = backend->NewListener(listenEvents);
+    }
+    if (listener->IsListening() && (port == 0 || listener->Port() == port)) {
+        listener->Resume();
+    } else if (!listener->Listen(listenAddress, port)) {
+        listeningSlot = -1;
+        return false;
     }
     listeningSlot = slot;
     // Newcomers that queued while no slot listened are offered at once.
-    if (server->hasPendingConnections())
+    if (listener->HasPending())
         QTimer::singleShot(0, this, [this] {
-            if (listeningSlot >= 0 && server && server->hasPendingConnections())
+            if (listeningSlot >= 0 && listener && listener->HasPending())
                 emit ConnectionRequest(listeningSlot);
         });
     return true;
@@ -100,21 +91,21 @@ bool SocketArray::Listen(int slot, quint16 port)
 
 quint16 SocketArray::ListenPort() const
 {
-    return server && server->isListening() ? server->serverPort() : 0;
+    return listener && listener->IsListening() ? listener->Port() : 0;
 }
 
 void SocketArray::PauseListening()
 {
     listeningSlot = -1;
-    if (server)
-        server->pauseAccepting();
+    if (listener)
+        listener->Pause();
 }
 
 void SocketArray::StopListening()
 {
     listeningSlot = -1;
-    if (server)
-        server->close();
+    if (listener)
+        listener->Close();
 }
 
 void SocketArray::OnNewConnection()
@@ -125,22 +116,21 @@ void SocketArray::OnNewConnection()
 
 bool SocketArray::Accept(int slot)
 {
-    if (!ValidSlot(slot) || !server || !server->hasPendingConnections())
+    if (!ValidSlot(slot) || !listener || !listener->HasPending())
         return false;
     if (slot == listeningSlot)
         listeningSlot = -1;
-    if (entries[size_t(slot)].socket)
+    if (entries[size_t(slot)].connection)
         Close(slot);
-    QTcpSocket* socket = server->nextPendingConnection();
-    if (!socket)
+    Connection* connection = listener->TakePending(entries[size_t(slot)].events);
+    if (!connection)
         return false;
-    socket->setParent(nullptr);
-    Attach(slot, socket);
-    if (socket->bytesAvailable() > 0)
+    Attach(slot, connection);
+    if (connection->BytesAvailable() > 0)
         QTimer::singleShot(0, this, [this, slot, serial = entries[size_t(slot)].serial] {
-            const QTcpSocket* current = entries[size_t(slot)].socket;
-            if (current && entries[size_t(slot)].serial == serial && current->bytesAvailable() > 0)
-                emit DataArrival(slot, current->bytesAvailable());
+            const Connection* current = entries[size_t(slot)].connection;
+            if (current && entries[size_t(slot)].serial == serial && current->BytesAvailable() > 0)
+                emit DataArrival(slot, current->BytesAvailable());
         });
     return true;
 }
@@ -149,84 +139,58 @@ void SocketArray::Connect(int slot, const QString& host, quint16 port)
 {
     if (!ValidSlot(slot))
         return;
-    if (entries[size_t(slot)].socket)
+    if (entries[size_t(slot)].connection)
         Close(slot);
     if (slot == listeningSlot)
         listeningSlot = -1;
-    auto* socket = new QTcpSocket;
-    Attach(slot, socket);
-    socket->connectToHost(host, port);
+    QString why;
+    SocketBackend* backend = Sockets(&why);
+    if (!backend) {
+        // Told later, as a failed dial is, so the caller has finished with the slot first.
+        const uint32_t serial = ++entries[size_t(slot)].serial;
+        QTimer::singleShot(0, this, [this, slot, serial, why] {
+            if (entries[size_t(slot)].serial == serial && !entries[size_t(slot)].connection)
+                emit Error(slot, NetworkMissingError, why);
+        });
+        return;
+    }
+    Connection* connection = backend->NewConnection(entries[size_t(slot)].events);
+    Attach(slot, connection);
+    connection->ConnectTo(host, port);
 }
 
-void SocketArray::Attach(int slot, QTcpSocket* socket)
+void SocketArray::Attach(int slot, Connection* connection)
 {
     Slot& entry = entries[size_t(slot)];
-    entry.socket = socket;
+    entry.connection = connection;
     ++entry.serial;
-    connect(socket, &QTcpSocket::connected, this, [this, slot, socket] {
-        if (entries[size_t(slot)].socket == socket)
-            emit Connected(slot);
-    });
-    connect(socket, &QTcpSocket::readyRead, this, [this, slot, socket] {
-        if (entries[size_t(slot)].socket == socket)
-            emit DataArrival(slot, socket->bytesAvailable());
-    });
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, slot, socket] {
-        if (entries[size_t(slot)].socket == socket && socket->bytesToWrite() == 0)
-            emit SendComplete(slot);
-    });
-    connect(socket, &QTcpSocket::disconnected, this, [this, slot, socket] {
-        if (entries[size_t(slot)].socket == socket)
-            emit Closed(slot);
-    });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, slot, socket](QAbstractSocket::SocketError error) {
-        // The remote side closing is a close, not a fault.
-        if (entries[size_t(slot)].socket != socket || error == QAbstractSocket::RemoteHostClosedError)
-            return;
-        emit Error(slot, 10000 + int(error), socket->errorString());
-    });
 }
 
 void SocketArray::Detach(int slot)
 {
     Slot& entry = entries[size_t(slot)];
-    QTcpSocket* socket = entry.socket;
-    entry.socket = nullptr;
-    if (!socket)
-        return;
-    socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
-        QPointer<QTcpSocket> guard(socket);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        QTimer::singleShot(LingerMs, socket, [guard] {
-            if (guard) {
-                guard->abort();
-                guard->deleteLater();
-            }
-        });
-        return;
-    }
-    socket->abort();
-    socket->deleteLater();
+    Connection* connection = entry.connection;
+    entry.connection = nullptr;
+    if (connection)
+        connection->Release();
 }
 
 bool SocketArray::SendData(int slot, const QByteArray& bytes)
 {
     if (State(slot) != SlotState::Connected)
         return false;
-    QTcpSocket* socket = entries[size_t(slot)].socket;
-    if (socket->bytesToWrite() + bytes.size() > writeLimit)
+    Connection* connection = entries[size_t(slot)].connection;
+    if (connection->BytesToWrite() + bytes.size() > writeLimit)
         return false;
-    socket->write(bytes);
+    connection->Write(bytes);
     return true;
 }
 
 QByteArray SocketArray::ReadAll(int slot)
 {
-    if (!ValidSlot(slot) || !entries[size_t(slot)].socket)
+    if (!ValidSlot(slot) || !entries[size_t(slot)].connection)
         return {};
-    return entries[size_t(slot)].socket->readAll();
+    return entries[size_t(slot)].connection->ReadAll();
 }
 
 void SocketArray::Close(int slot)

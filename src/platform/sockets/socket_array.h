@@ -1,29 +1,25 @@
 // The session's array of 256 TCP sockets: one listener that stands for whichever
-// slot listens, connected slots over QTcpSocket, and the socket events as signals
-// that carry the slot first.
+// slot listens, connected slots, and the socket events as signals that carry the
+// slot first. The sockets themselves come from the network module, loaded the
+// first time a slot listens or dials.
 #pragma once
 
+#include "platform/sockets/socket_backend.h"
+
 #include <QByteArray>
-#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
-
-class QTcpServer;
-class QTcpSocket;
+#include <memory>
 
 namespace platform::sockets {
 
 inline constexpr int SlotCount = 256;
 
-// The states the session reads.
-enum class SlotState : int {
-    Closed = 0,
-    Listening = 2,
-    Connecting = 6,
-    Connected = 7,
-};
+// The error number of a dial that could not start because the network module
+// cannot be loaded (10000 + the unknown socket error).
+inline constexpr int NetworkMissingError = 9999;
 
 // Unsent bytes one slot may queue before SendData refuses.
 inline constexpr qint64 DefaultWriteLimit = qint64(8) * 1024 * 1024;
@@ -41,11 +37,13 @@ public:
     // The remote address of a connected slot, without an IPv4-mapped prefix.
     QString PeerAddress(int slot) const;
 
-    // The interface the listener binds to; Any unless set (tests bind one loopback address).
-    void SetListenAddress(const QHostAddress& address) { listenAddress = address; }
+    // The numeric address of the interface the listener binds to; empty (every
+    // interface) unless set (tests bind one loopback address).
+    void SetListenAddress(const QString& address) { listenAddress = address; }
     // Makes slot the listening one on port (0: a port chosen by the system). The
     // open listener is kept when the port stays the same, so moving it to another
-    // slot loses no waiting newcomer. False when the port cannot be opened.
+    // slot loses no waiting newcomer. False when the port cannot be opened or the
+    // network module cannot be loaded.
     bool Listen(int slot, quint16 port);
     // The slot that listens, or -1.
     int ListeningSlot() const { return listeningSlot; }
@@ -58,7 +56,8 @@ public:
     // Takes the waiting newcomer into slot (the listening slot, which stops listening).
     bool Accept(int slot);
 
-    // Dials host:port on slot; the outcome arrives as Connected or Error.
+    // Dials host:port on slot; the outcome arrives as Connected or Error (also
+    // when the network module cannot be loaded: NetworkMissingError).
     void Connect(int slot, const QString& host, quint16 port);
     // Queues bytes on a connected slot. False when the slot is not connected or its
     // unsent bytes would pass the write limit; nothing is queued then.
@@ -84,20 +83,47 @@ signals:
     void ListenerError(int number, const QString& description);
 
 private:
+    // One slot's events, told as the array's signals.
+    class SlotEvents : public ConnectionEvents {
+    public:
+        void Connected() override { emit array->Connected(slot); }
+        void DataArrival(qint64 bytes) override { emit array->DataArrival(slot, bytes); }
+        void SendComplete() override { emit array->SendComplete(slot); }
+        void Closed() override { emit array->Closed(slot); }
+        void Error(int number, const QString& description) override { emit array->Error(slot, number, description); }
+
+        SocketArray* array = nullptr;
+        int slot = 0;
+    };
+    class ListenEvents : public ListenerEvents {
+    public:
+        void NewConnection() override { array->OnNewConnection(); }
+        void AcceptError(int number, const QString& description) override
+        {
+            emit array->ListenerError(number, description);
+        }
+
+        SocketArray* array = nullptr;
+    };
+
     bool ValidSlot(int slot) const { return slot >= 0 && slot < SlotCount; }
-    void Attach(int slot, QTcpSocket* socket);
+    // Gives slot its new connection (counted in its serial).
+    void Attach(int slot, Connection* connection);
     void Detach(int slot);
     void OnNewConnection();
 
     struct Slot {
-        QTcpSocket* socket = nullptr;
+        Connection* connection = nullptr;
         uint32_t serial = 0;
+        SlotEvents events;
     };
     std::array<Slot, SlotCount> entries {};
-    QTcpServer* server = nullptr;
-    QHostAddress listenAddress { QHostAddress::Any };
+    ListenEvents listenEvents;
+    QString listenAddress;
     int listeningSlot = -1;
     qint64 writeLimit = DefaultWriteLimit;
+    // Last: it goes before the events it reports to.
+    std::unique_ptr<Listener> listener;
 };
 
 } // namespace platform::sockets

@@ -1,0 +1,147 @@
+// The listener and the connections over QTcpServer and QTcpSocket.
+#include "qt_sockets.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace platform::netmodule::qt {
+
+namespace {
+
+using sockets::SlotState;
+
+// A closed connection's queued bytes get this long to leave before it is cut.
+constexpr int LingerMs = 5000;
+
+int ErrorNumber(QAbstractSocket::SocketError error)
+{
+    return 10000 + int(error);
+}
+
+// One QTcpSocket and the events it reports to until it is let go. The socket is
+// the connection's child, so the two go together.
+class QtConnection : public QObject, public sockets::Connection {
+public:
+    QtConnection(QTcpSocket* socket, sockets::ConnectionEvents& events)
+        : socket(socket)
+    {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::connected, this, [&events] { events.Connected(); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, &events] { events.DataArrival(this->socket->bytesAvailable()); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, &events] {
+            if (this->socket->bytesToWrite() == 0)
+                events.SendComplete();
+        });
+        connect(socket, &QTcpSocket::disconnected, this, [&events] { events.Closed(); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, &events](QAbstractSocket::SocketError error) {
+            // The remote side closing is a close, not a fault.
+            if (error != QAbstractSocket::RemoteHostClosedError)
+                events.Error(ErrorNumber(error), this->socket->errorString());
+        });
+    }
+
+    SlotState State() const override
+    {
+        switch (socket->state()) {
+        case QAbstractSocket::ConnectedState:
+            return SlotState::Connected;
+        case QAbstractSocket::HostLookupState:
+        case QAbstractSocket::ConnectingState:
+            return SlotState::Connecting;
+        default:
+            return SlotState::Closed;
+        }
+    }
+
+    QString PeerAddress() const override
+    {
+        const QHostAddress address = socket->peerAddress();
+        bool ok = false;
+        const quint32 v4 = address.toIPv4Address(&ok);
+        return ok ? QHostAddress(v4).toString() : address.toString();
+    }
+
+    qint64 BytesAvailable() const override { return socket->bytesAvailable(); }
+    qint64 BytesToWrite() const override { return socket->bytesToWrite(); }
+    void Write(const QByteArray& bytes) override { socket->write(bytes); }
+    QByteArray ReadAll() override { return socket->readAll(); }
+    void ConnectTo(const QString& host, quint16 port) override { socket->connectToHost(host, port); }
+
+    void Release() override
+    {
+        socket->disconnect(this);
+        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
+            QPointer<QtConnection> guard(this);
+            connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+            socket->disconnectFromHost();
+            QTimer::singleShot(LingerMs, this, [guard] {
+                if (guard) {
+                    guard->socket->abort();
+                    guard->deleteLater();
+                }
+            });
+            return;
+        }
+        socket->abort();
+        deleteLater();
+    }
+
+    void Destroy() override
+    {
+        socket->disconnect(this);
+        socket->abort();
+        delete this;
+    }
+
+private:
+    QTcpSocket* socket;
+};
+
+class QtListener : public sockets::Listener {
+public:
+    explicit QtListener(sockets::ListenerEvents& events)
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&events] { events.NewConnection(); });
+        QObject::connect(&server, &QTcpServer::acceptError, &server, [this, &events](QAbstractSocket::SocketError error) {
+            events.AcceptError(ErrorNumber(error), server.errorString());
+        });
+    }
+
+    bool Listen(const QString& address, quint16 port) override
+    {
+        server.close();
+        return server.listen(address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(address), port);
+    }
+    bool IsListening() const override { return server.isListening(); }
+    quint16 Port() const override { return server.serverPort(); }
+    void Pause() override { server.pauseAccepting(); }
+    void Resume() override { server.resumeAccepting(); }
+    void Close() override { server.close(); }
+    bool HasPending() const override { return server.hasPendingConnections(); }
+
+    sockets::Connection* TakePending(sockets::ConnectionEvents& events) override
+    {
+        QTcpSocket* socket = server.nextPendingConnection();
+        return socket ? new QtConnection(socket, events) : nullptr;
+    }
+
+private:
+    QTcpServer server;
+};
+
+} // namespace
+
+std::unique_ptr<sockets::Listener> QtSockets::NewListener(sockets::ListenerEvents& events)
+{
+    return std::make_unique<QtListener>(events);
+}
+
+sockets::Connection* QtSockets::NewConnection(sockets::ConnectionEvents& events)
+{
+    return new QtConnection(new QTcpSocket, events);
+}
+
+} // namespace platform::netmodule::qt

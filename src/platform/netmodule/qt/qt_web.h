@@ -1,0 +1,14 @@
+// HTTP over QNetworkAccessManager, and name look-ups over QHostInfo.
+#pragma once
+
+#include "platform/inet/web_backend.h"
+
+namespace platform::netmodule::qt {
+
+class QtWeb : public inet::WebBackend {
+public:
+    std::unique_ptr<inet::WebClient> NewClient() override;
+    QStringList LookUpHost(const QString& name) override;
+};
+
+} // namespace platform::netmodule::qt
