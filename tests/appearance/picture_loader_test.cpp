@@ -43,8 +43,9 @@ void WritePicture(const QString& path, const char* format, const QColor& colour)
 }
 
 // Kept first in this file: it needs a process that has decoded nothing yet.
-// The splash and the theme pictures are PNG files and the icons icon files of
-// PNG pictures, all of which Qt reads itself: reading them loads no decoder plugin.
+// The splash is a bitmap, the theme pictures are PNG files and the icons icon
+// files of PNG pictures, all of which Qt reads itself: reading them loads no
+// decoder plugin.
 TEST(PictureLoader, TheShippedPicturesLoadNoDecoderPlugin)
 {
     ASSERT_EQ(MappedImageDecoders(), QStringList()) << "a decoder was loaded before the test";

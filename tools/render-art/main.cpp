@@ -1,6 +1,8 @@
-// render-art [--icon] SOURCE.svg OUTPUT WIDTH HEIGHT: draws the SVG at the given
-// pixel size and writes it as a PNG, or with --icon as an icon file with a
-// colour and a grey image. The output keeps the name it is given (".dat").
+// render-art [--icon | --bmp] SOURCE.svg OUTPUT WIDTH HEIGHT: draws the SVG at the
+// given pixel size and writes it as a PNG, with --icon as an icon file with a
+// colour and a grey image, or with --bmp as an uncompressed bitmap (for the
+// splash, which the start reads before anything else and which decodes
+// faster so). The output keeps the name it is given (".dat").
 #include "art_render.h"
 
 #include <QBuffer>
@@ -33,12 +35,13 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool icon = args.removeAll(QStringLiteral("--icon")) > 0;
+    const bool bitmap = args.removeAll(QStringLiteral("--bmp")) > 0;
     bool widthOk = false;
     bool heightOk = false;
     const int width = args.size() == 4 ? args[2].toInt(&widthOk) : 0;
     const int height = args.size() == 4 ? args[3].toInt(&heightOk) : 0;
     if (!widthOk || !heightOk || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
-        std::fprintf(stderr, "usage: render-art [--icon] SOURCE.svg OUTPUT WIDTH HEIGHT\n");
+        std::fprintf(stderr, "usage: render-art [--icon | --bmp] SOURCE.svg OUTPUT WIDTH HEIGHT\n");
         return 2;
     }
     QString error;
@@ -52,7 +55,7 @@ int main(int argc, char** argv)
         } else {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            if (!art::WithoutNeedlessAlpha(image).save(&buffer, "PNG"))
+            if (!art::WithoutNeedlessAlpha(image).save(&buffer, bitmap ? "BMP" : "PNG"))
                 error = QStringLiteral("cannot encode the picture");
         }
     }
