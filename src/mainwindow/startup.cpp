@@ -69,12 +69,12 @@ void Startup::ShowSplashFirst(NetworkServices& network)
     core::InitAppGlobals(state.core, screen, {});
     // The media codecs, printing and the network are loaded from the installation when first needed.
     const QString modules = state.core.programFolder + QStringLiteral("../../lib/brontal/");
-    platform::media::SetBackendModulePath(
-        QDir::cleanPath(modules + QLatin1String(platform::media::BackendModuleName)));
-    platform::printing::SetBackendModulePath(
-        QDir::cleanPath(modules + QLatin1String(platform::printing::BackendModuleName)));
-    platform::netmodule::SetBackendModulePath(
-        QDir::cleanPath(modules + QLatin1String(platform::netmodule::BackendModuleName)));
+    const auto modulePath = [&modules](const char* fileName) {
+        return QDir::cleanPath(modules + QLatin1String(fileName));
+    };
+    platform::media::SetBackendModulePath(modulePath(platform::media::BackendModuleName));
+    platform::printing::SetBackendModulePath(modulePath(platform::printing::BackendModuleName));
+    platform::netmodule::SetBackendModulePath(modulePath(platform::netmodule::BackendModuleName));
     network.FindLocalAddresses();
     ShowSplash();
 }

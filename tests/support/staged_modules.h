@@ -18,39 +18,34 @@ inline QString StageFolder()
     return stage.isEmpty() ? QStringLiteral(BRONTAL_STAGE_DIR) : stage;
 }
 
-// Loads the staged codec module and hands it to the media layer; false with
-// the reason when it cannot be loaded.
+// Loads the staged module of that file name and hands its backend to the
+// layer; false with the reason when it cannot be loaded.
+template <typename Backend>
+bool UseStagedModule(const char* fileName, Backend* (*load)(const QString&, QString&), void (*use)(Backend*),
+    QString& error)
+{
+    Backend* backend = load(StageFolder() + QStringLiteral("/lib/brontal/") + QLatin1String(fileName), error);
+    if (backend)
+        use(backend);
+    return backend != nullptr;
+}
+
 inline bool UseStagedCodecs(QString& error)
 {
-    platform::media::MediaBackend* backend = platform::media::LoadBackendModule(
-        StageFolder() + QStringLiteral("/lib/brontal/") + QLatin1String(platform::media::BackendModuleName), error);
-    if (backend)
-        platform::media::UseBackend(backend);
-    return backend != nullptr;
+    return UseStagedModule(platform::media::BackendModuleName, &platform::media::LoadBackendModule,
+        &platform::media::UseBackend, error);
 }
 
-// Loads the staged printing module and hands it to the printing layer; false
-// with the reason when it cannot be loaded.
 inline bool UseStagedPrinting(QString& error)
 {
-    platform::printing::PrintingBackend* backend = platform::printing::LoadBackendModule(
-        StageFolder() + QStringLiteral("/lib/brontal/") + QLatin1String(platform::printing::BackendModuleName),
-        error);
-    if (backend)
-        platform::printing::UseBackend(backend);
-    return backend != nullptr;
+    return UseStagedModule(platform::printing::BackendModuleName, &platform::printing::LoadBackendModule,
+        &platform::printing::UseBackend, error);
 }
 
-// Loads the staged network module and hands it to the network layers; false
-// with the reason when it cannot be loaded.
 inline bool UseStagedNetwork(QString& error)
 {
-    platform::netmodule::NetworkBackend* backend = platform::netmodule::LoadBackendModule(
-        StageFolder() + QStringLiteral("/lib/brontal/") + QLatin1String(platform::netmodule::BackendModuleName),
-        error);
-    if (backend)
-        platform::netmodule::UseBackend(backend);
-    return backend != nullptr;
+    return UseStagedModule(platform::netmodule::BackendModuleName, &platform::netmodule::LoadBackendModule,
+        &platform::netmodule::UseBackend, error);
 }
 
 } // namespace testsupport
