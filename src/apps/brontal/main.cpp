@@ -9,6 +9,7 @@
 #include "appearance/picture_loader.h"
 #include "core/system_facts.h"
 #include "platform/sysinfo/sysinfo.h"
+#include "platform/text/font_config_warm_up.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -34,7 +35,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brontal: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return 1;
     }
+    // The font configuration is read beside the application object's set-up,
+    // which waits on the window system for most of its time.
+    platform::text::FontConfigWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.Wait();
     QApplication::setApplicationName(QStringLiteral("Brontal"));
     QApplication::setOrganizationName(QStringLiteral("Velmori Software"));
     QApplication::setQuitOnLastWindowClosed(false); // only ShutdownProgram ends Brontal
