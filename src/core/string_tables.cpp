@@ -40,24 +40,45 @@ void TextTable3D::Reset(int groups, int columns, int rows)
     groupCount = std::max(groups, 0);
     columnCount = std::max(columns, 0);
     rowCount = std::max(rows, 0);
-    cells.assign(size_t(groupCount) * size_t(columnCount) * size_t(rowCount), QString());
+    cells = {};
 }
 
 void TextTable3D::ResizeRows(int rows)
 {
     TextTable3D resized(groupCount, columnCount, rows);
-    const int keep = std::min(rowCount, resized.rowCount);
-    for (int g = 0; g < groupCount; ++g)
-        for (int c = 0; c < columnCount; ++c)
-            for (int r = 0; r < keep; ++r)
-                resized.Cell(g, c, r) = std::move(Cell(g, c, r));
+    if (!cells.empty()) {
+        const int keep = std::min(rowCount, resized.rowCount);
+        for (int g = 0; g < groupCount; ++g)
+            for (int c = 0; c < columnCount; ++c)
+                for (int r = 0; r < keep; ++r)
+                    resized.Cell(g, c, r) = std::move(Cell(g, c, r));
+    }
     *this = std::move(resized);
 }
 
 void TextTable3D::SwapRows(int group, int a, int b)
 {
+    if (cells.empty())
+        return;
     for (int c = 0; c < columnCount; ++c)
         std::swap(Cell(group, c, a), Cell(group, c, b));
+}
+
+bool TextTable3D::operator==(const TextTable3D& other) const
+{
+    if (groupCount != other.groupCount || columnCount != other.columnCount || rowCount != other.rowCount)
+        return false;
+    if (cells.empty() || other.cells.empty()) {
+        const std::vector<QString>& held = cells.empty() ? other.cells : cells;
+        return std::all_of(held.begin(), held.end(), [](const QString& cell) { return cell.isEmpty(); });
+    }
+    return cells == other.cells;
+}
+
+const QString& TextTable3D::NoText()
+{
+    static const QString none;
+    return none;
 }
 
 void AddRow(TextTable& table)

@@ -59,16 +59,27 @@ public:
     int LastRow() const { return rowCount - 1; }
     bool IsSized() const { return groupCount > 0 && columnCount > 0 && rowCount > 0; }
 
-    QString& Cell(int group, int column, int row) { return cells[Index(group, column, row)]; }
-    const QString& Cell(int group, int column, int row) const { return cells[Index(group, column, row)]; }
+    // The cells take memory from the first one asked for writing: a table sized
+    // at start and never filled (a score table without results) holds none.
+    QString& Cell(int group, int column, int row)
+    {
+        if (cells.empty())
+            cells.resize(size_t(groupCount) * size_t(columnCount) * size_t(rowCount));
+        return cells[Index(group, column, row)];
+    }
+    const QString& Cell(int group, int column, int row) const
+    {
+        return cells.empty() ? NoText() : cells[Index(group, column, row)];
+    }
 
     void Reset(int groups, int columns, int rows);
     // Changes the row count, keeping what fits.
     void ResizeRows(int rows);
     void SwapRows(int group, int a, int b);
-    bool operator==(const TextTable3D& other) const = default;
+    bool operator==(const TextTable3D& other) const;
 
 private:
+    static const QString& NoText();
     size_t Index(int group, int column, int row) const
     {
         return (size_t(group) * size_t(columnCount) + size_t(column)) * size_t(rowCount) + size_t(row);

@@ -79,6 +79,35 @@ TEST(StringTables, ShiftHistoryMovesRowsDownOneGroupOnly)
     EXPECT_EQ(one.Cell(0, 0, 0), "x");
 }
 
+TEST(StringTables, UnwrittenScoreTableReadsEmptyThroughEveryOperation)
+{
+    // A table nothing was written to holds no cells; each operation treats it as
+    // all empty, and it equals the same table with empty cells written.
+    TextTable3D unwritten(3, 2, 4);
+    const TextTable3D& read = unwritten;
+    EXPECT_TRUE(read.Cell(2, 1, 3).isEmpty());
+    SortTable(unwritten, 1, 0);
+    unwritten.SwapRows(0, 0, 3);
+    ShiftHistory(unwritten, 1);
+    unwritten.ResizeRows(6);
+    EXPECT_EQ(unwritten.Rows(), 6);
+    EXPECT_TRUE(read.Cell(2, 1, 5).isEmpty());
+
+    TextTable3D written(3, 2, 6);
+    written.Cell(0, 0, 0) = QString();
+    EXPECT_EQ(unwritten, written);
+    EXPECT_EQ(written, unwritten);
+    written.Cell(1, 1, 2) = "9";
+    EXPECT_NE(unwritten, written);
+    EXPECT_NE(unwritten, TextTable3D(3, 2, 5));
+
+    // Written after a resize, the cells are where the rows say.
+    unwritten.Cell(2, 1, 5) = "last";
+    unwritten.ResizeRows(7);
+    EXPECT_EQ(read.Cell(2, 1, 5), "last");
+    EXPECT_TRUE(read.Cell(2, 1, 6).isEmpty());
+}
+
 TEST(StringTables, IsFirstSlotEmpty)
 {
     EXPECT_TRUE(IsFirstSlotEmpty(TextTable()));
