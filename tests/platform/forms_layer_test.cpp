@@ -13,9 +13,11 @@
 #include "platform/forms/wheel_steps.h"
 #include "support/qt_printers.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -410,6 +412,32 @@ TEST_F(FormsLayer, FocusLossEndsAPressWithoutItsRelease)
     QApplication::sendEvent(&surface, &out);
     EXPECT_EQ(surface.log.last(), QStringLiteral("capturelost"));
     EXPECT_FALSE(surface.MouseHeld());
+}
+
+// Which objects Qt has asked for an accessible interface (none is given here,
+// so Qt's own factories answer as before).
+std::vector<QObject*> accessibleQueries;
+QAccessibleInterface* RecordQuery(const QString&, QObject* object)
+{
+    accessibleQueries.push_back(object);
+    return nullptr;
+}
+
+TEST_F(FormsLayer, EnabledChangesBuildNoAccessibleInterfaceWhileNoToolListens)
+{
+    ASSERT_FALSE(QAccessible::isActive());
+    Shape& fill = surface.AddShape("fill");
+    fill.Move(0, 0, 600, 600);
+    fill.SetBorderStyle(BorderStyle::None);
+    fill.SetFillColor(Qt::red);
+    // Like a dialog frame that was never shown: showing would ask for it.
+    QAccessible::installFactory(RecordQuery);
+    surface.setEnabled(false);
+    surface.setEnabled(true);
+    QAccessible::removeFactory(RecordQuery);
+    EXPECT_EQ(std::count(accessibleQueries.begin(), accessibleQueries.end(), &surface), 0);
+    // A control still repaints when it is enabled or disabled.
+    EXPECT_EQ(Pixel(5, 5), QColor(Qt::red));
 }
 
 struct KeyCase {

@@ -4,6 +4,7 @@
 #include "platform/forms/key_codes.h"
 #include "platform/forms/units.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -194,7 +195,14 @@ void Surface::hideEvent(QHideEvent* event)
 
 void Surface::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    // On each enabled change Qt builds and keeps an accessible interface for
+    // the widget to announce the new state, even when no assistive tool
+    // listens; locking a window would make one for each of its hundreds of
+    // controls. Without a listener a repaint is all the change needs.
+    if (event->type() == QEvent::EnabledChange && !QAccessible::isActive())
+        update();
+    else
+        QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         EndCapture();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
