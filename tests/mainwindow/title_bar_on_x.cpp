@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,24 +53,39 @@ struct FakeInput {
     }
 };
 
-// openbox announces itself on the root window once it manages the screen.
-bool WindowManagerRunning(Display* display)
+// Whether the window manager has taken `window` in: it sits in a frame of the
+// manager's instead of on the root window.
+bool Framed(Display* display, Window window)
 {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None)
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
         return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long rest = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
-                           &type, &format, &items, &rest, &data)
-            == Success
-        && items > 0;
-    if (data)
-        XFree(data);
-    return found;
+    if (children)
+        XFree(children);
+    return parent != root;
+}
+
+// openbox claims the screen before it takes windows in: a window mapped in
+// between stays unmanaged and is never shown. Ready once a probe window of our
+// own is framed (a new probe each try, in case one was passed over).
+bool WindowManagerReady(Display* display)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < testsupport::XvfbServer::StartMs()) {
+        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(display, probe);
+        XFlush(display);
+        const bool framed = QTest::qWaitFor([&] { return Framed(display, probe); }, 500);
+        XDestroyWindow(display, probe);
+        XFlush(display);
+        if (framed)
+            return true;
+    }
+    return false;
 }
 
 TEST(TitleBarOnX, ADoubleClickOnTheTitleMaximisesUnderAWindowManager)
@@ -77,7 +93,7 @@ TEST(TitleBarOnX, ADoubleClickOnTheTitleMaximisesUnderAWindowManager)
     ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
     FakeInput input;
     ASSERT_TRUE(input.Usable()) << "the X test extension could not be loaded";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowManagerRunning(input.display); }, 10000));
+    ASSERT_TRUE(WindowManagerReady(input.display));
 
     testing_support::ManagerWorld world(500, 360);
     mainwindow::Manager& m = world.M();
