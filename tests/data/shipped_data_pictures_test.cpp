@@ -61,7 +61,8 @@ const std::vector<PictureCase> ThemePictures = {
     { "resource7.dat", { 16, 24 }, { 1024, 24 } }, // frame heading, 360 twips high
     { "resource8.dat", { 16, 16 }, { 16, 16 } }, // tooltip icon
     { "texture0.dat", { 8, 8 }, { 512, 512 } },
-    { "texture1.dat", { 329, 256 }, { 329, 2048 } }, // explorer panel: 5000 twips less 4 px wide
+    // explorer panel: 5000 twips less 4 px wide; its gradient stays smooth stretched 8 times down
+    { "texture1.dat", { 329, 128 }, { 329, 2048 } },
 };
 
 const std::vector<PictureCase> ProgramPictures = {
