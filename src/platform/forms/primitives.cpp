@@ -440,11 +440,18 @@ void Label::Paint(QPainter& painter) const
         return;
     if (!transparent)
         painter.fillRect(box, backColor);
-    const QFont font = DrawFont();
+    const QStringList& lines = DrawnLines();
+    if (const QFont drawFont = DrawFont(); laidOutFont != drawFont || qsizetype(laidOutLines.size()) != lines.size()) {
+        laidOutLines.assign(size_t(lines.size()), QStaticText());
+        laidOutFont = drawFont;
+    }
+    // The kept font has found its font engine at an earlier paint; the one just
+    // made would look it up again for every label on every paint.
+    const QFont& font = laidOutFont;
     painter.setFont(font);
     painter.setPen(foreColor);
-    const int lineHeight = QFontMetrics(font).height();
-    const QStringList& lines = DrawnLines();
+    const QFontMetrics metrics(font);
+    const int lineHeight = metrics.height();
     painter.setClipRect(box, Qt::IntersectClip);
     // Only the lines that can show are drawn: a long label (a chat log) mostly lies
     // outside its control.
@@ -455,11 +462,6 @@ void Label::Paint(QPainter& painter) const
     const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor((shown.top() - box.top()) / lineHeight)));
     const qsizetype last = std::min<qsizetype>(
         lines.size() - 1, qsizetype(std::floor((std::min(shown.bottom(), box.bottom() + 1.0) - box.top()) / lineHeight)));
-    const QFontMetrics metrics(font);
-    if (laidOutFont != font || qsizetype(laidOutLines.size()) != lines.size()) {
-        laidOutLines.assign(size_t(lines.size()), QStaticText());
-        laidOutFont = font;
-    }
     // The access key can only stand in the first line.
     const qsizetype accessKey = AccessKeyIndex();
     for (qsizetype i = first; i <= last; ++i) {
