@@ -21,6 +21,7 @@ void BM_PaintDialogOf20Buttons(benchmark::State& state)
         button->SetImHigh(i == 3);
     }
     QImage image(dialog.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
     for (auto _ : state)
         PaintInto(dialog, image);
 }

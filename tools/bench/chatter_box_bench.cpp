@@ -46,6 +46,7 @@ struct ChatWindow {
         box.ResetControl();
         box.Submit_Data_Array(Log(FullLog));
         image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
     }
 };
 

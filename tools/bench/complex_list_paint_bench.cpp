@@ -36,6 +36,7 @@ void BM_PaintComplexList50Rows(benchmark::State& state)
     testing_support::ControlWorld world;
     const auto list = FilledList(world, 50);
     QImage image(list->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
     for (auto _ : state)
         PaintInto(*list, image);
 }
@@ -57,6 +58,7 @@ void BM_PaintComplexList5000Against50Rows(benchmark::State& state)
     const auto many = FilledList(world, 5000);
     const auto few = FilledList(world, 50);
     QImage image(many->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
     // The first paint of each cuts its columns into lines once.
     PaintInto(*many, image);
     PaintInto(*few, image);

@@ -77,10 +77,12 @@ struct FilledWindow {
     std::unique_ptr<mainwindow::Manager> window;
 };
 
+// Made once for all pages and never destroyed: the application object of the
+// shared main goes first, and the window cannot be torn down without it.
 FilledWindow& Filled()
 {
-    static FilledWindow filled;
-    return filled;
+    static FilledWindow* filled = new FilledWindow;
+    return *filled;
 }
 
 void BM_PaintPage1920x1080(benchmark::State& benchState)
@@ -97,6 +99,7 @@ void BM_PaintPage1920x1080(benchmark::State& benchState)
     QApplication::processEvents();
 
     QImage image(manager.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
     PaintInto(manager, image);
     if (image.pixel(8, 8) == image.pixel(image.width() / 2, image.height() / 2)
         && image.pixel(8, 8) == image.pixel(image.width() - 8, image.height() - 8)) {

@@ -1,4 +1,6 @@
 // Painting a widget as the window system would ask for it, into a reused image.
+// Nothing clears the image first: a repaint of the window does not clear its
+// backing store either, and render() paints the window's own background.
 #pragma once
 
 #include <QImage>
@@ -6,6 +8,5 @@
 
 inline void PaintInto(QWidget& widget, QImage& image)
 {
-    image.fill(Qt::white);
     widget.render(&image);
 }
