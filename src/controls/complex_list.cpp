@@ -36,6 +36,16 @@ namespace {
         const double value = trimmed.left(end).toDouble(&ok);
         return ok ? value : 0.0;
     }
+
+    // The names of one kind of column primitive, made once and shared by every list.
+    using ColumnNames = std::array<QString, ComplexList::MaxColumns>;
+    ColumnNames MakeColumnNames(const char* stem)
+    {
+        ColumnNames names;
+        for (int i = 0; i < ComplexList::MaxColumns; ++i)
+            names[size_t(i)] = QLatin1String(stem) + QString::number(i);
+        return names;
+    }
 }
 
 int DisplayRowToTableRow(const core::TextTable& table, int listIndex)
@@ -85,15 +95,22 @@ ComplexList::ComplexList(const ControlContext& context, Options options, QWidget
     SetBackColor(design::Back);
     ScrollBar.MoveTwips(4185, 15, 255, 5270);
 
+    static const ColumnNames CxLColHotSpotNames = MakeColumnNames("CxLColHotSpot");
+    static const ColumnNames CxLColHeadNames = MakeColumnNames("CxLColHead");
+    static const ColumnNames CxLColShapeNames = MakeColumnNames("CxLColShape");
+    static const ColumnNames CxLSelectedTextNames = MakeColumnNames("CxLSelectedText");
+    static const ColumnNames CxLColTextNames = MakeColumnNames("CxLColText");
+    static const ColumnNames CxLColLineNames = MakeColumnNames("CxLColLine");
+
     CxLHeader.Move(30, 30, 4155, 240);
     CxLHeader.SetBackColor(design::Face);
     for (int i = 0; i < MaxColumns; ++i) {
-        Label& hot = CxLHeader.AddLabel(QStringLiteral("CxLColHotSpot%1").arg(i));
+        Label& hot = CxLHeader.AddLabel(CxLColHotSpotNames[size_t(i)]);
         hot.Move(0, 0, 1245, 255);
         CxLColHotSpot[size_t(i)] = &hot;
     }
     for (int i = 0; i < MaxColumns; ++i) {
-        Label& head = CxLHeader.AddLabel(QStringLiteral("CxLColHead%1").arg(i));
+        Label& head = CxLHeader.AddLabel(CxLColHeadNames[size_t(i)]);
         head.Move(30, 15, 45, 195);
         head.SetAlignment(TextAlign::Center);
         head.SetTakesMouse(false);
@@ -101,7 +118,7 @@ ComplexList::ComplexList(const ControlContext& context, Options options, QWidget
         CxLColHead[size_t(i)] = &head;
     }
     for (int i = 0; i < MaxColumns; ++i) {
-        Shape& shape = CxLHeader.AddShape(QStringLiteral("CxLColShape%1").arg(i));
+        Shape& shape = CxLHeader.AddShape(CxLColShapeNames[size_t(i)]);
         shape.Move(0, 0, 735, 255);
         shape.SetBorderStyle(BorderStyle::None);
         shape.SetFillColor(design::Face);
@@ -117,7 +134,7 @@ ComplexList::ComplexList(const ControlContext& context, Options options, QWidget
     CxLEffect1 = &AddShape(QStringLiteral("CxLEffect1"));
     CxLEffect1->Move(15, 15, 4425, 5265);
     for (int i = 0; i < MaxColumns; ++i) {
-        Label& line = AddLabel(QStringLiteral("CxLSelectedText%1").arg(i));
+        Label& line = AddLabel(CxLSelectedTextNames[size_t(i)]);
         line.SetTakesMouse(false);
         line.SetVisible(false);
         CxLSelectedText[size_t(i)] = &line;
@@ -128,7 +145,7 @@ ComplexList::ComplexList(const ControlContext& context, Options options, QWidget
     CxLSelector->SetFillColor(design::Dark);
     CxLSelector->SetVisible(false);
     for (int i = 0; i < MaxColumns; ++i) {
-        Label& text = AddLabel(QStringLiteral("CxLColText%1").arg(i));
+        Label& text = AddLabel(CxLColTextNames[size_t(i)]);
         text.SetAutoSize(true);
         text.Move(120, 360);
         text.SetForeColor(design::Text);
@@ -137,7 +154,7 @@ ComplexList::ComplexList(const ControlContext& context, Options options, QWidget
     CxLHotSpot = &AddLabel(QStringLiteral("CxLHotSpot"));
     CxLHotSpot->Move(0, 275, 3405, 5055);
     for (int i = 0; i < MaxColumns; ++i) {
-        Line& line = AddLine(QStringLiteral("CxLColLine%1").arg(i));
+        Line& line = AddLine(CxLColLineNames[size_t(i)]);
         line.SetVisible(false);
         CxLColLine[size_t(i)] = &line;
     }

@@ -410,12 +410,14 @@ QString Label::DrawnText(const QString& text) const
 
 const QStringList& Label::DrawnLines() const
 {
+    if (!paintCache)
+        paintCache = std::make_unique<PaintCache>();
     if (linesStale) {
-        drawnLines = platform::text::LabelLines(DrawnText(caption));
+        paintCache->drawnLines = platform::text::LabelLines(DrawnText(caption));
         linesStale = false;
-        laidOutLines.clear();
+        paintCache->laidOutLines.clear();
     }
-    return drawnLines;
+    return paintCache->drawnLines;
 }
 
 QSizeF Label::TextSize() const { return MeasureText(caption); }
@@ -441,6 +443,8 @@ void Label::Paint(QPainter& painter) const
     if (!transparent)
         painter.fillRect(box, backColor);
     const QStringList& lines = DrawnLines();
+    auto& laidOutLines = paintCache->laidOutLines;
+    auto& laidOutFont = paintCache->laidOutFont;
     if (const QFont drawFont = DrawFont(); laidOutFont != drawFont || qsizetype(laidOutLines.size()) != lines.size()) {
         laidOutLines.assign(size_t(lines.size()), QStaticText());
         laidOutFont = drawFont;

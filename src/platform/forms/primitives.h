@@ -174,12 +174,17 @@ private:
     bool useMnemonic = false;
     bool accessKeyMark = false;
     TextAlign align = TextAlign::Left;
-    mutable QStringList drawnLines;
     mutable bool linesStale = true;
-    // Lines laid out once when first drawn, kept until the text or the font
-    // changes: a list of thousands of rows is shaped only where it shows.
-    mutable std::vector<QStaticText> laidOutLines;
-    mutable QFont laidOutFont;
+    // What one paint keeps for the next, made at the first paint: the many labels
+    // of lists and dialogs that have not shown yet carry none of it.
+    struct PaintCache {
+        QStringList drawnLines;
+        // Lines laid out once when first drawn, kept until the text or the font
+        // changes: a list of thousands of rows is shaped only where it shows.
+        std::vector<QStaticText> laidOutLines;
+        QFont laidOutFont;
+    };
+    mutable std::unique_ptr<PaintCache> paintCache;
 };
 
 enum class ShapeKind { Rectangle, RoundedRectangle, RoundedSquare };
