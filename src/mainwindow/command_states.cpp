@@ -26,12 +26,15 @@ void EnsureSize(std::vector<bool>& enabled)
 
 } // namespace
 
+bool HasResult(const core::TextTable3D& scoreTable, int test)
+{
+    return scoreTable.IsSized() && test >= 0 && test < scoreTable.Groups() && !scoreTable.Cell(test, 0, 0).isEmpty();
+}
+
 bool HasResults(const core::TextTable3D& scoreTable)
 {
-    if (!scoreTable.IsSized())
-        return false;
     for (int test = 0; test < scoreTable.Groups(); ++test)
-        if (!scoreTable.Cell(test, 0, 0).isEmpty())
+        if (HasResult(scoreTable, test))
             return true;
     return false;
 }

@@ -33,6 +33,8 @@ struct CommandStateInputs {
 
 // True when the newest row of any test holds a result (its user name is set).
 bool HasResults(const core::TextTable3D& scoreTable);
+// True when the newest row of the given test holds a result.
+bool HasResult(const core::TextTable3D& scoreTable, int test);
 
 // Entries 12-18, 20-22, 27, 40-46, 48-53, 62, 71-74 and 144 become flag; entry 76
 // its negation. The table grows to CommandCount entries when it is shorter.

@@ -63,12 +63,6 @@ constexpr int SwitchToTaskButton = 32;
 constexpr int ChatLine = 5;
 constexpr int ScoreColumnsShown = 5;
 
-// Test n has at least one result: field 0 of its newest row is filled.
-bool HasResult(const core::TextTable3D& scores, int n)
-{
-    return scores.IsSized() && n >= 0 && n < scores.Groups() && !scores.Cell(n, 0, 0).isEmpty();
-}
-
 } // namespace
 
 void Manager::ConnectEvents()
@@ -130,16 +124,6 @@ void Manager::ConnectHover()
             PointerMarker = QStringLiteral("3") + QString::number(n);
         });
     }
-    for (int n = 0; n < int(ComplexList.size()); ++n)
-        connect(ComplexList[size_t(n)], &controls::ComplexList::MouseMove, this, [this, n] {
-            PointerMarker = QStringLiteral("2") + QString::number(n);
-            ClearHighlights(1);
-        });
-    for (int n = 0; n < int(GraphBox.size()); ++n)
-        connect(GraphBox[size_t(n)], &controls::GraphBox::MouseMove, this, [this, n] {
-            PointerMarker = QStringLiteral("1") + QString::number(n);
-            ClearHighlights(0);
-        });
     for (controls::ComplexList* list : FrameList)
         if (list)
             connect(list, &controls::ComplexList::MouseMove, this, [this] { ClearHighlights(1); });
@@ -153,10 +137,6 @@ void Manager::ConnectHover()
     for (PlainLabel* label : FrameLabel)
         if (label)
             connect(label, &PlainLabel::MouseMove, this, clearAll);
-    for (controls::StylishLabel* label : ScoreLabel)
-        connect(label, &controls::StylishLabel::MouseMove, this, clearAll);
-    for (controls::StylishLabel* label : StylishLabel)
-        connect(label, &controls::StylishLabel::MouseMove, this, clearAll);
     for (controls::StatusLabel* label : StatusLabel)
         connect(label, &controls::StatusLabel::MouseMove, this, clearAll);
     for (controls::SimpleBox* panel : SimpleBox)
@@ -235,8 +215,6 @@ void Manager::ConnectClicks()
         });
     for (controls::ChatterBox* chat : ChatterBox)
         connect(chat, &controls::ChatterBox::Click, this, closePopups);
-    for (controls::ComplexList* list : ComplexList)
-        connect(list, &controls::ComplexList::Click, this, closePopups);
     for (controls::ComplexList* list : PlatInfoCplxList) {
         connect(list, &controls::ComplexList::Click, this, closePopups);
         connect(list, &controls::ComplexList::HeaderClick, this, closePopups);
@@ -246,8 +224,6 @@ void Manager::ConnectClicks()
             connect(list, &controls::ComplexList::Click, this, closePopups);
             connect(list, &controls::ComplexList::HeaderClick, this, closePopups);
         }
-    for (controls::GraphBox* graph : GraphBox)
-        connect(graph, &controls::GraphBox::Click, this, closePopups);
     for (controls::SimpleBox* panel : SimpleBox)
         connect(panel, &controls::SimpleBox::Click, this, closePopups);
     for (controls::ControllerBox* frame : ControllerBox)
@@ -261,10 +237,6 @@ void Manager::ConnectClicks()
             connect(label, &PlainLabel::Click, this, closePopups);
     for (PlainLabel* label : LightLabel)
         connect(label, &PlainLabel::Click, this, closePopups);
-    for (controls::StylishLabel* label : ScoreLabel)
-        connect(label, &controls::StylishLabel::Click, this, closePopups);
-    for (controls::StylishLabel* label : StylishLabel)
-        connect(label, &controls::StylishLabel::Click, this, closePopups);
     for (controls::StatusLabel* label : StatusLabel)
         connect(label, &controls::StatusLabel::Click, this, closePopups);
     for (controls::WriteBox* box : WriteBox)
@@ -277,17 +249,35 @@ void Manager::ConnectClicks()
         OnFocusIn(WeBrowser, closePopups);
 }
 
+// A test's section on the result pages, as it is built.
+void Manager::ConnectResultSection(int n)
+{
+    controls::ComplexList* list = ComplexList[size_t(n)];
+    controls::GraphBox* graph = GraphBox[size_t(n)];
+    auto clearAll = [this] { ClearHighlights(0); };
+    auto closePopups = [this] { ClosePopups(); };
+    connect(list, &controls::ComplexList::MouseMove, this, [this, n] {
+        PointerMarker = QStringLiteral("2") + QString::number(n);
+        ClearHighlights(1);
+    });
+    connect(graph, &controls::GraphBox::MouseMove, this, [this, n] {
+        PointerMarker = QStringLiteral("1") + QString::number(n);
+        ClearHighlights(0);
+    });
+    connect(list, &controls::ComplexList::Click, this, closePopups);
+    connect(graph, &controls::GraphBox::Click, this, closePopups);
+    for (controls::StylishLabel* label : { ScoreLabel[size_t(n)], StylishLabel[size_t(n)] }) {
+        connect(label, &controls::StylishLabel::MouseMove, this, clearAll);
+        connect(label, &controls::StylishLabel::Click, this, closePopups);
+    }
+    connect(list, &controls::ComplexList::HeaderClick, this, [this, n](int column) { ScoreHeaderClick(n, column); });
+    connect(list, &controls::ComplexList::Resized, this, [this, n] { ScoreListResized(n); });
+    OnFocusIn(list, [this, n] { ScoreListFocus(n); });
+    OnFocusIn(graph, [this, n] { GraphFocus(n); });
+}
+
 void Manager::ConnectLists()
 {
-    for (int n = 0; n < int(ComplexList.size()); ++n) {
-        connect(ComplexList[size_t(n)], &controls::ComplexList::HeaderClick, this,
-            [this, n](int column) { ScoreHeaderClick(n, column); });
-        connect(ComplexList[size_t(n)], &controls::ComplexList::Resized, this,
-            [this, n] { ScoreListResized(n); });
-        OnFocusIn(ComplexList[size_t(n)], [this, n] { ScoreListFocus(n); });
-    }
-    for (int n = 0; n < int(GraphBox.size()); ++n)
-        OnFocusIn(GraphBox[size_t(n)], [this, n] { GraphFocus(n); });
     for (int n = 0; n < int(ExplorerFrame.size()); ++n)
         OnFocusIn(ExplorerFrame[size_t(n)], [this, n] { ExplorerFrameFocus(n); });
     for (controls::ComplexList* list : PlatInfoCplxList)
@@ -378,7 +368,7 @@ void Manager::ScoreHeaderClick(int n, int h)
 {
     ClosePopups();
     core::TextTable3D& scores = state.tables.scoreTable;
-    if (n >= int(ComplexList.size()) || !HasResult(scores, n))
+    if (!Element(ComplexList, n) || !HasResult(scores, n))
         return;
     core::SortTable(scores, n, h);
     ComplexList[size_t(n)]->Submit_Data_Array(scores, n, ScoreColumnsShown);
@@ -387,7 +377,7 @@ void Manager::ScoreHeaderClick(int n, int h)
 void Manager::ScoreListResized(int n)
 {
     const core::TextTable3D& scores = state.tables.scoreTable;
-    if (n >= int(ComplexList.size()) || !HasResult(scores, n))
+    if (!Element(ComplexList, n) || !HasResult(scores, n))
         return;
     ComplexList[size_t(n)]->Submit_Data_Array(scores, n, ScoreColumnsShown);
 }

@@ -151,7 +151,8 @@ void Manager::SetTabOrder()
         if (o != OptionBox[14])
             tabOrder.push_back(o);
     for (auto* l : ComplexList)
-        tabOrder.push_back(l);
+        if (l)
+            tabOrder.push_back(l);
     tabOrder.push_back(PlatInfoCplxList[0]);
     for (auto* c : ChatterBox)
         tabOrder.push_back(c);

@@ -54,7 +54,6 @@ void Manager::BuildHighlighting()
     h.AddAll(HoverFamily::CommandButton, CommandButton);
     h.AddAll(HoverFamily::FrameButton, FrameButton);
     h.AddAll(HoverFamily::OptionBox, OptionBox);
-    h.AddAll(HoverFamily::ResultList, ComplexList);
     h.AddAll(HoverFamily::FrameList, FrameList);
     h.AddAll(HoverFamily::PlatformList, PlatInfoCplxList);
     h.AddAll(HoverFamily::ChatBox, ChatterBox);

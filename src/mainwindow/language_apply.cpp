@@ -322,17 +322,26 @@ void SetDialogPictures(Manager& window)
     }
 }
 
-void SetTestLabels(Manager& window)
+// The result sections' titles and list columns, kept for the sections built later
+// and given to those that stand.
+void SetResultSectionTexts(Manager& window)
 {
     const appearance::TextTables& texts = window.State().texts;
+    Manager::ResultSectionTexts& kept = window.resultSectionTexts;
+    kept.titles.assign(size_t(counts::Tests), {});
     for (int test = 0; test < counts::Tests; ++test) {
         const QString second = texts.ShortText(108) + QLatin1Char(' ') + texts.TestText(2, test).toLower()
             + QLatin1Char(' ') + texts.ShortText(109) + QLatin1Char(' ') + texts.TestText(1, test).toLower();
-        const int picture = texts.TestText(4, test).toInt();
-        if (auto* label = Element(window.StylishLabel, test))
-            label->LabelProperty(texts.TestName(test), second, picture);
-        if (auto* label = Element(window.ScoreLabel, test))
-            label->LabelProperty(texts.TestName(test), second, picture);
+        auto& title = kept.titles[size_t(test)];
+        title = { texts.TestName(test), second, texts.TestText(4, test).toInt() };
+        for (auto* labels : { &window.StylishLabel, &window.ScoreLabel })
+            if (auto* label = Element(*labels, test))
+                label->LabelProperty(title.caption, title.altCaption, title.picture);
+    }
+    kept.columns = MakeColumns(ScoreColumns, texts);
+    for (auto* list : window.ComplexList) {
+        if (list)
+            list->Setup_Cols_Headers(kept.columns);
     }
 }
 
@@ -445,12 +454,8 @@ void ApplyLanguageToWindow(Manager& window, const LanguageApplyHooks& hooks)
             SetCaptionOf(window.StatusLabel, i, state.window.StatusTexts[size_t(i)]);
     }
 
-    SetTestLabels(window);
+    SetResultSectionTexts(window);
 
-    for (auto* list : window.ComplexList) {
-        if (list)
-            list->Setup_Cols_Headers(MakeColumns(ScoreColumns, texts));
-    }
     for (auto* list : window.PlatInfoCplxList) {
         if (list)
             list->Setup_Cols_Headers(MakeColumns(PlatformColumns, texts));

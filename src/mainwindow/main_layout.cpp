@@ -160,14 +160,18 @@ void Manager::LayoutCurrentPage()
         const auto& scores = state.tables.scoreTable;
         int32_t y = 0;
         for (int i = 0; i < counts::Tests; ++i) {
+            const bool hasResult = HasResult(scores, i);
+            if (hasResult)
+                BuildResultSection(i);
             QWidget* title
                 = page == 1 ? static_cast<QWidget*>(ScoreLabel[size_t(i)]) : StylishLabel[size_t(i)];
             QWidget* control
                 = page == 1 ? static_cast<QWidget*>(ComplexList[size_t(i)]) : GraphBox[size_t(i)];
-            const bool hasResult = scores.IsSized() && i < scores.Groups() && !scores.Cell(i, 0, 0).isEmpty();
             if (!hasResult) {
-                title->hide();
-                control->hide();
+                if (title)
+                    title->hide();
+                if (control)
+                    control->hide();
                 continue;
             }
             title->show();
@@ -216,7 +220,8 @@ void Manager::ScrollPageToTop(int page)
         VScrollButton[1]->SetValue(0);
     if (page == 1)
         for (controls::ComplexList* list : ComplexList)
-            list->ScrollToTop();
+            if (list)
+                list->ScrollToTop();
     if (page == 3)
         PlatInfoCplxList[0]->ScrollToTop();
 }
@@ -243,7 +248,7 @@ void Manager::FillJumpList()
         for (int i = 0; i < counts::Tests; ++i) {
             QWidget* control = state.window.CurrentPage == 1 ? static_cast<QWidget*>(ComplexList[size_t(i)])
                                                              : GraphBox[size_t(i)];
-            if (control->isVisibleTo(this))
+            if (control && control->isVisibleTo(this))
                 box.DDList_Add(go + texts.testTexts[size_t(48 + i)] + QLatin1Char(' ') + texts.TestName(i),
                     QString::number(i));
         }

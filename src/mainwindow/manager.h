@@ -195,6 +195,9 @@ public:
     std::vector<controls::ChatterBox*> ChatterBox;
     std::vector<PlainPanel*> FormContainer;
     std::vector<controls::CommandButton*> FrameButton;
+    // One section per test on pages 1 and 2: a title over a list, a title over a
+    // chart. A test's section is built when the test first has a result to show;
+    // until then its places hold nullptr.
     std::vector<controls::ComplexList*> ComplexList;
     std::vector<controls::StylishLabel*> ScoreLabel;
     std::vector<controls::StylishLabel*> StylishLabel;
@@ -214,6 +217,29 @@ public:
     controls::WriteBoxList* WriteBoxList = nullptr;
     std::vector<std::unique_ptr<platform::forms::Timer>> Timer;
     ManagerSub TaskBar;
+
+    // Builds the section of a test on the result pages, dressed in the theme and the
+    // language in force; does nothing once it stands.
+    void BuildResultSection(int test);
+    // The charts' shared options: every chart takes them as it is built.
+    struct GraphOptions {
+        bool threeD = false;
+        bool line = false;
+        bool legend = false;
+    };
+    GraphOptions graphOptions;
+    // What a result section shows in the language in force, kept for the sections
+    // built after the language was read.
+    struct ResultSectionTexts {
+        struct Title {
+            QString caption;
+            QString altCaption;
+            int picture = 0;
+        };
+        std::vector<Title> titles; // by test
+        controls::ColumnSpec columns;
+    };
+    ResultSectionTexts resultSectionTexts;
 
     // --- Layout ------------------------------------------------------------------
     void Form_Resize_Now();
@@ -423,6 +449,7 @@ private:
     void ConnectHover();
     void ConnectClicks();
     void ConnectLists();
+    void ConnectResultSection(int test);
     void ConnectFrames();
     void NextTheme();
     void WriteHelpSummary();

@@ -1,6 +1,10 @@
 // Construction of the six pages: the chat page, the score lists, the graphs, the
 // platform list and the web page's place (page 5 has no panel).
 #include "mainwindow/manager.h"
+#include "mainwindow/window_hover.h"
+
+#include <array>
+#include <initializer_list>
 
 namespace mainwindow {
 
@@ -34,28 +38,57 @@ void Manager::BuildPages()
         FrameButton.push_back(button);
     }
 
-    // Pages 1 and 2: one section per test, a title over a list or a chart.
-    for (int i = 0; i < counts::Tests; ++i) {
-        auto* title = new controls::StylishLabel(context, SimpleBox[1]);
-        Place(*title, px.px16, 0, 6000, 4 * px.px8 - px.px4);
-        title->hide();
-        ScoreLabel.push_back(title);
-        auto* list = new controls::ComplexList(context, SimpleBox[1]);
-        list->hide();
-        ComplexList.push_back(list);
-        auto* graphTitle = new controls::StylishLabel(context, SimpleBox[2]);
-        Place(*graphTitle, px.px16, 0, 6000, 4 * px.px8 - px.px4);
-        graphTitle->hide();
-        StylishLabel.push_back(graphTitle);
-        auto* graph = new controls::GraphBox(context, SimpleBox[2]);
-        graph->hide();
-        GraphBox.push_back(graph);
-    }
+    // Pages 1 and 2: one section per test, built when the test has a result.
+    ScoreLabel.assign(counts::Tests, nullptr);
+    ComplexList.assign(counts::Tests, nullptr);
+    StylishLabel.assign(counts::Tests, nullptr);
+    GraphBox.assign(counts::Tests, nullptr);
 
     // Page 3: the platform list; page 4: the web page.
     PlatInfoCplxList.push_back(new controls::ComplexList(context, SimpleBox[3]));
     WeBrowser = new platform::webview::WebView(*webTransfer, SimpleBox[4]);
     WeBrowser->setObjectName(QStringLiteral("WeBrowser"));
+}
+
+void Manager::BuildResultSection(int test)
+{
+    if (test < 0 || test >= counts::Tests || ComplexList[size_t(test)])
+        return;
+    const auto context = state.ControlContext();
+    const auto& px = state.core.pixelTwips;
+    const size_t n = size_t(test);
+    auto* title = new controls::StylishLabel(context, SimpleBox[1]);
+    Place(*title, px.px16, 0, 6000, 4 * px.px8 - px.px4);
+    title->hide();
+    ScoreLabel[n] = title;
+    auto* list = new controls::ComplexList(context, SimpleBox[1]);
+    list->hide();
+    ComplexList[n] = list;
+    auto* graphTitle = new controls::StylishLabel(context, SimpleBox[2]);
+    Place(*graphTitle, px.px16, 0, 6000, 4 * px.px8 - px.px4);
+    graphTitle->hide();
+    StylishLabel[n] = graphTitle;
+    auto* graph = new controls::GraphBox(context, SimpleBox[2]);
+    graph->hide();
+    GraphBox[n] = graph;
+
+    // Dressed as the theme and the language in force dressed the rest of the window.
+    for (controls::SkinnedControl* control : std::initializer_list<controls::SkinnedControl*> { title, list, graphTitle, graph })
+        control->ResetControl();
+    if (n < resultSectionTexts.titles.size()) {
+        const auto& t = resultSectionTexts.titles[n];
+        title->LabelProperty(t.caption, t.altCaption, t.picture);
+        graphTitle->LabelProperty(t.caption, t.altCaption, t.picture);
+    }
+    list->Setup_Cols_Headers(resultSectionTexts.columns);
+    graph->SetThreeD(graphOptions.threeD);
+    graph->SetLineGraph(graphOptions.line);
+    graph->SetShowLedgend(graphOptions.legend);
+
+    ConnectResultSection(test);
+    if (hover)
+        hover->AddAll(appearance::HoverFamily::ResultList, std::array { list });
+    SetTabOrder();
 }
 
 } // namespace mainwindow

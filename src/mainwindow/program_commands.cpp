@@ -267,13 +267,9 @@ bool ProgramCommands::LocalCommand(int clickIndex, int source, int commandId)
     case 20:
     case 21:
     case 22: {
-        controls::GraphBox& graph = *window.GraphBox[0];
-        if (commandId == 20)
-            graph.SetThreeD(!graph.ThreeD());
-        else if (commandId == 21)
-            graph.SetLineGraph(!graph.LineGraph());
-        else
-            graph.SetShowLedgend(!graph.ShowLedgend());
+        Manager::GraphOptions& options = window.graphOptions;
+        bool& option = commandId == 20 ? options.threeD : commandId == 21 ? options.line : options.legend;
+        option = !option;
         window.SyncGraphOptions();
         return true;
     }

@@ -8,6 +8,9 @@ namespace mainwindow {
 
 void ShowTestResults(Manager& window, int test)
 {
+    // A section never built has nothing to clear.
+    if (HasResult(window.State().tables.scoreTable, test))
+        window.BuildResultSection(test);
     if (controls::ComplexList* list = Element(window.ComplexList, test))
         list->Submit_Data_Array(window.State().tables.scoreTable, test, ResultListColumns);
     BuildTestGraph(window, test);
@@ -29,16 +32,13 @@ void BuildTestGraph(Manager& window, int test)
 
 void SyncGraphOptions(Manager& window)
 {
-    const controls::GraphBox* first = Element(window.GraphBox, 0);
-    if (!first)
-        return;
-    for (size_t n = 1; n < window.GraphBox.size(); ++n) {
-        controls::GraphBox* chart = window.GraphBox[n];
+    const Manager::GraphOptions& options = window.graphOptions;
+    for (controls::GraphBox* chart : window.GraphBox) {
         if (!chart)
             continue;
-        chart->SetThreeD(first->ThreeD());
-        chart->SetLineGraph(first->LineGraph());
-        chart->SetShowLedgend(first->ShowLedgend());
+        chart->SetThreeD(options.threeD);
+        chart->SetLineGraph(options.line);
+        chart->SetShowLedgend(options.legend);
     }
 }
 

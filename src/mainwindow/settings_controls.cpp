@@ -6,6 +6,15 @@
 
 namespace mainwindow {
 
+namespace {
+bool& GraphOption(Manager::GraphOptions& options, core::OwnerKind owner)
+{
+    return owner == core::OwnerKind::GraphThreeD ? options.threeD
+        : owner == core::OwnerKind::GraphLine    ? options.line
+                                                 : options.legend;
+}
+}
+
 void Manager::ApplySettingsToControls(const core::Settings& settings)
 {
     for (const core::CatalogueEntry& entry : core::SettingsCatalogue()) {
@@ -27,15 +36,8 @@ void Manager::ApplySettingsToControls(const core::Settings& settings)
         case core::OwnerKind::GraphThreeD:
         case core::OwnerKind::GraphLine:
         case core::OwnerKind::GraphLegend:
-            if (auto* chart = Element(GraphBox, 0); chart && std::holds_alternative<bool core::Settings::*>(field)) {
-                const bool on = settings.*std::get<bool core::Settings::*>(field);
-                if (entry.owner == core::OwnerKind::GraphThreeD)
-                    chart->SetThreeD(on);
-                else if (entry.owner == core::OwnerKind::GraphLine)
-                    chart->SetLineGraph(on);
-                else
-                    chart->SetShowLedgend(on);
-            }
+            if (std::holds_alternative<bool core::Settings::*>(field))
+                GraphOption(graphOptions, entry.owner) = settings.*std::get<bool core::Settings::*>(field);
             break;
         case core::OwnerKind::ExplorerFrame:
             if (std::holds_alternative<core::ExplorerSlot>(field)) {
@@ -52,6 +54,7 @@ void Manager::ApplySettingsToControls(const core::Settings& settings)
             break;
         }
     }
+    SyncGraphOptions();
 }
 
 void Manager::CollectSettingsFromControls(core::Settings& settings)
@@ -75,11 +78,8 @@ void Manager::CollectSettingsFromControls(core::Settings& settings)
         case core::OwnerKind::GraphThreeD:
         case core::OwnerKind::GraphLine:
         case core::OwnerKind::GraphLegend:
-            if (auto* chart = Element(GraphBox, 0); chart && std::holds_alternative<bool core::Settings::*>(field)) {
-                settings.*std::get<bool core::Settings::*>(field) = entry.owner == core::OwnerKind::GraphThreeD
-                    ? chart->ThreeD()
-                    : entry.owner == core::OwnerKind::GraphLine ? chart->LineGraph() : chart->ShowLedgend();
-            }
+            if (std::holds_alternative<bool core::Settings::*>(field))
+                settings.*std::get<bool core::Settings::*>(field) = GraphOption(graphOptions, entry.owner);
             break;
         case core::OwnerKind::ExplorerFrame:
             if (std::holds_alternative<core::ExplorerSlot>(field)) {

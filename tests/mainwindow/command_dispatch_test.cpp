@@ -155,6 +155,8 @@ TEST(Dispatcher, HelpCommandsStartTheHelpProgramWithTheirSwitch)
 TEST(Dispatcher, GraphOptionsToggle)
 {
     CommandWorld w;
+    // A chart that stands follows each toggle.
+    w.M().BuildResultSection(0);
     controls::GraphBox& graph = *w.M().GraphBox[0];
     const bool threeD = graph.ThreeD();
     const bool line = graph.LineGraph();
@@ -167,6 +169,11 @@ TEST(Dispatcher, GraphOptionsToggle)
     EXPECT_EQ(graph.ShowLedgend(), !legend);
     w.Run(20);
     EXPECT_EQ(graph.ThreeD(), threeD);
+    // A chart built later takes the options in force.
+    w.M().BuildResultSection(5);
+    EXPECT_EQ(w.M().GraphBox[5]->ThreeD(), threeD);
+    EXPECT_EQ(w.M().GraphBox[5]->LineGraph(), !line);
+    EXPECT_EQ(w.M().GraphBox[5]->ShowLedgend(), !legend);
 }
 
 // --- Test items and their group options --------------------------------------------

@@ -204,6 +204,8 @@ TEST(EventRoutingHover, PointerMarkerNamesTheControlUnderThePointer)
 {
     RoutingWorld w;
     Manager& m = w.M();
+    m.BuildResultSection(3);
+    m.BuildResultSection(4);
     emit m.GraphBox[3]->MouseMove(0, 0, 1, 1);
     EXPECT_EQ(m.PointerMarker, QStringLiteral("13"));
     emit m.ComplexList[4]->MouseMove(0, 0, 1, 1);
@@ -224,7 +226,10 @@ TEST(EventRoutingLists, HeaderClickSortsOnlyATestWithResults)
         scores.Cell(2, 1, row) = QString::fromLatin1(column1[row]);
         scores.Cell(4, 1, row) = QString::fromLatin1(column1[row]);
     }
-    // Test 2 has no result (field 0 of row 0 is empty): left alone.
+    // Test 2 has no result (field 0 of row 0 is empty; its list stands from an
+    // earlier result): left alone.
+    m.BuildResultSection(2);
+    m.BuildResultSection(4);
     emit m.ComplexList[2]->HeaderClick(1);
     EXPECT_EQ(scores.Cell(2, 1, 0), QStringLiteral("12"));
     // Test 4 has results: sorted on the column, highest first.

@@ -81,6 +81,10 @@ protected:
     // Everything the application sets, as text, to compare two states of the window.
     QStringList Snapshot()
     {
+        // Every result section, so the sections built before a language change are
+        // compared with the language they were given then.
+        for (int test = 0; test < mainwindow::counts::Tests; ++test)
+            M().BuildResultSection(test);
         QStringList s;
         for (auto* c : M().LightLabel)
             s << c->Caption();
@@ -186,7 +190,12 @@ TEST_F(LanguageApply, EveryCaptionTheFileNamesReachesItsControl)
 
 TEST_F(LanguageApply, TheFixedSetUpFillsEveryCaptionItShows)
 {
+    // Half the result sections stand before the language is read, half are built after.
+    for (int test = 0; test < mainwindow::counts::Tests; test += 2)
+        M().BuildResultSection(test);
     Apply(QStringLiteral("English/"));
+    for (int test = 1; test < mainwindow::counts::Tests; test += 2)
+        M().BuildResultSection(test);
     for (int i : { 7, 55, 64 })
         EXPECT_FALSE(M().FrameLabel[size_t(i)]->Caption().isEmpty()) << i;
     for (auto* frame : M().ExplorerFrame)

@@ -309,10 +309,13 @@ TEST_P(ResultPages, EachTestWithAResultGetsOneContentHeightSection)
                 = page == 1 ? static_cast<QWidget*>(m.ComplexList[size_t(i)]) : m.GraphBox[size_t(i)];
             const bool has
                 = std::find(GetParam().tests.begin(), GetParam().tests.end(), i) != GetParam().tests.end();
-            EXPECT_EQ(title->isVisible(), has) << "test " << i;
-            EXPECT_EQ(control->isVisible(), has) << "test " << i;
+            // A test without a result has no section built: it costs the idle window nothing.
+            EXPECT_EQ(title != nullptr, has) << "test " << i;
+            EXPECT_EQ(control != nullptr, has) << "test " << i;
             if (!has)
                 continue;
+            EXPECT_TRUE(title->isVisible()) << "test " << i;
+            EXPECT_TRUE(control->isVisible()) << "test " << i;
             EXPECT_EQ(ManagerWorld::Twips(*title).y(), y);
             const QRect r = ManagerWorld::Twips(*control);
             EXPECT_EQ(r.x(), 240);

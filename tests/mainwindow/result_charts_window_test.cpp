@@ -25,8 +25,7 @@ protected:
         columns.Cell(0, 1) = QStringLiteral("1");
         columns.Cell(1, 0) = QStringLiteral("Score");
         columns.Cell(1, 1) = QStringLiteral("1");
-        for (controls::ComplexList* list : m.ComplexList)
-            list->Setup_Cols_Headers(columns);
+        m.resultSectionTexts.columns = columns;
     }
     void Row(int test, int row, const QString& user, const QString& score)
     {
@@ -36,8 +35,10 @@ protected:
     void SetGraphUsers(const QString& text) { m.WriteBox[mainwindow::GraphUsersField]->SetText(text); }
     QStringList Series(int test)
     {
-        const auto& data = m.GraphBox[size_t(test)]->GrBChart.Data();
         QStringList names;
+        if (!m.GraphBox[size_t(test)])
+            return QStringList { "no chart" };
+        const auto& data = m.GraphBox[size_t(test)]->GrBChart.Data();
         for (int u = 0; u < data.SeriesCount(); ++u)
             names.append(data.SeriesLabel(u));
         return names;
@@ -56,9 +57,10 @@ TEST_F(ResultViews, ShowTestResultsRefreshesListAndChart)
     const auto& data = m.GraphBox[6]->GrBChart.Data();
     EXPECT_EQ(data.CategoryLabel(0), QStringLiteral("Run 1"));
     EXPECT_EQ(data.SeriesValue(1, 0), 300.0);
-    // The other tests' views are untouched.
-    EXPECT_EQ(m.ComplexList[5]->CxLColText[0]->Caption(), QString());
-    EXPECT_EQ(m.GraphBox[5]->GrBChart.Data(), platform::chart::ChartData());
+    // A test without a result gets no section.
+    mainwindow::ShowTestResults(m, 5);
+    EXPECT_EQ(m.ComplexList[5], nullptr);
+    EXPECT_EQ(m.GraphBox[5], nullptr);
 
     // A later result shows after the next refresh.
     Row(6, 2, "Bob", "100 it/s");
@@ -73,7 +75,7 @@ TEST_F(ResultViews, ChartHoldsOneUserMoreThanTheBoxSays)
     Row(0, 1, "B", "2");
     Row(0, 2, "C", "3");
     SetGraphUsers("1");
-    mainwindow::BuildTestGraph(m, 0);
+    mainwindow::ShowTestResults(m, 0);
     EXPECT_EQ(Series(0), (QStringList { "A", "B" }));
     SetGraphUsers("");
     mainwindow::BuildTestGraph(m, 0);
@@ -90,7 +92,8 @@ TEST_F(ResultViews, TestsOutsideTheArraysAreIgnored)
     auto views = [this] {
         QStringList shown;
         for (int test = 0; test < 24; ++test)
-            shown << m.ComplexList[size_t(test)]->CxLColText[0]->Caption() + "|" + Series(test).join(',');
+            shown << (m.ComplexList[size_t(test)] ? m.ComplexList[size_t(test)]->CxLColText[0]->Caption() : "-") + "|"
+                    + Series(test).join(',');
         return shown;
     };
     const QStringList before = views();
@@ -111,18 +114,18 @@ struct OptionCase {
 
 class SyncOptions : public ResultViews, public testing::WithParamInterface<OptionCase> { };
 
-TEST_P(SyncOptions, EveryChartTakesTheFirstChartsOptions)
+TEST_P(SyncOptions, EveryChartTakesTheSharedOptions)
 {
     const OptionCase& c = GetParam();
-    // Start the others from the opposite of what they should become.
+    // Start the charts from the opposite of what they should become.
+    for (int test = 0; test < 24; ++test)
+        m.BuildResultSection(test);
     for (controls::GraphBox* chart : m.GraphBox) {
         chart->SetThreeD(!c.threeD);
         chart->SetLineGraph(!c.line);
         chart->SetShowLedgend(!c.legend);
     }
-    m.GraphBox[0]->SetThreeD(c.threeD);
-    m.GraphBox[0]->SetLineGraph(c.line);
-    m.GraphBox[0]->SetShowLedgend(c.legend);
+    m.graphOptions = { c.threeD, c.line, c.legend };
     m.SyncGraphOptions();
     for (size_t n = 0; n < m.GraphBox.size(); ++n) {
         const controls::GraphBox& chart = *m.GraphBox[n];

@@ -75,11 +75,11 @@ inline QString ControlValue(mainwindow::Manager& m, const SettingBinding& b)
     case Held::Entry:
         return QString::number(m.WriteBox[size_t(b.index)]->ListIndex());
     case Held::ThreeD:
-        return flag(m.GraphBox[0]->ThreeD());
+        return flag(m.graphOptions.threeD);
     case Held::Line:
-        return flag(m.GraphBox[0]->LineGraph());
+        return flag(m.graphOptions.line);
     case Held::Legend:
-        return flag(m.GraphBox[0]->ShowLedgend());
+        return flag(m.graphOptions.legend);
     case Held::Explorer:
         return flag(m.ExplorerFrame[size_t(b.index)]->ShowPanel());
     }
@@ -100,13 +100,13 @@ inline void SetControl(mainwindow::Manager& m, const SettingBinding& b, const QS
         m.WriteBox[size_t(b.index)]->SwitchToIndex(value.toInt());
         break;
     case Held::ThreeD:
-        m.GraphBox[0]->SetThreeD(on);
+        m.graphOptions.threeD = on;
         break;
     case Held::Line:
-        m.GraphBox[0]->SetLineGraph(on);
+        m.graphOptions.line = on;
         break;
     case Held::Legend:
-        m.GraphBox[0]->SetShowLedgend(on);
+        m.graphOptions.legend = on;
         break;
     case Held::Explorer:
         m.ExplorerFrame[size_t(b.index)]->SetShowPanel(on);
