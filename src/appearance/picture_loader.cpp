@@ -91,34 +91,60 @@ QPixmap PictureLoader::Picture(int list, int number) const
 {
     if (!HasPicture(list, number))
         return QPixmap();
-    return lists[size_t(list)][size_t(number - 1)];
+    std::vector<QPixmap>& pictures = lists[size_t(list)];
+    const Derivation& derivation = derivations[size_t(list)];
+    if (!derivation.make)
+        return pictures[size_t(number - 1)];
+    if (int(pictures.size()) < number)
+        pictures.resize(size_t(number));
+    QPixmap& made = pictures[size_t(number - 1)];
+    if (made.isNull()) {
+        const QPixmap source = Picture(derivation.source, number);
+        if (!source.isNull())
+            made = QPixmap::fromImage(derivation.make(source.toImage()));
+    }
+    return made;
 }
 
-bool PictureLoader::HasPicture(int list, int number) const
+bool PictureLoader::HasPicture(int list, int number) const { return number >= 1 && number <= Count(list); }
+
+int PictureLoader::Count(int list) const
 {
-    return ValidList(list) && number >= 1 && number <= int(lists[size_t(list)].size());
+    if (!ValidList(list))
+        return 0;
+    const Derivation& derivation = derivations[size_t(list)];
+    return derivation.make ? Count(derivation.source) : int(lists[size_t(list)].size());
 }
-
-int PictureLoader::Count(int list) const { return ValidList(list) ? int(lists[size_t(list)].size()) : 0; }
 
 void PictureLoader::Clear(int list)
 {
-    if (ValidList(list))
+    if (ValidList(list)) {
         lists[size_t(list)].clear();
+        derivations[size_t(list)] = {};
+    }
 }
 
 void PictureLoader::ClearAll()
 {
-    for (auto& list : lists)
-        list.clear();
+    for (int list = 0; list < ListCount; ++list)
+        Clear(list);
 }
 
 bool PictureLoader::Add(int list, const QPixmap& picture)
 {
-    if (!ValidList(list) || int(lists[size_t(list)].size()) >= ListCapacity)
+    if (!ValidList(list) || derivations[size_t(list)].make || int(lists[size_t(list)].size()) >= ListCapacity)
         return false;
     lists[size_t(list)].push_back(picture);
     return true;
+}
+
+void PictureLoader::Derive(int list, int source, std::function<QImage(const QImage&)> make)
+{
+    // A list derives from a list of its own, never from itself or another derived list.
+    if (!ValidList(list) || !ValidList(source) || list == source || derivations[size_t(source)].make || !make)
+        return;
+    lists[size_t(list)].clear();
+    derivations[size_t(list)] = { source, std::move(make) };
 }
 
 QPixmap LoadPictureFile(const QString& path, int colourDepth, PictureBudget* budget, PictureRefusal* refusal)

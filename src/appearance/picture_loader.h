@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace appearance {
@@ -32,11 +33,20 @@ public:
 
     void Clear(int list);
     void ClearAll();
-    // Appends; false when the list is unknown or full.
+    // Appends; false when the list is unknown, full or derived.
     bool Add(int list, const QPixmap& picture);
+    // Makes a list mirror another: its picture n is made from the other's picture n
+    // the first time it is asked for, so pictures never shown are never made.
+    void Derive(int list, int source, std::function<QImage(const QImage&)> make);
 
 private:
-    std::array<std::vector<QPixmap>, ListCount> lists;
+    struct Derivation {
+        int source = -1;
+        std::function<QImage(const QImage&)> make;
+    };
+    // A derived list holds the pictures made so far; the rest are null.
+    mutable std::array<std::vector<QPixmap>, ListCount> lists;
+    std::array<Derivation, ListCount> derivations;
 };
 
 // No picture on screen needs more than this many pixels a side; a larger one is

@@ -226,11 +226,7 @@ std::vector<RefusedPicture> ThemeApplier::LoadThemeImages()
     }
     PictureBudget iconBudget;
     LoadList(ColourIcons, programFolder + QStringLiteral("data/resource"), 3, iconBudget, refused);
-    for (int number = 1; number <= targets.pictures.Count(ColourIcons); ++number) {
-        const QPixmap icon = targets.pictures.Picture(ColourIcons, number);
-        targets.pictures.Add(
-            GreyIcons, icon.isNull() ? icon : QPixmap::fromImage(DisabledLook(icon.toImage())));
-    }
+    targets.pictures.Derive(GreyIcons, ColourIcons, DisabledLook);
     return refused;
 }
 

@@ -148,4 +148,40 @@ TEST(PictureLoader, AFileThatOnlyStartsLikeAPictureIsUnreadable)
     }
 }
 
+// A derived list makes each picture from its source the first time it is asked
+// for, and only then; it mirrors the source's count and takes no pictures of its own.
+TEST(PictureLoader, ADerivedListMakesEachPictureOnFirstUse)
+{
+    appearance::PictureLoader pictures;
+    for (const QColor& colour : { QColor(Qt::red), QColor(Qt::blue) }) {
+        QPixmap picture(2, 2);
+        picture.fill(colour);
+        pictures.Add(appearance::ColourIcons, picture);
+    }
+    pictures.Add(appearance::ColourIcons, QPixmap()); // a refused file keeps its number
+    int made = 0;
+    pictures.Derive(appearance::GreyIcons, appearance::ColourIcons, [&made](const QImage& image) {
+        ++made;
+        QImage copy = image.convertToFormat(QImage::Format_RGB32);
+        copy.invertPixels();
+        return copy;
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(pictures.Count(appearance::GreyIcons), 3);
+    EXPECT_FALSE(pictures.Add(appearance::GreyIcons, QPixmap(1, 1)));
+
+    const QPixmap second = pictures.Picture(appearance::GreyIcons, 2);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(second.toImage().pixelColor(0, 0), QColor(255, 255, 0));
+    // Asked again, the same picture; the blank stays blank; past the end, nothing.
+    EXPECT_EQ(pictures.Picture(appearance::GreyIcons, 2).cacheKey(), second.cacheKey());
+    EXPECT_TRUE(pictures.Picture(appearance::GreyIcons, 3).isNull());
+    EXPECT_TRUE(pictures.Picture(appearance::GreyIcons, 4).isNull());
+    EXPECT_EQ(made, 1);
+
+    pictures.Clear(appearance::GreyIcons);
+    EXPECT_EQ(pictures.Count(appearance::GreyIcons), 0);
+    EXPECT_TRUE(pictures.Add(appearance::GreyIcons, QPixmap(1, 1)));
+}
+
 } // namespace
