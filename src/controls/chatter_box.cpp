@@ -63,11 +63,9 @@ ChatterBox::ChatterBox(const ControlContext& context, QWidget* parent)
     CtBText[1]->Move(1560, 60);
     // The columns take the size of their text, as auto-sized labels do, but from the
     // measures of their rows, so that a long log is not measured again for every line.
-    for (Label* column : CtBText) {
+    // They are first measured in the theme's font, when the theme dresses the box.
+    for (Label* column : CtBText)
         column->SetForeColor(design::Text);
-        const QSizeF size = column->TextSize();
-        column->Move(column->Left(), column->Top(), size.width(), size.height());
-    }
     connect(&ScrollBar, &VScrollButton::SliderDrag, this, &ChatterBox::ScrollTo);
     connect(&ScrollBar, &VScrollButton::MouseMove, this, [this] { imHigh = true; });
     ResizeTwips(4455, 5295);

@@ -66,8 +66,9 @@ void StatusLabel::SetNewCategory(bool NewCatValue)
 void StatusLabel::Elipser_Check()
 {
     const auto limit = int32_t(core::RoundHalfEven(ScaleWidth() - 2 * StLCaption.Left()));
+    // Fitted in the font the caption is drawn in, as WholeWidth measures it.
     StLCaption.SetCaption(core::FitWithEllipsis(
-        context.measurer, fullCaption, limit, Theme().theme_text, false, context.measures.EllipsisWidth));
+        context.measurer, fullCaption, limit, StLCaption.FontName(), StLCaption.Bold(), context.measures.EllipsisWidth));
 }
 
 void StatusLabel::OnClick(Primitive* target)

@@ -371,7 +371,9 @@ void Label::SetUseMnemonic(bool value)
 QFont Label::DrawFont() const
 {
     const SymbolGlyph* symbol = SymbolFor(fontName);
-    QFont font = symbol ? owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize * symbol->scale, bold)
+    // The replacement glyph carries its own weight: it is drawn from the regular face,
+    // so a bold symbol font opens no second face of the replacement family.
+    QFont font = symbol ? owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize * symbol->scale, false)
                         : owner.Measurer().LabelFont(fontName, pointSize, bold);
     font.setUnderline(underline);
     return font;
@@ -442,6 +444,10 @@ void Label::Paint(QPainter& painter) const
         return;
     if (!transparent)
         painter.fillRect(box, backColor);
+    // A label without a caption (a hot spot, an empty field) draws no text: it needs
+    // no font, so none is looked up for it.
+    if (caption.isEmpty())
+        return;
     const QStringList& lines = DrawnLines();
     auto& laidOutLines = paintCache->laidOutLines;
     auto& laidOutFont = paintCache->laidOutFont;

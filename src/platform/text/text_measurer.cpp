@@ -32,11 +32,20 @@ TextMeasurer::TextMeasurer(double twipsPerPixel)
 {
 }
 
+QString InstalledFamily(const QString& fontName)
+{
+    // A label whose font is not chosen yet, and the small bitmap font of the start-up
+    // window, which is nowhere here, draw in the program's own face rather than in
+    // whatever family the desktop picks: one family less to open.
+    if (fontName.isEmpty() || fontName.compare(QLatin1String("Small Fonts"), Qt::CaseInsensitive) == 0)
+        return ProgramFamily;
+    return fontName;
+}
+
 QFont TextMeasurer::LabelFont(const QString& fontName, double pointSize, bool bold) const
 {
     QFont font;
-    if (!fontName.isEmpty())
-        font.setFamily(fontName);
+    font.setFamily(InstalledFamily(fontName));
     font.setPixelSize(std::max(1, int(std::lround(pointSize * 20.0 / tpp))));
     font.setBold(bold);
     font.setKerning(false);

@@ -12,6 +12,14 @@ namespace platform::text {
 // The point size of every measuring and of most control labels.
 inline constexpr double LabelPointSize = 8.25;
 
+// The program's own face: the start-up window's and the web page's, and the one the
+// shipped themes draw in.
+inline const QString ProgramFamily = QStringLiteral("Arial");
+
+// The family drawn for a font name: the name itself; the program's face for no name;
+// for a font that exists only on other systems, the family that stands in for it.
+QString InstalledFamily(const QString& fontName);
+
 class TextMeasurer {
 public:
     explicit TextMeasurer(double twipsPerPixel = 15.0);
