@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -253,6 +254,16 @@ TEST_F(FormsLayer, LabelDrawsMarkupAsPlainText)
     EXPECT_EQ(label.Width(), m.LabelSize(QStringLiteral("<b>x</b>"), font).width());
     label.SetCaption(QStringLiteral("one\rtwo"));
     EXPECT_EQ(label.Height(), 2 * m.LineHeight(font));
+}
+
+// A label with no font yet, and the start-up window's small font, which is nowhere
+// on this system, draw in the program's own face, not in the desktop's default.
+TEST_F(FormsLayer, UnnamedAndForeignFontsDrawInTheProgramsFace)
+{
+    const QString programFamily = QFontInfo(measurer.LabelFont(platform::text::ProgramFamily, 8.25, false)).family();
+    for (const char* name : { "", "Small Fonts", "small fonts" })
+        EXPECT_EQ(QFontInfo(measurer.LabelFont(QString::fromLatin1(name), 8.25, true)).family(), programFamily) << name;
+    EXPECT_EQ(platform::text::InstalledFamily(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
 }
 
 TEST_F(FormsLayer, LongLabelShowsTheSameLinesAsOneHoldingOnlyThoseShown)
