@@ -121,6 +121,7 @@ void PictureLoader::Clear(int list)
     if (ValidList(list)) {
         lists[size_t(list)].clear();
         derivations[size_t(list)] = {};
+        cursors.clear();
     }
 }
 
@@ -136,6 +137,18 @@ bool PictureLoader::Add(int list, const QPixmap& picture)
         return false;
     lists[size_t(list)].push_back(picture);
     return true;
+}
+
+QCursor PictureLoader::Cursor(int list, int number, Qt::CursorShape fallback) const
+{
+    const QPixmap picture = Picture(list, number);
+    if (picture.isNull())
+        return QCursor(fallback);
+    for (const MadeCursor& made : cursors)
+        if (made.pictureKey == picture.cacheKey())
+            return made.cursor;
+    cursors.push_back({ picture.cacheKey(), QCursor(picture, 0, 0) });
+    return cursors.back().cursor;
 }
 
 void PictureLoader::Derive(int list, int source, std::function<QImage(const QImage&)> make)

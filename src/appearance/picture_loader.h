@@ -3,6 +3,7 @@
 // 1 within a list, in the order they were added.
 #pragma once
 
+#include <QCursor>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -38,6 +39,10 @@ public:
     // Makes a list mirror another: its picture n is made from the other's picture n
     // the first time it is asked for, so pictures never shown are never made.
     void Derive(int list, int source, std::function<QImage(const QImage&)> make);
+    // The pointer made of a picture with its hot spot at the top-left corner, made
+    // once and shared by every control that points with it; the fallback shape when
+    // there is no such picture.
+    QCursor Cursor(int list, int number, Qt::CursorShape fallback) const;
 
 private:
     struct Derivation {
@@ -47,6 +52,11 @@ private:
     // A derived list holds the pictures made so far; the rest are null.
     mutable std::array<std::vector<QPixmap>, ListCount> lists;
     std::array<Derivation, ListCount> derivations;
+    struct MadeCursor {
+        qint64 pictureKey = 0;
+        QCursor cursor;
+    };
+    mutable std::vector<MadeCursor> cursors;
 };
 
 // No picture on screen needs more than this many pixels a side; a larger one is

@@ -93,8 +93,7 @@ void ExplorerButton::ResetControl()
     ExBShape.SetBorderColor(Color(theme.theme_invertlight));
     SetBackColor(Color(theme.theme_shade));
     // The theme's hand picture points with its top-left corner.
-    const QPixmap pointer = context.pictures.Picture(appearance::ThemeGlyphs, HandPointer);
-    hand = pointer.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(pointer, 0, 0);
+    hand = context.pictures.Cursor(appearance::ThemeGlyphs, HandPointer, Qt::PointingHandCursor);
 }
 
 void ExplorerButton::ButtonProperty(int CmdIDValue, const QString& CaptionValue, int PicLdrValue)

@@ -184,4 +184,27 @@ TEST(PictureLoader, ADerivedListMakesEachPictureOnFirstUse)
     EXPECT_TRUE(pictures.Add(appearance::GreyIcons, QPixmap(1, 1)));
 }
 
+// The pointer of a picture is made once: every control that asks for it gets the
+// same one; without the picture, the fallback shape.
+TEST(PictureLoader, APicturesPointerIsMadeOnceAndShared)
+{
+    appearance::PictureLoader pictures;
+    QPixmap hand(16, 16);
+    hand.fill(Qt::red);
+    pictures.Add(appearance::ThemeGlyphs, hand);
+    const QCursor first = pictures.Cursor(appearance::ThemeGlyphs, 1, Qt::PointingHandCursor);
+    const QCursor second = pictures.Cursor(appearance::ThemeGlyphs, 1, Qt::PointingHandCursor);
+    EXPECT_EQ(first.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(first.hotSpot(), QPoint(0, 0));
+    // One pointer: the mask made of the picture is the same, not made again.
+    EXPECT_EQ(first.bitmap().cacheKey(), second.bitmap().cacheKey());
+    EXPECT_EQ(pictures.Cursor(appearance::ThemeGlyphs, 2, Qt::PointingHandCursor).shape(), Qt::PointingHandCursor);
+    // A new theme's picture gives a new pointer.
+    pictures.ClearAll();
+    QPixmap other(16, 16);
+    other.fill(Qt::blue);
+    pictures.Add(appearance::ThemeGlyphs, other);
+    EXPECT_NE(pictures.Cursor(appearance::ThemeGlyphs, 1, Qt::ArrowCursor).pixmap().cacheKey(), first.pixmap().cacheKey());
+}
+
 } // namespace

@@ -375,7 +375,8 @@ QFont Label::DrawFont() const
     // so a bold symbol font opens no second face of the replacement family.
     QFont font = symbol ? owner.Measurer().LabelFont(QLatin1String(symbol->family), pointSize * symbol->scale, false)
                         : owner.Measurer().LabelFont(fontName, pointSize, bold);
-    font.setUnderline(underline);
+    if (underline)
+        font.setUnderline(true);
     return font;
 }
 

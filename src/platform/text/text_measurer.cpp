@@ -44,12 +44,19 @@ QString InstalledFamily(const QString& fontName)
 
 QFont TextMeasurer::LabelFont(const QString& fontName, double pointSize, bool bold) const
 {
+    const int pixels = std::max(1, int(std::lround(pointSize * 20.0 / tpp)));
+    // Every label of one font shares one QFont: each keeps its font engine found, and
+    // the thousands of labels hold no copy of their own.
+    const FontKey key { fontName, pixels, bold };
+    if (const auto found = fonts.constFind(key); found != fonts.constEnd())
+        return found.value();
     QFont font;
     font.setFamily(InstalledFamily(fontName));
-    font.setPixelSize(std::max(1, int(std::lround(pointSize * 20.0 / tpp))));
+    font.setPixelSize(pixels);
     font.setBold(bold);
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferAntialias);
+    fonts.insert(key, font);
     return font;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QSize>
 #include <QString>
 
@@ -43,7 +44,16 @@ public:
     int CaptionLineHeight() const;
 
 private:
+    struct FontKey {
+        QString name;
+        int pixels = 0;
+        bool bold = false;
+        bool operator==(const FontKey&) const = default;
+    };
+    friend size_t qHash(const FontKey& key, size_t seed = 0) { return qHashMulti(seed, key.name, key.pixels, key.bold); }
+
     double tpp;
+    mutable QHash<FontKey, QFont> fonts;
     QFont measuringFont;
 };
 
