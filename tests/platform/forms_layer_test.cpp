@@ -264,6 +264,9 @@ TEST_F(FormsLayer, UnnamedAndForeignFontsDrawInTheProgramsFace)
     for (const char* name : { "", "Small Fonts", "small fonts" })
         EXPECT_EQ(QFontInfo(measurer.LabelFont(QString::fromLatin1(name), 8.25, true)).family(), programFamily) << name;
     EXPECT_EQ(platform::text::InstalledFamily(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
+    // Arial is drawn in its metric twin, as the system would pick it.
+    EXPECT_EQ(QFontInfo(measurer.LabelFont(QStringLiteral("Arial"), 8.25, false)).family(),
+        QFontInfo(QFont(QStringLiteral("Arial"))).family());
 }
 
 TEST_F(FormsLayer, LongLabelShowsTheSameLinesAsOneHoldingOnlyThoseShown)

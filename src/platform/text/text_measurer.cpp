@@ -38,7 +38,11 @@ QString InstalledFamily(const QString& fontName)
     // window, which is nowhere here, draw in the program's own face rather than in
     // whatever family the desktop picks: one family less to open.
     if (fontName.isEmpty() || fontName.compare(QLatin1String("Small Fonts"), Qt::CaseInsensitive) == 0)
-        return ProgramFamily;
+        return InstalledFamily(ProgramFamily);
+    // Arial is installed as its metric twin: named as such, the font is found at once
+    // rather than after the system is asked what stands in for it.
+    if (fontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
     return fontName;
 }
 

@@ -18,7 +18,8 @@ inline constexpr double LabelPointSize = 8.25;
 inline const QString ProgramFamily = QStringLiteral("Arial");
 
 // The family drawn for a font name: the name itself; the program's face for no name;
-// for a font that exists only on other systems, the family that stands in for it.
+// for a font that exists only on other systems, the installed family that stands in
+// for it.
 QString InstalledFamily(const QString& fontName);
 
 class TextMeasurer {
