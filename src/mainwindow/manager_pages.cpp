@@ -57,33 +57,30 @@ void Manager::BuildResultSection(int test)
     const auto context = state.ControlContext();
     const auto& px = state.core.pixelTwips;
     const size_t n = size_t(test);
-    auto* title = new controls::StylishLabel(context, SimpleBox[1]);
-    Place(*title, px.px16, 0, 6000, 4 * px.px8 - px.px4);
-    title->hide();
-    ScoreLabel[n] = title;
-    auto* list = new controls::ComplexList(context, SimpleBox[1]);
+    // A title over a list on page 1, over a chart on page 2; hidden until laid out.
+    const auto newTitle = [&](QWidget* page) {
+        auto* title = new controls::StylishLabel(context, page);
+        Place(*title, px.px16, 0, 6000, 4 * px.px8 - px.px4);
+        title->hide();
+        return title;
+    };
+    auto* title = ScoreLabel[n] = newTitle(SimpleBox[1]);
+    auto* list = ComplexList[n] = new controls::ComplexList(context, SimpleBox[1]);
+    auto* graphTitle = StylishLabel[n] = newTitle(SimpleBox[2]);
+    auto* graph = GraphBox[n] = new controls::GraphBox(context, SimpleBox[2]);
     list->hide();
-    ComplexList[n] = list;
-    auto* graphTitle = new controls::StylishLabel(context, SimpleBox[2]);
-    Place(*graphTitle, px.px16, 0, 6000, 4 * px.px8 - px.px4);
-    graphTitle->hide();
-    StylishLabel[n] = graphTitle;
-    auto* graph = new controls::GraphBox(context, SimpleBox[2]);
     graph->hide();
-    GraphBox[n] = graph;
 
     // Dressed as the theme and the language in force dressed the rest of the window.
     for (controls::SkinnedControl* control : std::initializer_list<controls::SkinnedControl*> { title, list, graphTitle, graph })
         control->ResetControl();
     if (n < resultSectionTexts.titles.size()) {
         const auto& t = resultSectionTexts.titles[n];
-        title->LabelProperty(t.caption, t.altCaption, t.picture);
-        graphTitle->LabelProperty(t.caption, t.altCaption, t.picture);
+        for (controls::StylishLabel* label : { title, graphTitle })
+            label->LabelProperty(t.caption, t.altCaption, t.picture);
     }
     list->Setup_Cols_Headers(resultSectionTexts.columns);
-    graph->SetThreeD(graphOptions.threeD);
-    graph->SetLineGraph(graphOptions.line);
-    graph->SetShowLedgend(graphOptions.legend);
+    SyncGraphOptions();
 
     ConnectResultSection(test);
     if (hover)
