@@ -328,15 +328,15 @@ void Label::SetUnderline(bool value)
 
 void Label::SetForeColor(const QColor& color)
 {
-    if (color == foreColor)
+    if (color.rgba() == foreColor)
         return;
-    foreColor = color;
+    foreColor = color.rgba();
     Changed();
 }
 
 void Label::SetBackColor(const QColor& color)
 {
-    backColor = color;
+    backColor = color.rgba();
     transparent = false;
     Changed();
 }
@@ -444,7 +444,7 @@ void Label::Paint(QPainter& painter) const
     if (box.isEmpty())
         return;
     if (!transparent)
-        painter.fillRect(box, backColor);
+        painter.fillRect(box, QColor::fromRgba(backColor));
     // A label without a caption (a hot spot, an empty field) draws no text: it needs
     // no font, so none is looked up for it.
     if (caption.isEmpty())
@@ -460,7 +460,7 @@ void Label::Paint(QPainter& painter) const
     // made would look it up again for every label on every paint.
     const QFont& font = laidOutFont;
     painter.setFont(font);
-    painter.setPen(foreColor);
+    painter.setPen(QColor::fromRgba(foreColor));
     const QFontMetrics metrics(font);
     const int lineHeight = metrics.height();
     painter.setClipRect(box, Qt::IntersectClip);
@@ -504,7 +504,7 @@ void Label::Paint(QPainter& painter) const
             x += metrics.horizontalAdvance(line.left(accessKey));
             const int width = metrics.horizontalAdvance(line.mid(accessKey, 1));
             const int underline = y + metrics.ascent() + std::max(1, metrics.underlinePos());
-            painter.fillRect(QRect(x, underline, std::max(1, width), std::max(1, metrics.lineWidth())), foreColor);
+            painter.fillRect(QRect(x, underline, std::max(1, width), std::max(1, metrics.lineWidth())), QColor::fromRgba(foreColor));
         }
     }
 }
@@ -532,9 +532,9 @@ void Shape::SetBorderStyle(BorderStyle value)
 
 void Shape::SetBorderColor(const QColor& color)
 {
-    if (borderColor == color)
+    if (borderColor == color.rgba())
         return;
-    borderColor = color;
+    borderColor = color.rgba();
     Changed();
 }
 
@@ -549,9 +549,9 @@ void Shape::SetBorderWidth(int pixels)
 
 void Shape::SetFillColor(const QColor& color)
 {
-    if (fillColor == color && !fillTransparent)
+    if (fillColor == color.rgba() && !fillTransparent)
         return;
-    fillColor = color;
+    fillColor = color.rgba();
     fillTransparent = false;
     Changed();
 }
@@ -583,13 +583,14 @@ void Shape::Paint(QPainter& painter) const
     const double radius = kind == ShapeKind::Rectangle ? 0.0 : std::min(box.width(), box.height()) / 8.0;
     const BoxOutline outline(box, radius);
     if (!fillTransparent)
-        outline.Fill(painter, fillColor);
+        outline.Fill(painter, QColor::fromRgba(fillColor));
     if (border == BorderStyle::None)
         return;
-    outline.Stroke(painter, borderColor, border == BorderStyle::Dotted);
+    const QColor borderPen = QColor::fromRgba(borderColor);
+    outline.Stroke(painter, borderPen, border == BorderStyle::Dotted);
     for (int ring = 1; ring < borderWidth && box.width() > 2 * ring && box.height() > 2 * ring; ++ring)
         BoxOutline(box.adjusted(ring, ring, -ring, -ring), std::max(0.0, radius - ring))
-            .Stroke(painter, borderColor, border == BorderStyle::Dotted);
+            .Stroke(painter, borderPen, border == BorderStyle::Dotted);
 }
 
 // ---- Image ----

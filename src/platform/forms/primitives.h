@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QStaticText>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,7 @@ class Line;
 class Frame;
 
 // How a primitive's colours meet what lies under it.
-enum class RasterMode {
+enum class RasterMode : std::uint8_t {
     CopyPen,
     MaskPen, // pen AND background
     NotXorPen, // NOT (pen XOR background)
@@ -114,7 +115,7 @@ private:
     std::vector<std::unique_ptr<Primitive>> items;
 };
 
-enum class TextAlign { Left, Center, Right };
+enum class TextAlign : std::uint8_t { Left, Center, Right };
 
 class Label : public Primitive {
 public:
@@ -129,7 +130,7 @@ public:
     void SetUnderline(bool value);
     bool Underline() const { return underline; }
     void SetForeColor(const QColor& color);
-    QColor ForeColor() const { return foreColor; }
+    QColor ForeColor() const { return QColor::fromRgba(foreColor); }
     // A label is transparent unless given a back colour.
     void SetBackColor(const QColor& color);
     void SetTransparent(bool value);
@@ -162,13 +163,14 @@ private:
     qsizetype AccessKeyIndex() const;
     QFont DrawFont() const;
 
+    // Kept small: a window holds thousands of labels.
     QString caption;
     QString fontName;
+    double pointSize = platform::text::LabelPointSize;
+    QRgb foreColor = qRgb(0, 0, 0);
+    QRgb backColor = qRgb(255, 255, 255);
     bool bold = false;
     bool underline = false;
-    double pointSize = platform::text::LabelPointSize;
-    QColor foreColor = QColor(0, 0, 0);
-    QColor backColor = QColor(255, 255, 255);
     bool transparent = true;
     bool autoSize = false;
     bool useMnemonic = false;
@@ -187,8 +189,8 @@ private:
     mutable std::unique_ptr<PaintCache> paintCache;
 };
 
-enum class ShapeKind { Rectangle, RoundedRectangle, RoundedSquare };
-enum class BorderStyle { None, Solid, Dotted, InsideSolid };
+enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, RoundedSquare };
+enum class BorderStyle : std::uint8_t { None, Solid, Dotted, InsideSolid };
 
 class Shape : public Primitive {
 public:
@@ -198,7 +200,7 @@ public:
     void SetBorderStyle(BorderStyle value);
     BorderStyle GetBorderStyle() const { return border; }
     void SetBorderColor(const QColor& color);
-    QColor BorderColor() const { return borderColor; }
+    QColor BorderColor() const { return QColor::fromRgba(borderColor); }
     // Border width in pixels; a wider border grows inwards from the box's edge.
     void SetBorderWidth(int pixels);
     int BorderWidth() const { return borderWidth; }
@@ -206,19 +208,20 @@ public:
     void SetFillColor(const QColor& color);
     void SetFillTransparent(bool value);
     bool FillTransparent() const { return fillTransparent; }
-    QColor FillColor() const { return fillColor; }
+    QColor FillColor() const { return QColor::fromRgba(fillColor); }
     void SetRasterMode(RasterMode value);
 
     void Paint(QPainter& painter) const override;
 
 private:
+    // Kept small: a window holds thousands of shapes.
     ShapeKind kind = ShapeKind::Rectangle;
     BorderStyle border = BorderStyle::Solid;
-    QColor borderColor = QColor(0, 0, 0);
-    int borderWidth = 1;
-    QColor fillColor = QColor(255, 255, 255);
-    bool fillTransparent = true;
     RasterMode rasterMode = RasterMode::CopyPen;
+    bool fillTransparent = true;
+    int borderWidth = 1;
+    QRgb borderColor = qRgb(0, 0, 0);
+    QRgb fillColor = qRgb(255, 255, 255);
 };
 
 class Image : public Primitive {
