@@ -2,7 +2,9 @@
 // http and https through the inet layer (its proxy and time-out) or from a
 // local file. Nothing in a page runs: no scripts, no plug-ins; pictures come
 // only from local files and only for local pages. Links lead to other http,
-// https or local pages. Tables and lists nested past a small depth are flattened.
+// https or local pages. A local page and what it loads are regular files below
+// the folder of the page first opened, read within the size cap without
+// blocking. Tables and lists nested past a small depth are flattened.
 #pragma once
 
 #include "platform/inet/transfer.h"
@@ -37,10 +39,14 @@ signals:
     void NavigateComplete(const QUrl& address);
 
 private:
+    // Navigate, with links and resources of a local page kept below folder
+    // (empty: the page's own folder).
+    bool Load(const QString& address, const QString& folder);
     void ShowError(const QString& why);
 
     platform::inet::Transfer& transfer;
     QUrl address;
+    QString localFolder; // of the local page first opened; its links and resources stay below it
     bool busy = false;
     bool offline = true;
 };
