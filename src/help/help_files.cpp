@@ -22,4 +22,9 @@ QString PageTooLargeMessage(const QString& path)
         .arg(MaxHelpFileBytes / (1024 * 1024));
 }
 
+QString TableCutNotice()
+{
+    return QStringLiteral("The tables of this page are cut short here: the page holds more table cells than are shown.");
+}
+
 } // namespace help

@@ -24,5 +24,7 @@ HelpFileAccess ReadHelpFile(const QString& helpFolder, const QString& path, QByt
 
 // The message shown for a page that is too large to open.
 QString PageTooLargeMessage(const QString& path);
+// The words shown on a page where its tables are cut short.
+QString TableCutNotice();
 
 } // namespace help

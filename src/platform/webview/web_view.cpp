@@ -71,7 +71,7 @@ bool WebView::Load(const QString& text, const QString& folder)
         if (files::ReadFileBelow(pageFolder, url.toLocalFile(), MaxViewBytes, page) == files::FileAccess::Allowed) {
             address = url;
             localFolder = pageFolder;
-            setHtml(richtext::FlattenDeepNesting(DecodePage(page, QString())));
+            setHtml(richtext::PageForLayout(DecodePage(page, QString()), tableCutNotice));
             shown = true;
         } else {
             ShowError(tr("The page %1 could not be read.").arg(url.toLocalFile()));
@@ -88,9 +88,9 @@ bool WebView::Load(const QString& text, const QString& folder)
             address = url;
             const QString page = DecodePage(result.body, result.contentType);
             if (result.contentType.startsWith(QLatin1String("text/plain"), Qt::CaseInsensitive))
-                setPlainText(page);
+                setPlainText(richtext::PlainTextForLayout(page));
             else
-                setHtml(richtext::FlattenDeepNesting(page));
+                setHtml(richtext::PageForLayout(page, tableCutNotice));
             shown = true;
         } else {
             ShowError(tr("The page %1 could not be loaded: %2.").arg(url.toString(), result.error));

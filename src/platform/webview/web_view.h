@@ -4,7 +4,8 @@
 // only from local files and only for local pages. Links lead to other http,
 // https or local pages. A local page and what it loads are regular files below
 // the folder of the page first opened, read within the size cap without
-// blocking. Tables and lists nested past a small depth are flattened.
+// blocking. Tables and lists nested past a small depth are flattened, long
+// words get break points and tables past a bound are cut (page_content.h).
 #pragma once
 
 #include "platform/inet/transfer.h"
@@ -32,6 +33,8 @@ public:
     const QUrl& Address() const { return address; }
     // The print preview of the page shown.
     void PrintPreview();
+    // The words shown where a page's tables are cut short (from the next page on).
+    void SetTableCutNotice(const QString& text) { tableCutNotice = text; }
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -47,6 +50,7 @@ private:
     platform::inet::Transfer& transfer;
     QUrl address;
     QString localFolder; // of the local page first opened; its links and resources stay below it
+    QString tableCutNotice = tr("The tables of this page are cut short here.");
     bool busy = false;
     bool offline = true;
 };
