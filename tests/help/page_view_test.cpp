@@ -125,6 +125,26 @@ TEST(HelpPageView, APageNestedSixtyThousandDeepOpensWithinBoundedWork)
     EXPECT_TRUE(world.view.toPlainText().contains(QStringLiteral("deepest")));
 }
 
+// A word of a million letters took 94 s to lay out, and a 4 MB table of 8,000
+// rows 24 s and 475 MB; a word in a file named like markdown is read as a page too.
+TEST(HelpPageView, ALongWordAndALargeTableOpenWithinBoundedWork)
+{
+    PageWorld world;
+    const QByteArray word(1024 * 1024, 'w');
+    Write(world.folder + "word.html", "<html><body><p>" + word + "</p></body></html>");
+    Write(world.folder + "word.md", word);
+    Write(world.folder + "table.html",
+        "<html><body><table>" + ("<tr>" + QByteArray("<td>x</td>").repeated(50) + "</tr>").repeated(8000)
+            + "</table><p>after</p></body></html>");
+    for (const char* page : { "word.html", "word.md", "table.html" }) {
+        const double before = testsupport::ProcessorSeconds();
+        world.Show(page);
+        EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0) << page;
+    }
+    EXPECT_TRUE(world.view.toPlainText().contains(help::TableCutNotice()));
+    EXPECT_TRUE(world.view.toPlainText().endsWith(QStringLiteral("after")));
+}
+
 // One 4096 x 4096 picture named 40 times under different queries took 64 MiB
 // for each name; now it is decoded once, and three such pictures on one page
 // stop at the page's budget.

@@ -30,8 +30,9 @@ using platform::webview::WebView;
 // Answers every request on 127.0.0.1 with one HTML page.
 class OnePageServer : public QObject {
 public:
-    explicit OnePageServer(QByteArray page)
+    explicit OnePageServer(QByteArray page, QByteArray type = "text/html; charset=utf-8")
         : page(std::move(page))
+        , type(std::move(type))
     {
         server.listen(QHostAddress::LocalHost);
         connect(&server, &QTcpServer::newConnection, this, [this] {
@@ -42,7 +43,7 @@ public:
                         return;
                     request.clear();
                     socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                        "HTTP/1.1 200 OK\r\nContent-Type: " + this->type + "\r\nContent-Length: "
                         + QByteArray::number(this->page.size()) + "\r\nConnection: close\r\n\r\n"
                         + this->page);
                     socket->disconnectFromHost();
@@ -59,6 +60,7 @@ public:
 private:
     QTcpServer server;
     QByteArray page;
+    QByteArray type;
     QByteArray request;
 };
 
@@ -201,6 +203,29 @@ TEST(WebViewRemotePage, TablesNestedDeepAreShownWithinBoundedWork)
     EXPECT_LT(testsupport::ProcessorSeconds() - before, 20.0);
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("deepest")));
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("after")));
+}
+
+// A word of a million letters kept the program busy for 45 s and more, as a page
+// or as plain text; a 4 MB table of 8,000 rows took 7 s a megabyte.
+TEST(WebViewRemotePage, ALongWordAndALargeTableAreShownWithinBoundedWork)
+{
+    const QByteArray word(1024 * 1024, 'w');
+    const QByteArray table = "<html><body><table>"
+        + ("<tr>" + QByteArray("<td>x</td>").repeated(50) + "</tr>").repeated(8000)
+        + "</table><p>after</p></body></html>";
+    OnePageServer wordPage("<html><body><p>" + word + "</p></body></html>");
+    OnePageServer wordText(word, "text/plain; charset=utf-8");
+    OnePageServer tablePage(table);
+    RemoteView remote;
+    remote.view.SetTableCutNotice(QStringLiteral("Tables cut here."));
+    for (const OnePageServer* server : { &wordPage, &wordText, &tablePage }) {
+        const double before = testsupport::ProcessorSeconds();
+        ASSERT_TRUE(remote.view.Navigate(server->Address()));
+        remote.view.grab();
+        EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0) << server->Address().toStdString();
+    }
+    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Tables cut here.")));
+    EXPECT_TRUE(remote.view.toPlainText().endsWith(QStringLiteral("after")));
 }
 
 // The print preview, from the printing module, shows the page it was asked for.
