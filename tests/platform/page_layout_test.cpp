@@ -126,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Tables,
         TableCase { "ARowWideByItsColspanOverNarrowRows", Table(20, 1, "<tr><td colspan=20000>w</td></tr>"), true },
         TableCase { "AColspanTheReaderDecodes", Table(20, 1, "<tr><td colspan='&#50;0000'>w</td></tr>"), true },
         TableCase { "NarrowRowsUnderAWideOne", Table(MaxPageTableCells / 500, 1, "<tr>" + QStringLiteral("<td>c</td>").repeated(500)), true },
+        // Each row's cell reaching down pushes the cells of the rows below aside: 200 x 200.
+        TableCase { "CellsReachingDownIntoLaterRows",
+            "<table>" + QStringLiteral("<tr><td rowspan=1000>x</td></tr>").repeated(200) + "</table>", true },
         TableCase { "ManySmallTables", Table(1, 1).repeated(MaxPageTableCells + 1), true },
         TableCase { "CellsWithoutTables", QStringLiteral("<td>c</td>").repeated(MaxPageTableCells + 1), true, false },
         TableCase { "NestedTables", "<table><tr><td>" + Table(MaxPageTableCells / 10, 10) + "</td></tr></table>", true }));

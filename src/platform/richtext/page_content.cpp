@@ -15,6 +15,12 @@ namespace platform::richtext {
 
 namespace {
 
+// The columns and rows a table cell takes (colspan, rowspan).
+struct CellSpan {
+    qint64 columns = 1;
+    qint64 rows = 1;
+};
+
 // One mark as the document's markup reader delimits it: a comment or
 // declaration, an opening mark or a closing mark, from its "<" to past its ">".
 struct Mark {
@@ -22,7 +28,7 @@ struct Mark {
     qsizetype end = 0;
     QString name; // lower case; empty when the name is not a plain one
     bool selfClosed = false;
-    qint64 span = 1; // the columns a cell's colspan asks for
+    CellSpan span;
 };
 
 bool Space(QChar c)
@@ -141,10 +147,10 @@ private:
         return word;
     }
 
-    // Reads the attributes; returns the columns a colspan among them asks for.
-    qint64 Attributes()
+    // Reads the attributes; returns the span they ask for, were the mark a cell.
+    CellSpan Attributes()
     {
-        qint64 span = 1;
+        CellSpan span;
         while (pos < len) {
             EatSpace();
             if (At('>') || At('/'))
@@ -157,8 +163,12 @@ private:
                 ++pos;
                 EatSpace();
                 const WordSpan value = Word();
-                if (QStringView(text).mid(key.begin, key.end - key.begin).compare(u"colspan", Qt::CaseInsensitive) == 0)
-                    span = Span(QStringView(text).mid(value.begin, value.end - value.begin));
+                const QStringView name = QStringView(text).mid(key.begin, key.end - key.begin);
+                const QStringView written = QStringView(text).mid(value.begin, value.end - value.begin);
+                if (name.compare(u"colspan", Qt::CaseInsensitive) == 0)
+                    span.columns = Span(written);
+                else if (name.compare(u"rowspan", Qt::CaseInsensitive) == 0)
+                    span.rows = Span(written);
             }
         }
         return span;
@@ -315,12 +325,41 @@ private:
         bool ghost;
     };
 
-    // A table's size as the document lays it out: every row filled out to the widest.
-    struct TableSize {
+    // A table's size as the document lays it out: every row filled out to the
+    // widest, the columns that cells above reach down into (rowspan) counted in each.
+    class TableSize {
+    public:
+        qint64 Cells() const { return std::max<qint64>(rows, 1) * std::max<qint64>(width, 1); }
+        // Its cells once a row starts (newRow) and a cell of that many columns follows.
+        qint64 CellsWith(bool newRow, qint64 columns) const
+        {
+            const qint64 rowsThen = rows + (newRow ? 1 : 0);
+            const qint64 rowThen = (newRow ? reaching - spanEnds.value(rowsThen) : rowWidth) + columns;
+            return std::max<qint64>(rowsThen, 1) * std::max({ width, rowThen, qint64(1) });
+        }
+        void NewRow()
+        {
+            ++rows;
+            reaching -= spanEnds.take(rows);
+            rowWidth = reaching;
+            width = std::max(width, rowWidth);
+        }
+        void AddCell(const CellSpan& span)
+        {
+            rowWidth += span.columns;
+            width = std::max(width, rowWidth);
+            if (span.rows > 1) {
+                reaching += span.columns;
+                spanEnds[rows + span.rows] += span.columns;
+            }
+        }
+
+    private:
         qint64 rows = 0;
         qint64 width = 0;
         qint64 rowWidth = 0;
-        qint64 Cells() const { return std::max<qint64>(rows, 1) * std::max<qint64>(width, 1); }
+        qint64 reaching = 0; // columns of the row now taken by cells of rows above
+        QHash<qint64, qint64> spanEnds; // by row: the columns whose cells above end before it
     };
 
     void Text(QStringView text)
@@ -343,8 +382,8 @@ private:
     }
 
     // Whether the page's tables stay within the bound when the innermost one (or a
-    // new one) gets rows more rows and its last row span more columns.
-    bool TablesFit(bool newTable, qint64 rows, qint64 span) const
+    // new one) gets a new row (newRow) and a cell of that many columns.
+    bool TablesFit(bool newTable, bool newRow, qint64 columns) const
     {
         if (bounds.maxTableCells <= 0)
             return true;
@@ -352,14 +391,8 @@ private:
         const size_t kept = newTable ? tables.size() : tables.size() - 1;
         for (size_t i = 0; i < kept; ++i)
             cells += tables[i].Cells();
-        TableSize grown = newTable ? TableSize {} : tables.back();
-        if (rows > 0) {
-            grown.rows += rows;
-            grown.rowWidth = 0;
-        }
-        grown.rowWidth += span;
-        grown.width = std::max(grown.width, grown.rowWidth);
-        return cells + grown.Cells() <= bounds.maxTableCells;
+        cells += (newTable ? TableSize {} : tables.back()).CellsWith(newRow, columns);
+        return cells <= bounds.maxTableCells;
     }
 
     // The page's tables are full: every open table ends here with the notice after
@@ -424,7 +457,7 @@ private:
             if ((role == Role::Table ? realTables >= maxTables : realLists >= maxLists) || InCaption()
                 || LooseInTable() || realElements >= MaxPageElementDepth)
                 Push(mark.name, role, true);
-            else if (role == Role::Table && !TablesFit(true, 0, 0))
+            else if (role == Role::Table && !TablesFit(true, false, 0))
                 Cut(mark, role);
             else
                 Write(raw, mark.name, role);
@@ -437,7 +470,7 @@ private:
             }
             return;
         case Role::Row:
-            if ((inTable || CanStartTable(1)) && !TablesFit(!inTable, 1, 0)) {
+            if ((inTable || CanStartTable(1)) && !TablesFit(!inTable, true, 0)) {
                 Cut(mark, role);
             } else if (inTable) {
                 PopTo(RowPlace(nest) + 1);
@@ -451,7 +484,7 @@ private:
         case Role::Cell:
             if (inTable) {
                 const qsizetype row = NearestAbove(QStringLiteral("tr"), nest);
-                if (!TablesFit(false, row >= 0 ? 0 : 1, mark.span)) {
+                if (!TablesFit(false, row < 0, mark.span.columns)) {
                     Cut(mark, role);
                     return;
                 }
@@ -462,7 +495,7 @@ private:
                     WriteOwn(QStringLiteral("tr"), Role::Row);
                 }
                 Write(raw, mark.name, role, mark.span);
-            } else if (CanStartTable(2) && !TablesFit(true, 1, mark.span)) {
+            } else if (CanStartTable(2) && !TablesFit(true, true, mark.span.columns)) {
                 Cut(mark, role);
             } else if (!inGhost && StartTable(2)) {
                 WriteOwn(QStringLiteral("tr"), Role::Row);
@@ -528,7 +561,7 @@ private:
         return place;
     }
 
-    void Write(QStringView raw, const QString& name, Role role, qint64 span = 1)
+    void Write(QStringView raw, const QString& name, Role role, const CellSpan& span = {})
     {
         out += raw;
         Push(name, role, false, span);
@@ -540,21 +573,16 @@ private:
         Push(name, role, false);
     }
 
-    void Push(const QString& name, Role role, bool ghost, qint64 span = 1)
+    void Push(const QString& name, Role role, bool ghost, const CellSpan& span = {})
     {
         const qsizetype index = qsizetype(stack.size());
         stack.push_back({ name, role, ghost });
         if (!ghost && role == Role::Table)
             tables.emplace_back();
-        if (!ghost && role == Role::Row && !tables.empty()) {
-            ++tables.back().rows;
-            tables.back().rowWidth = 0;
-        }
-        if (!ghost && role == Role::Cell && !tables.empty()) {
-            TableSize& table = tables.back();
-            table.rowWidth += span;
-            table.width = std::max(table.width, table.rowWidth);
-        }
+        if (!ghost && role == Role::Row && !tables.empty())
+            tables.back().NewRow();
+        if (!ghost && role == Role::Cell && !tables.empty())
+            tables.back().AddCell(span);
         byName[name].push_back(index);
         if (role == Role::Table || role == Role::List) {
             nests.push_back(index);
