@@ -11,14 +11,18 @@
 
 #include <QTextBrowser>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
 enum class Kind { Page, PlainText };
 
-// Processor seconds to show the page; memory, when asked, in MiB held once shown.
+// Processor seconds to show the page; memory, when asked, the most in MiB it took.
 double Show(const QString& text, Kind kind, double* memoryMiB = nullptr)
 {
+    // What earlier pages freed goes back first, so that it is not counted as taken again.
+    malloc_trim(0);
+    testsupport::ResetPeakMemory();
     const qint64 before = testsupport::CurrentMemoryKiB();
     const double start = testsupport::ProcessorSeconds();
     QTextBrowser view;
@@ -30,7 +34,7 @@ double Show(const QString& text, Kind kind, double* memoryMiB = nullptr)
     view.grab();
     const double seconds = testsupport::ProcessorSeconds() - start;
     if (memoryMiB)
-        *memoryMiB = std::max(*memoryMiB, double(testsupport::CurrentMemoryKiB() - before) / 1024);
+        *memoryMiB = std::max(*memoryMiB, double(testsupport::PeakMemoryKiB() - before) / 1024);
     return seconds;
 }
 
