@@ -5,7 +5,6 @@
 #include "core/text_helpers.h"
 #include "platform/files/local_files.h"
 
-
 namespace bench {
 
 namespace {

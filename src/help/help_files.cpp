@@ -24,7 +24,8 @@ QString PageTooLargeMessage(const QString& path)
 
 QString TableCutNotice()
 {
-    return QStringLiteral("The tables of this page are cut short here: the page holds more table cells than are shown.");
+    return QStringLiteral(
+        "The tables of this page are cut short here: the page holds more table cells than are shown.");
 }
 
 } // namespace help

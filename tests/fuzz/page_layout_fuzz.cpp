@@ -4,28 +4,15 @@
 // libFuzzer's time-out catches a page whose layout grows faster than its length.
 #include "platform/richtext/page_content.h"
 
+#include "support/table_cells.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-qint64 CellsLaidOut(QTextDocument& document)
-{
-    qint64 cells = 0;
-    QList<QTextFrame*> frames { document.rootFrame() };
-    while (!frames.isEmpty()) {
-        QTextFrame* frame = frames.takeLast();
-        if (auto* table = qobject_cast<QTextTable*>(frame))
-            cells += qint64(table->rows()) * table->columns();
-        frames += frame->childFrames();
-    }
-    return cells;
-}
 
 void LayOut(QTextDocument& document)
 {
@@ -52,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTextDocument page;
     page.setHtml(PageForLayout(text, QStringLiteral("Cut here.")));
     LayOut(page);
-    if (CellsLaidOut(page) > MaxPageTableCells)
+    if (testsupport::TableCellsLaidOut(page) > MaxPageTableCells)
         std::abort();
     QTextDocument plainText;
     plainText.setPlainText(plain);

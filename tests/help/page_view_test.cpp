@@ -5,9 +5,12 @@
 // work; and pictures share one budget per page, each file decoded once.
 #include "help/page_view.h"
 
+#include "platform/richtext/page_content.h"
+
 #include "support/open_watch.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
+#include "support/table_cells.h"
 #include "support/working_folder.h"
 
 #include <QDir>
@@ -141,6 +144,7 @@ TEST(HelpPageView, ALongWordAndALargeTableOpenWithinBoundedWork)
         world.Show(page);
         EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0) << page;
     }
+    EXPECT_LE(testsupport::TableCellsLaidOut(*world.view.document()), platform::richtext::MaxPageTableCells);
     EXPECT_TRUE(world.view.toPlainText().contains(help::TableCutNotice()));
     EXPECT_TRUE(world.view.toPlainText().endsWith(QStringLiteral("after")));
 }

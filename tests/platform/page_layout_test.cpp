@@ -4,9 +4,9 @@
 // bound, with the notice said once where they are cut and the rest of the page kept.
 #include "platform/richtext/page_content.h"
 
+#include "support/table_cells.h"
+
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,17 +51,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, Layout,
             "<p>" + Letters(N) + Break + Letters(N) + Break + Letters(5) + "</p>" },
         LayoutCase { "AWordAcrossMarksIsOneRun", "<b>" + Letters(N - 6) + "</b>" + Letters(10) + " x",
             "<b>" + Letters(N - 6) + "</b>" + Letters(6) + Break + Letters(4) + " x" },
-        LayoutCase { "SpacesAndLineEndsEndARun", Letters(N - 1) + "\n" + Letters(N - 1) + "\t" + Letters(N - 1),
+        LayoutCase { "SpacesAndLineEndsEndARun",
+            Letters(N - 1) + "\n" + Letters(N - 1) + "\t" + Letters(N - 1),
             Letters(N - 1) + "\n" + Letters(N - 1) + "\t" + Letters(N - 1) },
         LayoutCase { "AnEntityIsNeverSplit", Letters(N - 2) + "&amp;" + Letters(3),
             Letters(N - 2) + "&amp;" + Break + Letters(3) },
-        LayoutCase { "AnEndlessEntityIsNoEntity", "&" + Letters(2 * N), "&" + Letters(N - 1) + Break + Letters(N) + Break + Letters(1) },
+        LayoutCase { "AnEndlessEntityIsNoEntity", "&" + Letters(2 * N),
+            "&" + Letters(N - 1) + Break + Letters(N) + Break + Letters(1) },
         LayoutCase { "StyleSheetsAndScriptsKeepTheirText",
             "<style>" + Letters(2 * N, 'p') + "</style><script>" + Letters(2 * N, 's') + "</script>",
             "<style>" + Letters(2 * N, 'p') + "</style><script>" + Letters(2 * N, 's') + "</script>" },
         LayoutCase { "MarksAndAttributesAreNotBroken", "<a href=\"" + Letters(2 * N) + "\">x</a>",
             "<a href=\"" + Letters(2 * N) + "\">x</a>" },
-        LayoutCase { "ATableWithinTheBoundStays", "<table><tr><td>a</td><td colspan=\"2\">b</td></tr></table>",
+        LayoutCase { "ATableWithinTheBoundStays",
+            "<table><tr><td>a</td><td colspan=\"2\">b</td></tr></table>",
             "<table><tr><td>a</td><td colspan=\"2\">b</td></tr></table>" }));
 
 TEST(PlainTextForLayout, GetsTheSameBreakPoints)
@@ -76,20 +79,6 @@ QString Table(int rows, int cells, const QString& first = QString())
     for (int i = 0; i < cells; ++i)
         row += QStringLiteral("<td>c</td>");
     return "<table>" + first + row.repeated(rows) + "</table>";
-}
-
-// The cells the document holds in all its tables.
-qint64 CellsLaidOut(QTextDocument& document)
-{
-    qint64 cells = 0;
-    QList<QTextFrame*> frames { document.rootFrame() };
-    while (!frames.isEmpty()) {
-        QTextFrame* frame = frames.takeLast();
-        if (auto* table = qobject_cast<QTextTable*>(frame))
-            cells += qint64(table->rows()) * table->columns();
-        frames += frame->childFrames();
-    }
-    return cells;
 }
 
 struct TableCase {
@@ -110,7 +99,7 @@ TEST_P(Tables, StayWithinTheBoundAndSayWhereTheyAreCut)
 {
     QTextDocument document;
     document.setHtml(PageForLayout("<p>before</p>" + GetParam().tables + "<p>after</p>", Notice));
-    EXPECT_LE(CellsLaidOut(document), MaxPageTableCells);
+    EXPECT_LE(testsupport::TableCellsLaidOut(document), MaxPageTableCells);
     const QString text = document.toPlainText();
     EXPECT_EQ(text.count(Notice), GetParam().cut ? 1 : 0);
     EXPECT_TRUE(text.startsWith(QStringLiteral("before")));
@@ -123,14 +112,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, Tables,
         TableCase { "AWideRow", Table(1, MaxPageTableCells + 1), true },
         // The document fills every row out to the widest: 20 rows of one cell under
         // a row 20,000 columns wide are 420,000 cells.
-        TableCase { "ARowWideByItsColspanOverNarrowRows", Table(20, 1, "<tr><td colspan=20000>w</td></tr>"), true },
-        TableCase { "AColspanTheReaderDecodes", Table(20, 1, "<tr><td colspan='&#50;0000'>w</td></tr>"), true },
-        TableCase { "NarrowRowsUnderAWideOne", Table(MaxPageTableCells / 500, 1, "<tr>" + QStringLiteral("<td>c</td>").repeated(500)), true },
+        TableCase {
+            "ARowWideByItsColspanOverNarrowRows", Table(20, 1, "<tr><td colspan=20000>w</td></tr>"), true },
+        TableCase {
+            "AColspanTheReaderDecodes", Table(20, 1, "<tr><td colspan='&#50;0000'>w</td></tr>"), true },
+        TableCase { "NarrowRowsUnderAWideOne",
+            Table(MaxPageTableCells / 500, 1, "<tr>" + QStringLiteral("<td>c</td>").repeated(500)), true },
         // Each row's cell reaching down pushes the cells of the rows below aside: 200 x 200.
         TableCase { "CellsReachingDownIntoLaterRows",
             "<table>" + QStringLiteral("<tr><td rowspan=1000>x</td></tr>").repeated(200) + "</table>", true },
         TableCase { "ManySmallTables", Table(1, 1).repeated(MaxPageTableCells + 1), true },
-        TableCase { "CellsWithoutTables", QStringLiteral("<td>c</td>").repeated(MaxPageTableCells + 1), true, false },
-        TableCase { "NestedTables", "<table><tr><td>" + Table(MaxPageTableCells / 10, 10) + "</td></tr></table>", true }));
+        TableCase {
+            "CellsWithoutTables", QStringLiteral("<td>c</td>").repeated(MaxPageTableCells + 1), true, false },
+        TableCase { "NestedTables",
+            "<table><tr><td>" + Table(MaxPageTableCells / 10, 10) + "</td></tr></table>", true }));
 
 } // namespace

@@ -6,10 +6,13 @@
 // elsewhere, whether as a picture, a style sheet, a link or the page itself.
 #include "platform/webview/web_view.h"
 
+#include "platform/richtext/page_content.h"
+
 #include "support/open_watch.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
 #include "support/staged_modules.h"
+#include "support/table_cells.h"
 #include "support/working_folder.h"
 
 #include <QApplication>
@@ -42,10 +45,9 @@ public:
                     if (!request.contains("\r\n\r\n"))
                         return;
                     request.clear();
-                    socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: " + this->type + "\r\nContent-Length: "
-                        + QByteArray::number(this->page.size()) + "\r\nConnection: close\r\n\r\n"
-                        + this->page);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + this->type
+                        + "\r\nContent-Length: " + QByteArray::number(this->page.size())
+                        + "\r\nConnection: close\r\n\r\n" + this->page);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -154,7 +156,9 @@ TEST(WebViewLocalPage, OpensOnlyRegularFilesBelowItsFolder)
         "<p style=\"font-size:40px\">Local words</p><img src=\"inside.png\" width=\"40\" height=\"40\">"
         "<img src=\"pipe.png\"><img src=\"/dev/zero\"><img src=\"../outside.png\"><img src=\"link.png\">"
         "<img src=\""
-            + at + "/outside.png\"><table background=\"/etc/shadow\"><tr><td>cell</td></tr></table></body></html>");
+            + at
+            + "/outside.png\"><table "
+              "background=\"/etc/shadow\"><tr><td>cell</td></tr></table></body></html>");
 
     RemoteView local;
     WorkingFolder work(root + "/work");
@@ -162,7 +166,8 @@ TEST(WebViewLocalPage, OpensOnlyRegularFilesBelowItsFolder)
     ASSERT_TRUE(local.view.Navigate(QUrl::fromLocalFile(folder + "index.html").toString()));
     const QImage shown = local.view.grab().toImage();
     EXPECT_TRUE(local.view.toPlainText().contains(QStringLiteral("Local words")));
-    EXPECT_EQ(CountPixels(shown, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
+    EXPECT_EQ(
+        CountPixels(shown, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
     EXPECT_GT(CountPixels(shown, [](QColor c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; }),
         40 * 40 / 2);
 
@@ -224,6 +229,7 @@ TEST(WebViewRemotePage, ALongWordAndALargeTableAreShownWithinBoundedWork)
         remote.view.grab();
         EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0) << server->Address().toStdString();
     }
+    EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Tables cut here.")));
     EXPECT_TRUE(remote.view.toPlainText().endsWith(QStringLiteral("after")));
 }

@@ -79,7 +79,8 @@ void LargeTable(benchmark::State& state)
     const QString cells = QStringLiteral("<td>cell</td>").repeated(50);
     const QString words = QStringLiteral("cell ").repeated(50);
     const int rows = int(state.range(0) / (cells.size() + 9));
-    const QString table = "<html><body><table>" + ("<tr>" + cells + "</tr>").repeated(rows) + "</table></body></html>";
+    const QString table
+        = "<html><body><table>" + ("<tr>" + cells + "</tr>").repeated(rows) + "</table></body></html>";
     // The same size: paragraphs padded to the row's length.
     QString paragraph = "<p>" + words;
     paragraph += QString(cells.size() + 9 - paragraph.size() - 4, QLatin1Char(' ')) + "</p>";
@@ -87,7 +88,8 @@ void LargeTable(benchmark::State& state)
     double tableMiB = 0, pageMiB = 0;
     for (auto _ : state) {
         const PairedRatio pairs = TakePairs(
-            3, [&] { return Show(table, Kind::Page, &tableMiB); }, [&] { return Show(page, Kind::Page, &pageMiB); });
+            3, [&] { return Show(table, Kind::Page, &tableMiB); },
+            [&] { return Show(page, Kind::Page, &pageMiB); });
         ReportPairs(state, pairs, "table_s", "page_s");
     }
     state.counters["table_MiB"] = tableMiB;
@@ -97,6 +99,14 @@ void LargeTable(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(LongWordInAPage)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(LongWordAsPlainText)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(LongWordInAPage)
+    ->RangeMultiplier(4)
+    ->Range(64 << 10, 4 << 20)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(LongWordAsPlainText)
+    ->RangeMultiplier(4)
+    ->Range(64 << 10, 4 << 20)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(LargeTable)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Iterations(1)->Unit(benchmark::kSecond);

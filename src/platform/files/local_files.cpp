@@ -43,7 +43,7 @@ BoundedReadStatus LoadBytesWithin(const QString& path, qint64 limit, QByteArray&
     if (path.isEmpty() || limit < 0)
         return BoundedReadStatus::MissingOrEmpty;
     const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
+    struct stat status { };
     // Opening a pipe would wait for a writer, and a device may never end: only regular files are opened.
     if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return BoundedReadStatus::MissingOrEmpty;
@@ -86,7 +86,8 @@ FileAccess CheckFileBelow(const QString& folder, const QString& path, qint64 lim
     const QString root = QFileInfo(folder).canonicalFilePath();
     const QFileInfo info(path);
     if (!info.exists())
-        return Below(QDir::cleanPath(folder), QDir::cleanPath(path)) ? FileAccess::Missing : FileAccess::Refused;
+        return Below(QDir::cleanPath(folder), QDir::cleanPath(path)) ? FileAccess::Missing
+                                                                     : FileAccess::Refused;
     // A link is judged by where it leads, not by where it lies.
     if (!Below(root, info.canonicalFilePath()) || !info.isFile())
         return FileAccess::Refused;

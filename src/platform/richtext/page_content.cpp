@@ -269,7 +269,8 @@ public:
             if (entities) {
                 if (c == u'&')
                     entity = 1;
-                else if (entity > 0 && (c == u';' || !(QChar::isLetterOrNumber(c) || c == u'#') || ++entity > 32))
+                else if (entity > 0
+                    && (c == u';' || !(QChar::isLetterOrNumber(c) || c == u'#') || ++entity > 32))
                     entity = 0;
             }
             if (run >= MaxUnbrokenRun && entity == 0) {
@@ -367,7 +368,8 @@ private:
         if (Dropping())
             return;
         // Style sheets and scripts keep their text as written.
-        if (!bounds.breakRuns || Nearest(QStringLiteral("style")) >= 0 || Nearest(QStringLiteral("script")) >= 0)
+        if (!bounds.breakRuns || Nearest(QStringLiteral("style")) >= 0
+            || Nearest(QStringLiteral("script")) >= 0)
             out += text;
         else
             breaker.Append(out, text);
@@ -739,7 +741,9 @@ QString Flatten(const QString& html, int maxTables, int maxLists, const LayoutBo
         if (header)
             page.prepend(oldHeader);
     }
-    return Flattener(page, maxTables, maxLists, bounds).Run().replace(start, QLatin1String("<!--StartFragment -->"));
+    return Flattener(page, maxTables, maxLists, bounds)
+        .Run()
+        .replace(start, QLatin1String("<!--StartFragment -->"));
 }
 
 } // namespace
@@ -757,7 +761,8 @@ QString FlattenDeepNesting(const QString& html, int maxTables, int maxLists)
 
 QString PageForLayout(const QString& html, const QString& cutNotice)
 {
-    return Flatten(html, MaxPageTableNesting, MaxPageListNesting, LayoutBounds { true, MaxPageTableCells, cutNotice });
+    return Flatten(
+        html, MaxPageTableNesting, MaxPageListNesting, LayoutBounds { true, MaxPageTableCells, cutNotice });
 }
 
 QString PlainTextForLayout(const QString& text)

@@ -68,7 +68,8 @@ bool WebView::Load(const QString& text, const QString& folder)
         // A page named by the caller sets the folder its pictures and links stay in; a link keeps it.
         const QString pageFolder = folder.isEmpty() ? QFileInfo(url.toLocalFile()).absolutePath() : folder;
         QByteArray page;
-        if (files::ReadFileBelow(pageFolder, url.toLocalFile(), MaxViewBytes, page) == files::FileAccess::Allowed) {
+        if (files::ReadFileBelow(pageFolder, url.toLocalFile(), MaxViewBytes, page)
+            == files::FileAccess::Allowed) {
             address = url;
             localFolder = pageFolder;
             setHtml(richtext::PageForLayout(DecodePage(page, QString()), tableCutNotice));
