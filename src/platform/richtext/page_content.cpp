@@ -231,12 +231,6 @@ bool Empty(const QString& name)
     return name == u"br" || name == u"img" || name == u"hr" || name == u"meta";
 }
 
-// Writes the page again while keeping the open elements the way they will be
-// read. Only marks it writes itself reach the document: a table row, cell or
-// list item is written only inside its own table or list (the reader would
-// otherwise make a table of its own, or keep an older one open), every element
-// is closed by a mark of its own, and elements past the limits become ghosts:
-// kept here so that their closing marks find them, never written.
 // What a page view asks of the flattening beyond the nesting limits: break
 // points in long runs of text, and a bound on the cells of the page's tables.
 struct LayoutBounds {
@@ -290,6 +284,12 @@ private:
     int entity = 0;
 };
 
+// Writes the page again while keeping the open elements the way they will be
+// read. Only marks it writes itself reach the document: a table row, cell or
+// list item is written only inside its own table or list (the reader would
+// otherwise make a table of its own, or keep an older one open), every element
+// is closed by a mark of its own, and elements past the limits become ghosts:
+// kept here so that their closing marks find them, never written.
 class Flattener {
 public:
     Flattener(const QString& html, int maxTables, int maxLists, const LayoutBounds& bounds = {})
@@ -398,7 +398,7 @@ private:
     }
 
     // The page's tables are full: every open table ends here with the notice after
-    // it, and the rest of their rows and cells is left out; later table parts too.
+    // it (said once a page), and the rest of their rows and cells is left out.
     void Cut(const Mark& mark, Role role)
     {
         qsizetype base = qsizetype(stack.size());

@@ -3,7 +3,9 @@
 // refuses. The document's table layout takes about twice as long per level of
 // nesting, and its markup reader walks every open element for each new one, so a
 // page nested deeply enough never finishes; and a resource answered with no value
-// at all is opened by the document itself, from the address the page wrote.
+// at all is opened by the document itself, from the address the page wrote. Pages
+// ready for layout also bound what the document's layout does with long words
+// and large tables.
 #pragma once
 
 #include <QString>
@@ -41,8 +43,9 @@ inline constexpr qint64 MaxPageTableCells = 10000;
 // The page as the views hand it to their documents: flattened as FlattenDeepNesting
 // does, with break points in long runs of text (not in style sheets or scripts),
 // and its tables cut where they would pass MaxPageTableCells: the notice (plain
-// text) stands after the tables open there, and the rest of their cells, and every
-// table part after, is left out. One pass; the work grows with the page's length.
+// text) stands after the tables open there, the rest of their cells is left out,
+// and later tables are kept only while they fit. One pass; the work grows with
+// the page's length.
 QString PageForLayout(const QString& html, const QString& cutNotice);
 
 // Plain text with break points in long runs, as PageForLayout gives them.
