@@ -1,8 +1,9 @@
 // Quorva's page view on its own: a hostile help page whose pictures, backgrounds
 // and style sheet point at a FIFO, a device, files outside the help folder (by
 // absolute and relative paths and through a link) opens none of them and is
-// painted with its own pictures; a page nested 60,000 deep opens within bounded
-// work; and pictures share one budget per page, each file decoded once.
+// painted with its own pictures; a page nested 60,000 deep, a word of a million
+// letters and a 4 MB table open within bounded work; and pictures share one
+// budget per page, each file decoded once.
 #include "help/page_view.h"
 
 #include "platform/richtext/page_content.h"

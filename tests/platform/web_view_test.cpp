@@ -1,7 +1,8 @@
 // The page view of the main window with remote pages from a loopback server: a
 // page's pictures, backgrounds and style sheets never make it open a file of this
 // machine (absolute and relative paths, a FIFO, a device), the page is painted all
-// the same, and a page of tables nested 26 deep is shown within bounded work. A
+// the same, and a page of tables nested 26 deep, a word of a million letters (as
+// a page and as plain text) and a 4 MB table are shown within bounded work. A
 // local page opens only regular files below its folder: no device, pipe or file
 // elsewhere, whether as a picture, a style sheet, a link or the page itself.
 #include "platform/webview/web_view.h"
