@@ -3,7 +3,7 @@
 
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
-
+#include "platform/files/local_files.h"
 
 namespace bench {
 
@@ -56,7 +56,8 @@ bool LoadTestSelection(const QString& path, TestSelection& selection, bool conne
     const qsizetype length = qsizetype(selection.size());
     QByteArray bytes;
     QString text;
-    if (core::LoadBytesWithin(path, SelectionFileByteLimit, bytes) == core::BoundedReadStatus::Read) {
+    if (platform::files::LoadBytesWithin(path, SelectionFileByteLimit, bytes)
+        == platform::files::BoundedReadStatus::Read) {
         core::BytesToText(bytes, text);
         text = WithoutLineEnd(text, length);
     }

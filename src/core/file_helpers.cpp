@@ -45,24 +45,6 @@ bool LoadBytes(const QString& path, QByteArray& bytes)
     return true;
 }
 
-BoundedReadStatus LoadBytesWithin(const QString& path, qint64 limit, QByteArray& bytes)
-{
-    // Opening a pipe would wait for a writer, and a device may never end: only regular files are read.
-    QFile file(path);
-    // Unbuffered: a buffer would read ahead of the limit.
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return BoundedReadStatus::MissingOrEmpty;
-    if (file.size() > limit)
-        return BoundedReadStatus::TooLarge;
-    QByteArray data = file.read(limit + 1);
-    if (data.size() > limit)
-        return BoundedReadStatus::TooLarge;
-    if (data.isEmpty() || file.error() != QFileDevice::NoError)
-        return BoundedReadStatus::MissingOrEmpty;
-    bytes = std::move(data);
-    return BoundedReadStatus::Read;
-}
-
 QString ReadAllText(const QString& path)
 {
     QByteArray bytes;

@@ -16,15 +16,6 @@ namespace core {
 bool FileHasData(const QString& path);
 bool LoadBytes(const QString& path, QByteArray& bytes);
 
-enum class BoundedReadStatus {
-    Read,
-    MissingOrEmpty, // also a folder, device, pipe or socket: nothing was opened
-    TooLarge, // more than the limit; bytes are left untouched
-};
-// The whole of a regular file (symbolic links followed) of at most limit bytes.
-// At most limit + 1 bytes are read, whatever size the file reports (files under
-// /proc report 0), so a file that lies about its size or grows costs no more.
-BoundedReadStatus LoadBytesWithin(const QString& path, qint64 limit, QByteArray& bytes);
 // The whole file as text; a missing or empty file reads as the empty text.
 QString ReadAllText(const QString& path);
 // The system calls a save makes on its new file before it takes the old one's

@@ -3,6 +3,8 @@
 // within a size cap. Devices, pipes, sockets and anything outside are refused.
 #pragma once
 
+#include "platform/files/local_files.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,12 +13,7 @@ namespace help {
 // A help page or picture larger than this is neither shown nor indexed nor searched.
 inline constexpr qint64 MaxHelpFileBytes = 4 * 1024 * 1024;
 
-enum class HelpFileAccess {
-    Allowed,
-    Missing, // no such file, though its place lies below the help folder
-    Refused, // outside the help folder once resolved, or not a regular file
-    TooLarge, // above MaxHelpFileBytes
-};
+using HelpFileAccess = platform::files::FileAccess;
 
 // What reading path (absolute) would meet; helpFolder ends in "/".
 HelpFileAccess CheckHelpFile(const QString& helpFolder, const QString& path);
@@ -27,5 +24,7 @@ HelpFileAccess ReadHelpFile(const QString& helpFolder, const QString& path, QByt
 
 // The message shown for a page that is too large to open.
 QString PageTooLargeMessage(const QString& path);
+// The words shown on a page where its tables are cut short.
+QString TableCutNotice();
 
 } // namespace help

@@ -55,7 +55,13 @@ QVariant HelpPageView::loadResource(int type, const QUrl& name)
     // A new page: its pictures start afresh.
     pictures.clear();
     pictureBudget = appearance::PictureBudget { MaxPagePicturePixels };
-    return platform::richtext::FlattenDeepNesting(DecodePage(bytes));
+    return platform::richtext::PageForLayout(DecodePage(bytes), TableCutNotice());
+}
+
+void HelpPageView::doSetSource(const QUrl& name, QTextDocument::ResourceType)
+{
+    // Every help page is read as a page, a file named like markdown too, so each meets the same bounds.
+    QTextBrowser::doSetSource(name, QTextDocument::HtmlResource);
 }
 
 QPixmap HelpPageView::Picture(const QString& path)

@@ -3,6 +3,7 @@
 // device, a pipe or a file elsewhere on the disk is never opened: a refused
 // resource ends its load with an empty answer of its kind. Pictures of one page
 // share one memory budget, and a file is decoded once however often a page names it.
+// Long words get break points and tables past a bound are cut (page_content.h).
 #pragma once
 
 #include "appearance/picture_loader.h"
@@ -29,13 +30,16 @@ public:
     // any address that is not a local file is refused.
     HelpFileAccess Access(const QUrl& address) const;
 
-    // A page as text with deep tables and lists flattened, a picture as a pixmap
+    // A page as text laid out within bounds (PageForLayout), a picture as a pixmap
     // (empty when refused, unreadable or past the page's budget), other files as
     // bytes; empty text for anything refused.
     QVariant loadResource(int type, const QUrl& name) override;
 
     // The pixels decoded for the pictures of the page shown.
     qint64 PicturePixelsDecoded() const { return MaxPagePicturePixels - pictureBudget.pixelsLeft; }
+
+protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 
 private:
     QUrl Resolved(const QUrl& address) const;

@@ -214,6 +214,8 @@ constexpr std::array<int, counts::Tests> TestGroups { 0, 0, 1, 1, 2, 2, 2, 3, 3,
     7, 8, 8, 8, 8 };
 constexpr int FirstTestPicture = 18;
 constexpr int TestPictureSlot = 96;
+// Said on the web page where its tables are cut short.
+constexpr int WebTableCutText = 440;
 
 template <typename T> void SetCaptionOf(const std::vector<T*>& array, int index, const QString& caption)
 {
@@ -455,6 +457,8 @@ void ApplyLanguageToWindow(Manager& window, const LanguageApplyHooks& hooks)
     }
 
     SetResultSectionTexts(window);
+    if (window.WeBrowser)
+        window.WeBrowser->SetTableCutNotice(texts.LanguageText(WebTableCutText));
 
     for (auto* list : window.PlatInfoCplxList) {
         if (list)

@@ -2,7 +2,6 @@
 #include "core/file_helpers.h"
 
 #include "platform/drives/drives.h"
-#include "support/process_usage.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,37 +56,6 @@ TEST_F(FileHelpers, FileHasDataAndLoadBytes)
     EXPECT_EQ(bytes, "x");
 
     EXPECT_EQ(ReadAllText(Path("missing")), "");
-}
-
-TEST_F(FileHelpers, LoadBytesWithinKeepsToItsLimit)
-{
-    Write(Path("ten"), "0123456789");
-    Write(Path("empty"), "");
-    QByteArray bytes("keep");
-    EXPECT_EQ(LoadBytesWithin(Path("ten"), 9, bytes), BoundedReadStatus::TooLarge);
-    EXPECT_EQ(bytes, "keep");
-    EXPECT_EQ(LoadBytesWithin(Path("empty"), 9, bytes), BoundedReadStatus::MissingOrEmpty);
-    EXPECT_EQ(LoadBytesWithin(dir.path(), 9, bytes), BoundedReadStatus::MissingOrEmpty);
-    EXPECT_EQ(LoadBytesWithin(Path("ten"), 10, bytes), BoundedReadStatus::Read);
-    EXPECT_EQ(bytes, "0123456789");
-}
-
-// A file under /proc reports no size but holds far more than the limit; a device
-// never ends. Neither costs more than the limit and a byte.
-TEST_F(FileHelpers, LoadBytesWithinReadsNoMoreThanTheLimitWhateverTheFileReports)
-{
-    const QString maps = QStringLiteral("/proc/self/maps");
-    ASSERT_EQ(QFileInfo(maps).size(), 0);
-    QByteArray bytes;
-    const qint64 before = testsupport::BytesReadSoFar();
-    EXPECT_EQ(LoadBytesWithin(maps, 100, bytes), BoundedReadStatus::TooLarge);
-    EXPECT_EQ(LoadBytesWithin(QStringLiteral("/dev/zero"), 100, bytes), BoundedReadStatus::MissingOrEmpty);
-    const qint64 read = testsupport::BytesReadSoFar() - before;
-    // The second look at /proc/self/io is counted too: a few hundred bytes.
-    EXPECT_LT(read, 101 + 4096);
-    QFile whole(maps);
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    EXPECT_GT(whole.readAll().size(), 101 + 4096);
 }
 
 TEST_F(FileHelpers, SaveBytesLeavesExactlyTheBytesWritten)

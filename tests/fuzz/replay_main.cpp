@@ -1,7 +1,11 @@
 // Replays fuzz corpora without libFuzzer: feeds every file found under the
 // given paths to LLVMFuzzerTestOneInput once. A crash or sanitizer report fails
 // the test; an empty corpus is an error so a lost folder does not pass silently.
+// Targets that lay text out replay under a QGuiApplication (offscreen).
 #include <QCoreApplication>
+#ifdef BRONTAL_FUZZ_REPLAY_GUI
+#include <QGuiApplication>
+#endif
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv)
 {
+#ifdef BRONTAL_FUZZ_REPLAY_GUI
+    QGuiApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     int files = 0;
     for (int i = 1; i < argc; ++i) {
         const QString root = QString::fromLocal8Bit(argv[i]);

@@ -1,13 +1,17 @@
 // Quorva's page view on its own: a hostile help page whose pictures, backgrounds
 // and style sheet point at a FIFO, a device, files outside the help folder (by
 // absolute and relative paths and through a link) opens none of them and is
-// painted with its own pictures; a page nested 60,000 deep opens within bounded
-// work; and pictures share one budget per page, each file decoded once.
+// painted with its own pictures; a page nested 60,000 deep, a word of a million
+// letters and a 4 MB table open within bounded work; and pictures share one
+// budget per page, each file decoded once.
 #include "help/page_view.h"
+
+#include "platform/richtext/page_content.h"
 
 #include "support/open_watch.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
+#include "support/table_cells.h"
 #include "support/working_folder.h"
 
 #include <QDir>
@@ -123,6 +127,27 @@ TEST(HelpPageView, APageNestedSixtyThousandDeepOpensWithinBoundedWork)
     world.Show("deep.html");
     EXPECT_LT(testsupport::ProcessorSeconds() - before, 30.0);
     EXPECT_TRUE(world.view.toPlainText().contains(QStringLiteral("deepest")));
+}
+
+// A word of a million letters took 94 s to lay out, and a 4 MB table of 8,000
+// rows 24 s and 475 MB; a word in a file named like markdown is read as a page too.
+TEST(HelpPageView, ALongWordAndALargeTableOpenWithinBoundedWork)
+{
+    PageWorld world;
+    const QByteArray word(1024 * 1024, 'w');
+    Write(world.folder + "word.html", "<html><body><p>" + word + "</p></body></html>");
+    Write(world.folder + "word.md", word);
+    Write(world.folder + "table.html",
+        "<html><body><table>" + ("<tr>" + QByteArray("<td>x</td>").repeated(50) + "</tr>").repeated(8000)
+            + "</table><p>after</p></body></html>");
+    for (const char* page : { "word.html", "word.md", "table.html" }) {
+        const double before = testsupport::ProcessorSeconds();
+        world.Show(page);
+        EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0) << page;
+    }
+    EXPECT_LE(testsupport::TableCellsLaidOut(*world.view.document()), platform::richtext::MaxPageTableCells);
+    EXPECT_TRUE(world.view.toPlainText().contains(help::TableCutNotice()));
+    EXPECT_TRUE(world.view.toPlainText().endsWith(QStringLiteral("after")));
 }
 
 // One 4096 x 4096 picture named 40 times under different queries took 64 MiB

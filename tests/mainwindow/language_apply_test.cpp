@@ -6,6 +6,7 @@
 #include "mainwindow/language_apply.h"
 #include "mainwindow/settings_store.h"
 #include "manager_world.h"
+#include "platform/webview/web_view.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,6 +397,18 @@ TEST_F(LanguageApply, TheHostDefaultsButtonResetsOnlyTheHostPanel)
     const QStringList before = Snapshot();
     mainwindow::ApplyPageDefaults(M(), 2); // a panel without defaults
     ExpectSame(Snapshot(), before);
+}
+
+// The web page says in the user's language where a page's tables are cut short.
+TEST_F(LanguageApply, TheWebPageSaysInTheLanguageWhereItsTablesAreCut)
+{
+    Apply(QStringLiteral("marked/"));
+    const QString page = folder.path() + QStringLiteral("/wide.html");
+    WriteFile(page, "<table><tr>" + QByteArray("<td>c</td>").repeated(20000) + "</tr></table>");
+    ASSERT_TRUE(M().WeBrowser->Navigate(QUrl::fromLocalFile(page).toString()));
+    const QString notice = state().texts.LanguageText(440);
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("X The tables of this page are cut short")));
+    EXPECT_TRUE(M().WeBrowser->toPlainText().contains(notice));
 }
 
 } // namespace

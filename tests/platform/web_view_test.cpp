@@ -1,13 +1,19 @@
 // The page view of the main window with remote pages from a loopback server: a
 // page's pictures, backgrounds and style sheets never make it open a file of this
 // machine (absolute and relative paths, a FIFO, a device), the page is painted all
-// the same, and a page of tables nested 26 deep is shown within bounded work.
+// the same, and a page of tables nested 26 deep, a word of a million letters (as
+// a page and as plain text) and a 4 MB table are shown within bounded work. A
+// local page opens only regular files below its folder: no device, pipe or file
+// elsewhere, whether as a picture, a style sheet, a link or the page itself.
 #include "platform/webview/web_view.h"
+
+#include "platform/richtext/page_content.h"
 
 #include "support/open_watch.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
 #include "support/staged_modules.h"
+#include "support/table_cells.h"
 #include "support/working_folder.h"
 
 #include <QApplication>
@@ -28,8 +34,9 @@ using platform::webview::WebView;
 // Answers every request on 127.0.0.1 with one HTML page.
 class OnePageServer : public QObject {
 public:
-    explicit OnePageServer(QByteArray page)
+    explicit OnePageServer(QByteArray page, QByteArray type = "text/html; charset=utf-8")
         : page(std::move(page))
+        , type(std::move(type))
     {
         server.listen(QHostAddress::LocalHost);
         connect(&server, &QTcpServer::newConnection, this, [this] {
@@ -39,10 +46,9 @@ public:
                     if (!request.contains("\r\n\r\n"))
                         return;
                     request.clear();
-                    socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                        + QByteArray::number(this->page.size()) + "\r\nConnection: close\r\n\r\n"
-                        + this->page);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + this->type
+                        + "\r\nContent-Length: " + QByteArray::number(this->page.size())
+                        + "\r\nConnection: close\r\n\r\n" + this->page);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -57,6 +63,7 @@ public:
 private:
     QTcpServer server;
     QByteArray page;
+    QByteArray type;
     QByteArray request;
 };
 
@@ -116,6 +123,79 @@ TEST(WebViewRemotePage, OpensNoFileOfThisMachineAndIsStillPainted)
     EXPECT_GT(CountPixels(shown, [](QColor c) { return c.lightness() < 100; }), 50);
 }
 
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(WebViewLocalPage, OpensOnlyRegularFilesBelowItsFolder)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString folder = root + "/pages/";
+    ASSERT_TRUE(QDir().mkpath(folder + "sub"));
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(root + "/outside.png", "PNG"));
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(folder + "inside.png", "PNG"));
+    ASSERT_TRUE(QFile::link(root + "/outside.png", folder + "link.png"));
+    Write(root + "/secret.html", "<p>Secret words</p>");
+    Write(folder + "sub/next.html", "<p>Next page</p><img src=\"../inside.png\">");
+    testsupport::FifoWatch picturePipe(folder + "pipe.png");
+    testsupport::FifoWatch stylePipe(folder + "pipe.css");
+    testsupport::FifoWatch pagePipe(folder + "pipe.html");
+    ASSERT_TRUE(picturePipe.Made() && stylePipe.Made() && pagePipe.Made());
+    testsupport::FileOpenWatch files;
+    ASSERT_TRUE(files.Watch(root + "/outside.png") && files.Watch(root + "/secret.html"));
+    const QByteArray at = QFile::encodeName(root);
+    Write(folder + "index.html",
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"pipe.css\">"
+        "<link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\"></head><body>"
+        "<p style=\"font-size:40px\">Local words</p><img src=\"inside.png\" width=\"40\" height=\"40\">"
+        "<img src=\"pipe.png\"><img src=\"/dev/zero\"><img src=\"../outside.png\"><img src=\"link.png\">"
+        "<img src=\""
+            + at
+            + "/outside.png\"><table "
+              "background=\"/etc/shadow\"><tr><td>cell</td></tr></table></body></html>");
+
+    RemoteView local;
+    WorkingFolder work(root + "/work");
+    const qint64 readBefore = testsupport::BytesReadSoFar();
+    ASSERT_TRUE(local.view.Navigate(QUrl::fromLocalFile(folder + "index.html").toString()));
+    const QImage shown = local.view.grab().toImage();
+    EXPECT_TRUE(local.view.toPlainText().contains(QStringLiteral("Local words")));
+    EXPECT_EQ(
+        CountPixels(shown, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
+    EXPECT_GT(CountPixels(shown, [](QColor c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; }),
+        40 * 40 / 2);
+
+    // Links lead to pages below the first page's folder only, back up included.
+    const QUrl page = local.view.Address();
+    for (const QString& link : { QStringLiteral("/dev/zero"), QStringLiteral("../secret.html"),
+             QStringLiteral("pipe.html"), QStringLiteral("file:///dev/zero") }) {
+        emit local.view.anchorClicked(QUrl(link));
+        EXPECT_EQ(local.view.Address(), page) << link.toStdString();
+    }
+    emit local.view.anchorClicked(QUrl(QStringLiteral("sub/next.html")));
+    EXPECT_TRUE(local.view.toPlainText().contains(QStringLiteral("Next page")));
+    emit local.view.anchorClicked(QUrl(QStringLiteral("../secret.html")));
+    EXPECT_FALSE(local.view.toPlainText().contains(QStringLiteral("Secret words")));
+    emit local.view.anchorClicked(QUrl(QStringLiteral("../index.html")));
+    EXPECT_TRUE(local.view.toPlainText().contains(QStringLiteral("Local words")));
+    // Named directly, a pipe or a device is no page either.
+    EXPECT_FALSE(local.view.Navigate(QUrl::fromLocalFile(folder + "pipe.html").toString()));
+    EXPECT_FALSE(local.view.Navigate(QStringLiteral("/dev/zero")));
+
+    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
+    EXPECT_FALSE(picturePipe.OpenedByOthers());
+    EXPECT_FALSE(stylePipe.OpenedByOthers());
+    EXPECT_FALSE(pagePipe.OpenedByOthers());
+    EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 1024 * 1024);
+}
+
 // The support page that froze the program: 26 tables, one inside the other.
 TEST(WebViewRemotePage, TablesNestedDeepAreShownWithinBoundedWork)
 {
@@ -129,6 +209,30 @@ TEST(WebViewRemotePage, TablesNestedDeepAreShownWithinBoundedWork)
     EXPECT_LT(testsupport::ProcessorSeconds() - before, 20.0);
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("deepest")));
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("after")));
+}
+
+// A word of a million letters kept the program busy for 45 s and more, as a page
+// or as plain text; a 4 MB table of 8,000 rows took 7 s a megabyte.
+TEST(WebViewRemotePage, ALongWordAndALargeTableAreShownWithinBoundedWork)
+{
+    const QByteArray word(1024 * 1024, 'w');
+    const QByteArray table = "<html><body><table>"
+        + ("<tr>" + QByteArray("<td>x</td>").repeated(50) + "</tr>").repeated(8000)
+        + "</table><p>after</p></body></html>";
+    OnePageServer wordPage("<html><body><p>" + word + "</p></body></html>");
+    OnePageServer wordText(word, "text/plain; charset=utf-8");
+    OnePageServer tablePage(table);
+    RemoteView remote;
+    remote.view.SetTableCutNotice(QStringLiteral("Tables cut here."));
+    for (const OnePageServer* server : { &wordPage, &wordText, &tablePage }) {
+        const double before = testsupport::ProcessorSeconds();
+        ASSERT_TRUE(remote.view.Navigate(server->Address()));
+        remote.view.grab();
+        EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0) << server->Address().toStdString();
+    }
+    EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
+    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Tables cut here.")));
+    EXPECT_TRUE(remote.view.toPlainText().endsWith(QStringLiteral("after")));
 }
 
 // The print preview, from the printing module, shows the page it was asked for.

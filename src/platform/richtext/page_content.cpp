@@ -15,6 +15,12 @@ namespace platform::richtext {
 
 namespace {
 
+// The columns and rows a table cell takes (colspan, rowspan).
+struct CellSpan {
+    qint64 columns = 1;
+    qint64 rows = 1;
+};
+
 // One mark as the document's markup reader delimits it: a comment or
 // declaration, an opening mark or a closing mark, from its "<" to past its ">".
 struct Mark {
@@ -22,6 +28,7 @@ struct Mark {
     qsizetype end = 0;
     QString name; // lower case; empty when the name is not a plain one
     bool selfClosed = false;
+    CellSpan span;
 };
 
 bool Space(QChar c)
@@ -66,7 +73,7 @@ public:
         mark.kind = Mark::Open;
         mark.name = PlainName(Word());
         if (pos < len && Space(text[pos]))
-            Attributes();
+            mark.span = Attributes();
         while (pos < len && text[pos] != QLatin1Char('>')) {
             if (text[pos] == QLatin1Char('/'))
                 mark.selfClosed = true;
@@ -140,8 +147,10 @@ private:
         return word;
     }
 
-    void Attributes()
+    // Reads the attributes; returns the span they ask for, were the mark a cell.
+    CellSpan Attributes()
     {
+        CellSpan span;
         while (pos < len) {
             EatSpace();
             if (At('>') || At('/'))
@@ -153,9 +162,26 @@ private:
             if (At('=')) {
                 ++pos;
                 EatSpace();
-                Word();
+                const WordSpan value = Word();
+                const QStringView name = QStringView(text).mid(key.begin, key.end - key.begin);
+                const QStringView written = QStringView(text).mid(value.begin, value.end - value.begin);
+                if (name.compare(u"colspan", Qt::CaseInsensitive) == 0)
+                    span.columns = Span(written);
+                else if (name.compare(u"rowspan", Qt::CaseInsensitive) == 0)
+                    span.rows = Span(written);
             }
         }
+        return span;
+    }
+
+    // A value the reader may decode into another number counts as the most it could ask.
+    static qint64 Span(QStringView value)
+    {
+        bool number = false;
+        const qint64 span = value.trimmed().toLongLong(&number);
+        if (number)
+            return std::clamp<qint64>(span, 1, MaxPageTableCells + 1);
+        return value.contains(u'&') ? MaxPageTableCells + 1 : 1;
     }
 
     // Only names of letters, digits and "-_:." are taken; anything else could
@@ -205,6 +231,59 @@ bool Empty(const QString& name)
     return name == u"br" || name == u"img" || name == u"hr" || name == u"meta";
 }
 
+// What a page view asks of the flattening beyond the nesting limits: break
+// points in long runs of text, and a bound on the cells of the page's tables.
+struct LayoutBounds {
+    bool breakRuns = false;
+    qint64 maxTableCells = 0; // 0: tables unbounded
+    QString cutNotice; // shown where the tables are cut
+};
+
+// Writes text with a break point after every MaxUnbrokenRun characters that
+// have none; the count goes on across the marks between pieces of one word.
+class RunBreaker {
+public:
+    explicit RunBreaker(bool entities)
+        : entities(entities)
+    {
+    }
+
+    void Append(QString& out, QStringView text)
+    {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == ZeroWidthSpace) {
+                run = 0;
+                entity = 0;
+                continue;
+            }
+            ++run;
+            // Not inside an entity the reader would decode; a name of any length is none.
+            if (entities) {
+                if (c == u'&')
+                    entity = 1;
+                else if (entity > 0
+                    && (c == u';' || !(QChar::isLetterOrNumber(c) || c == u'#') || ++entity > 32))
+                    entity = 0;
+            }
+            if (run >= MaxUnbrokenRun && entity == 0) {
+                out += text.mid(from, i + 1 - from);
+                out += QChar(ZeroWidthSpace);
+                from = i + 1;
+                run = 0;
+            }
+        }
+        out += text.mid(from);
+    }
+
+private:
+    static constexpr char16_t ZeroWidthSpace = 0x200B;
+    const bool entities;
+    qsizetype run = 0;
+    int entity = 0;
+};
+
 // Writes the page again while keeping the open elements the way they will be
 // read. Only marks it writes itself reach the document: a table row, cell or
 // list item is written only inside its own table or list (the reader would
@@ -213,10 +292,11 @@ bool Empty(const QString& name)
 // kept here so that their closing marks find them, never written.
 class Flattener {
 public:
-    Flattener(const QString& html, int maxTables, int maxLists)
+    Flattener(const QString& html, int maxTables, int maxLists, const LayoutBounds& bounds = {})
         : html(html)
         , maxTables(maxTables)
         , maxLists(maxLists)
+        , bounds(bounds)
     {
     }
 
@@ -228,10 +308,10 @@ public:
         while (at < html.size()) {
             const qsizetype start = html.indexOf(QLatin1Char('<'), at);
             if (start < 0) {
-                out += QStringView(html).mid(at);
+                Text(QStringView(html).mid(at));
                 break;
             }
-            out += QStringView(html).mid(at, start - at);
+            Text(QStringView(html).mid(at, start - at));
             const Mark mark = reader.Read(start);
             Take(mark, QStringView(html).mid(start, mark.end - start));
             at = mark.end;
@@ -246,8 +326,110 @@ private:
         bool ghost;
     };
 
+    // A table's size as the document lays it out: every row filled out to the
+    // widest, the columns that cells above reach down into (rowspan) counted in each.
+    class TableSize {
+    public:
+        qint64 Cells() const { return std::max<qint64>(rows, 1) * std::max<qint64>(width, 1); }
+        // Its cells once a row starts (newRow) and a cell of that many columns follows.
+        qint64 CellsWith(bool newRow, qint64 columns) const
+        {
+            const qint64 rowsThen = rows + (newRow ? 1 : 0);
+            const qint64 rowThen = (newRow ? reaching - spanEnds.value(rowsThen) : rowWidth) + columns;
+            return std::max<qint64>(rowsThen, 1) * std::max({ width, rowThen, qint64(1) });
+        }
+        void NewRow()
+        {
+            ++rows;
+            reaching -= spanEnds.take(rows);
+            rowWidth = reaching;
+            width = std::max(width, rowWidth);
+        }
+        void AddCell(const CellSpan& span)
+        {
+            rowWidth += span.columns;
+            width = std::max(width, rowWidth);
+            if (span.rows > 1) {
+                reaching += span.columns;
+                spanEnds[rows + span.rows] += span.columns;
+            }
+        }
+
+    private:
+        qint64 rows = 0;
+        qint64 width = 0;
+        qint64 rowWidth = 0;
+        qint64 reaching = 0; // columns of the row now taken by cells of rows above
+        QHash<qint64, qint64> spanEnds; // by row: the columns whose cells above end before it
+    };
+
+    void Text(QStringView text)
+    {
+        if (Dropping())
+            return;
+        // Style sheets and scripts keep their text as written.
+        if (!bounds.breakRuns || Nearest(QStringLiteral("style")) >= 0
+            || Nearest(QStringLiteral("script")) >= 0)
+            out += text;
+        else
+            breaker.Append(out, text);
+    }
+
+    // Whether what is read now lies in a part of a table that was cut away.
+    bool Dropping()
+    {
+        if (dropping && qsizetype(stack.size()) <= dropBase)
+            dropping = false;
+        return dropping;
+    }
+
+    // Whether the page's tables stay within the bound when the innermost one (or a
+    // new one) gets a new row (newRow) and a cell of that many columns.
+    bool TablesFit(bool newTable, bool newRow, qint64 columns) const
+    {
+        if (bounds.maxTableCells <= 0)
+            return true;
+        qint64 cells = finishedCells;
+        const size_t kept = newTable ? tables.size() : tables.size() - 1;
+        for (size_t i = 0; i < kept; ++i)
+            cells += tables[i].Cells();
+        cells += (newTable ? TableSize {} : tables.back()).CellsWith(newRow, columns);
+        return cells <= bounds.maxTableCells;
+    }
+
+    // The page's tables are full: every open table ends here with the notice after
+    // it (said once a page), and the rest of their rows and cells is left out.
+    void Cut(const Mark& mark, Role role)
+    {
+        qsizetype base = qsizetype(stack.size());
+        for (qsizetype i = 0; i < qsizetype(stack.size()); ++i)
+            if (!stack[size_t(i)].ghost && stack[size_t(i)].role == Role::Table) {
+                base = i;
+                break;
+            }
+        const std::vector<Entry> closed(stack.begin() + base, stack.end());
+        PopTo(base);
+        if (!cutSaid) {
+            out += QLatin1String("<p>") + bounds.cutNotice.toHtmlEscaped() + QLatin1String("</p>");
+            cutSaid = true;
+        }
+        // Kept as ghosts so that their closing marks find them.
+        for (const Entry& entry : closed)
+            Push(entry.name, entry.role, true);
+        Push(mark.name, role, true);
+        dropping = true;
+        dropBase = base;
+    }
+
     void Take(const Mark& mark, QStringView raw)
     {
+        if (Dropping()) {
+            if (mark.kind == Mark::Close)
+                Close(mark);
+            else if (mark.kind == Mark::Open && !mark.name.isEmpty() && !Empty(mark.name) && !mark.selfClosed)
+                Push(mark.name, RoleOf(mark.name), true);
+            return;
+        }
         if (mark.kind == Mark::Comment) {
             out += raw;
             return;
@@ -256,11 +438,7 @@ private:
             return; // a name read differently than it looks: the mark goes
         const Role role = RoleOf(mark.name);
         if (mark.kind == Mark::Close) {
-            const qsizetype index = Nearest(mark.name);
-            // A row, cell or item closes only inside its own table or list.
-            const bool part = role != Role::Plain && role != Role::Table && role != Role::List;
-            if (index >= 0 && (!part || index > InnermostNest()))
-                PopTo(index);
+            Close(mark);
             return;
         }
         if (Empty(mark.name) || (mark.selfClosed && role == Role::Plain)) {
@@ -281,6 +459,8 @@ private:
             if ((role == Role::Table ? realTables >= maxTables : realLists >= maxLists) || InCaption()
                 || LooseInTable() || realElements >= MaxPageElementDepth)
                 Push(mark.name, role, true);
+            else if (role == Role::Table && !TablesFit(true, false, 0))
+                Cut(mark, role);
             else
                 Write(raw, mark.name, role);
             return;
@@ -292,7 +472,9 @@ private:
             }
             return;
         case Role::Row:
-            if (inTable) {
+            if ((inTable || CanStartTable(1)) && !TablesFit(!inTable, true, 0)) {
+                Cut(mark, role);
+            } else if (inTable) {
                 PopTo(RowPlace(nest) + 1);
                 Write(raw, mark.name, role);
             } else if (!inGhost && StartTable(1)) {
@@ -304,16 +486,22 @@ private:
         case Role::Cell:
             if (inTable) {
                 const qsizetype row = NearestAbove(QStringLiteral("tr"), nest);
+                if (!TablesFit(false, row < 0, mark.span.columns)) {
+                    Cut(mark, role);
+                    return;
+                }
                 if (row >= 0) {
                     PopTo(row + 1);
                 } else {
                     PopTo(RowPlace(nest) + 1);
                     WriteOwn(QStringLiteral("tr"), Role::Row);
                 }
-                Write(raw, mark.name, role);
+                Write(raw, mark.name, role, mark.span);
+            } else if (CanStartTable(2) && !TablesFit(true, true, mark.span.columns)) {
+                Cut(mark, role);
             } else if (!inGhost && StartTable(2)) {
                 WriteOwn(QStringLiteral("tr"), Role::Row);
-                Write(raw, mark.name, role);
+                Write(raw, mark.name, role, mark.span);
             } else {
                 out += QLatin1Char(' ');
             }
@@ -343,10 +531,27 @@ private:
     // open and the elements it needs fit.
     bool StartTable(int parts)
     {
-        if (realTables >= maxTables || InCaption() || realElements + 1 + parts > MaxPageElementDepth)
+        if (!CanStartTable(parts))
             return false;
         WriteOwn(QStringLiteral("table"), Role::Table);
         return true;
+    }
+
+    bool CanStartTable(int parts) const
+    {
+        const qsizetype nest = InnermostNest();
+        return (nest < 0 || !stack[size_t(nest)].ghost) && realTables < maxTables && !InCaption()
+            && realElements + 1 + parts <= MaxPageElementDepth;
+    }
+
+    void Close(const Mark& mark)
+    {
+        const Role role = RoleOf(mark.name);
+        const qsizetype index = Nearest(mark.name);
+        // A row, cell or item closes only inside its own table or list.
+        const bool part = role != Role::Plain && role != Role::Table && role != Role::List;
+        if (index >= 0 && (!part || index > InnermostNest()))
+            PopTo(index);
     }
 
     // Where a row of the table at index table goes: its open section, else the table.
@@ -358,10 +563,10 @@ private:
         return place;
     }
 
-    void Write(QStringView raw, const QString& name, Role role)
+    void Write(QStringView raw, const QString& name, Role role, const CellSpan& span = {})
     {
         out += raw;
-        Push(name, role, false);
+        Push(name, role, false, span);
     }
 
     void WriteOwn(const QString& name, Role role)
@@ -370,10 +575,16 @@ private:
         Push(name, role, false);
     }
 
-    void Push(const QString& name, Role role, bool ghost)
+    void Push(const QString& name, Role role, bool ghost, const CellSpan& span = {})
     {
         const qsizetype index = qsizetype(stack.size());
         stack.push_back({ name, role, ghost });
+        if (!ghost && role == Role::Table)
+            tables.emplace_back();
+        if (!ghost && role == Role::Row && !tables.empty())
+            tables.back().NewRow();
+        if (!ghost && role == Role::Cell && !tables.empty())
+            tables.back().AddCell(span);
         byName[name].push_back(index);
         if (role == Role::Table || role == Role::List) {
             nests.push_back(index);
@@ -401,6 +612,10 @@ private:
                 if (!entry.ghost) {
                     realNestPositions.pop_back();
                     --(entry.role == Role::Table ? realTables : realLists);
+                }
+                if (!entry.ghost && entry.role == Role::Table) {
+                    finishedCells += tables.back().Cells();
+                    tables.pop_back();
                 }
             }
             stack.pop_back();
@@ -438,6 +653,13 @@ private:
     const QString& html;
     const int maxTables;
     const int maxLists;
+    const LayoutBounds bounds;
+    RunBreaker breaker { true };
+    std::vector<TableSize> tables; // the real tables open, outermost first
+    qint64 finishedCells = 0;
+    bool cutSaid = false;
+    bool dropping = false;
+    qsizetype dropBase = 0; // dropping ends when the stack is this short again
     QString out;
     std::vector<Entry> stack;
     QHash<QString, std::vector<qsizetype>> byName;
@@ -502,15 +724,7 @@ private:
     }
 };
 
-} // namespace
-
-void DrawPicturesFromAnswersOnly(QTextDocument& document)
-{
-    QAbstractTextDocumentLayout* layout = document.documentLayout();
-    layout->registerHandler(QTextFormat::ImageObject, new AnswerPictures(layout));
-}
-
-QString FlattenDeepNesting(const QString& html, int maxTables, int maxLists)
+QString Flatten(const QString& html, int maxTables, int maxLists, const LayoutBounds& bounds)
 {
     // The document keeps only what lies between these two comments when the page
     // has them, which can turn an attribute's value into marks: cut the page the
@@ -527,7 +741,36 @@ QString FlattenDeepNesting(const QString& html, int maxTables, int maxLists)
         if (header)
             page.prepend(oldHeader);
     }
-    return Flattener(page, maxTables, maxLists).Run().replace(start, QLatin1String("<!--StartFragment -->"));
+    return Flattener(page, maxTables, maxLists, bounds)
+        .Run()
+        .replace(start, QLatin1String("<!--StartFragment -->"));
+}
+
+} // namespace
+
+void DrawPicturesFromAnswersOnly(QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->registerHandler(QTextFormat::ImageObject, new AnswerPictures(layout));
+}
+
+QString FlattenDeepNesting(const QString& html, int maxTables, int maxLists)
+{
+    return Flatten(html, maxTables, maxLists, LayoutBounds {});
+}
+
+QString PageForLayout(const QString& html, const QString& cutNotice)
+{
+    return Flatten(
+        html, MaxPageTableNesting, MaxPageListNesting, LayoutBounds { true, MaxPageTableCells, cutNotice });
+}
+
+QString PlainTextForLayout(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / MaxUnbrokenRun);
+    RunBreaker(false).Append(out, text);
+    return out;
 }
 
 QVariant RefusedResource(int type)

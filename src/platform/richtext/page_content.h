@@ -3,7 +3,9 @@
 // refuses. The document's table layout takes about twice as long per level of
 // nesting, and its markup reader walks every open element for each new one, so a
 // page nested deeply enough never finishes; and a resource answered with no value
-// at all is opened by the document itself, from the address the page wrote.
+// at all is opened by the document itself, from the address the page wrote. Pages
+// ready for layout also bound what the document's layout does with long words
+// and large tables.
 #pragma once
 
 #include <QString>
@@ -28,6 +30,26 @@ inline constexpr int MaxPageElementDepth = 256;
 // work grows with the page's length only.
 QString FlattenDeepNesting(
     const QString& html, int maxTables = MaxPageTableNesting, int maxLists = MaxPageListNesting);
+
+// Runs of text longer than this without a break point get one (a zero-width
+// space) after every such length: the document lays out a word with none in time
+// that grows with the square of its length.
+inline constexpr int MaxUnbrokenRun = 256;
+// The table cells a page lays out, counting each table as its rows times its
+// widest row (colspans included), as the document fills every row out to the
+// widest; each cell costs the layout time and about a kilobyte.
+inline constexpr qint64 MaxPageTableCells = 10000;
+
+// The page as the views hand it to their documents: flattened as FlattenDeepNesting
+// does, with break points in long runs of text (not in style sheets or scripts),
+// and its tables cut where they would pass MaxPageTableCells: the notice (plain
+// text) stands after the tables open there, the rest of their cells is left out,
+// and later tables are kept only while they fit. One pass; the work grows with
+// the page's length.
+QString PageForLayout(const QString& html, const QString& cutNotice);
+
+// Plain text with break points in long runs, as PageForLayout gives them.
+QString PlainTextForLayout(const QString& text);
 
 // What a page view answers for a resource it does not give: an empty but valid
 // picture for a picture (type QTextDocument::ImageResource), empty text for the

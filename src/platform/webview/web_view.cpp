@@ -1,10 +1,10 @@
 // The page view.
 #include "platform/webview/web_view.h"
 
+#include "platform/files/local_files.h"
 #include "platform/printing/printing.h"
 #include "platform/richtext/page_content.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPagedPaintDevice>
@@ -48,11 +48,16 @@ WebView::WebView(platform::inet::Transfer& transfer, QWidget* parent)
         const QUrl target = address.resolved(link);
         // A page from the web never leads to a file of this machine.
         if (WebScheme(target) || (target.isLocalFile() && address.isLocalFile()))
-            Navigate(target.toString());
+            Load(target.toString(), localFolder);
     });
 }
 
 bool WebView::Navigate(const QString& text)
+{
+    return Load(text, QString());
+}
+
+bool WebView::Load(const QString& text, const QString& folder)
 {
     if (busy)
         return false;
@@ -60,10 +65,14 @@ bool WebView::Navigate(const QString& text)
     busy = true;
     bool shown = false;
     if (url.isLocalFile()) {
-        QFile file(url.toLocalFile());
-        if (file.size() <= MaxViewBytes && file.open(QIODevice::ReadOnly)) {
+        // A page named by the caller sets the folder its pictures and links stay in; a link keeps it.
+        const QString pageFolder = folder.isEmpty() ? QFileInfo(url.toLocalFile()).absolutePath() : folder;
+        QByteArray page;
+        if (files::ReadFileBelow(pageFolder, url.toLocalFile(), MaxViewBytes, page)
+            == files::FileAccess::Allowed) {
             address = url;
-            setHtml(richtext::FlattenDeepNesting(DecodePage(file.readAll(), QString())));
+            localFolder = pageFolder;
+            setHtml(richtext::PageForLayout(DecodePage(page, QString()), tableCutNotice));
             shown = true;
         } else {
             ShowError(tr("The page %1 could not be read.").arg(url.toLocalFile()));
@@ -80,9 +89,9 @@ bool WebView::Navigate(const QString& text)
             address = url;
             const QString page = DecodePage(result.body, result.contentType);
             if (result.contentType.startsWith(QLatin1String("text/plain"), Qt::CaseInsensitive))
-                setPlainText(page);
+                setPlainText(richtext::PlainTextForLayout(page));
             else
-                setHtml(richtext::FlattenDeepNesting(page));
+                setHtml(richtext::PageForLayout(page, tableCutNotice));
             shown = true;
         } else {
             ShowError(tr("The page %1 could not be loaded: %2.").arg(url.toString(), result.error));
@@ -96,7 +105,7 @@ bool WebView::Navigate(const QString& text)
 void WebView::Refresh()
 {
     if (address.isValid())
-        Navigate(address.toString());
+        Load(address.toString(), localFolder);
 }
 
 void WebView::PrintPreview()
@@ -112,9 +121,9 @@ QVariant WebView::loadResource(int type, const QUrl& name)
     const QUrl resolved = address.resolved(name);
     if (resolved.isLocalFile() && address.isLocalFile() && (type == QTextDocument::ImageResource
             || type == QTextDocument::StyleSheetResource)) {
-        QFile file(resolved.toLocalFile());
-        if (file.size() <= MaxViewBytes && file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
+        QByteArray bytes;
+        if (files::ReadFileBelow(localFolder, resolved.toLocalFile(), MaxViewBytes, bytes)
+            == files::FileAccess::Allowed) {
             if (type != QTextDocument::ImageResource)
                 return bytes;
             // Bytes that are no picture would send the document to the address itself.
