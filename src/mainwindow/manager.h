@@ -266,6 +266,7 @@ public:
     void Check_Explorer_Frames();
     void SetTabOrder();
     void FocusControl(int Kind, int Index) override;
+    void FocusAtHandOver() override;
     void ShowExitDialog() override;
     // The focus order the window assigned, front to back.
     const std::vector<QWidget*>& TabOrder() const { return tabOrder; }
@@ -384,6 +385,7 @@ public:
 
     // --- DialogFrameHost, PageHost, WindowTimerHost -------------------------------
     void HideMenu(int n) override;
+    void FocusFrame(int n) override;
     void SetMenuButtonHighlight(int index) override;
     void SetWindowBackColor(const QColor& colour) override;
     void ScrollPageToTop(int page) override;

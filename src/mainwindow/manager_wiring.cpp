@@ -8,6 +8,7 @@
 #include "mainwindow/language_apply.h"
 #include "mainwindow/settings_store.h"
 #include "mainwindow/test_host_window.h"
+#include "mainwindow/text_fields.h"
 
 #include "appearance/language_files.h"
 #include "core/random_source.h"
@@ -303,6 +304,11 @@ void Manager::ShowUserLists()
 void Manager::HideMenu(int n)
 {
     menus->HideMenu(n);
+}
+
+void Manager::FocusFrame(int n)
+{
+    FocusFrameField(*this, n);
 }
 
 void Manager::SetMenuButtonHighlight(int index)
