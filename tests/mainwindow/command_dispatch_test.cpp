@@ -120,6 +120,24 @@ TEST(Dispatcher, EveryCommandEndsWithTheCommandStatesRecomputed)
     }
 }
 
+// The lists give a user without a name of their own the login name; the user dialog
+// shows that name too, not an empty field, and a name of their own stays.
+TEST(Dispatcher, UserDetailsShowTheNameTheListsUse)
+{
+    CommandWorld w;
+    w.State().core.loginName = QStringLiteral("Root");
+    w.State().settings.userName.clear();
+    w.M().WriteBox[6]->SetText(QString());
+    w.Run(23);
+    EXPECT_TRUE(w.M().ControllerBox[6]->isVisible());
+    EXPECT_EQ(w.M().WriteBox[6]->Text(), w.M().UserFields().userName);
+    EXPECT_EQ(w.M().WriteBox[6]->Text(), QStringLiteral("Root"));
+
+    w.M().WriteBox[6]->SetText(QStringLiteral("Ada"));
+    w.Run(23);
+    EXPECT_EQ(w.M().WriteBox[6]->Text(), QStringLiteral("Ada"));
+}
+
 TEST(Dispatcher, PrintPreviewOnTheWebPage)
 {
     CommandWorld w;
