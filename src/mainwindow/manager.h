@@ -64,6 +64,14 @@
 
 namespace mainwindow {
 
+// The main window's lists show their texts whole wherever a column has room to spare.
+inline controls::ComplexList::Options FittingList()
+{
+    controls::ComplexList::Options options;
+    options.lendSpareWidth = true;
+    return options;
+}
+
 // Counts of the window's control arrays, as designed.
 namespace counts {
 inline constexpr int ExplorerButton = 33;
