@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QToolTip>
 #include <QWindow>
 
 namespace mainwindow {
@@ -124,6 +125,11 @@ void Manager::NextTheme()
 
 void Manager::AfterThemeChange()
 {
+    // A tooltip shown before the switch belongs to a place the new layout may have
+    // moved: it goes, and the next hover shows it again in the new theme.
+    ToolTipBox->hide();
+    state.window.LastTipText.clear();
+    QToolTip::hideText();
     // The new fonts change the widths of what fits its caption (the QuickHelp
     // switch, the menu titles): the window is laid out again.
     if (layoutDone)
@@ -144,6 +150,10 @@ void Manager::LoadAndApplyLanguage()
     hooks.setStatusText = [this](int kind, const QString& path) { pages->SetStatusText(kind, path); };
     const appearance::LanguageReadResult result = mainwindow::LoadAndApplyLanguage(*this, *languages, hooks);
     FitFrameButtons();
+    // New captions change the widths of what fits its caption (the QuickHelp switch
+    // grows from its left edge, past the window's): the window is laid out again.
+    if (layoutDone)
+        Form_Resize_Now();
     languageRead = true;
     TellRefusedFiles(LanguageRefusalNotice(result, state.texts));
 }

@@ -358,6 +358,13 @@ protected:
         w.State().CurrentLanguageName.clear();
         w.M().LoadAndApplyLanguage();
     }
+    void MakeLanguage(const QByteArray& text)
+    {
+        w.State().core.programFolder = w.Path("program") + "/";
+        commandtest::WriteBytes(w.Path(QStringLiteral("program/data/languages/long/config0.dat")), text);
+        w.State().CurrentLanguageName.clear();
+        w.M().LoadAndApplyLanguage();
+    }
     QStringList Commands()
     {
         QStringList ids;
@@ -367,6 +374,18 @@ protected:
     }
     CommandWorld w;
 };
+
+// A language whose QuickHelp caption is longer: the switch is placed again, whole
+// inside the window at the menu bar's right end.
+TEST_F(FolderMenus, ALongerQuickHelpCaptionStaysInsideTheWindow)
+{
+    MakeLanguage("optbx14=QuickHelp tooltips on every button\n");
+    const controls::OptionBox& quickHelp = *w.M().OptionBox[14];
+    ASSERT_EQ(quickHelp.Caption(), QStringLiteral("QuickHelp tooltips on every button"));
+    const QRect placed(quickHelp.mapTo(&w.M(), QPoint(0, 0)), quickHelp.size());
+    EXPECT_EQ(placed.right() + 1, w.M().width() - 2);
+    EXPECT_GE(quickHelp.width() * 15.0, quickHelp.OpBCaption.Left() + quickHelp.OpBCaption.MeasureText(quickHelp.Caption()).width());
+}
 
 TEST_F(FolderMenus, NineThemesEndWithTheDownloadRow)
 {

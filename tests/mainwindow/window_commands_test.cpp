@@ -98,6 +98,31 @@ TEST_F(WindowCommands, NextThemeWalksTheListAndWrapsToTheFirst)
     EXPECT_EQ(m.ThemeFolder(), appearance::ThemeRoot(share) + QStringLiteral("b/"));
 }
 
+// A tooltip on screen when the theme changes (the pointer on the theme button) goes
+// with the old theme.
+TEST_F(WindowCommands, ATooltipDoesNotOutliveATheme)
+{
+    const QString share = folder.filePath(QStringLiteral("share/"));
+    for (const char* name : { "a", "b" })
+        Write(appearance::ThemeRoot(share) + name + QStringLiteral("/config0.dat"), ThemeText());
+    world.state.core.systemFolder = share;
+    world.state.core.programFolder = share + QStringLiteral("brontal/");
+    world.state.CurrentThemeName = QStringLiteral("A/");
+    m.ApplyTheme();
+    world.state.texts.toolTipTexts[5] = QStringLiteral("Open a results file");
+    m.OptionBox[14]->SetValue(true);
+    world.cursor = m.mapToGlobal(QPoint(200, 200));
+    m.ShowToolTipAt(5, 0);
+    ASSERT_TRUE(m.ToolTipBox->isVisible());
+    m.WindowCommand(0);
+    ASSERT_EQ(world.state.CurrentThemeName, QStringLiteral("B/"));
+    EXPECT_FALSE(m.ToolTipBox->isVisible());
+    // The next hover shows it again.
+    m.ShowToolTipAt(5, 0);
+    EXPECT_TRUE(m.ToolTipBox->isVisible());
+    EXPECT_EQ(m.ToolTipBox->Caption(), QStringLiteral("Open a results file"));
+}
+
 // Records the theme folder the window reports while the controls reset.
 class FolderProbe : public appearance::ThemedControl {
 public:
