@@ -152,18 +152,26 @@ void CheckLook(const QString& where, QWidget& control, std::vector<Finding>& low
 
 QString ThemeRoot() { return QStringLiteral(BRONTAL_STAGE_DIR "/share/velmori/engine001/"); }
 
-class ShippedThemeContrast : public ::testing::TestWithParam<QString> { };
+class ShippedThemeContrast : public ::testing::TestWithParam<QString> {
+protected:
+    // The control world in the shipped theme of the test's folder name.
+    void ApplyShippedTheme()
+    {
+        const appearance::FolderList themes = appearance::FolderList::Scan(ThemeRoot());
+        int index = -1;
+        for (int i = 0; i < themes.Count(); ++i)
+            if (themes.Entries()[size_t(i)].folder == GetParam())
+                index = i;
+        ASSERT_GE(index, 0) << "no theme folder " << GetParam().toStdString();
+        ASSERT_TRUE(gallery::ApplyTheme(world, ThemeRoot(), themes.ChosenName(index)));
+    }
+
+    gallery::ControlWorld world;
+};
 
 TEST_P(ShippedThemeContrast, EveryTextOfEveryControlReadsAtFourAndAHalfToOne)
 {
-    const appearance::FolderList themes = appearance::FolderList::Scan(ThemeRoot());
-    int index = -1;
-    for (int i = 0; i < themes.Count(); ++i)
-        if (themes.Entries()[size_t(i)].folder == GetParam())
-            index = i;
-    ASSERT_GE(index, 0) << "no theme folder " << GetParam().toStdString();
-    gallery::ControlWorld world;
-    ASSERT_TRUE(gallery::ApplyTheme(world, ThemeRoot(), themes.ChosenName(index)));
+    ASSERT_NO_FATAL_FAILURE(ApplyShippedTheme());
 
     std::vector<Finding> low;
     int texts = 0;
@@ -193,14 +201,7 @@ TEST_P(ShippedThemeContrast, EveryTextOfEveryControlReadsAtFourAndAHalfToOne)
 // a colour that just passes on paper reads at less on screen.
 TEST_P(ShippedThemeContrast, TheDropDownsSelectedRowReadsFromItsPixels)
 {
-    const appearance::FolderList themes = appearance::FolderList::Scan(ThemeRoot());
-    int index = -1;
-    for (int i = 0; i < themes.Count(); ++i)
-        if (themes.Entries()[size_t(i)].folder == GetParam())
-            index = i;
-    ASSERT_GE(index, 0);
-    gallery::ControlWorld world;
-    ASSERT_TRUE(gallery::ApplyTheme(world, ThemeRoot(), themes.ChosenName(index)));
+    ASSERT_NO_FATAL_FAILURE(ApplyShippedTheme());
     QWidget area;
     area.resize(320, 160);
     controls::WriteBoxList list(world.Context(), nullptr, &area);

@@ -65,6 +65,12 @@ TEST_P(ListTexts, AreWholeWhereTheListHasRoom)
         for (int col = 0; col < table.Columns(); ++col) {
             const platform::forms::Label& text = *list->CxLColText[size_t(col)];
             EXPECT_FALSE(text.Caption().contains(QStringLiteral("..."))) << col << " " << text.Caption().toStdString();
+            // The caption is whole and inside the window.
+            const platform::forms::Label& head = *list->CxLColHead[size_t(col)];
+            EXPECT_LE(head.MeasureText(head.Caption()).width(), head.Width()) << head.Caption().toStdString();
+            const double headRight = list->mapTo(&m, QPoint(0, 0)).x() * 15.0 + list->CxLHeader.Left() + head.Left()
+                + head.MeasureText(head.Caption()).width();
+            EXPECT_LE(headRight, m.width() * 15.0) << head.Caption().toStdString();
             // Every cell fits inside its column as drawn.
             for (const QString& cell : text.Caption().split(QChar(13)))
                 EXPECT_LE(text.MeasureText(cell).width(), list->CxLColHotSpot[size_t(col)]->Width())
