@@ -272,15 +272,20 @@ void ComplexList::Align_Columns()
                 }
         }
         const double shared = usable - narrowTotal;
+        std::array<double, MaxColumns> widths {};
+        for (int e = 0; e < MaxColumns; ++e)
+            if (shown[size_t(e)])
+                // Weights that add up to nothing share the width evenly.
+                widths[size_t(e)] = narrow[size_t(e)] > 0 ? narrow[size_t(e)]
+                                                          : std::max(0.0,
+                                                                total > 0 ? weights[size_t(e)] * shared / total
+                                                                          : shared / std::max(1, shownCount));
+        LendSpareWidth(widths);
         double x = 0;
         for (int e = 0; e < MaxColumns; ++e) {
             if (!shown[size_t(e)])
                 continue;
-            // Weights that add up to nothing share the width evenly.
-            const double w = narrow[size_t(e)] > 0 ? narrow[size_t(e)]
-                                                   : std::max(0.0,
-                                                         total > 0 ? weights[size_t(e)] * shared / total
-                                                                   : shared / std::max(1, shownCount));
+            const double w = widths[size_t(e)];
             textWidths[size_t(e)] = std::max(0.0, w - px.px2);
             CxLColHotSpot[size_t(e)]->Move(x, CxLColHotSpot[size_t(e)]->Top(), w + px.px1,
                 CxLColHotSpot[size_t(e)]->Height());
@@ -315,6 +320,32 @@ void ComplexList::Align_Columns()
     }
     laidOut = usable;
     PlaceSelector();
+}
+
+void ComplexList::LendSpareWidth(std::array<double, MaxColumns>& widths) const
+{
+    // What each column needs to show its caption and cells whole; the columns with
+    // room beyond that give it, in proportion, to those that would cut their texts.
+    if (!options.lendSpareWidth)
+        return;
+    const double margin = Px().px2 + Px().px1;
+    double spare = 0;
+    double lacking = 0;
+    for (int e = 0; e < MaxColumns; ++e) {
+        if (!shown[size_t(e)])
+            continue;
+        const double gap = widths[size_t(e)] - (widest[size_t(e)] + margin);
+        (gap > 0 ? spare : lacking) += std::abs(gap);
+    }
+    if (spare <= 0 || lacking <= 0)
+        return;
+    const double moved = std::min(spare, lacking);
+    for (int e = 0; e < MaxColumns; ++e) {
+        if (!shown[size_t(e)])
+            continue;
+        const double gap = widths[size_t(e)] - (widest[size_t(e)] + margin);
+        widths[size_t(e)] += gap > 0 ? -gap * moved / spare : -gap * moved / lacking;
+    }
 }
 
 void ComplexList::PlaceSelector()
@@ -386,8 +417,23 @@ void ComplexList::ShowTable(
     // A list without rows keeps its columns as weighted.
     if (!anyRow)
         empty.fill(false);
-    if (empty != columnEmpty) {
+    // The widest caption and cell of each column; a cell is measured no further than
+    // the list could ever show of it.
+    std::array<double, MaxColumns> wide {};
+    constexpr qsizetype MeasuredLength = 300;
+    context.measurer.SetFont(Theme().theme_text, false);
+    for (int c = 0; c <= lastColumn && options.lendSpareWidth; ++c) {
+        if (!shown[size_t(c)])
+            continue;
+        double most = CxLColHead[size_t(c)]->MeasureText(CxLColHead[size_t(c)]->Caption()).width();
+        for (int row = 0; row < rows; ++row)
+            if (!cell(0, row).isEmpty())
+                most = std::max(most, double(context.measurer.CaptionWidth(cell(c, row).left(MeasuredLength))));
+        wide[size_t(c)] = most;
+    }
+    if (empty != columnEmpty || wide != widest) {
         columnEmpty = empty;
+        widest = wide;
         laidOut = StaleLayout;
     }
     Align_Columns();

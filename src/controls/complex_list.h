@@ -34,6 +34,9 @@ public:
         // The help program's list: no weight drag, no reaction to a release on a
         // caption, and weights kept as given instead of multiplied by 100.
         bool helpProgram = false;
+        // A column whose texts fit with room to spare lends it to columns whose
+        // texts would be cut, so texts show whole where the list has room.
+        bool lendSpareWidth = false;
     };
 
     explicit ComplexList(const ControlContext& context, QWidget* parent = nullptr);
@@ -116,6 +119,9 @@ private:
     int IndexIn(const std::array<platform::forms::Label*, MaxColumns>& labels,
         const platform::forms::Primitive* target) const;
     void PlaceSelector();
+    // Moves width from columns whose texts fit with room to spare to columns whose
+    // texts would be cut, keeping the total.
+    void LendSpareWidth(std::array<double, MaxColumns>& widths) const;
     void ColourSelector();
     void ShowSelectedRow();
     // Whether any row is shown (a row shows when its first cell holds text).
@@ -144,6 +150,9 @@ private:
     std::array<bool, MaxColumns> shown {};
     std::array<double, MaxColumns> textWidths {};
     std::array<bool, MaxColumns> columnEmpty {};
+    // Per column, the width its caption and widest cell take (twips): a column with
+    // room to spare lends it to one whose texts would be cut.
+    std::array<double, MaxColumns> widest {};
     // The shown rows' whole texts per column, and whether each was cut.
     std::array<QStringList, MaxColumns> fullCells {};
     std::array<std::vector<bool>, MaxColumns> cellCut {};

@@ -118,12 +118,15 @@ void ControllerBox::ShowIcon()
 void ControllerBox::ResetControl()
 {
     const auto& theme = Theme();
-    SetBackColor(Color(theme.theme_color));
+    const QPixmap background = context.pictures.Picture(appearance::NormalThemePictures, 1);
+    // A theme whose background picture was refused leaves the back colour behind the
+    // panel's texts, which are written for the theme's light ground: that ground then.
+    SetBackColor(Color(background.isNull() ? theme.theme_light : theme.theme_color));
     ClBEffect0.SetBorderColor(Color(theme.theme_pitch));
     ClBEffect1.SetBorderColor(Color(theme.theme_dark));
     ClBEffect2.SetBorderColor(Color(theme.theme_pitch));
     ClBHolder0.SetPicture(context.pictures.Picture(appearance::HighlightedThemePictures, 2));
-    ClBBackGround.SetPicture(context.pictures.Picture(appearance::NormalThemePictures, 1));
+    ClBBackGround.SetPicture(background);
     // The panel's own icon, read again from the new theme's lists, stays its own.
     ShowIcon();
     ClBCaption0.SetForeColor(Color(theme.theme_shadow));

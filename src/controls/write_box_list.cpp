@@ -53,8 +53,9 @@ void WriteBoxList::ResetControl()
         colours.setColor(group, QPalette::Text, appearance::ThemeColor(theme.theme_pitch));
         colours.setColor(group, QPalette::WindowText, appearance::ThemeColor(theme.theme_pitch));
         colours.setColor(group, QPalette::Highlight, appearance::ThemeColor(theme.theme_high));
-        colours.setColor(group, QPalette::HighlightedText,
-            ReadableOn(appearance::ThemeColor(theme.theme_high), appearance::ThemeColor(theme.theme_light)));
+        // Black or white, whichever reads better: small antialiased text on the
+        // selection bar needs the margin a just-passing colour does not give.
+        colours.setColor(group, QPalette::HighlightedText, ReadableOn(appearance::ThemeColor(theme.theme_high)));
     }
     setPalette(colours);
 }

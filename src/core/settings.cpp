@@ -115,14 +115,21 @@ QString StoredTextsKey(const QString& keyPath, const QString& valueName)
     return keyPath + QLatin1Char('/') + valueName;
 }
 
-// Writes the value unless the record says the store already holds this text from
-// this copy's point of view, and records it.
+bool HoldsValue(Registry& registry, const QString& keyPath, const QString& name)
+{
+    const auto key = registry.OpenKey(keyPath);
+    return key && QueryStringValue(registry, *key, name).has_value();
+}
+
+// Writes the value unless this copy did not change it since the record was made and
+// the store holds it (on a first run the record holds the defaults, which the store
+// may still lack), and records it.
 void WriteChanged(
     Registry& registry, const QString& keyPath, const QString& name, const QString& text, StoredTexts* seen)
 {
     if (seen) {
         const auto it = seen->find(StoredTextsKey(keyPath, name));
-        if (it != seen->end() && it->second == text)
+        if (it != seen->end() && it->second == text && HoldsValue(registry, keyPath, name))
             return;
     }
     WriteSetting(registry, keyPath, name, text);
@@ -228,8 +235,21 @@ bool ApplyStoredText(const CatalogueEntry& entry, const QString& text, Settings&
         entry.field);
 }
 
+void RecordSettingsTexts(const Settings& settings, StoredTexts& seen)
+{
+    seen.clear();
+    for (const CatalogueEntry& entry : SettingsCatalogue()) {
+        const QString text = StoredText(entry, settings);
+        seen[StoredTextsKey(SettingsKey, entry.name)] = text;
+        if (entry.name == CurrentThemeName)
+            seen[StoredTextsKey(SharedSettingsKey, entry.name)] = text;
+    }
+}
+
 void SaveSettingsValues(Registry& registry, const Settings& settings, StoredTexts* seen)
 {
+    // Opening the key first takes in what another copy saved, so the batch sees it.
+    registry.OpenKey(SettingsKey);
     const Registry::WriteBatch batch(registry);
     for (const CatalogueEntry& entry : SettingsCatalogue()) {
         const QString text = StoredText(entry, settings);

@@ -122,9 +122,13 @@ QString NumberText(double value);
 // so what the other copy saved meanwhile is not overwritten with a stale value.
 using StoredTexts = std::map<QString, QString>;
 
+// Makes the record hold the texts of settings, as if the store held them: a first
+// run records its defaults, so that its saves write what it changed and what the
+// store still lacks, and leave what another copy saved meanwhile.
+void RecordSettingsTexts(const Settings& settings, StoredTexts& seen);
 // Writes the catalogue under SettingsKey (CurrentTheme also under SharedSettingsKey):
-// every value without a record, else only those whose text differs from it, and
-// records what it wrote.
+// every value without a record or missing from the store, else only those whose
+// text differs from the record, and records what it wrote.
 void SaveSettingsValues(Registry& registry, const Settings& settings, StoredTexts* seen = nullptr);
 // Reads the catalogue back. False on a first run (FirstTimeRun missing, empty or
 // "1"): nothing but helpProgramPath is read, and the caller applies the defaults.

@@ -50,15 +50,18 @@ void Manager::RunHelpCommand(int Command)
         BuildPageIndex();
         state.window.CurrentView = IndexView;
         LayoutHelpView();
+        WriteBox[1]->setFocus(Qt::OtherFocusReason); // what the user types looks a page up
         break;
     case SearchCommand:
         BuildPageIndex();
         state.window.CurrentView = SearchView;
         LayoutHelpView();
+        WriteBox[0]->setFocus(Qt::OtherFocusReason);
         break;
     case QuestionCommand:
         state.window.CurrentView = QuestionView;
         LayoutHelpView();
+        LineBox[0]->setFocus(Qt::OtherFocusReason);
         break;
     case PrintCommand:
         // A missing printer or a cancelled dialog leaves everything as it was.

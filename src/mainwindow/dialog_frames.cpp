@@ -1,6 +1,8 @@
 // Dialog frames: centring, showing, hiding, stacking and the nested window lock.
 #include "mainwindow/dialog_frames.h"
 
+#include "mainwindow/about_info.h"
+
 #include "appearance/highlighting.h"
 #include "controls/controller_box.h"
 #include "controls/explorer_holder.h"
@@ -113,6 +115,19 @@ void DialogFrames::ShowFrame(int n)
         if (QWidget* strip = Header(header))
             strip->raise();
     host.ClosePopups();
+    // The tip of the day waits its turn: a dialog that asks something, already on
+    // screen (the unknown-processor dialog or a message at start-up), stays above
+    // it and keeps the focus.
+    bool beneath = false;
+    if (n == TipFrame)
+        for (int asking : { UnknownCpuFrame, MessageFrame })
+            if (controls::ControllerBox* above = Frame(asking); above && above->isVisible()) {
+                above->raise();
+                beneath = true;
+            }
+    const QWidget* focused = controls.window ? controls.window->focusWidget() : nullptr;
+    if (!beneath && (!focused || !frame->isAncestorOf(focused)))
+        host.FocusFrame(n);
 }
 
 void DialogFrames::HideFrame(int n)

@@ -59,6 +59,8 @@ public:
     virtual void SetMenuButtonHighlight(int index) = 0;
     // Switches every hover highlight off but the kind kept (appearance::KeepKind).
     virtual void ClearHighlights(int keepKind) = 0;
+    // Gives frame n, just shown, the focus where its user types or presses Return.
+    virtual void FocusFrame(int n) { (void)n; }
 };
 
 class DialogFrames {
@@ -69,7 +71,10 @@ public:
     // -1 centres every frame.
     void CentreFrame(int n);
     // Centres frame n, brings it to the front and shows it; closes menus and pop-ups
-    // and keeps the title and status bars in front.
+    // and keeps the title and status bars in front. A frame that does not hold the
+    // focus yet takes it, so that what the user types and Return reach the dialog
+    // rather than the menu or control that opened it. The tip of the day opens
+    // beneath a message or the unknown-processor dialog that is on screen.
     void ShowFrame(int n);
     // Hides frame n; a number that names no frame does nothing.
     void HideFrame(int n);

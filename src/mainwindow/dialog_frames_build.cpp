@@ -165,7 +165,7 @@ void Manager::BuildDialogFrames()
                   control = OptionBox[size_t(item.index)] = new controls::OptionBox(context, parent);
                   break;
               case 'F':
-                  control = FrameList[size_t(item.index)] = new controls::ComplexList(context, parent);
+                  control = FrameList[size_t(item.index)] = new controls::ComplexList(context, FittingList(), parent);
                   break;
               case 'I':
                   control = FrameImage[size_t(item.index)] = NewImage(parent, true);

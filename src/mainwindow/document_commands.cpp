@@ -27,18 +27,22 @@ namespace mainwindow {
 namespace {
 
 // The folder the results and report dialogs open in: the last one used, but not
-// the program's own folder, which the user neither owns nor looks in; the user's
-// documents folder (else the data folder) instead.
+// the program's own folder or its data folder, which the user neither owns nor
+// looks in (the data folder is hidden); the user's documents folder instead, made
+// when a new account has none yet, else the home folder.
 QString DialogFolder(const core::CoreValues& values)
 {
     const QString last = values.lastSavePath;
-    if (!last.isEmpty() && QFileInfo(last).isDir()
-        && QDir(last).canonicalPath() != QDir(values.programFolder).canonicalPath())
+    const auto same = [](const QString& a, const QString& b) {
+        return !b.isEmpty() && QDir(a).canonicalPath() == QDir(b).canonicalPath();
+    };
+    if (!last.isEmpty() && QFileInfo(last).isDir() && !same(last, values.programFolder)
+        && !same(last, values.userDataFolder))
         return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+    if (!documents.isEmpty() && QDir().mkpath(documents))
         return documents;
-    return values.userDataFolder;
+    return QDir::homePath();
 }
 
 // A name typed without an extension gets the one its dialog offers.
@@ -133,6 +137,11 @@ bool OpenDocument(Manager& window, const QString& path, bool resetSession)
         startDocument = [&window] { window.Network().ResetSession(); };
     const bench::OpenOutcome outcome = bench::OpenResultsFile(path, context, startDocument);
     const bool opened = outcome == bench::OpenOutcome::Opened || outcome == bench::OpenOutcome::Cut;
+    if (outcome == bench::OpenOutcome::Failed) {
+        // What the status said of the last file no longer holds beside the failure.
+        state.window.StatusTexts[0].clear();
+        window.PageSet().RefreshStatusBar();
+    }
     if (opened) {
         // Another document's rows: the page shows them from the top.
         window.ScrollPageToTop(state.window.CurrentPage);

@@ -195,6 +195,24 @@ void Manager::FocusControl(int Kind, int Index)
         target->setFocus(Qt::OtherFocusReason);
 }
 
+void Manager::FocusAtHandOver()
+{
+    // The frame drawn on top is the last visible one among the window's children.
+    int top = -1;
+    int topOrder = -1;
+    const QObjectList& order = children();
+    for (int n = 0; n < int(ControllerBox.size()); ++n)
+        if (ControllerBox[size_t(n)] && ControllerBox[size_t(n)]->isVisible())
+            if (const int at = int(order.indexOf(ControllerBox[size_t(n)])); at > topOrder) {
+                top = n;
+                topOrder = at;
+            }
+    if (top < 0)
+        FocusControl(1, 0);
+    else
+        FocusFrame(top);
+}
+
 void Manager::FocusMainWindow()
 {
     // The control that had the focus when the window went away (the button of an

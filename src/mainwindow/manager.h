@@ -64,6 +64,14 @@
 
 namespace mainwindow {
 
+// The main window's lists show their texts whole wherever a column has room to spare.
+inline controls::ComplexList::Options FittingList()
+{
+    controls::ComplexList::Options options;
+    options.lendSpareWidth = true;
+    return options;
+}
+
 // Counts of the window's control arrays, as designed.
 namespace counts {
 inline constexpr int ExplorerButton = 33;
@@ -266,6 +274,7 @@ public:
     void Check_Explorer_Frames();
     void SetTabOrder();
     void FocusControl(int Kind, int Index) override;
+    void FocusAtHandOver() override;
     void ShowExitDialog() override;
     // The focus order the window assigned, front to back.
     const std::vector<QWidget*>& TabOrder() const { return tabOrder; }
@@ -384,6 +393,7 @@ public:
 
     // --- DialogFrameHost, PageHost, WindowTimerHost -------------------------------
     void HideMenu(int n) override;
+    void FocusFrame(int n) override;
     void SetMenuButtonHighlight(int index) override;
     void SetWindowBackColor(const QColor& colour) override;
     void ScrollPageToTop(int page) override;

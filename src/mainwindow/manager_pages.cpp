@@ -27,7 +27,7 @@ void Manager::BuildPages()
     ChatterBox.push_back(new controls::ChatterBox(context, SimpleBox[0]));
     WriteBox[14] = new controls::WriteBox(context, SimpleBox[0]);
     Place(*WriteBox[14], 0, 0, 2775, 300);
-    FrameList[1] = new controls::ComplexList(context, SimpleBox[0]);
+    FrameList[1] = new controls::ComplexList(context, FittingList(), SimpleBox[0]);
     FormContainer.push_back(new PlainPanel(state.measurer, SimpleBox[0]));
     Place(*FormContainer[0], 0, 0, 6000, 450);
     WriteBox[5] = new controls::WriteBox(context, FormContainer[0]);
@@ -45,7 +45,7 @@ void Manager::BuildPages()
     GraphBox.assign(counts::Tests, nullptr);
 
     // Page 3: the platform list; page 4: the web page.
-    PlatInfoCplxList.push_back(new controls::ComplexList(context, SimpleBox[3]));
+    PlatInfoCplxList.push_back(new controls::ComplexList(context, FittingList(), SimpleBox[3]));
     WeBrowser = new platform::webview::WebView(*webTransfer, SimpleBox[4]);
     WeBrowser->setObjectName(QStringLiteral("WeBrowser"));
 }
@@ -65,7 +65,7 @@ void Manager::BuildResultSection(int test)
         return title;
     };
     auto* title = ScoreLabel[n] = newTitle(SimpleBox[1]);
-    auto* list = ComplexList[n] = new controls::ComplexList(context, SimpleBox[1]);
+    auto* list = ComplexList[n] = new controls::ComplexList(context, FittingList(), SimpleBox[1]);
     auto* graphTitle = StylishLabel[n] = newTitle(SimpleBox[2]);
     auto* graph = GraphBox[n] = new controls::GraphBox(context, SimpleBox[2]);
     list->hide();

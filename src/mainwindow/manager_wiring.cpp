@@ -8,6 +8,7 @@
 #include "mainwindow/language_apply.h"
 #include "mainwindow/settings_store.h"
 #include "mainwindow/test_host_window.h"
+#include "mainwindow/text_fields.h"
 
 #include "appearance/language_files.h"
 #include "core/random_source.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QToolTip>
 #include <QWindow>
 
 namespace mainwindow {
@@ -123,6 +125,11 @@ void Manager::NextTheme()
 
 void Manager::AfterThemeChange()
 {
+    // A tooltip shown before the switch belongs to a place the new layout may have
+    // moved: it goes, and the next hover shows it again in the new theme.
+    ToolTipBox->hide();
+    state.window.LastTipText.clear();
+    QToolTip::hideText();
     // The new fonts change the widths of what fits its caption (the QuickHelp
     // switch, the menu titles): the window is laid out again.
     if (layoutDone)
@@ -143,6 +150,10 @@ void Manager::LoadAndApplyLanguage()
     hooks.setStatusText = [this](int kind, const QString& path) { pages->SetStatusText(kind, path); };
     const appearance::LanguageReadResult result = mainwindow::LoadAndApplyLanguage(*this, *languages, hooks);
     FitFrameButtons();
+    // New captions change the widths of what fits its caption (the QuickHelp switch
+    // grows from its left edge, past the window's): the window is laid out again.
+    if (layoutDone)
+        Form_Resize_Now();
     languageRead = true;
     TellRefusedFiles(LanguageRefusalNotice(result, state.texts));
 }
@@ -303,6 +314,11 @@ void Manager::ShowUserLists()
 void Manager::HideMenu(int n)
 {
     menus->HideMenu(n);
+}
+
+void Manager::FocusFrame(int n)
+{
+    FocusFrameField(*this, n);
 }
 
 void Manager::SetMenuButtonHighlight(int index)

@@ -206,6 +206,12 @@ bool MessageBoxes::AskYesNo(const QString& text, const QString& title, int kind)
         shownMessage.reset();
     }
     const std::optional<Shown> outer = shownQuestion;
+    // While the question waits for the user, nothing else is being waited for: the
+    // wait panel steps aside and comes back with the answer.
+    const controls::ControllerBox* waitPanel = frames.Frame(WebProgressFrame);
+    const bool waitPanelShown = waitPanel && waitPanel->isVisible();
+    if (waitPanelShown)
+        frames.HideFrame(WebProgressFrame);
     ++questionDepth;
     frames.EnableMainWindow(false, MessageFrame, 1);
     shownQuestion = Shown { text, title, kind, {} };
@@ -219,6 +225,8 @@ bool MessageBoxes::AskYesNo(const QString& text, const QString& title, int kind)
 
     frames.EnableMainWindow(true, -1, 0);
     --questionDepth;
+    if (waitPanelShown && !closing)
+        frames.ShowFrame(WebProgressFrame);
     shownQuestion = outer;
     if (shownQuestion && !closing)
         PresentQuestion(*shownQuestion);

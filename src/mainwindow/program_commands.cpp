@@ -274,6 +274,9 @@ bool ProgramCommands::LocalCommand(int clickIndex, int source, int commandId)
         return true;
     }
     case 23:
+        // An empty name shows as the name the lists give this user.
+        if (controls::WriteBox* name = Element(window.WriteBox, 6); name && name->Text().trimmed().isEmpty())
+            name->SetText(window.UserFields().userName);
         frames.ShowFrame(6);
         return true;
     case 49:

@@ -53,7 +53,8 @@ void SettingsStore::LoadSettings()
 {
     core::Settings& settings = state.settings;
     const core::Settings before = settings;
-    if (core::LoadSettingsValues(registry, settings, &seen)) {
+    const bool stored = core::LoadSettingsValues(registry, settings, &seen);
+    if (stored) {
         KeepSettingsInRange(settings, before);
         state.core.lastSavePath = settings.lastSavePath;
         if (state.tables.userTable.Rows() > 0 && state.tables.userTable.Columns() > 1)
@@ -64,12 +65,18 @@ void SettingsStore::LoadSettings()
             settings, state.core.loginName, state.texts.LanguageText(ServerNameSuffixText));
     }
     window.ApplySettingsToControls(settings);
+    if (!stored) {
+        // A first run: what it shows now counts as unchanged, so that its saves leave
+        // what another copy on the same new store saved meanwhile.
+        core::Settings shown = settings;
+        CollectSettings(shown);
+        core::RecordSettingsTexts(shown, seen);
+    }
     DescribeOwnSystem();
 }
 
-void SettingsStore::SaveSettings()
+void SettingsStore::CollectSettings(core::Settings& settings)
 {
-    core::Settings& settings = state.settings;
     window.CollectSettingsFromControls(settings);
     settings.versionNumber = state.core.versionText;
     settings.exePath = state.core.programFolder;
@@ -78,7 +85,12 @@ void SettingsStore::SaveSettings()
     settings.currentLang = state.CurrentLanguageName;
     settings.guid = PeerIdOf(state.tables);
     settings.ourSiteCounter = state.network.SiteIndex;
-    core::SaveSettingsValues(registry, settings, &seen);
+}
+
+void SettingsStore::SaveSettings()
+{
+    CollectSettings(state.settings);
+    core::SaveSettingsValues(registry, state.settings, &seen);
     CheckSettingsWritten();
 }
 

@@ -42,6 +42,9 @@ public:
     core::Registry& Registry() { return registry; }
 
 private:
+    // The settings as the controls and the program state hold them now.
+    void CollectSettings(core::Settings& settings);
+
     BrontalState& state;
     core::Registry& registry;
     StartupWindow& window;

@@ -190,7 +190,7 @@ void Startup::OnTimerTimer(int)
         window->RunCommand(-1, 0, ShowTipCommand);
     window->ArmPointerWatcher(PointerWatchInterval);
     window->SetMainWindowEnabled(true);
-    window->FocusControl(1, 0);
+    window->FocusAtHandOver();
     handedOver = true;
     // The timer that called us belongs to the splash: let the tick finish first.
     splash->deleteLater();

@@ -58,6 +58,10 @@ public:
     // Arms the pointer watcher, Timer(0) of the main window.
     virtual void ArmPointerWatcher(int milliseconds) = 0;
     virtual void FocusControl(int kind, int index) = 0;
+    // The focus once the window is handed over: the dialog on top when the start-up
+    // left one on screen (the tip, a message, the unknown-processor dialog), else the
+    // first menu.
+    virtual void FocusAtHandOver() { FocusControl(1, 0); }
 
     // The exit dialog (frame 0), shown over the main window.
     virtual void ShowExitDialog() = 0;

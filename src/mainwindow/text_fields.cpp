@@ -218,6 +218,28 @@ void TextFieldAction(Manager& window, int n)
     }
 }
 
+namespace {
+
+// Return in a typed field without a button of its own presses its frame's default
+// button, when that is enabled; a drop-down field opens its list on any key instead.
+void PressFrameDefault(Manager& window, int n)
+{
+    const controls::WriteBox* box = Field(window, n);
+    if (!box || box->WrBText.isReadOnly())
+        return;
+    for (int frame = 0; frame < int(window.ControllerBox.size()); ++frame) {
+        const controls::ControllerBox* owner = window.ControllerBox[size_t(frame)];
+        if (!owner || !owner->isAncestorOf(box))
+            continue;
+        const controls::CommandButton* button = Element(window.CommandButton, FrameDefaultButton(frame));
+        if (button && button->isVisibleTo(&window) && button->Enabled())
+            window.PressButton(FrameDefaultButton(frame));
+        return;
+    }
+}
+
+} // namespace
+
 void TextFieldKey(Manager& window, int n, int keyCode, int shift)
 {
     (void)shift;
@@ -279,6 +301,8 @@ void TextFieldKey(Manager& window, int n, int keyCode, int shift)
             window.PressButton(44);
         break;
     default:
+        if (enter)
+            PressFrameDefault(window, n);
         break;
     }
 }
@@ -360,6 +384,32 @@ void KeepCountsInRange(Manager& window)
 {
     for (const CountField& count : CountFields)
         KeepCountInRange(window, count.field, false);
+}
+
+int FrameDefaultButton(int frame)
+{
+    // Frame by frame: the button that finishes the dialog the way its user most
+    // often wants (close where the dialog only shows, OK where it asks).
+    static constexpr int Defaults[] = { 2, 0, 4, 8, 10, 15, 17, 20, 22, -1, 32, 35, 38, 39, 40, -1, 44, -1, 29,
+        50, 53, -1, -1, 63 };
+    return frame >= 0 && frame < int(std::size(Defaults)) ? Defaults[frame] : -1;
+}
+
+void FocusFrameField(Manager& window, int frame)
+{
+    const controls::ControllerBox* owner = Element(window.ControllerBox, frame);
+    if (!owner)
+        return;
+    for (int n = 0; n < int(window.WriteBox.size()); ++n) {
+        const controls::WriteBox* box = window.WriteBox[size_t(n)];
+        if (box && owner->isAncestorOf(box) && box->isVisibleTo(&window) && box->isEnabled()
+            && !box->WrBText.isReadOnly()) {
+            window.FocusControl(FocusField, n);
+            return;
+        }
+    }
+    if (FrameDefaultButton(frame) >= 0)
+        window.FocusControl(0, FrameDefaultButton(frame));
 }
 
 void ConnectTextFields(Manager& window)

@@ -30,6 +30,14 @@ bool KeepCountInRange(Manager& window, int n, bool refocus);
 // Both count fields, before their values are applied.
 void KeepCountsInRange(Manager& window);
 
+// The button Return presses in dialog frame n when the focus is in none of its
+// buttons and the field has no button of its own; -1 for frames that have none (a
+// run's frame, where Return must not cancel the run).
+int FrameDefaultButton(int frame);
+// Gives a dialog frame that was just shown the focus: its first field the user types
+// in, else its default button, so that typing and Return reach the dialog.
+void FocusFrameField(Manager& window, int frame);
+
 // Joins the fields' Changed and focus-loss events to the handlers above.
 void ConnectTextFields(Manager& window);
 

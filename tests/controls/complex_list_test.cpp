@@ -491,6 +491,52 @@ TEST_F(ComplexListFit, AnEmptyColumnNarrowsToItsCaptionAndTheOthersShareTheRest)
     EXPECT_NEAR(list.CxLColHead[2]->Width(), even, 1);
 }
 
+// A run list: short test names have room to spare, the statuses beside them would
+// be cut at their weighted width. A list that lends spare width shows the statuses
+// whole; a text too long for the whole list is still cut, with its tooltip.
+TEST(ComplexListLending, AColumnWithRoomToSpareLendsItToOneThatWouldCut)
+{
+    ControlWorld world;
+    controls::ComplexList::Options options;
+    options.lendSpareWidth = true;
+    controls::ComplexList list { world.Context(), options };
+    controls::ComplexList weighted { world.Context() };
+    core::TextTable rows(3, 3);
+    const char* const cells[3][3] = { { "Byte Array", "Not run: no disc", "Memory Speed" },
+        { "CD-ROM Read", "Preparing files", "Drive Speed" }, { "Web Pages", "Unreachable", "Network Speed" } };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rows.Cell(c, r) = QString::fromLatin1(cells[r][c]);
+    for (controls::ComplexList* each : { &list, &weighted }) {
+        each->MoveTwips(0, 0, 6900, 3000); // the run dialog's list, 460 px
+        each->ResetControl();
+        each->Setup_Cols_Headers(ColumnSpec({ { "Test", "4" }, { "Status", "1" }, { "Group", "2" } }));
+        each->show();
+        each->Submit_Data_Array(rows, -1, 2);
+    }
+    // By weight alone the statuses are cut.
+    ASSERT_TRUE(weighted.CxLColText[1]->Caption().contains(QStringLiteral("...")));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FALSE(list.CxLColText[size_t(c)]->Caption().contains(QStringLiteral("..."))) << c;
+    EXPECT_GE(list.CxLColHead[1]->Width(), list.CxLColHead[1]->MeasureText("Not run: no disc").width());
+    // The columns share the same width as before.
+    double lent = 0;
+    double weighedOut = 0;
+    for (int c = 0; c < 3; ++c) {
+        lent += list.CxLColHead[size_t(c)]->Width();
+        weighedOut += weighted.CxLColHead[size_t(c)]->Width();
+    }
+    EXPECT_NEAR(lent, weighedOut, 1);
+
+    rows.Cell(1, 0) = QStringLiteral("Not run: ") + QStringLiteral("the disc could not be read ").repeated(8);
+    list.Submit_Data_Array(rows, -1, 2);
+    EXPECT_TRUE(list.CxLColText[1]->Caption().contains(QStringLiteral("...")));
+    EXPECT_FALSE(list.CxLColText[0]->Caption().contains(QStringLiteral("...")));
+    EXPECT_FALSE(
+        list.CutCellAt(list.CxLColHotSpot[1]->Left() + 150, list.CxLColText[1]->Top() + 0.5 * list.RowHeight())
+            .isEmpty());
+}
+
 TEST_F(ComplexListFit, ACutCellShowsItsWholeTextInATooltipAndAWholeOneNone)
 {
     list.Submit_Data_Array(FigureRows(3), -1, 2);

@@ -182,6 +182,18 @@ TEST_F(ControllerBoxTest, LooksInPixels)
     EXPECT_TRUE(box->ClBCaption0.Bold());
 }
 
+// A theme whose background picture was refused: the panel shows the theme's light
+// ground, on which its texts are written, not the dark accent colour.
+TEST_F(ControllerBoxTest, ARefusedBackgroundPictureLeavesTheLightGroundBehindTheTexts)
+{
+    world.pictures.Clear(appearance::NormalThemePictures);
+    world.pictures.Add(appearance::NormalThemePictures, QPixmap());
+    box->ResetControl();
+    const QImage shot = Shot();
+    EXPECT_EQ(shot.pixelColor(200, 150), ThemeColour(world.theme.theme_light));
+    EXPECT_NE(ThemeColour(world.theme.theme_light), ThemeColour(world.theme.theme_color));
+}
+
 TEST_F(ControllerBoxTest, ThemeChangeKeepsThePanelsOwnIcon)
 {
     world.theme = testing_support::OtherTheme();

@@ -214,6 +214,49 @@ TEST(HelpPagesTest, TestsAndTheirGroupsCarryTheirMenuNames)
     EXPECT_EQ(rows, 24);
 }
 
+// A test's page, and every link that leads to it, name the test as the program
+// does ("Timing Balance", not a description of it); only "Next test" and
+// "Previous test" say where the link goes instead.
+TEST(HelpPagesTest, TestPagesAndTheLinksToThemUseTheProgramsTestNames)
+{
+    const QHash<QString, QString> texts = ProgramTexts();
+    static const QRegularExpression row(
+        QStringLiteral(R"re(<tr><td align="right">(\d+)</td><td><a href="([^"]+)">)re"));
+    QHash<QString, int> testOfPage;
+    auto rows = row.globalMatch(ReadText(HelpFolder() + QStringLiteral("tests.html")));
+    while (rows.hasNext()) {
+        const QRegularExpressionMatch m = rows.next();
+        testOfPage.insert(m.captured(2), m.captured(1).toInt());
+    }
+    ASSERT_EQ(testOfPage.size(), 24);
+    auto named = [&](int number) { return texts.value(QStringLiteral("benaa%1").arg(number - 1)); };
+    for (auto page = testOfPage.cbegin(); page != testOfPage.cend(); ++page) {
+        SCOPED_TRACE(page.key().toStdString());
+        const QString title = QStringLiteral("test %1: %2").arg(page.value()).arg(named(page.value()));
+        EXPECT_EQ(CommentedSubject(ReadText(HelpFolder() + page.key())), title.toLower());
+    }
+    static const QRegularExpression link(QStringLiteral(R"re(<a href="(test_[a-z_]+\.html)">([^<]+)</a>)re"));
+    static const QRegularExpression numbered(QStringLiteral(R"(^(?:Test )?(\d+):? (.+)$)"));
+    for (const QString& path : HelpPages()) {
+        SCOPED_TRACE(Name(path));
+        auto links = link.globalMatch(ReadText(path).simplified());
+        while (links.hasNext()) {
+            const QRegularExpressionMatch m = links.next();
+            const int number = testOfPage.value(m.captured(1));
+            const QString text = m.captured(2);
+            if (number == 0 || text == QLatin1String("Next test") || text == QLatin1String("Previous test"))
+                continue;
+            const QRegularExpressionMatch withNumber = numbered.match(text);
+            if (withNumber.hasMatch()) {
+                EXPECT_EQ(withNumber.captured(1).toInt(), number) << text.toStdString();
+                EXPECT_EQ(withNumber.captured(2), named(number)) << text.toStdString();
+            } else {
+                EXPECT_EQ(text, named(number));
+            }
+        }
+    }
+}
+
 // Where the disk tests put their scratch files is told the same way everywhere.
 TEST(HelpPagesTest, ScratchFilesGoToBrontalsOwnFolder)
 {

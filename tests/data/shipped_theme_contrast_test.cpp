@@ -4,6 +4,7 @@
 // what is measured is what the user sees (raster modes and pictures included).
 #include "appearance/folder_list.h"
 #include "controls/menu_list.h"
+#include "controls/write_box_list.h"
 #include "gallery.h"
 #include "platform/forms/surface.h"
 
@@ -151,18 +152,26 @@ void CheckLook(const QString& where, QWidget& control, std::vector<Finding>& low
 
 QString ThemeRoot() { return QStringLiteral(BRONTAL_STAGE_DIR "/share/velmori/engine001/"); }
 
-class ShippedThemeContrast : public ::testing::TestWithParam<QString> { };
+class ShippedThemeContrast : public ::testing::TestWithParam<QString> {
+protected:
+    // The control world in the shipped theme of the test's folder name.
+    void ApplyShippedTheme()
+    {
+        const appearance::FolderList themes = appearance::FolderList::Scan(ThemeRoot());
+        int index = -1;
+        for (int i = 0; i < themes.Count(); ++i)
+            if (themes.Entries()[size_t(i)].folder == GetParam())
+                index = i;
+        ASSERT_GE(index, 0) << "no theme folder " << GetParam().toStdString();
+        ASSERT_TRUE(gallery::ApplyTheme(world, ThemeRoot(), themes.ChosenName(index)));
+    }
+
+    gallery::ControlWorld world;
+};
 
 TEST_P(ShippedThemeContrast, EveryTextOfEveryControlReadsAtFourAndAHalfToOne)
 {
-    const appearance::FolderList themes = appearance::FolderList::Scan(ThemeRoot());
-    int index = -1;
-    for (int i = 0; i < themes.Count(); ++i)
-        if (themes.Entries()[size_t(i)].folder == GetParam())
-            index = i;
-    ASSERT_GE(index, 0) << "no theme folder " << GetParam().toStdString();
-    gallery::ControlWorld world;
-    ASSERT_TRUE(gallery::ApplyTheme(world, ThemeRoot(), themes.ChosenName(index)));
+    ASSERT_NO_FATAL_FAILURE(ApplyShippedTheme());
 
     std::vector<Finding> low;
     int texts = 0;
@@ -183,6 +192,48 @@ TEST_P(ShippedThemeContrast, EveryTextOfEveryControlReadsAtFourAndAHalfToOne)
     EXPECT_GT(texts, 100);
     for (const Finding& finding : low)
         ADD_FAILURE() << QStringLiteral("%1 (%2:1)").arg(finding.where).arg(finding.ratio, 0, 'f', 2).toStdString();
+}
+
+// The shared drop-down as drawn (the address field's jump list): its selected row,
+// and the rows beside it, read from their pixels (the text's strongest pixel against
+// the row's ground), and the selected row's text is black or white, whichever reads
+// better on the bar: small antialiased text keeps few pixels at its full colour, so
+// a colour that just passes on paper reads at less on screen.
+TEST_P(ShippedThemeContrast, TheDropDownsSelectedRowReadsFromItsPixels)
+{
+    ASSERT_NO_FATAL_FAILURE(ApplyShippedTheme());
+    QWidget area;
+    area.resize(320, 160);
+    controls::WriteBoxList list(world.Context(), nullptr, &area);
+    list.ResetControl();
+    for (const char* entry : { "Go to Chat", "Go to Score Lists", "Go to Web Page", "New Results Document" })
+        list.addItem(QString::fromLatin1(entry));
+    list.setGeometry(10, 10, 240, 100);
+    list.setCurrentRow(2);
+    list.show();
+    area.show();
+    const QImage shot = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int row = 1; row <= 2; ++row) {
+        const QRect cell = list.visualItemRect(list.item(row)).intersected(shot.rect());
+        ASSERT_FALSE(cell.isEmpty());
+        QHash<QRgb, int> counts;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                ++counts[shot.pixel(x, y)];
+        QRgb ground = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(ground))
+                ground = it.key();
+        double best = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            best = std::max(best, Contrast(it.key(), ground));
+        EXPECT_GE(best, Wanted) << (row == 2 ? "selected" : "plain") << " row on " << Hex(ground).toStdString();
+    }
+    const QPalette& colours = list.palette();
+    const QRgb bar = colours.color(QPalette::Highlight).rgb();
+    const double black = Contrast(qRgb(0, 0, 0), bar);
+    const double white = Contrast(qRgb(255, 255, 255), bar);
+    EXPECT_DOUBLE_EQ(Contrast(colours.color(QPalette::HighlightedText).rgb(), bar), std::max(black, white));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ShippedThemeContrast,

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QImage>
@@ -405,6 +406,30 @@ TEST(HelpWindow, TheIndexAndTheSearchFillTheirLists)
     EXPECT_EQ(w.FrameLabel[2]->Caption(), QStringLiteral("Found: 0"));
     EXPECT_FALSE(w.CommandButton[1]->Enabled());
     EXPECT_EQ(world.state.tables.NoResultRow.Cell(0, 0), QStringLiteral("Nothing found"));
+}
+
+// Switching to a view by its tool button leaves the focus there; the view's field
+// takes it, so what the user types goes into it and Return searches.
+TEST(HelpWindow, EachViewTakesWhatTheUserTypesInItsFirstField)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    QApplication::setActiveWindow(&w);
+    world.Button(help::SearchCommand).setFocus();
+    w.RunHelpCommand(help::SearchCommand);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("first"));
+    EXPECT_EQ(w.WriteBox[0]->Text(), QStringLiteral("first"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(help::UsedRows(world.state.tables.SearchResults), 1);
+
+    w.RunHelpCommand(help::IndexCommand);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ben"));
+    EXPECT_EQ(w.WriteBox[1]->Text(), QStringLiteral("Ben"));
+
+    w.RunHelpCommand(help::QuestionCommand);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ada@example.invalid"));
+    EXPECT_EQ(w.LineBox[0]->text(), QStringLiteral("ada@example.invalid"));
 }
 
 TEST(HelpWindow, SendMailsTheQuestionToThisInstallationsMailbox)

@@ -120,6 +120,24 @@ TEST(Dispatcher, EveryCommandEndsWithTheCommandStatesRecomputed)
     }
 }
 
+// The lists give a user without a name of their own the login name; the user dialog
+// shows that name too, not an empty field, and a name of their own stays.
+TEST(Dispatcher, UserDetailsShowTheNameTheListsUse)
+{
+    CommandWorld w;
+    w.State().core.loginName = QStringLiteral("Root");
+    w.State().settings.userName.clear();
+    w.M().WriteBox[6]->SetText(QString());
+    w.Run(23);
+    EXPECT_TRUE(w.M().ControllerBox[6]->isVisible());
+    EXPECT_EQ(w.M().WriteBox[6]->Text(), w.M().UserFields().userName);
+    EXPECT_EQ(w.M().WriteBox[6]->Text(), QStringLiteral("Root"));
+
+    w.M().WriteBox[6]->SetText(QStringLiteral("Ada"));
+    w.Run(23);
+    EXPECT_EQ(w.M().WriteBox[6]->Text(), QStringLiteral("Ada"));
+}
+
 TEST(Dispatcher, PrintPreviewOnTheWebPage)
 {
     CommandWorld w;
@@ -340,6 +358,13 @@ protected:
         w.State().CurrentLanguageName.clear();
         w.M().LoadAndApplyLanguage();
     }
+    void MakeLanguage(const QByteArray& text)
+    {
+        w.State().core.programFolder = w.Path("program") + "/";
+        commandtest::WriteBytes(w.Path(QStringLiteral("program/data/languages/long/config0.dat")), text);
+        w.State().CurrentLanguageName.clear();
+        w.M().LoadAndApplyLanguage();
+    }
     QStringList Commands()
     {
         QStringList ids;
@@ -349,6 +374,18 @@ protected:
     }
     CommandWorld w;
 };
+
+// A language whose QuickHelp caption is longer: the switch is placed again, whole
+// inside the window at the menu bar's right end.
+TEST_F(FolderMenus, ALongerQuickHelpCaptionStaysInsideTheWindow)
+{
+    MakeLanguage("optbx14=QuickHelp tooltips on every button\n");
+    const controls::OptionBox& quickHelp = *w.M().OptionBox[14];
+    ASSERT_EQ(quickHelp.Caption(), QStringLiteral("QuickHelp tooltips on every button"));
+    const QRect placed(quickHelp.mapTo(&w.M(), QPoint(0, 0)), quickHelp.size());
+    EXPECT_EQ(placed.right() + 1, w.M().width() - 2);
+    EXPECT_GE(quickHelp.width() * 15.0, quickHelp.OpBCaption.Left() + quickHelp.OpBCaption.MeasureText(quickHelp.Caption()).width());
+}
 
 TEST_F(FolderMenus, NineThemesEndWithTheDownloadRow)
 {

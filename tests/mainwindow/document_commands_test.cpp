@@ -179,8 +179,12 @@ TEST_F(DocumentCommands, ABadFileChangesNothing)
     for (const QString& path : { garbage, w.Path("missing.bnt"), Folder() }) {
         SCOPED_TRACE(path.toStdString());
         const QString before = Document();
+        w.State().window.StatusTexts[0] = QStringLiteral("Saving old.bnt Done");
+        w.M().PageSet().RefreshStatusBar();
         w.chooser.answers = { path };
         w.Run(11);
+        // The status no longer speaks of the last file.
+        EXPECT_EQ(w.M().StatusLabel[0]->Caption(), QString());
         EXPECT_TRUE(w.network.calls.filter("ResetSession").isEmpty());
         EXPECT_EQ(Document(), before);
         EXPECT_EQ(w.State().tables.documentFileName, w.Path("old.bnt"));
@@ -538,6 +542,28 @@ TEST_F(DocumentCommands, AReportNamedWithoutExtensionIsRtfAndNoDialogOpensInTheP
         w.Run(command);
         EXPECT_FALSE(w.chooser.asked.last().endsWith("|" + program)) << command;
     }
+}
+
+// A new account: the last folder is the program's or its hidden data folder, and the
+// home folder has no documents folder yet. The dialogs open in a documents folder.
+TEST_F(DocumentCommands, ANewAccountsDialogsOpenInItsDocumentsFolder)
+{
+    const QString home = Folder() + "home";
+    ASSERT_TRUE(QDir().mkpath(home));
+    ScopedEnv homeVariable("HOME", home.toUtf8());
+    ScopedEnv config("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    const QString data = home + "/.local/share/brontal/";
+    ASSERT_TRUE(QDir().mkpath(data));
+    w.State().core.userDataFolder = data;
+    for (const QString& last : { data, w.State().core.programFolder }) {
+        w.State().core.lastSavePath = last;
+        for (int command : { 11, 15, 16 }) {
+            w.chooser.answers = { QString() };
+            w.Run(command);
+            EXPECT_EQ(w.chooser.asked.last().section('|', -1), home + "/Documents") << command;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(home + "/Documents").isDir());
 }
 
 TEST_F(DocumentCommands, ReportsToTheDesktopAndDocumentsFolders)

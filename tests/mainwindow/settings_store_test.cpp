@@ -78,5 +78,30 @@ TEST_F(TwoCopies, TheCopyThatExitsLastKeepsTheOthersChanges)
     EXPECT_EQ(Stored(QStringLiteral("UserName")), QStringLiteral("Bea"));
 }
 
+TEST_F(TwoCopies, TwoFirstRunsEachWriteOnlyWhatTheyChanged)
+{
+    ProgramCopy first(file);
+    ProgramCopy second(file);
+    ASSERT_TRUE(first.world.M().OptionBox[19]->Value()); // look for updates, by default
+
+    first.world.M().OptionBox[19]->SetValue(false);
+    first.store.SaveSettings(); // the settings dialog's OK
+    second.world.M().WriteBox[6]->SetText(QStringLiteral("Bea"));
+    second.store.SaveSettings();
+    first.store.SaveSettings(); // the first copy exits
+    second.store.SaveSettings(); // then the second
+
+    EXPECT_EQ(Stored(QStringLiteral("CheckForUpdates")), QStringLiteral("False"));
+    EXPECT_EQ(Stored(QStringLiteral("UserName")), QStringLiteral("Bea"));
+    // The store is whole: the next start reads every value back, defaults included.
+    EXPECT_EQ(Stored(QStringLiteral("FirstTimeRun")), QStringLiteral("0"));
+    EXPECT_EQ(Stored(QStringLiteral("ShowTips")), QStringLiteral("True"));
+    EXPECT_EQ(Stored(QStringLiteral("MaxScoreLines")), QStringLiteral("50"));
+    ProgramCopy next(file);
+    EXPECT_FALSE(next.world.M().OptionBox[19]->Value());
+    EXPECT_TRUE(next.world.M().OptionBox[0]->Value());
+    EXPECT_EQ(next.world.M().WriteBox[6]->Text(), QStringLiteral("Bea"));
+}
+
 } // namespace
 } // namespace mainwindow

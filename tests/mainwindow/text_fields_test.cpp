@@ -187,7 +187,71 @@ INSTANTIATE_TEST_SUITE_P(Fields, Enter,
                 f.m.CommandButton[35]->SetEnabled(false);
             },
             {}, -1 },
-        EnterCase { "UsersPerGraph", 24, 16, {}, {}, 16 }),
+        EnterCase { "UsersPerGraph", 24, 16, {}, {}, 16 },
+        // A typed field without a button of its own presses its dialog's default.
+        EnterCase { "ProxyPort", 20, 14, [](Fields& f) { f.Box(20).SetEnabled(true); },
+            { "ApplyProxySettings" }, 14 },
+        // The unknown-processor dialog has none: Return there sends nothing.
+        EnterCase { "ProcessorDescription", 25, 17, {}, {}, -1 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The focus of a dialog that opens -----------------------------------------------------
+
+// What the user types reaches the dialog that opened, and Return presses its button,
+// whichever control opened it.
+TEST_F(Fields, ADialogTakesTypingAndReturnFromTheControlThatOpenedIt)
+{
+    m.Frames().ShowFrame(2); // test options
+    m.FocusControl(0, 26);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // its add-link button
+    ASSERT_TRUE(Shown(11));
+    log.clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a.example/"));
+    EXPECT_EQ(Box(15).Text(), QStringLiteral("a.example/"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(Shown(11));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.front(), QStringLiteral("AddSharedLink a.example/"));
+
+    // Results settings chosen from the Tools menu: Return is the dialog's OK, and
+    // the menu stays shut.
+    m.FocusControl(1, 5);
+    m.Frames().ShowFrame(16);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(Shown(16));
+    EXPECT_FALSE(m.MenuBox[0]->isVisible());
+}
+
+struct FirstFocus {
+    const char* name;
+    int frame;
+    bool field; // a WriteBox, else a CommandButton
+    int index;
+};
+
+class OpenFocus : public Fields, public ::testing::WithParamInterface<FirstFocus> { };
+
+TEST_P(OpenFocus, GoesToTheFirstTypedFieldElseTheDefaultButton)
+{
+    const FirstFocus& c = GetParam();
+    m.FocusControl(1, 0);
+    m.Frames().ShowFrame(c.frame);
+    QWidget* expected = c.field ? static_cast<QWidget*>(&Box(c.index).WrBText) : m.CommandButton[size_t(c.index)];
+    EXPECT_EQ(QApplication::focusWidget(), expected);
+    // Shown again while it holds the focus: the focus stays where the user moved it.
+    m.FocusControl(0, FrameDefaultButton(c.frame));
+    QWidget* moved = QApplication::focusWidget();
+    m.Frames().ShowFrame(c.frame);
+    EXPECT_EQ(QApplication::focusWidget(), moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, OpenFocus,
+    ::testing::Values(FirstFocus { "Host", 3, true, 1 }, FirstFocus { "User", 6, true, 6 },
+        FirstFocus { "Join", 7, true, 8 }, FirstFocus { "AddLink", 11, true, 15 },
+        FirstFocus { "ResultsSettings", 16, true, 22 }, FirstFocus { "UnknownProcessor", 17, true, 25 },
+        FirstFocus { "Password", 18, true, 13 }, FirstFocus { "Tip", 1, false, 0 },
+        FirstFocus { "Print", 5, false, 15 }, FirstFocus { "Tasks", 10, false, 32 },
+        FirstFocus { "About", 19, false, 50 }, FirstFocus { "RepeatedRun", 20, false, 53 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Fields, EnterInThePromptAnswersIt)

@@ -70,6 +70,20 @@ protected:
         file.write(bytes);
     }
 
+    // Themes of these folder names below a share folder of the test's own, the one
+    // named in use; the share folder.
+    QString UseThemes(std::initializer_list<const char*> names, const QString& current)
+    {
+        const QString share = folder.filePath(QStringLiteral("share/"));
+        for (const char* name : names)
+            Write(appearance::ThemeRoot(share) + name + QStringLiteral("/config0.dat"), ThemeText());
+        world.state.core.systemFolder = share;
+        world.state.core.programFolder = share + QStringLiteral("brontal/");
+        world.state.CurrentThemeName = current;
+        m.ApplyTheme();
+        return share;
+    }
+
     QTemporaryDir folder;
     core::Registry registry { folder.filePath(QStringLiteral("registry.ini")) };
     CommandRecorder commands;
@@ -81,13 +95,7 @@ protected:
 
 TEST_F(WindowCommands, NextThemeWalksTheListAndWrapsToTheFirst)
 {
-    const QString share = folder.filePath(QStringLiteral("share/"));
-    for (const char* name : { "a", "b", "c" })
-        Write(appearance::ThemeRoot(share) + name + QStringLiteral("/config0.dat"), ThemeText());
-    world.state.core.systemFolder = share;
-    world.state.core.programFolder = share + QStringLiteral("brontal/");
-    world.state.CurrentThemeName = QStringLiteral("B/");
-    m.ApplyTheme();
+    const QString share = UseThemes({ "a", "b", "c" }, QStringLiteral("B/"));
     ASSERT_EQ(world.state.CurrentThemeName, QStringLiteral("B/"));
 
     const char* expected[] = { "C/", "A/", "B/" };
@@ -96,6 +104,25 @@ TEST_F(WindowCommands, NextThemeWalksTheListAndWrapsToTheFirst)
         EXPECT_EQ(world.state.CurrentThemeName, QString::fromLatin1(name));
     }
     EXPECT_EQ(m.ThemeFolder(), appearance::ThemeRoot(share) + QStringLiteral("b/"));
+}
+
+// A tooltip on screen when the theme changes (the pointer on the theme button) goes
+// with the old theme.
+TEST_F(WindowCommands, ATooltipDoesNotOutliveATheme)
+{
+    UseThemes({ "a", "b" }, QStringLiteral("A/"));
+    world.state.texts.toolTipTexts[5] = QStringLiteral("Open a results file");
+    m.OptionBox[14]->SetValue(true);
+    world.cursor = m.mapToGlobal(QPoint(200, 200));
+    m.ShowToolTipAt(5, 0);
+    ASSERT_TRUE(m.ToolTipBox->isVisible());
+    m.WindowCommand(0);
+    ASSERT_EQ(world.state.CurrentThemeName, QStringLiteral("B/"));
+    EXPECT_FALSE(m.ToolTipBox->isVisible());
+    // The next hover shows it again.
+    m.ShowToolTipAt(5, 0);
+    EXPECT_TRUE(m.ToolTipBox->isVisible());
+    EXPECT_EQ(m.ToolTipBox->Caption(), QStringLiteral("Open a results file"));
 }
 
 // Records the theme folder the window reports while the controls reset.

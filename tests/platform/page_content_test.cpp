@@ -182,6 +182,27 @@ TEST(FlattenedPage, TagSoupNeverNestsPastTheLimit)
     EXPECT_GT(rawTooDeep, 20);
 }
 
+// With the limits a page view uses, tables four deep are cut to three while lists
+// four deep stay whole: a swap of the two limits, or one used for both, shows here.
+TEST(FlattenedPage, TheDefaultLimitsCutTablesAndListsApart)
+{
+    static_assert(MaxPageTableNesting == 3 && MaxPageListNesting > 4);
+    const QString tables = QStringLiteral("<table><tr><td>").repeated(4) + QStringLiteral("x");
+    const QString lists = QStringLiteral("<ul><li>").repeated(4) + QStringLiteral("y");
+    ASSERT_EQ(Measure(tables).tables, 4);
+    ASSERT_EQ(Measure(lists).lists, 4);
+
+    const Depth cut = Measure(FlattenDeepNesting(tables));
+    EXPECT_EQ(cut.tables, 3);
+    const Depth kept = Measure(FlattenDeepNesting(lists));
+    EXPECT_EQ(kept.lists, 4);
+    // Both in one page: each limit holds for its own kind only.
+    const Depth both = Measure(
+        FlattenDeepNesting(lists + QStringLiteral("</li></ul>").repeated(4) + tables));
+    EXPECT_EQ(both.tables, 3);
+    EXPECT_EQ(both.lists, 4);
+}
+
 // 60,000 levels of tables, lists, both, and plain elements: the page is written,
 // read and laid out within a processor-time bound far above what it takes (the
 // layout alone would take hours at 26 levels of tables).

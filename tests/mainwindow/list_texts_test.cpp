@@ -1,0 +1,85 @@
+// The window's lists at 1024 x 768 show their texts whole where the list has room:
+// the run list's statuses beside short test names, the shared links' states, and
+// the platform list beside a long comment. Measured in the shipped themes' face
+// and in a wider one.
+#include "mainwindow/manager_world.h"
+#include "support/control_fixture.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::ColumnSpec;
+using testing_support::ManagerWorld;
+
+namespace {
+
+struct ListCase {
+    const char* name;
+    int frame; // the dialog frame that holds the list; -1 the platform page
+    int list; // FrameList number; -1 the platform list
+    core::TextTable columns;
+    std::vector<std::vector<QString>> rows;
+};
+
+std::vector<ListCase> Cases()
+{
+    return {
+        { "RunList", 9, 3, ColumnSpec({ { "Test", "4" }, { "Status", "1" }, { "Group", "2" } }),
+            { { "Byte Array", "Not run: no disc in the drive", "Memory Speed" },
+                { "Small File Read", "Preparing files", "Drive Speed" },
+                { "Compressed Transfer", "Running", "Network Speed" } } },
+        { "SharedLinks", 2, 2, ColumnSpec({ { "Link", "4" }, { "State", "1" } }),
+            { { "http://www.example.com/", "Unreachable" }, { "http://a.example/", "Reachable" } } },
+        { "PlatformList", -1, -1,
+            ColumnSpec({ { "User", "2" }, { "Operating System", "3" }, { "Processor", "3" }, { "Speed", "2" },
+                { "Memory", "2" }, { "Comment", "4" } }),
+            { { "Root", "Linux 6.1", "Example Core 9000", "3600MHz", "24104MB (24104MB)",
+                "The machine under the desk in room 4, with the new drive" } } },
+    };
+}
+
+class ListTexts : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(ListTexts, AreWholeWhereTheListHasRoom)
+{
+    for (const ListCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        ManagerWorld world { 1024, 768 };
+        mainwindow::Manager& m = world.M();
+        world.state.theme.theme_text = QString::fromLatin1(GetParam());
+        controls::ComplexList* list;
+        if (c.frame >= 0) {
+            m.Frames().ShowFrame(c.frame);
+            list = m.FrameList[size_t(c.list)];
+        } else {
+            m.ShowPage(3);
+            list = m.PlatInfoCplxList[0];
+        }
+        list->ResetControl();
+        list->Setup_Cols_Headers(c.columns);
+        core::TextTable table(int(c.rows.front().size()), int(c.rows.size()));
+        for (int r = 0; r < int(c.rows.size()); ++r)
+            for (int col = 0; col < int(c.rows[size_t(r)].size()); ++col)
+                table.Cell(col, r) = c.rows[size_t(r)][size_t(col)];
+        list->Submit_Data_Array(table, -1, table.Columns() - 1);
+        ASSERT_TRUE(list->isVisible());
+        for (int col = 0; col < table.Columns(); ++col) {
+            const platform::forms::Label& text = *list->CxLColText[size_t(col)];
+            EXPECT_FALSE(text.Caption().contains(QStringLiteral("..."))) << col << " " << text.Caption().toStdString();
+            // The caption is whole and inside the window.
+            const platform::forms::Label& head = *list->CxLColHead[size_t(col)];
+            EXPECT_LE(head.MeasureText(head.Caption()).width(), head.Width()) << head.Caption().toStdString();
+            const double headRight = list->mapTo(&m, QPoint(0, 0)).x() * 15.0 + list->CxLHeader.Left() + head.Left()
+                + head.MeasureText(head.Caption()).width();
+            EXPECT_LE(headRight, m.width() * 15.0) << head.Caption().toStdString();
+            // Every cell fits inside its column as drawn.
+            for (const QString& cell : text.Caption().split(QChar(13)))
+                EXPECT_LE(text.MeasureText(cell).width(), list->CxLColHotSpot[size_t(col)]->Width())
+                    << cell.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, ListTexts, ::testing::Values("Liberation Sans", "DejaVu Sans"),
+    [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find(' ')); });
+
+} // namespace
