@@ -1,10 +1,9 @@
 // The peer session on loopback against plain Qt sockets, run by hand:
 //   build/tools/bench/session_bench
-// - BM_RawPingPong: a QTcpServer and a QTcpSocket in this process trade the same
-//   framed "ping"/"ring" texts the session sends, nothing else in between.
 // - BM_SessionRoundTrip: a hosting and a member session in this process (the
-//   network tests' rig), the member's round trip as the round-trip tests make it
-//   (ping pending, "ping" to the host, wait for its "ring"). Compare the two rates.
+//   network tests' rig, on the staged network module), the member's round trip as
+//   the round-trip tests make it, in pairs with a plain Qt ping-pong of the same
+//   framed texts; prints the ratio of the two rates (session / raw).
 // - BM_SessionBroadcast: a real Brontal host (the session-peer tool, its own
 //   process) and 255 members on plain sockets of this process that log in as the
 //   program does; each round one member says a line and the time until every other
@@ -12,7 +11,9 @@
 //   before the members came and after the rounds (its growth in MiB).
 #include "network/framing.h"
 #include "network/session_rig.h"
+#include "paired_ratio.h"
 #include "session-peer/peer_process.h"
+#include "support/staged_modules.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,6 +23,8 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +33,8 @@ namespace {
 const QHostAddress Loopback(QStringLiteral("127.0.0.1"));
 constexpr int MemberCount = 255;
 constexpr int BroadcastRounds = 20;
+constexpr int RoundTripPairs = 9;
+constexpr int TripsPerSide = 2000;
 
 bool Pump(const std::function<bool()>& done, int milliseconds = 10000)
 {
@@ -46,58 +51,75 @@ quint16 FreePort()
     return probe.serverPort();
 }
 
-QString Id(int n)
-{
-    // Ten characters of 1-9 and A-Y, as the program's own identities.
-    static const QString digits = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXY");
-    QString id;
-    for (int i = 0; i < 10; ++i) {
-        id.prepend(digits.at(n % digits.size()));
-        n /= int(digits.size());
+using network::test::NumberedId;
+
+// --- The round trip: the session's against a plain Qt ping-pong ------------------------
+
+// A QTcpServer and a QTcpSocket in this process trading the same framed
+// "ping"/"ring" texts the session sends, nothing else in between.
+class RawPingPong {
+public:
+    bool Open()
+    {
+        server.listen(Loopback, 0);
+        client.connectToHost(Loopback, server.serverPort());
+        if (!Pump([&] { return server.hasPendingConnections(); }))
+            return false;
+        far.reset(server.nextPendingConnection());
+        QObject::connect(far.get(), &QTcpSocket::readyRead, far.get(), [this] {
+            for (const QString& message : atServer.Append(far->readAll()))
+                if (message.startsWith(QLatin1String("ping")))
+                    far->write(ring);
+        });
+        QObject::connect(&client, &QTcpSocket::readyRead, &client, [this] {
+            for (const QString& message : atClient.Append(client.readAll()))
+                answered = answered || message.startsWith(QLatin1String("ring"));
+        });
+        return true;
     }
-    return id;
-}
-
-// --- Plain Qt ping-pong ------------------------------------------------------------------
-
-void BM_RawPingPong(benchmark::State& state)
-{
-    QTcpServer server;
-    server.listen(Loopback, 0);
-    QTcpSocket client;
-    client.connectToHost(Loopback, server.serverPort());
-    Pump([&] { return server.hasPendingConnections(); });
-    std::unique_ptr<QTcpSocket> far(server.nextPendingConnection());
-    const QByteArray ping = network::EncodeNetMessage(QStringLiteral("ping") + Id(1));
-    const QByteArray ring = network::EncodeNetMessage(QStringLiteral("ring") + Id(2));
-    network::MessageCutter atServer;
-    network::MessageCutter atClient;
-    QObject::connect(far.get(), &QTcpSocket::readyRead, far.get(), [&] {
-        for (const QString& message : atServer.Append(far->readAll()))
-            if (message.startsWith(QLatin1String("ping")))
-                far->write(ring);
-    });
-    bool answered = false;
-    QObject::connect(&client, &QTcpSocket::readyRead, &client, [&] {
-        for (const QString& message : atClient.Append(client.readAll()))
-            answered = answered || message.startsWith(QLatin1String("ring"));
-    });
-    for (auto _ : state) {
+    bool Trip()
+    {
         answered = false;
         client.write(ping);
-        Pump([&] { return answered; });
+        return Pump([&] { return answered; });
     }
-    state.counters["trips"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+
+private:
+    QTcpServer server;
+    QTcpSocket client;
+    std::unique_ptr<QTcpSocket> far;
+    const QByteArray ping = network::EncodeNetMessage(QStringLiteral("ping") + NumberedId(1));
+    const QByteArray ring = network::EncodeNetMessage(QStringLiteral("ring") + NumberedId(2));
+    network::MessageCutter atServer;
+    network::MessageCutter atClient;
+    bool answered = false;
+};
+
+// Trips per second over count trips; negative when one was not answered.
+double TripsPerSecond(int count, const std::function<bool()>& trip)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int n = 0; n < count; ++n)
+        if (!trip())
+            return -1;
+    return count / (double(elapsed.nsecsElapsed()) / 1e9);
 }
-BENCHMARK(BM_RawPingPong)->UseRealTime()->MinTime(3.0);
 
-// --- The session's round trip ----------------------------------------------------------
-
+// A hosting and a member session in this process (the network tests' rig), the
+// member's round trip as the round-trip tests make it (ping pending, "ping" to the
+// host, wait for its "ring"), in pairs with the raw ping-pong; the ratio is the
+// session's rate over the raw one.
 void BM_SessionRoundTrip(benchmark::State& state)
 {
-    // The sessions of the network tests: a recording window, loopback addresses.
-    network::test::SessionRig host(QStringLiteral("Host"), Id(1));
-    network::test::SessionRig member(QStringLiteral("Member"), Id(2));
+    // The sockets come from the network module, as in the program.
+    QString error;
+    if (!testsupport::UseStagedNetwork(error)) {
+        state.SkipWithError(error.toStdString());
+        return;
+    }
+    network::test::SessionRig host(QStringLiteral("Host"), NumberedId(1));
+    network::test::SessionRig member(QStringLiteral("Member"), NumberedId(2));
     if (!host.Host()) {
         state.SkipWithError("hosting failed");
         return;
@@ -108,15 +130,27 @@ void BM_SessionRoundTrip(benchmark::State& state)
         state.SkipWithError("the member was not admitted");
         return;
     }
+    RawPingPong raw;
+    if (!raw.Open()) {
+        state.SkipWithError("the raw sockets did not connect");
+        return;
+    }
     const QString ping = QStringLiteral("ping") + member.session->PeerId();
-    for (auto _ : state) {
+    const auto sessionTrip = [&] {
         member.session->SetPingPending(true);
         member.session->SendNetMessage(ping, -1, 0);
-        Pump([&] { return !member.session->PingPending(); });
+        return Pump([&] { return !member.session->PingPending(); });
+    };
+    for (auto _ : state) {
+        const PairedRatio pairs = TakePairs(
+            RoundTripPairs, [&] { return TripsPerSecond(TripsPerSide, sessionTrip); },
+            [&] { return TripsPerSecond(TripsPerSide, [&] { return raw.Trip(); }); }, "session/raw trips per second");
+        ReportPairs(state, pairs, "session_trips_s", "raw_trips_s");
+        std::fprintf(stderr, "session/raw round trips: median %.3f (%.3f to %.3f over %zu pairs; goal 0.8 or more)\n",
+            pairs.Median(), pairs.Lowest(), pairs.Highest(), pairs.ratios.size());
     }
-    state.counters["trips"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SessionRoundTrip)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_SessionRoundTrip)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- 255 members and a real host -------------------------------------------------------
 
@@ -159,7 +193,7 @@ void BM_SessionBroadcast(benchmark::State& state)
     for (int n = 0; n < MemberCount; ++n) {
         auto member = std::make_unique<Member>();
         Member* m = member.get();
-        m->id = Id(1000 + n);
+        m->id = NumberedId(1000 + n);
         QObject::connect(&m->socket, &QTcpSocket::readyRead, &m->socket, [m, &clock] {
             for (const QString& text : m->cutter.Append(m->socket.readAll())) {
                 if (text.startsWith(QLatin1String("urin")))

@@ -186,6 +186,21 @@ bool SocketArray::SendData(int slot, const QByteArray& bytes)
     return true;
 }
 
+qint64 SocketArray::UnsentBytes(int slot) const
+{
+    const Connection* connection = ValidSlot(slot) ? entries[size_t(slot)].connection : nullptr;
+    return connection ? connection->BytesToWrite() : 0;
+}
+
+qint64 SocketArray::TotalUnsent() const
+{
+    qint64 total = 0;
+    for (const Slot& entry : entries)
+        if (entry.connection)
+            total += entry.connection->BytesToWrite();
+    return total;
+}
+
 QByteArray SocketArray::ReadAll(int slot)
 {
     if (!ValidSlot(slot) || !entries[size_t(slot)].connection)

@@ -62,6 +62,9 @@ public:
     // Queues bytes on a connected slot. False when the slot is not connected or its
     // unsent bytes would pass the write limit; nothing is queued then.
     bool SendData(int slot, const QByteArray& bytes);
+    // Bytes queued on the slot that have not left yet; and those of all slots together.
+    qint64 UnsentBytes(int slot) const;
+    qint64 TotalUnsent() const;
     // Everything received on the slot so far.
     QByteArray ReadAll(int slot);
     // Closes the slot at once; bytes already queued are still delivered in the
