@@ -4,6 +4,10 @@
 //   network tests' rig, on the staged network module), the member's round trip as
 //   the round-trip tests make it, in pairs with a plain Qt ping-pong of the same
 //   framed texts; prints the ratio of the two rates (session / raw).
+// - BM_HostMemory: a real Brontal host (session-peer) and 255 members of this
+//   process: the host's resident memory over its idle size after a join storm,
+//   after all left, after two more rounds of joining and leaving, after joins 30 ms
+//   apart, and at its most while 250 members do not read what 5 others say.
 // - BM_SessionBroadcast: a real Brontal host (the session-peer tool, its own
 //   process) and 255 members on plain sockets of this process that log in as the
 //   program does; each round one member says a line and the time until every other
@@ -26,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,7 +120,9 @@ void BM_SessionRoundTrip(benchmark::State& state)
     // The sockets come from the network module, as in the program.
     QString error;
     if (!testsupport::UseStagedNetwork(error)) {
-        state.SkipWithError(error.toStdString());
+        static std::string why; // the benchmark keeps the pointer
+        why = error.toStdString();
+        state.SkipWithError(why.c_str());
         return;
     }
     network::test::SessionRig host(QStringLiteral("Host"), NumberedId(1));
@@ -168,6 +175,37 @@ double ResidentMiB(qint64 pid)
 // A member on a plain socket: logs in as the program does and notes the time each
 // chat line with the round's text arrives.
 struct Member {
+    // Dials the host and logs in as member n once connected.
+    void Dial(quint16 port, int n, const QElapsedTimer& clock)
+    {
+        id = NumberedId(1000 + n);
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this, &clock] {
+            for (const QString& text : cutter.Append(socket.readAll())) {
+                if (text.startsWith(QLatin1String("urin")))
+                    admitted = true;
+                else if (!waitingFor.isEmpty() && text.startsWith(QLatin1String("syal")) && text.endsWith(waitingFor)
+                    && arrivedNs < 0)
+                    arrivedNs = clock.nsecsElapsed();
+            }
+        });
+        QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, n] {
+            const QString name = QStringLiteral("Member%1").arg(n);
+            for (const QString& message : { QStringLiteral("guid") + id + id, QStringLiteral("name") + id + name,
+                     QStringLiteral("opsy") + id + QStringLiteral("Linux"), QStringLiteral("cput") + id + QStringLiteral("CPU"),
+                     QStringLiteral("cpus") + id + QStringLiteral("1000"), QStringLiteral("memi") + id + QStringLiteral("1024"),
+                     QStringLiteral("come") + id, QStringLiteral("amin") + id })
+                socket.write(network::EncodeNetMessage(message));
+        });
+        socket.connectToHost(Loopback, port);
+    }
+    // From now on the member reads (next to) nothing: what the host sends it piles up.
+    void StopReading()
+    {
+        QObject::disconnect(&socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        socket.setReadBufferSize(1);
+    }
+    void Say(const QString& text) { socket.write(network::EncodeNetMessage(QStringLiteral("syal") + id + text)); }
+
     QTcpSocket socket;
     network::MessageCutter cutter;
     QString id;
@@ -175,6 +213,13 @@ struct Member {
     QString waitingFor;
     qint64 arrivedNs = -1;
 };
+
+using Members = std::vector<std::unique_ptr<Member>>;
+
+int AdmittedCount(const Members& members)
+{
+    return int(std::count_if(members.begin(), members.end(), [](const auto& m) { return m->admitted; }));
+}
 
 void BM_SessionBroadcast(benchmark::State& state)
 {
@@ -189,34 +234,15 @@ void BM_SessionBroadcast(benchmark::State& state)
 
     QElapsedTimer clock;
     clock.start();
-    std::vector<std::unique_ptr<Member>> members;
+    Members members;
     for (int n = 0; n < MemberCount; ++n) {
-        auto member = std::make_unique<Member>();
-        Member* m = member.get();
-        m->id = NumberedId(1000 + n);
-        QObject::connect(&m->socket, &QTcpSocket::readyRead, &m->socket, [m, &clock] {
-            for (const QString& text : m->cutter.Append(m->socket.readAll())) {
-                if (text.startsWith(QLatin1String("urin")))
-                    m->admitted = true;
-                else if (!m->waitingFor.isEmpty() && text.startsWith(QLatin1String("syal"))
-                    && text.endsWith(m->waitingFor) && m->arrivedNs < 0)
-                    m->arrivedNs = clock.nsecsElapsed();
-            }
-        });
-        QObject::connect(&m->socket, &QTcpSocket::connected, &m->socket, [m, n] {
-            const QString name = QStringLiteral("Member%1").arg(n);
-            for (const QString& message : { QStringLiteral("guid") + m->id + m->id, QStringLiteral("name") + m->id + name,
-                     QStringLiteral("opsy") + m->id + QStringLiteral("Linux"), QStringLiteral("cput") + m->id + QStringLiteral("CPU"),
-                     QStringLiteral("cpus") + m->id + QStringLiteral("1000"), QStringLiteral("memi") + m->id + QStringLiteral("1024"),
-                     QStringLiteral("come") + m->id, QStringLiteral("amin") + m->id })
-                m->socket.write(network::EncodeNetMessage(message));
-        });
-        m->socket.connectToHost(Loopback, port);
-        members.push_back(std::move(member));
+        members.push_back(std::make_unique<Member>());
+        Member* m = members.back().get();
+        m->Dial(port, n, clock);
         // One newcomer at a time: the host answers each login before it listens again.
         Pump([m] { return m->admitted; }, 15000);
     }
-    const int admitted = int(std::count_if(members.begin(), members.end(), [](const auto& m) { return m->admitted; }));
+    const int admitted = AdmittedCount(members);
     // The user lists each join sent have arrived everywhere.
     Pump([] { return false; }, 2000);
 
@@ -230,7 +256,7 @@ void BM_SessionBroadcast(benchmark::State& state)
                 m->arrivedNs = -1;
             }
             const qint64 sent = clock.nsecsElapsed();
-            speaker.socket.write(network::EncodeNetMessage(QStringLiteral("syal") + speaker.id + text));
+            speaker.Say(text);
             Pump([&] {
                 return std::all_of(members.begin(), members.end(), [&](const auto& m) {
                     return m.get() == &speaker || !m->admitted || m->arrivedNs >= 0;
@@ -253,5 +279,84 @@ void BM_SessionBroadcast(benchmark::State& state)
     state.counters["host_growth_MiB"] = after - before;
 }
 BENCHMARK(BM_SessionBroadcast)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- The host's memory: join storms, leaving and rejoining, members that do not read --------
+
+// Members dialled spacingMs apart, then given up to 60 s to be let in.
+Members Join(quint16 port, int spacingMs, const QElapsedTimer& clock)
+{
+    Members members;
+    for (int n = 0; n < MemberCount; ++n) {
+        members.push_back(std::make_unique<Member>());
+        members.back()->Dial(port, n, clock);
+        Pump([] { return false; }, spacingMs);
+    }
+    Pump([&] { return AdmittedCount(members) == MemberCount; }, 60000);
+    return members;
+}
+
+// The host's resident memory once what was sent has settled (the lists of the last
+// joins read, its memory of those that left given back).
+double SettledMiB(const sessionpeer::PeerProcess& host)
+{
+    Pump([] { return false; }, 3000);
+    return ResidentMiB(host.ProcessId());
+}
+
+// A real host (session-peer) and 255 members of this process, each phase's growth
+// of the host's resident memory over its idle size: the members join within 3 s
+// (storm), all leave (left), join and leave twice more (rejoin_left), join 30 ms
+// apart (paced), then all but 5 stop reading while those 5 say 4 KiB lines as fast
+// as their budget lets them for 15 s (slow_peak, the most seen; slow_kept, the
+// members still in when it ends).
+void BM_HostMemory(benchmark::State& state)
+{
+    const quint16 port = FreePort();
+    sessionpeer::PeerProcess host(QStringLiteral(SESSION_PEER),
+        { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) });
+    if (!host.Started()) {
+        state.SkipWithError("the host did not start (build session-peer)");
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const double idle = SettledMiB(host);
+    for (auto _ : state) {
+        Members members = Join(port, 3000 / MemberCount, clock);
+        state.counters["storm_admitted"] = AdmittedCount(members);
+        state.counters["storm_MiB"] = SettledMiB(host) - idle;
+        members.clear();
+        state.counters["left_MiB"] = SettledMiB(host) - idle;
+        for (int round = 0; round < 2; ++round) {
+            members = Join(port, 3000 / MemberCount, clock);
+            members.clear();
+        }
+        state.counters["rejoin_left_MiB"] = SettledMiB(host) - idle;
+        members = Join(port, 30, clock);
+        state.counters["paced_MiB"] = SettledMiB(host) - idle;
+
+        constexpr int Speakers = 5;
+        for (size_t n = Speakers; n < members.size(); ++n)
+            members[n]->StopReading();
+        const QString line = QString(4000, QLatin1Char('w'));
+        double peak = 0;
+        QElapsedTimer slow;
+        slow.start();
+        while (slow.elapsed() < 15000) {
+            for (int n = 0; n < Speakers; ++n)
+                members[size_t(n)]->Say(line);
+            Pump([] { return false; }, 1000 / 32);
+            peak = std::max(peak, ResidentMiB(host.ProcessId()));
+        }
+        // The host's own list: a member that does not read cannot tell it was closed.
+        const int kept = int(host.Ask(QStringLiteral("users")).count(QLatin1Char(',')));
+        state.counters["slow_peak_MiB"] = peak - idle;
+        state.counters["slow_kept"] = kept;
+        members.clear();
+        state.counters["slow_left_MiB"] = SettledMiB(host) - idle;
+    }
+    state.counters["idle_MiB"] = idle;
+}
+BENCHMARK(BM_HostMemory)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
