@@ -84,7 +84,13 @@ struct SessionLimits {
     int sweepIntervalMs = 1000; // 0: the owner calls Sweep itself
     qint64 writeLimit = platform::sockets::DefaultWriteLimit;
     // Unsent bytes of all slots together; past it the member that owes the most is closed.
-    qint64 totalWriteLimit = qint64(32) * 1024 * 1024;
+    qint64 totalWriteLimit = qint64(48) * 1024 * 1024;
+    // A member is slow once what it was sent has not all left for this long; a slow
+    // member that owes this much gets no chat until it has caught up (it is then
+    // told how many lines it missed), and only slow members are closed for the
+    // bound of all.
+    qint64 slowReaderMs = 1000;
+    qint64 slowReaderChatBytes = qint64(128) * 1024;
 };
 
 // What the session is built on: the program's shared tables and settings, its
@@ -227,6 +233,9 @@ private:
         int delayedOthers = 0;
         int notPassed = 0; // chat lines that could not wait, not yet told to the sender
         bool listsOwed = false; // the latest user and platform lists go before anything else
+        int slowLeftOut = 0; // chat lines it missed while it owed too much
+        qint64 drainedAt = 0; // when all it was sent had last left
+        bool closing = false; // closed for a bound once the current work is done
     };
     struct PendingKick {
         uint32_t serial = 0;
@@ -239,6 +248,9 @@ private:
     bool Route(const QString& text, int target, int excluded);
     void SendOn(int slot, const QString& text);
     bool SendBytesOn(int slot, const QByteArray& bytes);
+    // Sends to a member, unless it is chat and the member owes too much already.
+    void SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind);
+    bool SlowReader(int slot) const;
     bool HoldMessage(const QString& text, int excluded, int target);
     static HeldLog::Kind HeldKind(const QString& text);
     void HoldForMembers(const QByteArray& bytes, int target, int excluded, HeldLog::Kind kind);

@@ -28,5 +28,7 @@ inline constexpr int LinesNotPassedText = 358;
 inline constexpr int HeldTooLongText = 359;
 inline constexpr int NotReadingText = 360;
 inline constexpr int TooManyMessagesText = 361;
+// Chat notice from the host, followed by a count: lines a slow member missed.
+inline constexpr int SlowLinesLeftOutText = 362;
 
 } // namespace network

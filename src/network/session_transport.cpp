@@ -9,7 +9,9 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace network {
 
@@ -72,9 +74,10 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
         ArmDrain();
     });
     releaseBudget = limits.releaseBurst;
-    // What members that left took up goes back to the system once they stop leaving.
+    // What members that left took up goes back to the system once they stop
+    // leaving and what was still leaving for them is gone (at most 5 s).
     trimTimer.setSingleShot(true);
-    trimTimer.setInterval(2000);
+    trimTimer.setInterval(6000);
     connect(&trimTimer, &QTimer::timeout, this, [] { platform::sysinfo::ReturnFreedMemory(); });
 
     if (limits.sweepIntervalMs > 0) {
@@ -129,12 +132,13 @@ bool PeerSession::Route(const QString& text, int target, int excluded)
                 HoldForMembers(EncodeNetMessage(text), target, excluded, HeldKind(text));
                 return true;
             }
-            SendOn(target, text);
+            SendToMember(target, EncodeNetMessage(text), HeldKind(text));
             return true;
         }
         // Encoded once: a list sent to 255 members is the same bytes 255 times, and
         // held once for all the members that run tests.
         const QByteArray bytes = EncodeNetMessage(text);
+        const HeldLog::Kind kind = HeldKind(text);
         bool hold = false;
         for (int slot = 1; slot < SlotCount; ++slot) {
             if (slot == excluded || !connections[size_t(slot)].admitted
@@ -143,10 +147,10 @@ bool PeerSession::Route(const QString& text, int target, int excluded)
             if (heldLog.Holding(slot))
                 hold = true;
             else
-                SendBytesOn(slot, bytes);
+                SendToMember(slot, bytes, kind);
         }
         if (hold)
-            HoldForMembers(bytes, -1, excluded, HeldKind(text));
+            HoldForMembers(bytes, -1, excluded, kind);
         KeepUnsentBound();
         return true;
     }
@@ -171,6 +175,8 @@ bool PeerSession::SendBytesOn(int slot, const QByteArray& bytes)
 {
     if (roles.Hosting() && slot >= 1 && connections[size_t(slot)].listsOwed)
         WriteOwedLists(slot);
+    if (sockets.UnsentBytes(slot) == 0)
+        connections[size_t(slot)].drainedAt = clock.Milliseconds();
     if (sockets.SendData(slot, bytes))
         return true;
     // The peer does not read what it is sent: it goes, after the current work.
@@ -178,42 +184,73 @@ bool PeerSession::SendBytesOn(int slot, const QByteArray& bytes)
     return false;
 }
 
+void PeerSession::SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind)
+{
+    Connection& connection = connections[size_t(slot)];
+    if (kind == HeldLog::Kind::Chat && sockets.UnsentBytes(slot) > limits.slowReaderChatBytes && SlowReader(slot)) {
+        ++connection.slowLeftOut;
+        return;
+    }
+    SendBytesOn(slot, bytes);
+}
+
+bool PeerSession::SlowReader(int slot) const
+{
+    return sockets.UnsentBytes(slot) > 0 && clock.Milliseconds() - connections[size_t(slot)].drainedAt >= limits.slowReaderMs;
+}
+
 void PeerSession::DropMember(int slot, int reasonText)
 {
     if (sockets.State(slot) != SlotState::Connected)
         return;
+    // One that does not read would never get the reason: what it owes goes with it.
+    const bool cut = reasonText == NotReadingText;
     if (roles.Hosting() && slot >= 1) {
+        if (connections[size_t(slot)].closing)
+            return;
+        connections[size_t(slot)].closing = true;
         heldLog.Forget(slot);
-        if (connections[size_t(slot)].admitted)
+        if (connections[size_t(slot)].admitted && !cut)
             sockets.SendData(slot, EncodeNetMessage(QStringLiteral("sybl") + OwnId() + SystemLine(Lang(reasonText))));
     }
     const uint32_t serial = sockets.Serial(slot);
     QMetaObject::invokeMethod(
         this,
-        [this, slot, serial] {
-            if (sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected)
-                PeerClosed(slot);
+        [this, slot, serial, cut] {
+            if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
+                return;
+            if (cut)
+                sockets.Abort(slot);
+            PeerClosed(slot);
         },
         Qt::QueuedConnection);
 }
 
-// The unsent bytes of all members together stay within their bound: the member
-// that owes the most is the one that reads the slowest.
+// The unsent bytes of all members together stay within their bound: the slow
+// members that owe the most go until the rest is within it. One that takes what
+// it is sent is never closed for it, however much a burst left it owing.
 void PeerSession::KeepUnsentBound()
 {
-    if (sockets.TotalUnsent() <= limits.totalWriteLimit)
-        return;
-    int slowest = -1;
-    qint64 most = 0;
+    std::vector<std::pair<qint64, int>> owed;
+    qint64 total = 0;
     for (int slot = 1; slot < SlotCount; ++slot) {
-        const qint64 unsent = sockets.UnsentBytes(slot);
-        if (unsent > most) {
-            most = unsent;
-            slowest = slot;
+        const qint64 unsent = connections[size_t(slot)].closing ? 0 : sockets.UnsentBytes(slot);
+        if (unsent > 0) {
+            owed.emplace_back(unsent, slot);
+            total += unsent;
         }
     }
-    if (slowest >= 1)
-        DropMember(slowest, NotReadingText);
+    if (total <= limits.totalWriteLimit)
+        return;
+    std::sort(owed.begin(), owed.end(), std::greater<>());
+    for (const auto& [unsent, slot] : owed) {
+        if (total <= limits.totalWriteLimit)
+            break;
+        if (!SlowReader(slot))
+            continue;
+        DropMember(slot, NotReadingText);
+        total -= unsent;
+    }
 }
 
 HeldLog::Kind PeerSession::HeldKind(const QString& text)
@@ -253,7 +290,11 @@ bool PeerSession::HoldMessage(const QString& text, int excluded, int target)
 
 void PeerSession::FlushHeldMessages(int slot)
 {
-    if (slot < 0 || slot >= SlotCount || tables.peerBusy[size_t(slot)])
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    if (sockets.UnsentBytes(slot) == 0)
+        connections[size_t(slot)].drainedAt = clock.Milliseconds();
+    if (tables.peerBusy[size_t(slot)])
         return;
     if (slot == 0 && !roles.Hosting()) {
         ReleaseHeldToHost();
@@ -261,8 +302,13 @@ void PeerSession::FlushHeldMessages(int slot)
     }
     if (!roles.Hosting() || slot < 1 || sockets.State(slot) != SlotState::Connected)
         return;
-    if (connections[size_t(slot)].listsOwed)
+    Connection& connection = connections[size_t(slot)];
+    if (connection.listsOwed)
         WriteOwedLists(slot);
+    if (connection.slowLeftOut > 0 && sockets.UnsentBytes(slot) == 0)
+        SendOn(slot, QStringLiteral("sybl") + OwnId()
+                + SystemLine(Lang(SlowLinesLeftOutText) + QLatin1Char(' ')
+                    + QString::number(std::exchange(connection.slowLeftOut, 0))));
     if (!heldLog.Holding(slot))
         return;
     if (const int leftOut = heldLog.TakeLeftOut(slot); leftOut > 0)
@@ -409,6 +455,7 @@ void PeerSession::AcceptPeer(int slot)
     connection = Connection {};
     connection.serial = sockets.Serial(slot);
     connection.acceptedAt = clock.Milliseconds();
+    connection.drainedAt = connection.acceptedAt;
     connection.budget = limits.messageBurst;
     connection.budgetAt = connection.acceptedAt;
     connection.address = sockets.PeerAddress(slot);
@@ -507,7 +554,7 @@ void PeerSession::ClosePeers(int slot)
 
 void PeerSession::ClosePeer(int slot)
 {
-    if (slot >= 1 && sockets.State(slot) == SlotState::Connected)
+    if (slot >= 1 && connections[size_t(slot)].serial != 0)
         trimTimer.start();
     sockets.Close(slot);
     Connection& connection = connections[size_t(slot)];
@@ -523,6 +570,8 @@ void PeerSession::ClosePeer(int slot)
     connection.delayedOthers = 0;
     connection.notPassed = 0;
     connection.listsOwed = false;
+    connection.slowLeftOut = 0;
+    connection.closing = false;
     if (slot == 0)
         heldForHost = {};
     else

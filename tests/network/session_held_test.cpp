@@ -3,7 +3,8 @@
 // gets every score and the newest chat with a count of what was left out, a
 // member closed for a bound that is told why, a burst whose run notices and
 // scores all arrive, chat that cannot wait told to its sender, the budget's pace,
-// and the bound on what all members together have not yet read.
+// a member that reads slowly missing chat rather than its place, and the bound on
+// what all members together have not yet read.
 #include "session_rig.h"
 
 #include <gtest/gtest.h>
@@ -218,7 +219,55 @@ TEST_F(MemberBudget, TheBudgetRefillsThirtyTwoLinesASecond)
     EXPECT_EQ(host.ChatRowsWith("line "), 56 + 32);
 }
 
-TEST(UnsentBytes, AllMembersTogetherOweNoMoreThanTheirBoundAndTheSlowestGoes)
+// A member that reads next to nothing from now on.
+void StopReading(RawPeer& peer)
+{
+    peer.Pump();
+    peer.socket->setReadBufferSize(1);
+}
+
+TEST(SlowReaders, AMemberThatFallsBehindMissesChatStaysInAndIsToldHowManyLines)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer reader, sleeper;
+    ASSERT_TRUE(Admit(reader, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(sleeper, host, IdB, "Bob"));
+    StopReading(sleeper);
+    const int slot = host.SlotOf(IdB);
+    qint64 most = 0;
+    for (int line = 0; line < 300; ++line) {
+        host.session->SendChat(QString("line %1 ").arg(line, 3, 10, QChar('0')) + QString(60000, 's'), false, -1);
+        WaitUntil([&] {
+            reader.socket->readAll();
+            return host.session->Sockets().UnsentBytes(host.SlotOf(IdA)) == 0;
+        }, 1000);
+        most = std::max(most, host.session->Sockets().UnsentBytes(slot));
+        host.clock.Advance(1000);
+    }
+    // It owes at most its bound and the lines of the second before it counted as slow.
+    EXPECT_LE(most, SessionLimits {}.slowReaderChatBytes + 2 * 61000);
+    EXPECT_EQ(host.SlotOf(IdB), slot);
+    // Reading again, it gets what it was sent, and how many lines it missed.
+    sleeper.socket->setReadBufferSize(0);
+    ASSERT_TRUE(WaitUntil([&] {
+        sleeper.Pump();
+        return host.session->Sockets().UnsentBytes(slot) == 0;
+    }));
+    host.session->SendChat("caught up", false, -1);
+    ASSERT_TRUE(sleeper.WaitFor("syal", "caught up"));
+    int missed = 0;
+    for (const QString& notice : sleeper.Payloads("sybl"))
+        if (notice.contains("LT362"))
+            missed += notice.section(' ', -2, -2).toInt();
+    const QStringList got = sleeper.Payloads("syal");
+    EXPECT_GT(missed, 0);
+    EXPECT_EQ(got.size() - 1 + missed, 300);
+    for (int line = 1; line + 1 < got.size(); ++line)
+        EXPECT_LT(got[line - 1].left(8), got[line].left(8)) << line;
+}
+
+TEST(SlowReaders, AllMembersTogetherOweNoMoreThanTheirBoundAndTheSlowestGo)
 {
     SessionRig host("Hal", HostId);
     SessionLimits limits;
@@ -231,31 +280,33 @@ TEST(UnsentBytes, AllMembersTogetherOweNoMoreThanTheirBoundAndTheSlowestGoes)
     for (int n = 0; n < 4; ++n) {
         sleepers.push_back(std::make_unique<RawPeer>());
         ASSERT_TRUE(Admit(*sleepers.back(), host, NumberedId(n), QString("Sleeper%1").arg(n)));
-        // From now on it reads next to nothing.
-        sleepers.back()->socket->setReadBufferSize(1);
+        StopReading(*sleepers.back());
     }
-    // Long lines until the system's buffers are full and the host's own grow.
     const auto anyClosed = [&] {
         for (int n = 0; n < 4; ++n)
             if (host.SlotOf(NumberedId(n)) < 0)
                 return true;
         return false;
     };
+    // A shared-link list of ten long addresses, sent again and again: not
+    // chat, so it is never left out, and the system's buffers fill.
+    host.tables.linkList.Reset(2, 10);
+    for (int row = 0; row < 10; ++row)
+        host.tables.linkList.Cell(0, row) = QString("http://example.invalid/%1/").arg(row) + QString(10000, 'p');
     qint64 most = 0;
-    for (int line = 0; line < 600 && !anyClosed(); ++line) {
-        const QString text = QString("line %1 ").arg(line) + QString(60000, 's');
-        host.session->SendChat(text, false, -1);
+    for (int round = 0; round < 200 && !anyClosed(); ++round) {
+        host.session->SendLinkList(-1);
         WaitUntil([&] {
             reader.socket->readAll();
-            return host.session->Sockets().UnsentBytes(1) == 0;
+            return host.session->Sockets().UnsentBytes(host.SlotOf(IdA)) == 0;
         }, 1000);
-        // Past the bound by at most the line the sleepers were just sent.
         most = std::max(most, host.session->Sockets().TotalUnsent());
+        host.clock.Advance(1000);
     }
     EXPECT_TRUE(anyClosed());
-    EXPECT_LE(most, limits.totalWriteLimit + 4 * (60000 + 100));
+    // Past the bound by at most the lists of the second before the sleepers counted as slow.
+    EXPECT_LE(most, limits.totalWriteLimit + 4 * 2 * 101000);
     EXPECT_TRUE(reader.Open());
-    EXPECT_LE(host.session->Sockets().TotalUnsent(), limits.totalWriteLimit);
     EXPECT_TRUE(host.session->Hosting());
 }
 

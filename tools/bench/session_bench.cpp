@@ -299,7 +299,7 @@ Members Join(quint16 port, int spacingMs, const QElapsedTimer& clock)
 // joins read, its memory of those that left given back).
 double SettledMiB(const sessionpeer::PeerProcess& host)
 {
-    Pump([] { return false; }, 3000);
+    Pump([] { return false; }, 8000);
     return ResidentMiB(host.ProcessId());
 }
 

@@ -166,12 +166,14 @@ void SocketArray::Attach(int slot, Connection* connection)
     ++entry.serial;
 }
 
-void SocketArray::Detach(int slot)
+void SocketArray::Detach(int slot, bool dropUnsent)
 {
     Slot& entry = entries[size_t(slot)];
     Connection* connection = entry.connection;
     entry.connection = nullptr;
-    if (connection)
+    if (connection && dropUnsent)
+        connection->Destroy();
+    else if (connection)
         connection->Release();
 }
 
@@ -215,6 +217,15 @@ void SocketArray::Close(int slot)
     if (slot == listeningSlot)
         PauseListening();
     Detach(slot);
+}
+
+void SocketArray::Abort(int slot)
+{
+    if (!ValidSlot(slot))
+        return;
+    if (slot == listeningSlot)
+        PauseListening();
+    Detach(slot, true);
 }
 
 } // namespace platform::sockets

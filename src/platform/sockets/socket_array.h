@@ -70,6 +70,8 @@ public:
     // Closes the slot at once; bytes already queued are still delivered in the
     // background, the slot itself is free immediately.
     void Close(int slot);
+    // Closes the slot and drops what is queued on it.
+    void Abort(int slot);
 
     void SetWriteLimit(qint64 bytes) { writeLimit = bytes; }
 
@@ -112,7 +114,7 @@ private:
     bool ValidSlot(int slot) const { return slot >= 0 && slot < SlotCount; }
     // Gives slot its new connection (counted in its serial).
     void Attach(int slot, Connection* connection);
-    void Detach(int slot);
+    void Detach(int slot, bool dropUnsent = false);
     void OnNewConnection();
 
     struct Slot {
