@@ -93,7 +93,9 @@ QByteArray HeldLog::Next(int slot)
         next = it->seq + 1;
         if (mine) {
             const QByteArray bytes = it->bytes;
-            Trim();
+            // Only the oldest entry can have become of no use to anyone.
+            if (it == entries.begin())
+                Trim();
             return bytes;
         }
     }

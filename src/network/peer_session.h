@@ -85,12 +85,12 @@ struct SessionLimits {
     qint64 writeLimit = platform::sockets::DefaultWriteLimit;
     // Unsent bytes of all slots together; past it the member that owes the most is closed.
     qint64 totalWriteLimit = qint64(48) * 1024 * 1024;
-    // A member is slow once what it was sent has not all left for this long; a slow
-    // member that owes this much gets no chat until it has caught up (it is then
-    // told how many lines it missed), and only slow members are closed for the
-    // bound of all.
-    qint64 slowReaderMs = 1000;
+    // A member that owes this much gets no chat until it has caught up (it is then
+    // told how many lines it missed): far more than a burst of long lines leaves.
     qint64 slowReaderChatBytes = qint64(128) * 1024;
+    // A member is slow once what it was sent has not all left for this long; only
+    // slow members are closed for the bound of all.
+    qint64 slowReaderMs = 1000;
 };
 
 // What the session is built on: the program's shared tables and settings, its
@@ -251,7 +251,7 @@ private:
     // Sends to a member, unless it is chat and the member owes too much already.
     void SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind);
     bool SlowReader(int slot) const;
-    bool HoldMessage(const QString& text, int excluded, int target);
+    bool HoldForHost(const QString& text);
     static HeldLog::Kind HeldKind(const QString& text);
     void HoldForMembers(const QByteArray& bytes, int target, int excluded, HeldLog::Kind kind);
     // Closes a member for a bound after telling it why (reasonText), once the

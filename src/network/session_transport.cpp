@@ -163,7 +163,7 @@ bool PeerSession::Route(const QString& text, int target, int excluded)
         SendOn(0, text);
         return true;
     }
-    return HoldMessage(text, excluded, 0);
+    return HoldForHost(text);
 }
 
 void PeerSession::SendOn(int slot, const QString& text)
@@ -187,7 +187,7 @@ bool PeerSession::SendBytesOn(int slot, const QByteArray& bytes)
 void PeerSession::SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind)
 {
     Connection& connection = connections[size_t(slot)];
-    if (kind == HeldLog::Kind::Chat && sockets.UnsentBytes(slot) > limits.slowReaderChatBytes && SlowReader(slot)) {
+    if (kind == HeldLog::Kind::Chat && sockets.UnsentBytes(slot) > limits.slowReaderChatBytes) {
         ++connection.slowLeftOut;
         return;
     }
@@ -231,17 +231,16 @@ void PeerSession::DropMember(int slot, int reasonText)
 // it is sent is never closed for it, however much a burst left it owing.
 void PeerSession::KeepUnsentBound()
 {
-    std::vector<std::pair<qint64, int>> owed;
+    const auto owes = [this](int slot) { return connections[size_t(slot)].closing ? 0 : sockets.UnsentBytes(slot); };
     qint64 total = 0;
-    for (int slot = 1; slot < SlotCount; ++slot) {
-        const qint64 unsent = connections[size_t(slot)].closing ? 0 : sockets.UnsentBytes(slot);
-        if (unsent > 0) {
-            owed.emplace_back(unsent, slot);
-            total += unsent;
-        }
-    }
+    for (int slot = 1; slot < SlotCount; ++slot)
+        total += owes(slot);
     if (total <= limits.totalWriteLimit)
         return;
+    std::vector<std::pair<qint64, int>> owed;
+    for (int slot = 1; slot < SlotCount; ++slot)
+        if (const qint64 unsent = owes(slot); unsent > 0)
+            owed.emplace_back(unsent, slot);
     std::sort(owed.begin(), owed.end(), std::greater<>());
     for (const auto& [unsent, slot] : owed) {
         if (total <= limits.totalWriteLimit)
@@ -274,15 +273,15 @@ void PeerSession::HoldForMembers(const QByteArray& bytes, int target, int exclud
         const int longest = heldLog.LongestHolder();
         if (longest < 1)
             break;
+        heldLog.Forget(longest);
         DropMember(longest, HeldTooLongText);
     }
 }
 
 // A member's own lines for its host, up to a bound.
-bool PeerSession::HoldMessage(const QString& text, int excluded, int target)
+bool PeerSession::HoldForHost(const QString& text)
 {
-    (void)excluded;
-    if (target != 0 || int(heldForHost.size()) >= limits.heldPerSlot)
+    if (int(heldForHost.size()) >= limits.heldPerSlot)
         return false; // the caller says so
     heldForHost.push_back(text);
     return true;

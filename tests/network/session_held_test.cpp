@@ -243,10 +243,9 @@ TEST(SlowReaders, AMemberThatFallsBehindMissesChatStaysInAndIsToldHowManyLines)
             return host.session->Sockets().UnsentBytes(host.SlotOf(IdA)) == 0;
         }, 1000);
         most = std::max(most, host.session->Sockets().UnsentBytes(slot));
-        host.clock.Advance(1000);
     }
-    // It owes at most its bound and the lines of the second before it counted as slow.
-    EXPECT_LE(most, SessionLimits {}.slowReaderChatBytes + 2 * 61000);
+    // It owes at most its bound and one line.
+    EXPECT_LE(most, SessionLimits {}.slowReaderChatBytes + 61000);
     EXPECT_EQ(host.SlotOf(IdB), slot);
     // Reading again, it gets what it was sent, and how many lines it missed.
     sleeper.socket->setReadBufferSize(0);

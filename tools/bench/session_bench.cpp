@@ -216,6 +216,17 @@ struct Member {
 
 using Members = std::vector<std::unique_ptr<Member>>;
 
+// A real Brontal host on port; none (the run skipped) when it does not start.
+std::unique_ptr<sessionpeer::PeerProcess> StartHost(quint16 port, benchmark::State& state)
+{
+    auto host = std::make_unique<sessionpeer::PeerProcess>(QStringLiteral(SESSION_PEER),
+        QStringList { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) });
+    if (host->Started())
+        return host;
+    state.SkipWithError("the host did not start (build session-peer)");
+    return nullptr;
+}
+
 int AdmittedCount(const Members& members)
 {
     return int(std::count_if(members.begin(), members.end(), [](const auto& m) { return m->admitted; }));
@@ -224,12 +235,10 @@ int AdmittedCount(const Members& members)
 void BM_SessionBroadcast(benchmark::State& state)
 {
     const quint16 port = FreePort();
-    sessionpeer::PeerProcess host(QStringLiteral(SESSION_PEER),
-        { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) });
-    if (!host.Started()) {
-        state.SkipWithError("the host did not start (build session-peer)");
+    const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state);
+    if (!started)
         return;
-    }
+    sessionpeer::PeerProcess& host = *started;
     const double before = ResidentMiB(host.ProcessId());
 
     QElapsedTimer clock;
@@ -312,12 +321,10 @@ double SettledMiB(const sessionpeer::PeerProcess& host)
 void BM_HostMemory(benchmark::State& state)
 {
     const quint16 port = FreePort();
-    sessionpeer::PeerProcess host(QStringLiteral(SESSION_PEER),
-        { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) });
-    if (!host.Started()) {
-        state.SkipWithError("the host did not start (build session-peer)");
+    const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state);
+    if (!started)
         return;
-    }
+    sessionpeer::PeerProcess& host = *started;
     QElapsedTimer clock;
     clock.start();
     const double idle = SettledMiB(host);
