@@ -83,7 +83,8 @@ struct SessionLimits {
     double releasePerSecond = 16; // and then per second: well within the host's budget
     int sweepIntervalMs = 1000; // 0: the owner calls Sweep itself
     qint64 writeLimit = platform::sockets::DefaultWriteLimit;
-    // Unsent bytes of all slots together; past it the member that owes the most is closed.
+    // Unsent bytes of all slots together; past it the slow members that owe the
+    // most are closed and what they owe dropped.
     qint64 totalWriteLimit = qint64(48) * 1024 * 1024;
     // A member that owes this much gets no chat until it has caught up (it is then
     // told how many lines it missed): far more than a burst of long lines leaves.
