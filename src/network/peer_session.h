@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/shared_tables.h"
 #include "network/framing.h"
+#include "network/held_log.h"
 #include "network/local_addresses.h"
 #include "network/session_clock.h"
 #include "network/session_roles.h"
@@ -23,6 +24,7 @@
 #include <QList>
 #include <QTimer>
 #include <array>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -59,16 +61,37 @@ struct SessionLimits {
     qint64 kickDelayMs = 5000;
     qint64 voteMs = 15000;
     int passwordTries = 3; // wrong passwords per connection (the login's own included) before it is closed
-    int heldPerSlot = 1024; // held messages for one target before the slot is closed
+    int heldPerSlot = 1024; // a member's own lines held for its host; one more is refused and told
+    // For members that run tests: chat held for them all together, past which the
+    // oldest lines are left out (each member is told how many of its lines went),
+    // and everything else held (scores, run notices, lists), past which the member
+    // that has held longest is closed and told why. Each message is held once.
+    qint64 heldChatBytes = qint64(256) * 1024;
+    qint64 heldKeptBytes = qint64(8) * 1024 * 1024;
+    // Held messages written to a member at once; the rest follow as it reads them.
+    qint64 flushChunk = qint64(64) * 1024;
     qint64 busyMs = qint64(60) * 60 * 1000; // a run notice without its end expires
     qint64 connectWaitMs = 10000; // dialling the host, and one scan step at most
     double messageBurst = 64; // messages a connection may send at once
     double messagesPerSecond = 32; // and then per second
-    int delayedPerSlot = 32; // a member's messages past its budget that wait rather than drop
+    // A member's messages past its budget wait in order: chat up to this many bytes
+    // (what cannot wait is dropped and the sender told), the others up to this
+    // many messages, past which the member is closed.
+    qint64 delayedChatBytes = qint64(64) * 1024;
+    int delayedPerSlot = 1024;
     double releaseBurst = 32; // held lines a member sends its host at once
     double releasePerSecond = 16; // and then per second: well within the host's budget
     int sweepIntervalMs = 1000; // 0: the owner calls Sweep itself
     qint64 writeLimit = platform::sockets::DefaultWriteLimit;
+    // Unsent bytes of all slots together; past it the slow members that owe the
+    // most are closed and what they owe dropped.
+    qint64 totalWriteLimit = qint64(48) * 1024 * 1024;
+    // A member that owes this much gets no chat until it has caught up (it is then
+    // told how many lines it missed): far more than a burst of long lines leaves.
+    qint64 slowReaderChatBytes = qint64(128) * 1024;
+    // A member is slow once what it was sent has not all left for this long; only
+    // slow members are closed for the bound of all.
+    qint64 slowReaderMs = 1000;
 };
 
 // What the session is built on: the program's shared tables and settings, its
@@ -202,17 +225,18 @@ private:
         double budget = 0;
         qint64 budgetAt = 0;
         QString address;
-        int heldCount = 0;
         qint64 passwordAskedAt = -1;
         // Messages of an admitted member that came past its budget, in order.
         // A list takes no memory until a message waits; a deque would take a
         // block for each of the 256 slots as the session is built.
         QList<NetMessage> delayed;
-    };
-    struct HeldMessage {
-        QString text;
-        int excluded = -1;
-        int target = -1;
+        qint64 delayedChatBytes = 0;
+        int delayedOthers = 0;
+        int notPassed = 0; // chat lines that could not wait, not yet told to the sender
+        bool listsOwed = false; // the latest user and platform lists go before anything else
+        int slowLeftOut = 0; // chat lines it missed while it owed too much
+        qint64 drainedAt = 0; // when all it was sent had last left
+        bool closing = false; // closed for a bound once the current work is done
     };
     struct PendingKick {
         uint32_t serial = 0;
@@ -224,12 +248,23 @@ private:
     void EnsureTablesSized();
     bool Route(const QString& text, int target, int excluded);
     void SendOn(int slot, const QString& text);
-    void SendBytesOn(int slot, const QByteArray& bytes);
-    bool HoldMessage(const QString& text, int excluded, int target);
+    bool SendBytesOn(int slot, const QByteArray& bytes);
+    // Sends to a member, unless it is chat and the member owes too much already.
+    void SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind);
+    bool SlowReader(int slot) const;
+    bool HoldForHost(const QString& text);
+    static HeldLog::Kind HeldKind(const QString& text);
+    void HoldForMembers(const QByteArray& bytes, int target, int excluded, HeldLog::Kind kind);
+    // Closes a member for a bound after telling it why (reasonText), once the
+    // current work is done.
+    void DropMember(int slot, int reasonText);
+    void KeepUnsentBound();
+    void WriteOwedLists(int slot);
     void FlushHeldMessages(int slot);
     void ReleaseHeldToHost();
     void HostConnectionEnded();
-    void PurgeHeld(int slot);
+    // Nothing held any more, for members or for a host (hosting, joining, a LAN search).
+    void EmptyHeld();
     void SetBusy(int slot, bool busy);
     void UpdateBusyState();
     bool OpenListener();
@@ -245,6 +280,13 @@ private:
     void CancelKick(int slot);
     void ArmKickTimer();
     void NetError(int slot, int number, const QString& description);
+    // A member's chat to its host; everything else it sends changes the session's state.
+    static bool IsChatTag(const QString& tag) { return tag == QLatin1String("syal") || tag == QLatin1String("syto"); }
+    static qint64 DelayedSize(const NetMessage& message)
+    {
+        return (message.identity.size() + message.payload.size()) * qint64(sizeof(QChar));
+    }
+    void SendLists(const QString& users, const QString& platforms);
     bool TakeBudget(int slot);
     void DrainDelayed(int slot);
     void ArmDrain();
@@ -316,7 +358,12 @@ private:
     QString sessionPassword;
     std::array<Connection, platform::sockets::SlotCount> connections {};
     std::array<PendingKick, platform::sockets::SlotCount> kicks {};
-    std::vector<HeldMessage> held;
+    // A host's messages for members that run tests; a member's own lines for its host.
+    HeldLog heldLog { limits.heldChatBytes, limits.heldKeptBytes };
+    std::deque<QString> heldForHost;
+    // The latest user and platform lists, for the members that owe them.
+    QByteArray owedLists;
+    QTimer trimTimer;
     bool anyPeerBusy = false;
     bool pingPending = false;
     bool memberAdmitted = false;

@@ -129,9 +129,7 @@ bool PeerSession::HostServer()
     values.ScanWait = false;
     SessionTablesReset();
     window.HideFrame(20);
-    held.clear();
-    for (Connection& connection : connections)
-        connection.heldCount = 0;
+    EmptyHeld();
     ReadHostSettings(fields);
     if (!OpenListener()) {
         RefusePort();
@@ -238,9 +236,7 @@ void PeerSession::JoinServer(int source)
     window.UnlistServer();
     window.HideFrame(20);
     SessionTablesReset();
-    held.clear();
-    for (Connection& connection : connections)
-        connection.heldCount = 0;
+    EmptyHeld();
     memberAdmitted = false;
     releaseBudget = limits.releaseBurst;
     releaseAt = clock.Milliseconds();
@@ -288,9 +284,7 @@ void PeerSession::SearchServers()
     DisconnectAll();
     window.EnableSearchControls(0, false);
     values.ScanWait = true;
-    held.clear();
-    for (Connection& connection : connections)
-        connection.heldCount = 0;
+    EmptyHeld();
     StartLanSearch();
 }
 

@@ -109,15 +109,30 @@ void PeerSession::HandleNetMessage(int slot, const NetMessage& message)
 {
     const Gate gate = Gates(slot, message);
     if (gate == Gate::OverBudget) {
-        // An admitted member's messages wait for its budget, up to a bound; a
-        // flood beyond it is cut.
+        // An admitted member's messages wait for its budget, in order. Chat past
+        // its bound is dropped and the sender told; what changes the session's
+        // state is never dropped, and a member that sends more of it than can
+        // wait is closed.
         Connection& connection = connections[size_t(slot)];
-        if (connection.admitted && int(connection.delayed.size()) < limits.delayedPerSlot) {
-            connection.delayed.push_back(message);
-            ArmDrain();
+        if (!connection.admitted) {
+            emit MessageReceived(slot, message.tag, false);
             return;
         }
-        emit MessageReceived(slot, message.tag, false);
+        if (IsChatTag(message.tag)) {
+            const qint64 size = DelayedSize(message);
+            if (connection.delayedChatBytes + size > limits.delayedChatBytes) {
+                ++connection.notPassed;
+                emit MessageReceived(slot, message.tag, false);
+                return;
+            }
+            connection.delayedChatBytes += size;
+        } else if (++connection.delayedOthers > limits.delayedPerSlot) {
+            emit MessageReceived(slot, message.tag, false);
+            DropMember(slot, TooManyMessagesText);
+            return;
+        }
+        connection.delayed.push_back(message);
+        ArmDrain();
         return;
     }
     const bool handled = gate == Gate::Pass;
@@ -424,8 +439,8 @@ void PeerSession::SendUserLists()
     window.ShowUserLists(tables.userList, tables.platformList);
     if (!hosting)
         return;
-    SendNetMessage(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList), -1, -1);
-    SendNetMessage(QStringLiteral("ptul") + OwnId() + core::JoinTable(tables.platformList), -1, -1);
+    SendLists(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList),
+        QStringLiteral("ptul") + OwnId() + core::JoinTable(tables.platformList));
 }
 
 void PeerSession::SendChatCatchup(int slot)

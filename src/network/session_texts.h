@@ -1,6 +1,7 @@
 // Language texts of what the session tells its user beyond the login and chat
-// notices: a session that ended under the user, lines that could not go out, and
-// a private line whose recipient has left.
+// notices: a session that ended under the user, lines that could not go out, a
+// private line whose recipient has left, and what the host tells a member it had
+// to leave out or close.
 #pragma once
 
 namespace network {
@@ -18,5 +19,16 @@ inline constexpr int RecipientLeftText = 354;
 inline constexpr int NotDeliveredText = 355;
 // Chat notice: too many lines wait for the host; this one was not kept.
 inline constexpr int LineNotKeptText = 356;
+// Chat notice from the host, followed by a count: lines left out while the member ran tests.
+inline constexpr int LinesLeftOutText = 357;
+// Chat notice from the host, followed by a count: the member's lines that could not wait.
+inline constexpr int LinesNotPassedText = 358;
+// Chat notices from the host just before it closes a member for a bound: too much
+// held while it ran tests, what it was sent not taken, more messages than can wait.
+inline constexpr int HeldTooLongText = 359;
+inline constexpr int NotReadingText = 360;
+inline constexpr int TooManyMessagesText = 361;
+// Chat notice from the host, followed by a count: lines a slow member missed.
+inline constexpr int SlowLinesLeftOutText = 362;
 
 } // namespace network

@@ -4,10 +4,14 @@
 
 #include "network/chat_log.h"
 #include "network/session_texts.h"
+#include "platform/sysinfo/sysinfo.h"
 
 #include <QMetaObject>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace network {
 
@@ -70,6 +74,11 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
         ArmDrain();
     });
     releaseBudget = limits.releaseBurst;
+    // What members that left took up goes back to the system once they stop
+    // leaving and what was still leaving for them is gone (at most 5 s).
+    trimTimer.setSingleShot(true);
+    trimTimer.setInterval(6000);
+    connect(&trimTimer, &QTimer::timeout, this, [] { platform::sysinfo::ReturnFreedMemory(); });
 
     if (limits.sweepIntervalMs > 0) {
         connect(&sweepTimer, &QTimer::timeout, this, &PeerSession::Sweep);
@@ -118,37 +127,43 @@ bool PeerSession::Route(const QString& text, int target, int excluded)
                 return false;
             if (!connections[size_t(target)].admitted && !IsLoginAnswer(text))
                 return false;
-            if (tables.peerBusy[size_t(target)] && !text.startsWith(QLatin1String("ring")))
-                return HoldMessage(text, excluded, target);
-            SendOn(target, text);
+            // What waits for a member goes in order, but a round trip's answer passes.
+            if (heldLog.Holding(target) && !text.startsWith(QLatin1String("ring"))) {
+                HoldForMembers(EncodeNetMessage(text), target, excluded, HeldKind(text));
+                return true;
+            }
+            SendToMember(target, EncodeNetMessage(text), HeldKind(text));
             return true;
         }
-        // Encoded once: a list sent to 255 members is the same bytes 255 times.
-        QByteArray bytes;
+        // Encoded once: a list sent to 255 members is the same bytes 255 times, and
+        // held once for all the members that run tests.
+        const QByteArray bytes = EncodeNetMessage(text);
+        const HeldLog::Kind kind = HeldKind(text);
+        bool hold = false;
         for (int slot = 1; slot < SlotCount; ++slot) {
             if (slot == excluded || !connections[size_t(slot)].admitted
                 || sockets.State(slot) != SlotState::Connected)
                 continue;
-            if (tables.peerBusy[size_t(slot)]) {
-                HoldMessage(text, excluded, slot);
-                continue;
-            }
-            if (bytes.isEmpty())
-                bytes = EncodeNetMessage(text);
-            SendBytesOn(slot, bytes);
+            if (heldLog.Holding(slot))
+                hold = true;
+            else
+                SendToMember(slot, bytes, kind);
         }
+        if (hold)
+            HoldForMembers(bytes, -1, excluded, kind);
+        KeepUnsentBound();
         return true;
     }
     // A probe speaks only its own question, sent by the login.
     if (!roles.Joined() || roles.Probing())
         return false;
-    // Lines still held go first: a new one waits behind them.
-    const bool heldBefore = std::any_of(held.begin(), held.end(), [](const HeldMessage& m) { return m.target == 0; });
-    if (sockets.State(0) == SlotState::Connected && !tables.peerBusy[0] && !heldBefore) {
+    // Lines still held go first: a new one waits behind them. Until the host has
+    // let this member in, what it types waits too.
+    if (sockets.State(0) == SlotState::Connected && !tables.peerBusy[0] && memberAdmitted && heldForHost.empty()) {
         SendOn(0, text);
         return true;
     }
-    return HoldMessage(text, excluded, 0);
+    return HoldForHost(text);
 }
 
 void PeerSession::SendOn(int slot, const QString& text)
@@ -156,101 +171,232 @@ void PeerSession::SendOn(int slot, const QString& text)
     SendBytesOn(slot, EncodeNetMessage(text));
 }
 
-void PeerSession::SendBytesOn(int slot, const QByteArray& bytes)
+bool PeerSession::SendBytesOn(int slot, const QByteArray& bytes)
 {
+    if (roles.Hosting() && slot >= 1 && connections[size_t(slot)].listsOwed)
+        WriteOwedLists(slot);
+    if (sockets.UnsentBytes(slot) == 0)
+        connections[size_t(slot)].drainedAt = clock.Milliseconds();
     if (sockets.SendData(slot, bytes))
+        return true;
+    // The peer does not read what it is sent: it goes, after the current work.
+    DropMember(slot, NotReadingText);
+    return false;
+}
+
+void PeerSession::SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind)
+{
+    Connection& connection = connections[size_t(slot)];
+    if (kind == HeldLog::Kind::Chat && sockets.UnsentBytes(slot) > limits.slowReaderChatBytes) {
+        ++connection.slowLeftOut;
         return;
+    }
+    SendBytesOn(slot, bytes);
+}
+
+bool PeerSession::SlowReader(int slot) const
+{
+    return sockets.UnsentBytes(slot) > 0 && clock.Milliseconds() - connections[size_t(slot)].drainedAt >= limits.slowReaderMs;
+}
+
+void PeerSession::DropMember(int slot, int reasonText)
+{
     if (sockets.State(slot) != SlotState::Connected)
         return;
-    // The peer does not read what it is sent: it goes, after the current work.
+    // One that does not read would never get the reason: what it owes goes with it.
+    const bool cut = reasonText == NotReadingText;
+    if (roles.Hosting() && slot >= 1) {
+        if (connections[size_t(slot)].closing)
+            return;
+        connections[size_t(slot)].closing = true;
+        heldLog.Forget(slot);
+        if (connections[size_t(slot)].admitted && !cut)
+            sockets.SendData(slot, EncodeNetMessage(QStringLiteral("sybl") + OwnId() + SystemLine(Lang(reasonText))));
+    }
     const uint32_t serial = sockets.Serial(slot);
     QMetaObject::invokeMethod(
         this,
-        [this, slot, serial] {
-            if (sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected)
-                PeerClosed(slot);
+        [this, slot, serial, cut] {
+            if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
+                return;
+            if (cut)
+                sockets.Abort(slot);
+            PeerClosed(slot);
         },
         Qt::QueuedConnection);
 }
 
-bool PeerSession::HoldMessage(const QString& text, int excluded, int target)
+// The unsent bytes of all members together stay within their bound: the slow
+// members that owe the most go until the rest is within it. One that takes what
+// it is sent is never closed for it, however much a burst left it owing.
+void PeerSession::KeepUnsentBound()
 {
-    if (target < 0 || target >= SlotCount)
-        return false;
-    Connection& connection = connections[size_t(target)];
-    if (connection.heldCount >= limits.heldPerSlot) {
-        if (target == 0)
-            return false; // a member's own lines beyond the bound are refused; the caller says so
-        const uint32_t serial = sockets.Serial(target);
-        QMetaObject::invokeMethod(
-            this,
-            [this, target, serial] {
-                if (sockets.Serial(target) == serial && sockets.State(target) == SlotState::Connected)
-                    PeerClosed(target);
-            },
-            Qt::QueuedConnection);
-        return false;
+    const auto owes = [this](int slot) { return connections[size_t(slot)].closing ? 0 : sockets.UnsentBytes(slot); };
+    qint64 total = 0;
+    for (int slot = 1; slot < SlotCount; ++slot)
+        total += owes(slot);
+    if (total <= limits.totalWriteLimit)
+        return;
+    std::vector<std::pair<qint64, int>> owed;
+    for (int slot = 1; slot < SlotCount; ++slot)
+        if (const qint64 unsent = owes(slot); unsent > 0)
+            owed.emplace_back(unsent, slot);
+    std::sort(owed.begin(), owed.end(), std::greater<>());
+    for (const auto& [unsent, slot] : owed) {
+        if (total <= limits.totalWriteLimit)
+            break;
+        if (!SlowReader(slot))
+            continue;
+        DropMember(slot, NotReadingText);
+        total -= unsent;
     }
-    ++connection.heldCount;
-    held.push_back({ text, excluded, target });
+}
+
+HeldLog::Kind PeerSession::HeldKind(const QString& text)
+{
+    static const QStringList chat { QStringLiteral("syal"), QStringLiteral("syt2"), QStringLiteral("sybl"),
+        QStringLiteral("ctvt") };
+    const QString tag = text.left(TagLength);
+    if (chat.contains(tag))
+        return HeldLog::Kind::Chat;
+    if (tag == QLatin1String("upul"))
+        return HeldLog::Kind::UserList;
+    if (tag == QLatin1String("ptul"))
+        return HeldLog::Kind::PlatformList;
+    return HeldLog::Kind::Kept;
+}
+
+void PeerSession::HoldForMembers(const QByteArray& bytes, int target, int excluded, HeldLog::Kind kind)
+{
+    heldLog.Hold(bytes, target, excluded, kind);
+    while (heldLog.OverKeptBound()) {
+        const int longest = heldLog.LongestHolder();
+        if (longest < 1)
+            break;
+        heldLog.Forget(longest);
+        DropMember(longest, HeldTooLongText);
+    }
+}
+
+// A member's own lines for its host, up to a bound.
+bool PeerSession::HoldForHost(const QString& text)
+{
+    if (int(heldForHost.size()) >= limits.heldPerSlot)
+        return false; // the caller says so
+    heldForHost.push_back(text);
     return true;
 }
 
 void PeerSession::FlushHeldMessages(int slot)
 {
-    if (held.empty() || slot < 0 || slot >= SlotCount || tables.peerBusy[size_t(slot)])
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    if (sockets.UnsentBytes(slot) == 0)
+        connections[size_t(slot)].drainedAt = clock.Milliseconds();
+    if (tables.peerBusy[size_t(slot)])
         return;
     if (slot == 0 && !roles.Hosting()) {
         ReleaseHeldToHost();
         return;
     }
-    std::vector<HeldMessage> due;
-    auto keep = std::stable_partition(held.begin(), held.end(), [slot](const HeldMessage& m) {
-        return m.target != slot;
-    });
-    due.assign(keep, held.end());
-    held.erase(keep, held.end());
-    connections[size_t(slot)].heldCount = 0;
-    for (const HeldMessage& message : due)
-        Route(message.text, message.target, message.excluded);
+    if (!roles.Hosting() || slot < 1 || sockets.State(slot) != SlotState::Connected)
+        return;
+    Connection& connection = connections[size_t(slot)];
+    if (connection.listsOwed)
+        WriteOwedLists(slot);
+    if (connection.slowLeftOut > 0 && sockets.UnsentBytes(slot) == 0)
+        SendOn(slot, QStringLiteral("sybl") + OwnId()
+                + SystemLine(Lang(SlowLinesLeftOutText) + QLatin1Char(' ')
+                    + QString::number(std::exchange(connection.slowLeftOut, 0))));
+    if (!heldLog.Holding(slot))
+        return;
+    if (const int leftOut = heldLog.TakeLeftOut(slot); leftOut > 0)
+        SendOn(slot, QStringLiteral("sybl") + OwnId()
+                + SystemLine(Lang(LinesLeftOutText) + QLatin1Char(' ') + QString::number(leftOut)));
+    // A chunk at a time: the rest follows as the member takes it.
+    const uint32_t serial = sockets.Serial(slot);
+    while (sockets.UnsentBytes(slot) < limits.flushChunk) {
+        const QByteArray bytes = heldLog.Next(slot);
+        if (bytes.isEmpty() || !SendBytesOn(slot, bytes) || sockets.Serial(slot) != serial)
+            break;
+    }
+    KeepUnsentBound();
+}
+
+// Lists go to a member once its earlier bytes have left; one that still owes
+// some gets only the newest lists, before anything else it is sent.
+void PeerSession::SendLists(const QString& users, const QString& platforms)
+{
+    const QByteArray userBytes = EncodeNetMessage(users);
+    const QByteArray platformBytes = EncodeNetMessage(platforms);
+    owedLists = userBytes + platformBytes;
+    bool hold = false;
+    for (int slot = 1; slot < SlotCount; ++slot) {
+        Connection& connection = connections[size_t(slot)];
+        if (!connection.admitted || sockets.State(slot) != SlotState::Connected)
+            continue;
+        if (heldLog.Holding(slot)) {
+            hold = true;
+        } else if (sockets.UnsentBytes(slot) == 0) {
+            connection.listsOwed = false;
+            SendBytesOn(slot, owedLists);
+        } else {
+            connection.listsOwed = true;
+        }
+    }
+    if (hold) {
+        HoldForMembers(userBytes, -1, -1, HeldLog::Kind::UserList);
+        HoldForMembers(platformBytes, -1, -1, HeldLog::Kind::PlatformList);
+    }
+    KeepUnsentBound();
+}
+
+void PeerSession::WriteOwedLists(int slot)
+{
+    connections[size_t(slot)].listsOwed = false;
+    SendBytesOn(slot, owedLists);
 }
 
 // A member's held lines go to its host no faster than the host's budget takes
-// them, so none is dropped there; the rest follow as the pace allows.
+// them, so none waits long there; the rest follow as the pace allows.
 void PeerSession::ReleaseHeldToHost()
 {
     releaseTimer.stop();
-    if (!roles.Joined() || roles.Probing() || sockets.State(0) != SlotState::Connected || tables.peerBusy[0])
+    if (!roles.Joined() || roles.Probing() || !memberAdmitted || sockets.State(0) != SlotState::Connected
+        || tables.peerBusy[0])
         return;
     const qint64 now = clock.Milliseconds();
     releaseBudget = std::min(limits.releaseBurst,
         releaseBudget + double(now - releaseAt) * limits.releasePerSecond / 1000.0);
     releaseAt = now;
-    Connection& connection = connections[0];
-    while (!held.empty() && releaseBudget >= 1.0) {
-        const HeldMessage message = held.front();
-        held.erase(held.begin());
-        connection.heldCount = std::max(0, connection.heldCount - 1);
+    while (!heldForHost.empty() && releaseBudget >= 1.0) {
+        const QString text = heldForHost.front();
+        heldForHost.pop_front();
         releaseBudget -= 1.0;
-        SendOn(0, message.text);
+        SendOn(0, text);
         if (sockets.State(0) != SlotState::Connected)
             return;
     }
-    if (!held.empty())
+    if (!heldForHost.empty())
         releaseTimer.start(int(std::ceil(1000.0 / std::max(1.0, limits.releasePerSecond))));
 }
 
-void PeerSession::PurgeHeld(int slot)
+void PeerSession::EmptyHeld()
 {
-    held.erase(std::remove_if(held.begin(), held.end(), [slot](const HeldMessage& m) { return m.target == slot; }),
-        held.end());
-    connections[size_t(slot)].heldCount = 0;
+    heldLog.Clear();
+    heldForHost = {};
 }
 
 void PeerSession::SetBusy(int slot, bool busy)
 {
     tables.peerBusy[size_t(slot)] = busy;
     connections[size_t(slot)].busySince = busy ? clock.Milliseconds() : -1;
+    if (busy && roles.Hosting() && slot >= 1) {
+        // The lists it owes go now; what comes after waits for the end of its run.
+        if (connections[size_t(slot)].listsOwed)
+            WriteOwedLists(slot);
+        heldLog.Start(slot);
+    }
     UpdateBusyState();
 }
 
@@ -308,6 +454,7 @@ void PeerSession::AcceptPeer(int slot)
     connection = Connection {};
     connection.serial = sockets.Serial(slot);
     connection.acceptedAt = clock.Milliseconds();
+    connection.drainedAt = connection.acceptedAt;
     connection.budget = limits.messageBurst;
     connection.budgetAt = connection.acceptedAt;
     connection.address = sockets.PeerAddress(slot);
@@ -338,6 +485,12 @@ void PeerSession::ReceiveNetData(int slot)
             continue;
         }
         HandleNetMessage(slot, *message);
+    }
+    if (connection.notPassed > 0 && sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected) {
+        const int notPassed = std::exchange(connection.notPassed, 0);
+        SendNetMessage(QStringLiteral("sybl") + OwnId()
+                + SystemLine(Lang(LinesNotPassedText) + QLatin1Char(' ') + QString::number(notPassed)),
+            slot, -1);
     }
     if (connection.cutter.Overflowed() && sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected)
         PeerClosed(slot);
@@ -371,9 +524,8 @@ void PeerSession::HostConnectionEnded()
 {
     const bool wasAdmitted = memberAdmitted;
     int notSent = 0;
-    for (const HeldMessage& message : held)
-        if (message.target == 0
-            && (message.text.startsWith(QLatin1String("syal")) || message.text.startsWith(QLatin1String("syto"))))
+    for (const QString& text : heldForHost)
+        if (text.startsWith(QLatin1String("syal")) || text.startsWith(QLatin1String("syto")))
             ++notSent;
     if (wasAdmitted)
         AddChatLine(QStringLiteral(" "), SystemLine(Lang(157)));
@@ -401,6 +553,8 @@ void PeerSession::ClosePeers(int slot)
 
 void PeerSession::ClosePeer(int slot)
 {
+    if (slot >= 1 && connections[size_t(slot)].serial != 0)
+        trimTimer.start();
     sockets.Close(slot);
     Connection& connection = connections[size_t(slot)];
     const bool wasBusy = tables.peerBusy[size_t(slot)];
@@ -411,7 +565,16 @@ void PeerSession::ClosePeer(int slot)
     connection.passwordAskedAt = -1;
     connection.busySince = -1;
     connection.delayed = {}; // its memory too, not only its messages
-    PurgeHeld(slot);
+    connection.delayedChatBytes = 0;
+    connection.delayedOthers = 0;
+    connection.notPassed = 0;
+    connection.listsOwed = false;
+    connection.slowLeftOut = 0;
+    connection.closing = false;
+    if (slot == 0)
+        heldForHost = {};
+    else
+        heldLog.Forget(slot);
     tables.peerBusy[size_t(slot)] = false;
     if (wasBusy)
         UpdateBusyState();
@@ -530,6 +693,10 @@ void PeerSession::DrainDelayed(int slot)
     while (!connection.delayed.empty() && roles.Hosting() && TakeBudget(slot)) {
         const NetMessage message = connection.delayed.front();
         connection.delayed.pop_front();
+        if (IsChatTag(message.tag))
+            connection.delayedChatBytes -= DelayedSize(message);
+        else
+            --connection.delayedOthers;
         emit MessageReceived(slot, message.tag, true);
         Dispatch(slot, message);
         if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)

@@ -1,8 +1,8 @@
 // Real Brontal processes (the session-peer driver) on loopback, as users meet a
-// session: a password typed slowly, a connection that ends before the user is
-// let in, the catch-up and what it must leave out, chat typed while the host
-// runs tests, a private line whose recipient has left, and a host killed while
-// a member waits for a round trip.
+// session: a password typed slowly, lines typed before the user is let in, a
+// connection that ends before the user is let in, the catch-up and what it must
+// leave out, chat typed while the host runs tests, a private line whose recipient
+// has left, and a host killed while a member waits for a round trip.
 #include "session-peer/peer_process.h"
 #include "support/qt_printers.h"
 
@@ -90,6 +90,21 @@ TEST_F(SessionMembers, APasswordTypedAfterTwentySecondsIsLetIn)
     EXPECT_EQ(dov->Ask(QStringLiteral("wait users Hedda,Dov")), Ok(QStringLiteral("Dov,Hedda")));
     EXPECT_EQ(dov->Ask(QStringLiteral("status")), Ok(QStringLiteral("Logged in")));
     EXPECT_EQ(dov->Ask(QStringLiteral("command 36")), Ok(QStringLiteral("yes")));
+}
+
+TEST_F(SessionMembers, LinesTypedWhileLoggingInArriveOnceTheMemberIsLetIn)
+{
+    auto hedda = Host(QStringLiteral("Hedda"), { QStringLiteral("--password"), QStringLiteral("Sesame") });
+    auto dov = Member(QStringLiteral("Dov"));
+    ASSERT_EQ(dov->Ask(QStringLiteral("wait prompt")), Ok(QStringLiteral("prompt")));
+    EXPECT_EQ(dov->Ask(QStringLiteral("say typed while logging in")), QStringLiteral("ok"));
+    EXPECT_EQ(dov->Ask(QStringLiteral("say and then this")), QStringLiteral("ok"));
+    EXPECT_EQ(dov->Ask(QStringLiteral("has typed while logging in")), Ok(QStringLiteral("yes")));
+    EXPECT_EQ(dov->Ask(QStringLiteral("answer sesame")), QStringLiteral("ok"));
+    EXPECT_EQ(hedda->Ask(QStringLiteral("wait chat and then this")), Ok(QStringLiteral("Dov|and then this")));
+    EXPECT_EQ(LinesWith(*hedda, QStringLiteral("typed while")), QStringList { QStringLiteral("typed while logging in") });
+    const QString chat = hedda->Ask(QStringLiteral("chat"));
+    EXPECT_LT(chat.indexOf(QStringLiteral("typed while logging in")), chat.indexOf(QStringLiteral("and then this")));
 }
 
 TEST_F(SessionMembers, AMemberLetGoBeforeItWasLetInIsToldAndIsOfflineAgain)

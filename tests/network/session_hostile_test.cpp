@@ -130,12 +130,12 @@ TEST_F(HostileMembers, AnOversizedMessageClosesItsConnectionOnly)
     EXPECT_TRUE(host.session->Hosting());
 }
 
-TEST_F(HostileMembers, AFloodIsCutToTheBudget)
+TEST_F(HostileMembers, AFloodIsCutToTheBudgetAndWhatCannotWaitToItsBound)
 {
     RawPeer ann;
     ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
     QByteArray flood;
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 5000; ++i)
         flood += EncodeNetMessage("syal" + IdA + "flood");
     ann.SendBytes(flood);
     ann.Send("ping" + IdA);
@@ -143,8 +143,13 @@ TEST_F(HostileMembers, AFloodIsCutToTheBudget)
     const int shown = host.ChatRowsWith("flood");
     EXPECT_GT(shown, 0);
     EXPECT_LE(shown, 64);
-    // The budget refills with time.
-    host.clock.Advance(10000);
+    // What could not wait is dropped, and the sender told.
+    EXPECT_TRUE(ann.WaitFor("sybl", "LT358"));
+    // The budget refills with time; the lines that wait go first.
+    for (int step = 0; step < 40; ++step) {
+        host.clock.Advance(2000);
+        host.session->Sweep();
+    }
     ann.Send("syal" + IdA + "later");
     EXPECT_TRUE(WaitUntil([&] { return host.ChatRowsWith("later") == 1; }));
 }
@@ -276,13 +281,9 @@ TEST_F(HostileMembers, AMemberThatDoesNotReadIsClosedAtTheWriteBound)
 {
     SessionRig small("Sam", HostId);
     // A tiny write bound: one long relayed line is more than the member may owe.
-    small.session.reset();
-    SessionContext context { small.tables, small.settings, "1.0", small.addresses, small.clock };
-    context.limits.sweepIntervalMs = 0;
-    context.limits.writeLimit = 4096;
-    context.listenAddress = "127.0.0.1";
-    context.allowSystemPort = true;
-    small.session = std::make_unique<PeerSession>(context, small.window);
+    SessionLimits limits;
+    limits.writeLimit = 4096;
+    small.UseLimits(limits);
     ASSERT_TRUE(small.Host());
     RawPeer ann, bob;
     ASSERT_TRUE(Admit(ann, small, IdA, "Ann"));

@@ -103,6 +103,8 @@ public:
         quint16 scanPort = DefaultSessionPort)
         : addresses("testhost", LocalAddressTable { true, { { bindAddress, "255.255.255.0", false } } }, bindAddress)
         , window(tables)
+        , bindAddress(bindAddress)
+        , scanPort(scanPort)
     {
         core::ResetSharedTables(tables, core::FullReset);
         tables.userTable.Cell(0, 0) = name;
@@ -111,8 +113,16 @@ public:
         tables.hardwareTable.Cell(1, 0) = "Linux";
         settings.maxChatLines = "100";
         settings.maxScoreLines = "10";
+        UseLimits({});
+    }
+
+    // The session built (again) with these bounds and the rig's own seams.
+    void UseLimits(SessionLimits limits)
+    {
+        session.reset();
         SessionContext context { tables, settings, "1.0", addresses, clock };
-        context.limits.sweepIntervalMs = 0;
+        limits.sweepIntervalMs = 0;
+        context.limits = limits;
         context.listenAddress = bindAddress;
         context.allowSystemPort = true;
         context.scanPort = scanPort;
@@ -158,6 +168,8 @@ public:
     ManualSessionClock clock;
     FixedAddressSource addresses;
     FakeWindow window;
+    QString bindAddress;
+    quint16 scanPort;
     std::unique_ptr<PeerSession> session;
     std::vector<Seen> seen;
 };
@@ -248,6 +260,18 @@ inline const QString IdA = "AAAAAAAAAA";
 inline const QString IdB = "BBBBBBBBBB";
 inline const QString IdC = "CCCCCCCCCC";
 inline const QString IdD = "DDDDDDDDDD";
+
+// Identity n of many, ten characters of 1-9 and A-Y as the program's own.
+inline QString NumberedId(int n)
+{
+    static const QString digits = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXY");
+    QString id;
+    for (int i = 0; i < 10; ++i) {
+        id.prepend(digits.at(n % digits.size()));
+        n /= int(digits.size());
+    }
+    return id;
+}
 
 // Cells each followed by NUL, as lists travel.
 inline QString ListText(const QStringList& cells)

@@ -298,6 +298,21 @@ TEST_F(MemberTransport, LinesHeldDuringAHostRunGoAtAPaceTheHostsBudgetTakes)
     EXPECT_EQ(host.Payloads("syal"), expected);
 }
 
+TEST_F(MemberTransport, LinesTypedWhileLoggingInWaitForAdmissionAndGoInOrder)
+{
+    member.session->SendChat("typed while logging in", false, -1);
+    member.session->SendChat("and a second", false, -1);
+    EXPECT_EQ(member.ChatRowsWith("typed while logging in"), 1); // shown on the member's page at once
+    host.Send("ring" + HostId); // a turn of the member's loop
+    ASSERT_TRUE(member.WaitSeen("ring"));
+    EXPECT_EQ(host.Count("syal"), 0);
+    host.Send("urin" + HostId);
+    ASSERT_TRUE(host.WaitFor("syal", "and a second"));
+    EXPECT_EQ(host.Payloads("syal"), (QStringList { "typed while logging in", "and a second" }));
+    // The login itself went first.
+    EXPECT_EQ(host.received[7].tag, "amin");
+}
+
 TEST_F(MemberTransport, ALineBeyondWhatCanBeHeldIsShownAsNotSent)
 {
     host.Send("urin" + HostId);
@@ -313,6 +328,7 @@ TEST_F(MemberTransport, ALineBeyondWhatCanBeHeldIsShownAsNotSent)
 
 TEST_F(MemberTransport, AHostRunHoldsTheMembersLinesUntilItEnds)
 {
+    host.Send("urin" + HostId);
     host.Send("busy" + HostId);
     ASSERT_TRUE(member.WaitSeen("busy"));
     member.session->SendChat("during the run", false, -1);
@@ -339,6 +355,7 @@ TEST_F(MemberTransport, TheHostsLinkListStartsAnewAndIsCheckedWhenComplete)
 
 TEST_F(MemberTransport, APrivateLineForAMemberNoLongerListedIsNotSent)
 {
+    host.Send("urin" + HostId);
     const QString both = "1" + QString(QChar(0)) + "Hal" + QChar(0) + HostId + QChar(0) + "Mia" + QChar(0) + IdA
         + QChar(0) + "Bob" + QChar(0) + IdB + QChar(0);
     host.Send("upul" + HostId + both);
@@ -356,7 +373,7 @@ TEST_F(MemberTransport, APrivateLineForAMemberNoLongerListedIsNotSent)
 
 TEST_F(MemberTransport, PrivateWithNobodyChosenSendsNothing)
 {
-    core::TextTable users;
+    host.Send("urin" + HostId);
     const QString table = "1" + QString(QChar(0)) + "Hal" + QChar(0) + HostId + QChar(0) + "Mia" + QChar(0) + IdA + QChar(0);
     host.Send("upul" + HostId + table);
     ASSERT_TRUE(member.WaitSeen("upul"));

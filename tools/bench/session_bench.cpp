@@ -1,10 +1,13 @@
 // The peer session on loopback against plain Qt sockets, run by hand:
 //   build/tools/bench/session_bench
-// - BM_RawPingPong: a QTcpServer and a QTcpSocket in this process trade the same
-//   framed "ping"/"ring" texts the session sends, nothing else in between.
 // - BM_SessionRoundTrip: a hosting and a member session in this process (the
-//   network tests' rig), the member's round trip as the round-trip tests make it
-//   (ping pending, "ping" to the host, wait for its "ring"). Compare the two rates.
+//   network tests' rig, on the staged network module), the member's round trip as
+//   the round-trip tests make it, in pairs with a plain Qt ping-pong of the same
+//   framed texts; prints the ratio of the two rates (session / raw).
+// - BM_HostMemory: a real Brontal host (session-peer) and 255 members of this
+//   process: the host's resident memory over its idle size after a join storm,
+//   after all left, after two more rounds of joining and leaving, after joins 30 ms
+//   apart, and at its most while 250 members do not read what 5 others say.
 // - BM_SessionBroadcast: a real Brontal host (the session-peer tool, its own
 //   process) and 255 members on plain sockets of this process that log in as the
 //   program does; each round one member says a line and the time until every other
@@ -12,7 +15,9 @@
 //   before the members came and after the rounds (its growth in MiB).
 #include "network/framing.h"
 #include "network/session_rig.h"
+#include "paired_ratio.h"
 #include "session-peer/peer_process.h"
+#include "support/staged_modules.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,7 +27,10 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +38,8 @@ namespace {
 const QHostAddress Loopback(QStringLiteral("127.0.0.1"));
 constexpr int MemberCount = 255;
 constexpr int BroadcastRounds = 20;
+constexpr int RoundTripPairs = 9;
+constexpr int TripsPerSide = 2000;
 
 bool Pump(const std::function<bool()>& done, int milliseconds = 10000)
 {
@@ -46,58 +56,77 @@ quint16 FreePort()
     return probe.serverPort();
 }
 
-QString Id(int n)
-{
-    // Ten characters of 1-9 and A-Y, as the program's own identities.
-    static const QString digits = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXY");
-    QString id;
-    for (int i = 0; i < 10; ++i) {
-        id.prepend(digits.at(n % digits.size()));
-        n /= int(digits.size());
+using network::test::NumberedId;
+
+// --- The round trip: the session's against a plain Qt ping-pong ------------------------
+
+// A QTcpServer and a QTcpSocket in this process trading the same framed
+// "ping"/"ring" texts the session sends, nothing else in between.
+class RawPingPong {
+public:
+    bool Open()
+    {
+        server.listen(Loopback, 0);
+        client.connectToHost(Loopback, server.serverPort());
+        if (!Pump([&] { return server.hasPendingConnections(); }))
+            return false;
+        far.reset(server.nextPendingConnection());
+        QObject::connect(far.get(), &QTcpSocket::readyRead, far.get(), [this] {
+            for (const QString& message : atServer.Append(far->readAll()))
+                if (message.startsWith(QLatin1String("ping")))
+                    far->write(ring);
+        });
+        QObject::connect(&client, &QTcpSocket::readyRead, &client, [this] {
+            for (const QString& message : atClient.Append(client.readAll()))
+                answered = answered || message.startsWith(QLatin1String("ring"));
+        });
+        return true;
     }
-    return id;
-}
-
-// --- Plain Qt ping-pong ------------------------------------------------------------------
-
-void BM_RawPingPong(benchmark::State& state)
-{
-    QTcpServer server;
-    server.listen(Loopback, 0);
-    QTcpSocket client;
-    client.connectToHost(Loopback, server.serverPort());
-    Pump([&] { return server.hasPendingConnections(); });
-    std::unique_ptr<QTcpSocket> far(server.nextPendingConnection());
-    const QByteArray ping = network::EncodeNetMessage(QStringLiteral("ping") + Id(1));
-    const QByteArray ring = network::EncodeNetMessage(QStringLiteral("ring") + Id(2));
-    network::MessageCutter atServer;
-    network::MessageCutter atClient;
-    QObject::connect(far.get(), &QTcpSocket::readyRead, far.get(), [&] {
-        for (const QString& message : atServer.Append(far->readAll()))
-            if (message.startsWith(QLatin1String("ping")))
-                far->write(ring);
-    });
-    bool answered = false;
-    QObject::connect(&client, &QTcpSocket::readyRead, &client, [&] {
-        for (const QString& message : atClient.Append(client.readAll()))
-            answered = answered || message.startsWith(QLatin1String("ring"));
-    });
-    for (auto _ : state) {
+    bool Trip()
+    {
         answered = false;
         client.write(ping);
-        Pump([&] { return answered; });
+        return Pump([&] { return answered; });
     }
-    state.counters["trips"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+
+private:
+    QTcpServer server;
+    QTcpSocket client;
+    std::unique_ptr<QTcpSocket> far;
+    const QByteArray ping = network::EncodeNetMessage(QStringLiteral("ping") + NumberedId(1));
+    const QByteArray ring = network::EncodeNetMessage(QStringLiteral("ring") + NumberedId(2));
+    network::MessageCutter atServer;
+    network::MessageCutter atClient;
+    bool answered = false;
+};
+
+// Trips per second over count trips; negative when one was not answered.
+double TripsPerSecond(int count, const std::function<bool()>& trip)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int n = 0; n < count; ++n)
+        if (!trip())
+            return -1;
+    return count / (double(elapsed.nsecsElapsed()) / 1e9);
 }
-BENCHMARK(BM_RawPingPong)->UseRealTime()->MinTime(3.0);
 
-// --- The session's round trip ----------------------------------------------------------
-
+// A hosting and a member session in this process (the network tests' rig), the
+// member's round trip as the round-trip tests make it (ping pending, "ping" to the
+// host, wait for its "ring"), in pairs with the raw ping-pong; the ratio is the
+// session's rate over the raw one.
 void BM_SessionRoundTrip(benchmark::State& state)
 {
-    // The sessions of the network tests: a recording window, loopback addresses.
-    network::test::SessionRig host(QStringLiteral("Host"), Id(1));
-    network::test::SessionRig member(QStringLiteral("Member"), Id(2));
+    // The sockets come from the network module, as in the program.
+    QString error;
+    if (!testsupport::UseStagedNetwork(error)) {
+        static std::string why; // the benchmark keeps the pointer
+        why = error.toStdString();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    network::test::SessionRig host(QStringLiteral("Host"), NumberedId(1));
+    network::test::SessionRig member(QStringLiteral("Member"), NumberedId(2));
     if (!host.Host()) {
         state.SkipWithError("hosting failed");
         return;
@@ -108,15 +137,27 @@ void BM_SessionRoundTrip(benchmark::State& state)
         state.SkipWithError("the member was not admitted");
         return;
     }
+    RawPingPong raw;
+    if (!raw.Open()) {
+        state.SkipWithError("the raw sockets did not connect");
+        return;
+    }
     const QString ping = QStringLiteral("ping") + member.session->PeerId();
-    for (auto _ : state) {
+    const auto sessionTrip = [&] {
         member.session->SetPingPending(true);
         member.session->SendNetMessage(ping, -1, 0);
-        Pump([&] { return !member.session->PingPending(); });
+        return Pump([&] { return !member.session->PingPending(); });
+    };
+    for (auto _ : state) {
+        const PairedRatio pairs = TakePairs(
+            RoundTripPairs, [&] { return TripsPerSecond(TripsPerSide, sessionTrip); },
+            [&] { return TripsPerSecond(TripsPerSide, [&] { return raw.Trip(); }); }, "session/raw trips per second");
+        ReportPairs(state, pairs, "session_trips_s", "raw_trips_s");
+        std::fprintf(stderr, "session/raw round trips: median %.3f (%.3f to %.3f over %zu pairs; goal 0.8 or more)\n",
+            pairs.Median(), pairs.Lowest(), pairs.Highest(), pairs.ratios.size());
     }
-    state.counters["trips"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SessionRoundTrip)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_SessionRoundTrip)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- 255 members and a real host -------------------------------------------------------
 
@@ -134,6 +175,37 @@ double ResidentMiB(qint64 pid)
 // A member on a plain socket: logs in as the program does and notes the time each
 // chat line with the round's text arrives.
 struct Member {
+    // Dials the host and logs in as member n once connected.
+    void Dial(quint16 port, int n, const QElapsedTimer& clock)
+    {
+        id = NumberedId(1000 + n);
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this, &clock] {
+            for (const QString& text : cutter.Append(socket.readAll())) {
+                if (text.startsWith(QLatin1String("urin")))
+                    admitted = true;
+                else if (!waitingFor.isEmpty() && text.startsWith(QLatin1String("syal")) && text.endsWith(waitingFor)
+                    && arrivedNs < 0)
+                    arrivedNs = clock.nsecsElapsed();
+            }
+        });
+        QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, n] {
+            const QString name = QStringLiteral("Member%1").arg(n);
+            for (const QString& message : { QStringLiteral("guid") + id + id, QStringLiteral("name") + id + name,
+                     QStringLiteral("opsy") + id + QStringLiteral("Linux"), QStringLiteral("cput") + id + QStringLiteral("CPU"),
+                     QStringLiteral("cpus") + id + QStringLiteral("1000"), QStringLiteral("memi") + id + QStringLiteral("1024"),
+                     QStringLiteral("come") + id, QStringLiteral("amin") + id })
+                socket.write(network::EncodeNetMessage(message));
+        });
+        socket.connectToHost(Loopback, port);
+    }
+    // From now on the member reads (next to) nothing: what the host sends it piles up.
+    void StopReading()
+    {
+        QObject::disconnect(&socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        socket.setReadBufferSize(1);
+    }
+    void Say(const QString& text) { socket.write(network::EncodeNetMessage(QStringLiteral("syal") + id + text)); }
+
     QTcpSocket socket;
     network::MessageCutter cutter;
     QString id;
@@ -142,47 +214,44 @@ struct Member {
     qint64 arrivedNs = -1;
 };
 
+using Members = std::vector<std::unique_ptr<Member>>;
+
+// A real Brontal host on port; none (the run skipped) when it does not start.
+std::unique_ptr<sessionpeer::PeerProcess> StartHost(quint16 port, benchmark::State& state)
+{
+    auto host = std::make_unique<sessionpeer::PeerProcess>(QStringLiteral(SESSION_PEER),
+        QStringList { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) });
+    if (host->Started())
+        return host;
+    state.SkipWithError("the host did not start (build session-peer)");
+    return nullptr;
+}
+
+int AdmittedCount(const Members& members)
+{
+    return int(std::count_if(members.begin(), members.end(), [](const auto& m) { return m->admitted; }));
+}
+
 void BM_SessionBroadcast(benchmark::State& state)
 {
     const quint16 port = FreePort();
-    sessionpeer::PeerProcess host(QStringLiteral(SESSION_PEER),
-        { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) });
-    if (!host.Started()) {
-        state.SkipWithError("the host did not start (build session-peer)");
+    const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state);
+    if (!started)
         return;
-    }
+    sessionpeer::PeerProcess& host = *started;
     const double before = ResidentMiB(host.ProcessId());
 
     QElapsedTimer clock;
     clock.start();
-    std::vector<std::unique_ptr<Member>> members;
+    Members members;
     for (int n = 0; n < MemberCount; ++n) {
-        auto member = std::make_unique<Member>();
-        Member* m = member.get();
-        m->id = Id(1000 + n);
-        QObject::connect(&m->socket, &QTcpSocket::readyRead, &m->socket, [m, &clock] {
-            for (const QString& text : m->cutter.Append(m->socket.readAll())) {
-                if (text.startsWith(QLatin1String("urin")))
-                    m->admitted = true;
-                else if (!m->waitingFor.isEmpty() && text.startsWith(QLatin1String("syal"))
-                    && text.endsWith(m->waitingFor) && m->arrivedNs < 0)
-                    m->arrivedNs = clock.nsecsElapsed();
-            }
-        });
-        QObject::connect(&m->socket, &QTcpSocket::connected, &m->socket, [m, n] {
-            const QString name = QStringLiteral("Member%1").arg(n);
-            for (const QString& message : { QStringLiteral("guid") + m->id + m->id, QStringLiteral("name") + m->id + name,
-                     QStringLiteral("opsy") + m->id + QStringLiteral("Linux"), QStringLiteral("cput") + m->id + QStringLiteral("CPU"),
-                     QStringLiteral("cpus") + m->id + QStringLiteral("1000"), QStringLiteral("memi") + m->id + QStringLiteral("1024"),
-                     QStringLiteral("come") + m->id, QStringLiteral("amin") + m->id })
-                m->socket.write(network::EncodeNetMessage(message));
-        });
-        m->socket.connectToHost(Loopback, port);
-        members.push_back(std::move(member));
+        members.push_back(std::make_unique<Member>());
+        Member* m = members.back().get();
+        m->Dial(port, n, clock);
         // One newcomer at a time: the host answers each login before it listens again.
         Pump([m] { return m->admitted; }, 15000);
     }
-    const int admitted = int(std::count_if(members.begin(), members.end(), [](const auto& m) { return m->admitted; }));
+    const int admitted = AdmittedCount(members);
     // The user lists each join sent have arrived everywhere.
     Pump([] { return false; }, 2000);
 
@@ -196,7 +265,7 @@ void BM_SessionBroadcast(benchmark::State& state)
                 m->arrivedNs = -1;
             }
             const qint64 sent = clock.nsecsElapsed();
-            speaker.socket.write(network::EncodeNetMessage(QStringLiteral("syal") + speaker.id + text));
+            speaker.Say(text);
             Pump([&] {
                 return std::all_of(members.begin(), members.end(), [&](const auto& m) {
                     return m.get() == &speaker || !m->admitted || m->arrivedNs >= 0;
@@ -219,5 +288,82 @@ void BM_SessionBroadcast(benchmark::State& state)
     state.counters["host_growth_MiB"] = after - before;
 }
 BENCHMARK(BM_SessionBroadcast)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- The host's memory: join storms, leaving and rejoining, members that do not read --------
+
+// Members dialled spacingMs apart, then given up to 60 s to be let in.
+Members Join(quint16 port, int spacingMs, const QElapsedTimer& clock)
+{
+    Members members;
+    for (int n = 0; n < MemberCount; ++n) {
+        members.push_back(std::make_unique<Member>());
+        members.back()->Dial(port, n, clock);
+        Pump([] { return false; }, spacingMs);
+    }
+    Pump([&] { return AdmittedCount(members) == MemberCount; }, 60000);
+    return members;
+}
+
+// The host's resident memory once what was sent has settled (the lists of the last
+// joins read, its memory of those that left given back).
+double SettledMiB(const sessionpeer::PeerProcess& host)
+{
+    Pump([] { return false; }, 8000);
+    return ResidentMiB(host.ProcessId());
+}
+
+// A real host (session-peer) and 255 members of this process, each phase's growth
+// of the host's resident memory over its idle size: the members join within 3 s
+// (storm), all leave (left), join and leave twice more (rejoin_left), join 30 ms
+// apart (paced), then all but 5 stop reading while those 5 say 4 KiB lines as fast
+// as their budget lets them for 15 s (slow_peak, the most seen; slow_kept, the
+// members still in when it ends).
+void BM_HostMemory(benchmark::State& state)
+{
+    const quint16 port = FreePort();
+    const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state);
+    if (!started)
+        return;
+    sessionpeer::PeerProcess& host = *started;
+    QElapsedTimer clock;
+    clock.start();
+    const double idle = SettledMiB(host);
+    for (auto _ : state) {
+        Members members = Join(port, 3000 / MemberCount, clock);
+        state.counters["storm_admitted"] = AdmittedCount(members);
+        state.counters["storm_MiB"] = SettledMiB(host) - idle;
+        members.clear();
+        state.counters["left_MiB"] = SettledMiB(host) - idle;
+        for (int round = 0; round < 2; ++round) {
+            members = Join(port, 3000 / MemberCount, clock);
+            members.clear();
+        }
+        state.counters["rejoin_left_MiB"] = SettledMiB(host) - idle;
+        members = Join(port, 30, clock);
+        state.counters["paced_MiB"] = SettledMiB(host) - idle;
+
+        constexpr int Speakers = 5;
+        for (size_t n = Speakers; n < members.size(); ++n)
+            members[n]->StopReading();
+        const QString line = QString(4000, QLatin1Char('w'));
+        double peak = 0;
+        QElapsedTimer slow;
+        slow.start();
+        while (slow.elapsed() < 15000) {
+            for (int n = 0; n < Speakers; ++n)
+                members[size_t(n)]->Say(line);
+            Pump([] { return false; }, 1000 / 32);
+            peak = std::max(peak, ResidentMiB(host.ProcessId()));
+        }
+        // The host's own list: a member that does not read cannot tell it was closed.
+        const int kept = int(host.Ask(QStringLiteral("users")).count(QLatin1Char(',')));
+        state.counters["slow_peak_MiB"] = peak - idle;
+        state.counters["slow_kept"] = kept;
+        members.clear();
+        state.counters["slow_left_MiB"] = SettledMiB(host) - idle;
+    }
+    state.counters["idle_MiB"] = idle;
+}
+BENCHMARK(BM_HostMemory)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -166,12 +166,14 @@ void SocketArray::Attach(int slot, Connection* connection)
     ++entry.serial;
 }
 
-void SocketArray::Detach(int slot)
+void SocketArray::Detach(int slot, bool dropUnsent)
 {
     Slot& entry = entries[size_t(slot)];
     Connection* connection = entry.connection;
     entry.connection = nullptr;
-    if (connection)
+    if (connection && dropUnsent)
+        connection->Destroy();
+    else if (connection)
         connection->Release();
 }
 
@@ -184,6 +186,21 @@ bool SocketArray::SendData(int slot, const QByteArray& bytes)
         return false;
     connection->Write(bytes);
     return true;
+}
+
+qint64 SocketArray::UnsentBytes(int slot) const
+{
+    const Connection* connection = ValidSlot(slot) ? entries[size_t(slot)].connection : nullptr;
+    return connection ? connection->BytesToWrite() : 0;
+}
+
+qint64 SocketArray::TotalUnsent() const
+{
+    qint64 total = 0;
+    for (const Slot& entry : entries)
+        if (entry.connection)
+            total += entry.connection->BytesToWrite();
+    return total;
 }
 
 QByteArray SocketArray::ReadAll(int slot)
@@ -200,6 +217,15 @@ void SocketArray::Close(int slot)
     if (slot == listeningSlot)
         PauseListening();
     Detach(slot);
+}
+
+void SocketArray::Abort(int slot)
+{
+    if (!ValidSlot(slot))
+        return;
+    if (slot == listeningSlot)
+        PauseListening();
+    Detach(slot, true);
 }
 
 } // namespace platform::sockets

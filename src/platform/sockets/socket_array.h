@@ -62,11 +62,16 @@ public:
     // Queues bytes on a connected slot. False when the slot is not connected or its
     // unsent bytes would pass the write limit; nothing is queued then.
     bool SendData(int slot, const QByteArray& bytes);
+    // Bytes queued on the slot that have not left yet; and those of all slots together.
+    qint64 UnsentBytes(int slot) const;
+    qint64 TotalUnsent() const;
     // Everything received on the slot so far.
     QByteArray ReadAll(int slot);
     // Closes the slot at once; bytes already queued are still delivered in the
     // background, the slot itself is free immediately.
     void Close(int slot);
+    // Closes the slot and drops what is queued on it.
+    void Abort(int slot);
 
     void SetWriteLimit(qint64 bytes) { writeLimit = bytes; }
 
@@ -109,7 +114,7 @@ private:
     bool ValidSlot(int slot) const { return slot >= 0 && slot < SlotCount; }
     // Gives slot its new connection (counted in its serial).
     void Attach(int slot, Connection* connection);
-    void Detach(int slot);
+    void Detach(int slot, bool dropUnsent = false);
     void OnNewConnection();
 
     struct Slot {

@@ -1,0 +1,313 @@
+// What a host holds for members that run tests and what waits for a member's
+// budget, between real sockets: a full session's group run where every member
+// gets every score and the newest chat with a count of what was left out, a
+// member closed for a bound that is told why, a burst whose run notices and
+// scores all arrive, chat that cannot wait told to its sender, the budget's pace,
+// a member that reads slowly missing chat rather than its place, and the bound on
+// what all members together have not yet read.
+#include "session_rig.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace network::test {
+namespace {
+
+constexpr int FullSession = 255;
+
+// What one member of a full session has read, counted as it arrives (the
+// messages themselves are not kept: 255 members read six thousand scores each).
+struct Tally {
+    int scores = 0;
+    QStringList lines; // the host's chat lines
+    QStringList notices; // system lines
+};
+
+void Read(RawPeer& peer, Tally& tally)
+{
+    for (const QString& text : peer.cutter.Append(peer.socket->readAll())) {
+        const std::optional<NetMessage> message = SplitNetMessage(text);
+        if (!message)
+            continue;
+        if (message->tag.startsWith("bmu"))
+            ++tally.scores;
+        else if (message->tag == "syal")
+            tally.lines << message->payload.left(9);
+        else if (message->tag == "sybl")
+            tally.notices << message->payload;
+    }
+}
+
+QString Score(const QString& id, int test)
+{
+    return "bmu" + QString(QChar('a' + test)) + id + ListText({ "x", QString::number(test), "1", "2", "3", "4" });
+}
+
+TEST(HeldForMembers, InAFullSessionsGroupRunEveryMemberGetsEveryScoreAndTheNewestChat)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    std::vector<std::unique_ptr<RawPeer>> members;
+    std::vector<Tally> tallies(FullSession);
+    for (int n = 0; n < FullSession; ++n) {
+        members.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(Admit(*members.back(), host, NumberedId(n), QString("M%1").arg(n))) << n;
+        members.back()->received.clear();
+        // The user lists each admission sends are read as they come.
+        if (n % 16 == 0)
+            for (int m = 0; m < n; ++m)
+                Read(*members[size_t(m)], tallies[size_t(m)]);
+    }
+    for (int n = 0; n < FullSession; ++n)
+        members[size_t(n)]->Send("busy" + NumberedId(n));
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::count(host.tables.peerBusy.begin(), host.tables.peerBusy.end(), true) == FullSession;
+    }, 60000));
+    // More chat than is held for members that run tests: 300 lines of a kilobyte.
+    for (int line = 0; line < 300; ++line)
+        host.session->SendChat(QString("line %1 ").arg(line, 3, 10, QChar('0')) + QString(1000, 'c'), false, -1);
+    for (int n = 0; n < FullSession; ++n)
+        Read(*members[size_t(n)], tallies[size_t(n)]);
+    for (int n = 0; n < FullSession; ++n) {
+        for (int test = 0; test < 24; ++test)
+            members[size_t(n)]->Send(Score(NumberedId(n), test));
+        members[size_t(n)]->Send("imdn" + NumberedId(n));
+    }
+    const int everyScore = (FullSession - 1) * 24;
+    int done = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        while (done < FullSession) {
+            Read(*members[size_t(done)], tallies[size_t(done)]);
+            if (tallies[size_t(done)].scores < everyScore || tallies[size_t(done)].lines.isEmpty()
+                || tallies[size_t(done)].lines.last() != "line 299 ")
+                return false;
+            ++done;
+        }
+        return true;
+    }, 240000)) << done << " members have all, the next has " << tallies[size_t(std::min(done, FullSession - 1))].scores;
+    EXPECT_FALSE(host.session->AnyPeerBusy());
+    for (int n = 0; n < FullSession; ++n) {
+        const Tally& tally = tallies[size_t(n)];
+        ASSERT_TRUE(members[size_t(n)]->Open()) << n;
+        EXPECT_EQ(tally.scores, everyScore) << n;
+        // The oldest lines went, and the member is told how many.
+        ASSERT_EQ(tally.notices.size(), 1) << n;
+        const int leftOut = tally.notices[0].section(' ', -2, -2).toInt();
+        EXPECT_TRUE(tally.notices[0].startsWith("** LT357 ")) << tally.notices[0].toStdString();
+        EXPECT_GT(leftOut, 0);
+        QStringList newest;
+        for (int line = leftOut; line < 300; ++line)
+            newest << QString("line %1 ").arg(line, 3, 10, QChar('0'));
+        EXPECT_EQ(tally.lines, newest) << n;
+    }
+}
+
+TEST(HeldForMembers, AMemberClosedForWhatWasHeldForItIsToldWhy)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.heldKeptBytes = 4 * 1024;
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    SessionRig mia("Mia", IdA);
+    mia.session->SetConnectTarget("127.0.0.1", host.Port(), false);
+    mia.session->JoinServer(-2);
+    ASSERT_TRUE(WaitUntil([&] { return mia.session->Admitted(); }));
+    RawPeer bob;
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    // Mia's run starts; Bob's scores wait for her until more wait than the host keeps.
+    mia.session->SendNetMessage("busy" + IdA, -1, 0);
+    ASSERT_TRUE(WaitUntil([&] { return host.session->AnyPeerBusy(); }));
+    for (int round = 0; round < 3; ++round)
+        for (int test = 0; test < 24; ++test)
+            bob.Send(Score(IdB, test));
+    bob.Send("ping" + IdB);
+    ASSERT_TRUE(bob.WaitFor("ring"));
+    host.clock.Advance(10000);
+    host.session->Sweep();
+    ASSERT_TRUE(WaitUntil([&] { return !mia.session->Joined(); }));
+    EXPECT_EQ(mia.ChatRowsWith("LT359"), 1);
+    EXPECT_TRUE(bob.Open());
+    EXPECT_TRUE(host.session->Hosting());
+}
+
+class MemberBudget : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Host());
+        ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    }
+    // Lets the host read all that was sent: a round trip passes every budget.
+    void Settle(RawPeer& peer, const QString& id)
+    {
+        const int rings = peer.Count("ring");
+        peer.Send("ping" + id);
+        ASSERT_TRUE(WaitUntil([&] { return peer.Count("ring") > rings; }));
+    }
+    void Seconds(int seconds)
+    {
+        for (int second = 0; second < seconds; ++second) {
+            host.clock.Advance(1000);
+            host.session->Sweep();
+        }
+    }
+    SessionRig host { "Hal", HostId };
+    RawPeer ann, bob;
+};
+
+TEST_F(MemberBudget, ABurstAfterARunKeepsItsScoresAndItsEndOfRunNotice)
+{
+    ann.Send("busy" + IdA);
+    QByteArray burst;
+    QStringList lines;
+    for (int line = 0; line < 150; ++line) {
+        lines << QString("held line %1").arg(line);
+        burst += EncodeNetMessage("syal" + IdA + lines.last());
+    }
+    for (int test = 0; test < 24; ++test)
+        burst += EncodeNetMessage(Score(IdA, test));
+    burst += EncodeNetMessage("imdn" + IdA);
+    ann.SendBytes(burst);
+    Settle(ann, IdA);
+    EXPECT_TRUE(host.session->AnyPeerBusy()); // its end of run waits behind its lines
+    Seconds(10);
+    ASSERT_TRUE(bob.WaitFor("bmux"));
+    for (int test = 0; test < 24; ++test)
+        EXPECT_EQ(bob.Count("bmu" + QString(QChar('a' + test))), 1) << test;
+    EXPECT_FALSE(host.session->AnyPeerBusy());
+    EXPECT_EQ(bob.Payloads("syal"), lines);
+    EXPECT_EQ(ann.Count("sybl"), 0);
+}
+
+TEST_F(MemberBudget, ChatThatCannotWaitIsToldToItsSenderAndWhatChangesStateStillGoes)
+{
+    QByteArray burst;
+    for (int line = 0; line < 150; ++line)
+        burst += EncodeNetMessage("syal" + IdA + QString("long line %1 ").arg(line, 3, 10, QChar('0')) + QString(1000, 'l'));
+    burst += EncodeNetMessage(Score(IdA, 5));
+    ann.SendBytes(burst);
+    Settle(ann, IdA);
+    ASSERT_TRUE(ann.WaitFor("sybl", "LT358"));
+    const int notPassed = ann.LastPayload("sybl").section(' ', -2, -2).toInt();
+    EXPECT_GT(notPassed, 0);
+    Seconds(10);
+    ASSERT_TRUE(bob.WaitFor("bmuf"));
+    // What waited arrived in order; the newest lines were the ones that could not wait.
+    const QStringList got = bob.Payloads("syal");
+    ASSERT_EQ(got.size(), 150 - notPassed);
+    for (int line = 0; line < got.size(); ++line)
+        EXPECT_TRUE(got[line].startsWith(QString("long line %1 ").arg(line, 3, 10, QChar('0')))) << line;
+}
+
+TEST_F(MemberBudget, TheBudgetRefillsThirtyTwoLinesASecond)
+{
+    // The login took 8 of the 64 a member may send at once.
+    QByteArray burst;
+    for (int line = 0; line < 200; ++line)
+        burst += EncodeNetMessage("syal" + IdA + QString("line %1").arg(line));
+    ann.SendBytes(burst);
+    Settle(ann, IdA);
+    EXPECT_EQ(host.ChatRowsWith("line "), 56);
+    host.clock.Advance(100);
+    host.session->Sweep();
+    EXPECT_EQ(host.ChatRowsWith("line "), 59); // a tenth of a second: three more
+    host.clock.Advance(900);
+    host.session->Sweep();
+    EXPECT_EQ(host.ChatRowsWith("line "), 56 + 32);
+}
+
+// A member that reads next to nothing from now on.
+void StopReading(RawPeer& peer)
+{
+    peer.Pump();
+    peer.socket->setReadBufferSize(1);
+}
+
+TEST(SlowReaders, AMemberThatFallsBehindMissesChatStaysInAndIsToldHowManyLines)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer reader, sleeper;
+    ASSERT_TRUE(Admit(reader, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(sleeper, host, IdB, "Bob"));
+    StopReading(sleeper);
+    const int slot = host.SlotOf(IdB);
+    qint64 most = 0;
+    for (int line = 0; line < 300; ++line) {
+        host.session->SendChat(QString("line %1 ").arg(line, 3, 10, QChar('0')) + QString(60000, 's'), false, -1);
+        WaitUntil([&] {
+            reader.socket->readAll();
+            return host.session->Sockets().UnsentBytes(host.SlotOf(IdA)) == 0;
+        }, 1000);
+        most = std::max(most, host.session->Sockets().UnsentBytes(slot));
+    }
+    // It owes at most its bound and one line.
+    EXPECT_LE(most, SessionLimits {}.slowReaderChatBytes + 61000);
+    EXPECT_EQ(host.SlotOf(IdB), slot);
+    // Reading again, it gets what it was sent, and how many lines it missed.
+    sleeper.socket->setReadBufferSize(0);
+    ASSERT_TRUE(WaitUntil([&] {
+        sleeper.Pump();
+        return host.session->Sockets().UnsentBytes(slot) == 0;
+    }));
+    host.session->SendChat("caught up", false, -1);
+    ASSERT_TRUE(sleeper.WaitFor("syal", "caught up"));
+    int missed = 0;
+    for (const QString& notice : sleeper.Payloads("sybl"))
+        if (notice.contains("LT362"))
+            missed += notice.section(' ', -2, -2).toInt();
+    const QStringList got = sleeper.Payloads("syal");
+    EXPECT_GT(missed, 0);
+    EXPECT_EQ(got.size() - 1 + missed, 300);
+    for (int line = 1; line + 1 < got.size(); ++line)
+        EXPECT_LT(got[line - 1].left(8), got[line].left(8)) << line;
+}
+
+TEST(SlowReaders, AllMembersTogetherOweNoMoreThanTheirBoundAndTheSlowestGo)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.totalWriteLimit = 512 * 1024;
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    RawPeer reader;
+    ASSERT_TRUE(Admit(reader, host, IdA, "Ann"));
+    std::vector<std::unique_ptr<RawPeer>> sleepers;
+    for (int n = 0; n < 4; ++n) {
+        sleepers.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(Admit(*sleepers.back(), host, NumberedId(n), QString("Sleeper%1").arg(n)));
+        StopReading(*sleepers.back());
+    }
+    const auto anyClosed = [&] {
+        for (int n = 0; n < 4; ++n)
+            if (host.SlotOf(NumberedId(n)) < 0)
+                return true;
+        return false;
+    };
+    // A shared-link list of ten long addresses, sent again and again: not
+    // chat, so it is never left out, and the system's buffers fill.
+    host.tables.linkList.Reset(2, 10);
+    for (int row = 0; row < 10; ++row)
+        host.tables.linkList.Cell(0, row) = QString("http://example.invalid/%1/").arg(row) + QString(10000, 'p');
+    qint64 most = 0;
+    for (int round = 0; round < 200 && !anyClosed(); ++round) {
+        host.session->SendLinkList(-1);
+        WaitUntil([&] {
+            reader.socket->readAll();
+            return host.session->Sockets().UnsentBytes(host.SlotOf(IdA)) == 0;
+        }, 1000);
+        most = std::max(most, host.session->Sockets().TotalUnsent());
+        host.clock.Advance(1000);
+    }
+    EXPECT_TRUE(anyClosed());
+    // Past the bound by at most the lists of the second before the sleepers counted as slow.
+    EXPECT_LE(most, limits.totalWriteLimit + 4 * 2 * 101000);
+    EXPECT_TRUE(reader.Open());
+    EXPECT_TRUE(host.session->Hosting());
+}
+
+} // namespace
+} // namespace network::test
