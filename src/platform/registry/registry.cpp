@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <sys/resource.h>
 
 namespace platform::registry {
 
@@ -31,6 +34,15 @@ QSettings::Format UnreadFormat()
         QStringLiteral("unread"), [](QIODevice&, QSettings::SettingsMap&) { return true; },
         [](QIODevice&, const QSettings::SettingsMap&) { return false; });
     return format;
+}
+
+// The process's file-size limit in bytes, or -1 for none.
+qint64 FileSizeLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return -1;
+    return qint64(limit.rlim_cur);
 }
 
 std::unique_ptr<QSettings> UserSettings(const QString& userFile, bool tooLarge)
@@ -81,7 +93,7 @@ QString Registry::NormalisePath(const QString& path)
 
 bool Registry::WritesFailed() const
 {
-    return user->status() == QSettings::AccessError;
+    return writeCut || user->status() == QSettings::AccessError;
 }
 
 Registry::WriteBatch::WriteBatch(Registry& registry) : owner(registry)
@@ -92,13 +104,47 @@ Registry::WriteBatch::WriteBatch(Registry& registry) : owner(registry)
 Registry::WriteBatch::~WriteBatch()
 {
     if (--owner.batchDepth == 0)
-        owner.user->sync();
+        owner.SyncUser();
 }
 
 void Registry::Refresh(QSettings& settings) const
 {
-    if (batchDepth == 0)
+    if (batchDepth != 0)
+        return;
+    if (&settings == user.get())
+        SyncUser();
+    else
         settings.sync();
+}
+
+void Registry::SyncUser() const
+{
+    const qint64 limit = FileSizeLimit();
+    if (!unsynced || limit < 0 || userFileTooLarge) {
+        user->sync();
+        unsynced = false;
+        return;
+    }
+    // Qt's save file takes a write that the file-size limit cut short for a whole
+    // one and puts the cut file in place: a file that ends at the limit was cut,
+    // and gets back what it held.
+    const QString path = user->fileName();
+    QFile old(path);
+    const bool existed = old.exists();
+    const QByteArray before = old.open(QIODevice::ReadOnly) ? old.read(limit) : QByteArray();
+    old.close();
+    user->sync();
+    unsynced = false;
+    if (QFileInfo(path).size() < limit)
+        return;
+    writeCut = true;
+    if (!existed) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile back(path);
+    if (before.size() < limit && back.open(QIODevice::WriteOnly) && back.write(before) == before.size())
+        back.commit();
 }
 
 bool Registry::KeyIn(QSettings& settings, const QString& path) const
@@ -128,6 +174,7 @@ std::optional<Key> Registry::CreateKey(const QString& path)
     if (normal.isEmpty())
         return std::nullopt;
     user->setValue(normal + QLatin1Char('/') + KeyMarker, QStringLiteral("1"));
+    unsynced = true;
     Refresh(*user);
     if (user->status() != QSettings::NoError)
         return std::nullopt;
@@ -154,6 +201,7 @@ Result Registry::SetValue(const Key& key, const QString& name, const QString& va
     if (!OpenKey(key.path))
         return Result::KeyMissing;
     user->setValue(key.path + QLatin1Char('/') + name, value);
+    unsynced = true;
     Refresh(*user);
     return user->status() == QSettings::NoError ? Result::Success : Result::AccessDenied;
 }
