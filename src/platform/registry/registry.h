@@ -54,9 +54,9 @@ public:
 
     static QString NormalisePath(const QString& path);
 
-    // True once a write of the user file has failed (a write that the file-size
-    // limit cut short leaves the file as it was): what is set from then on is kept
-    // only until the program ends.
+    // True once a write of the user file has failed: the file keeps what it held (a
+    // write that the file-size limit cut short is undone), and what is set is not
+    // kept past the program's end.
     bool WritesFailed() const;
     // What is set from now on lasts only until the program ends: a write failed,
     // or the user file was too large to be read and is left as it is.
