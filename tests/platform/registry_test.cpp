@@ -173,14 +173,22 @@ TEST_F(RegistryTest, AWriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas)
     EXPECT_EXIT(
         {
             std::signal(SIGXFSZ, SIG_IGN);
+            // A limit below the file's own size: no rewrite of it can fit.
+            testsupport::LimitFileSize(rlim_t(before.size() / 2));
+            Registry first(userFile());
+            const auto key = first.OpenKey("SOFTWARE/Velmori Software");
+            const bool kept = key && first.SetValue(*key, "QuorvaIndex", "3") == Result::Success
+                && first.WritesFailed() && FileText() == before;
+            // A write that fits is no failure; the next one, past the limit, is.
             testsupport::LimitFileSize(rlim_t(before.size() + 4));
-            Registry registry(userFile());
-            const auto key = registry.OpenKey("SOFTWARE/Velmori Software");
-            const bool small = key && registry.SetValue(*key, "Padding", "p") == Result::Success
-                && !registry.WritesFailed() && FileText().size() < before.size();
-            const bool cut = key && registry.SetValue(*key, "QuorvaIndex", QString(9000, QLatin1Char('3'))) == Result::Success
-                && registry.WritesFailed() && FileText().endsWith("Padding=p\n") && !FileText().contains("QuorvaIndex");
-            std::exit(small && cut ? 0 : 1);
+            Registry second(userFile());
+            const bool small = key && second.SetValue(*key, "Padding", "p") == Result::Success
+                && !second.WritesFailed() && FileText().size() < before.size();
+            const bool cut = key && second.SetValue(*key, "QuorvaIndex", QString(9000, QLatin1Char('3'))) == Result::Success
+                && second.WritesFailed() && FileText().endsWith("Padding=p\n") && !FileText().contains("QuorvaIndex");
+            const bool alone = QDir(QFileInfo(userFile()).path()).entryList(QDir::Files | QDir::Hidden)
+                == QStringList { "registry.ini" };
+            std::exit(kept && small && cut && alone ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

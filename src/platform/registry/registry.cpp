@@ -4,12 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace platform::registry {
 
@@ -127,24 +127,21 @@ void Registry::SyncUser() const
     }
     // Qt's save file takes a write that the file-size limit cut short for a whole
     // one and puts the cut file in place: a file that ends at the limit was cut,
-    // and gets back what it held.
+    // and the old one, kept under a second name meanwhile, takes its place again.
     const QString path = user->fileName();
-    QFile old(path);
-    const bool existed = old.exists();
-    const QByteArray before = old.open(QIODevice::ReadOnly) ? old.read(limit) : QByteArray();
-    old.close();
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray kept = QFile::encodeName(path + QStringLiteral(".kept"));
+    ::unlink(kept.constData());
+    const bool existed = QFileInfo::exists(path);
+    const bool keeping = existed && ::link(file.constData(), kept.constData()) == 0;
     user->sync();
     unsynced = false;
-    if (QFileInfo(path).size() < limit)
-        return;
-    writeCut = true;
-    if (!existed) {
+    const bool cut = QFileInfo(path).size() >= limit;
+    writeCut = writeCut || cut;
+    if (keeping)
+        cut ? ::rename(kept.constData(), file.constData()) : ::unlink(kept.constData());
+    else if (cut && !existed)
         QFile::remove(path);
-        return;
-    }
-    QSaveFile back(path);
-    if (before.size() < limit && back.open(QIODevice::WriteOnly) && back.write(before) == before.size())
-        back.commit();
 }
 
 bool Registry::KeyIn(QSettings& settings, const QString& path) const
