@@ -74,6 +74,23 @@ bool IsCaption(LanguageFamily family)
     }
 }
 
+// The used lines of a language file; none when the file is refused.
+core::KeyValueFileStatus ReadLanguageRows(
+    const QString& path, QList<core::KeyValuePair>& rows, LanguageRefusal& refusal)
+{
+    QString text;
+    const core::KeyValueFileStatus status = core::ReadKeyValueText(path, text);
+    rows = core::ParseKeyValueLines(text);
+    const bool namesSomething = std::any_of(rows.cbegin(), rows.cend(),
+        [](const core::KeyValuePair& row) { return ParseLanguageKey(row.key).family != LanguageFamily::None; });
+    refusal = status == core::KeyValueFileStatus::TooLarge ? LanguageRefusal::TooLarge
+        : status == core::KeyValueFileStatus::Read && !namesSomething ? LanguageRefusal::NoText
+                                                                      : LanguageRefusal::None;
+    if (refusal != LanguageRefusal::None)
+        rows.clear();
+    return status;
+}
+
 } // namespace
 
 QString LanguagesRoot(const QString& programFolder)
@@ -174,27 +191,39 @@ LanguageReadResult LanguageReader::ReadLanguage()
     tables.ResetForLanguage();
     RebuildLanguageList(currentLanguageName.isEmpty());
 
-    QString text;
+    QList<core::KeyValuePair> rows;
+    QString readLanguage;
     if (const auto chosen = languageList.Find(currentLanguageName)) {
         // A real folder name becomes the name the menu shows.
         currentLanguageName = languageList.ChosenName(*chosen);
-        result.file = core::ReadKeyValueText(LanguageFolder() + LanguageFileName, text);
+        result.file = ReadLanguageRows(LanguageFolder() + LanguageFileName, rows, result.refusal);
+        readLanguage = currentLanguageName;
     }
-    if (result.file != core::KeyValueFileStatus::Read) {
+    if (result.file != core::KeyValueFileStatus::Read || result.refusal != LanguageRefusal::None) {
         const QString chosen = currentLanguageName;
-        if (result.file == core::KeyValueFileStatus::TooLarge)
+        const bool refused = result.refusal != LanguageRefusal::None;
+        if (refused)
             result.refusedFile = LanguageFolder() + LanguageFileName;
-        currentLanguageName = languageList.ChosenName(0);
+        // A file the user switched to that cannot be used changes nothing.
+        result.keptPrevious = refused && !shownLanguage.isEmpty();
+        currentLanguageName = result.keptPrevious ? shownLanguage : languageList.ChosenName(0);
         result.fellBack = currentLanguageName != chosen;
-        const QString firstFolder = LanguageFolder();
-        if (result.fellBack && !firstFolder.isEmpty())
-            result.file = core::ReadKeyValueText(firstFolder + LanguageFileName, text);
-        if (!result.refusedFile.isEmpty())
+        const QString folder = LanguageFolder();
+        LanguageRefusal fallbackRefusal = LanguageRefusal::None;
+        if (result.fellBack && !folder.isEmpty()) {
+            result.file = ReadLanguageRows(folder + LanguageFileName, rows, fallbackRefusal);
+            readLanguage = currentLanguageName;
+        }
+        if (result.keptPrevious)
+            currentLanguageName = shownChoice;
+        else if (refused)
             currentLanguageName = chosen;
     }
 
-    for (const core::KeyValuePair& row : core::ParseKeyValueLines(text))
+    for (const core::KeyValuePair& row : rows)
         ApplyLanguageRow(row.key, row.value, tables, result.captions);
+    shownLanguage = rows.isEmpty() ? QString() : readLanguage;
+    shownChoice = currentLanguageName;
     return result;
 }
 

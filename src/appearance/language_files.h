@@ -65,13 +65,23 @@ struct CaptionSetting {
     QString value; // as read, line breaks as CR
 };
 
+// Why a language file that is there was not used.
+enum class LanguageRefusal {
+    None,
+    TooLarge, // above the key-value reader's cap
+    NoText, // no line names a text or caption: damaged, or not a language file
+};
+
 struct LanguageReadResult {
-    // The chosen language could not be read and the first one was read instead.
+    // The chosen language could not be read and another one was read instead.
     bool fellBack = false;
-    // The chosen language's file when it was refused for its size: the first
-    // language's texts stand in, while the choice itself is kept, so the setting
-    // still names it.
+    // The chosen language's file when it was refused (refusal says why). At start
+    // the first language's texts stand in, while the choice itself is kept, so the
+    // setting still names it; when the user switched to it, the language shown
+    // before stays, chosen as it was (keptPrevious).
     QString refusedFile;
+    LanguageRefusal refusal = LanguageRefusal::None;
+    bool keptPrevious = false;
     // How the file that was read in the end read (TooLarge: refused for its size).
     core::KeyValueFileStatus file = core::KeyValueFileStatus::MissingOrEmpty;
     // In file order: a later setting of the same element wins.
@@ -104,9 +114,11 @@ public:
 
     // The reading phase of applying a language: empties the language texts, short texts
     // and tips (the caller empties the short texts again once it has applied them,
-    // TextTables::EndLanguage), lists the folders, reads the chosen language's file (the first
-    // language's when the chosen one has none with data, or one too large) and fills the tables. Tooltips
-    // and test texts the file does not name keep what they held.
+    // TextTables::EndLanguage), lists the folders, reads the chosen language's file and
+    // fills the tables. The first language's file is read instead when the chosen one has
+    // none with data, or one refused at start; after a switch to a refused one, the file of
+    // the language shown before. Tooltips and test texts the file does not name keep what
+    // they held.
     LanguageReadResult ReadLanguage();
 
     // The chosen language's folder, ending in "/"; empty when it is not listed.
@@ -117,6 +129,10 @@ private:
     QString& currentLanguageName;
     TextTables& tables;
     FolderList languageList;
+    // The language whose texts the last reading gave (empty before the first or
+    // when none could be read), and what was chosen then.
+    QString shownLanguage;
+    QString shownChoice;
 };
 
 } // namespace appearance

@@ -37,4 +37,9 @@ void CreateSettingsKey(Registry& registry, const QString& keyPath)
     registry.CreateKey(keyPath);
 }
 
+QString SettingsNotKeptMessage(const Registry& registry, const QString& notWrittenText, const QString& tooLargeText)
+{
+    return (registry.UserFileTooLarge() ? tooLargeText : notWrittenText) + QLatin1Char('\n') + registry.UserFile();
+}
+
 } // namespace core

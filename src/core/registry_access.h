@@ -27,4 +27,9 @@ int SetStringValue(Registry& registry, const platform::registry::Key& key, const
 std::optional<QString> QueryStringValue(Registry& registry, const platform::registry::Key& key,
     const QString& valueName);
 
+// What the user is told once the settings file keeps nothing more (WritesLost):
+// the text for a file too large to read or the one for a file that could not be
+// written, then a line with the file's path.
+QString SettingsNotKeptMessage(const Registry& registry, const QString& notWrittenText, const QString& tooLargeText);
+
 } // namespace core

@@ -3,6 +3,8 @@
 
 #include "core/text_helpers.h"
 
+#include <QDir>
+
 namespace help {
 
 namespace {
@@ -49,11 +51,12 @@ HelpCommandLine ParseHelpCommandLine(const QString& commandLine)
 
 QString HelpFolderFor(const QString& path, const QString& currentFolder)
 {
-    const QString folder = core::FolderOfPath(path);
-    if (!folder.isEmpty())
-        return folder;
-    QString current = currentFolder;
-    return core::AddBackslash(current);
+    QString folder = core::FolderOfPath(path);
+    // A relative path (a bare file name too) lies below the working folder; the
+    // page view makes its addresses from this folder and needs it whole.
+    if (QDir::isRelativePath(folder))
+        folder = QDir::cleanPath(QDir(currentFolder).absoluteFilePath(folder));
+    return core::AddBackslash(folder);
 }
 
 } // namespace help

@@ -33,8 +33,8 @@ QString CommandLineText(const QStringList& arguments);
 // blank falls away; anything else stays and names no file).
 HelpCommandLine ParseHelpCommandLine(const QString& commandLine);
 
-// The folder of the help pages: the language file's folder, ending in "/". A bare
-// file name lies in currentFolder.
+// The folder of the help pages: the language file's folder, ending in "/". A
+// relative path, a bare file name too, lies below currentFolder.
 QString HelpFolderFor(const QString& path, const QString& currentFolder);
 
 } // namespace help

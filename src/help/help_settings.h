@@ -22,9 +22,16 @@ struct SharedHelpSettings {
 // A value that cannot be read reads as empty.
 SharedHelpSettings ReadSharedHelpSettings(core::Registry& registry);
 
+// Said in English, as the help language has no texts for it, when the settings
+// file keeps nothing (the mailbox number drawn then holds for this run only).
+inline const QString SettingsNotWrittenText
+    = QStringLiteral("Quorva could not save its settings. Check that this file can be written:");
+inline const QString SettingsFileTooLargeText
+    = QStringLiteral("The settings file is larger than 4 MiB, so Quorva did not read it and leaves it as it is:");
+
 // The stored QuorvaIndex, used as it stands; when there is none, a new one of "1"
-// to "4" is drawn and written back (a failed write is ignored: the number drawn
-// holds for this run).
+// to "4" is drawn and written back (when the write fails, the number drawn holds
+// for this run).
 QString LoadQuorvaIndex(core::Registry& registry, core::RandomSource& random);
 
 } // namespace help

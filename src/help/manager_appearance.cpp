@@ -6,6 +6,7 @@
 
 #include "appearance/picture_loader.h"
 #include "core/do_events.h"
+#include "core/file_helpers.h"
 #include "help/help_language.h"
 #include "help/help_settings.h"
 
@@ -54,6 +55,8 @@ void Manager::Load()
     auto& values = state.values;
     auto& window = state.window;
     values.StartingUp = true;
+    // Writing the mailbox number past the file-size limit must fail like any other write, not end the program.
+    core::IgnoreFileSizeSignal();
     core::RandomSource& random = services.random ? *services.random : systemRandom;
 
     Place(*DiffLabel[0], 0, 0, std::max(values.screenExtent.width, Twips(*SimpleBox[1]).width()), 615);
@@ -85,6 +88,10 @@ void Manager::Load()
     values.StartingUp = false;
     ClearHelpHighlights(0);
     loaded = true;
+    if (services.registry && services.registry->WritesLost())
+        Dialogs().Inform(this,
+            core::SettingsNotKeptMessage(*services.registry, SettingsNotWrittenText, SettingsFileTooLargeText),
+            HelpWindowTitle);
     switch (values.StartMode) {
     case StartOnQuestion:
         RunHelpCommand(QuestionCommand);

@@ -287,10 +287,11 @@ void Manager::SetNetwork(NetworkServices* network)
 
 void Manager::ShowSettingsUnsaved()
 {
-    const QString file = services.registry ? services.registry->UserFile() : QString();
-    const bool tooLarge = services.registry && services.registry->UserFileTooLarge();
-    messages->ShowMessage(
-        state.texts.LanguageText(tooLarge ? SettingsFileTooLargeText : SettingsUnsavedText) + QLatin1Char('\n') + file,
+    if (!services.registry)
+        return;
+    messages->ShowMessage(core::SettingsNotKeptMessage(*services.registry,
+                              state.texts.LanguageText(SettingsUnsavedText),
+                              state.texts.LanguageText(SettingsFileTooLargeText)),
         state.window.WindowTitle, 0);
 }
 

@@ -54,11 +54,28 @@ RefusalNotice LanguageRefusalNotice(
 {
     if (result.refusedFile.isEmpty())
         return {};
+    struct Wording {
+        int number;
+        const char* english;
+    };
+    // By the reason, then by what stands in: the first language, or the one shown before.
+    static constexpr Wording Wordings[2][2] = {
+        { { LanguageRefusedTextNumber,
+              "This language file is larger than 4 MB, so it was not read. The first language is shown instead; "
+              "the language you chose stays chosen." },
+            { LanguageTooLargeKeptNumber,
+                "This language file is larger than 4 MB, so it was not read. The language shown before stays." } },
+        { { LanguageWithoutTextNumber,
+              "This language file holds no text that Brontal can use, so it was not read. The first language is "
+              "shown instead; the language you chose stays chosen." },
+            { LanguageWithoutTextKeptNumber,
+                "This language file holds no text that Brontal can use, so it was not read. The language shown "
+                "before stays." } },
+    };
+    const Wording& wording = Wordings[result.refusal == appearance::LanguageRefusal::NoText ? 1 : 0]
+                                     [result.keptPrevious ? 1 : 0];
     return { TextOr(texts, LanguageRefusedTitleNumber, "Language File Not Read"),
-        TextOr(texts, LanguageRefusedTextNumber,
-            "This language file is larger than 4 MB, so it was not read. The first language is shown "
-            "instead; the language you chose stays chosen.")
-            + QLatin1Char('\n') + result.refusedFile };
+        TextOr(texts, wording.number, wording.english) + QLatin1Char('\n') + result.refusedFile };
 }
 
 RefusalNotice JoinNotices(const RefusalNotice& first, const RefusalNotice& second)

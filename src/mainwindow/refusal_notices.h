@@ -19,6 +19,11 @@ inline constexpr int UnreadablePictureNumber = 346;
 inline constexpr int PictureTooLargeNumber = 347;
 inline constexpr int PictureOverBudgetNumber = 348;
 inline constexpr int ThemeFileRefusedTextNumber = 349;
+// The other refused language files: one without usable text at start, and either
+// kind after a switch, when the language shown before stays.
+inline constexpr int LanguageWithoutTextNumber = 450;
+inline constexpr int LanguageTooLargeKeptNumber = 451;
+inline constexpr int LanguageWithoutTextKeptNumber = 452;
 
 // A message listing more pictures than this names the first ones and ends in "...".
 inline constexpr int MaxListedPictures = 8;

@@ -109,7 +109,7 @@ void SettingsStore::SaveCurrentTheme()
 void SettingsStore::CheckSettingsWritten()
 {
     // A settings file too large to read is said here too, once the language is there.
-    if (toldUnsaved || (!registry.WritesFailed() && !registry.UserFileTooLarge()))
+    if (toldUnsaved || !registry.WritesLost())
         return;
     toldUnsaved = true;
     window.ShowSettingsUnsaved();

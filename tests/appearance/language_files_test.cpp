@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace appearance;
 
@@ -301,6 +302,83 @@ TEST_F(LanguageFiles, ARefusedChosenLanguageIsReportedAndStaysChosen)
     Write("svenska/config0.dat", "");
     EXPECT_TRUE(reader.ReadLanguage().refusedFile.isEmpty());
     EXPECT_EQ(currentLanguage, "English/");
+}
+
+// Bytes that are no language file: 300 KB from a fixed seed, holding line ends
+// and "=" but no key that names anything.
+QByteArray RandomBytes()
+{
+    std::mt19937 generator(42);
+    QByteArray bytes(300 * 1024, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(generator() & 0xFF);
+    return bytes;
+}
+
+struct UnusableCase {
+    const char* name;
+    QByteArray bytes;
+    LanguageRefusal refusal;
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnusableLanguageFiles : public LanguageFiles, public ::testing::WithParamInterface<UnusableCase> { };
+
+// At start the first language stands in for a chosen file that cannot be used, and
+// the choice is kept; after a switch to one, the language shown before stays, and
+// stays chosen.
+TEST_P(UnusableLanguageFiles, AreRefusedAndTheLanguageShownBeforeStays)
+{
+    Write("english/config0.dat", "lang0=Hello\r\n");
+    Write("svenska/config0.dat", "lang0=Hej\r\nmenub0=&Arkiv\r\n");
+    Write("zulu/config0.dat", GetParam().bytes);
+    const QString refused = Root() + "zulu/config0.dat";
+
+    currentLanguage = "Zulu/";
+    LanguageReader reader(dir.path(), currentLanguage, tables);
+    LanguageReadResult result = reader.ReadLanguage();
+    EXPECT_EQ(result.refusedFile, refused);
+    EXPECT_EQ(result.refusal, GetParam().refusal);
+    EXPECT_FALSE(result.keptPrevious);
+    EXPECT_EQ(tables.LanguageText(0), "Hello");
+    EXPECT_EQ(currentLanguage, "Zulu/");
+
+    currentLanguage = "Svenska/";
+    result = reader.ReadLanguage();
+    EXPECT_TRUE(result.refusedFile.isEmpty());
+    EXPECT_EQ(tables.LanguageText(0), "Hej");
+
+    currentLanguage = "Zulu/";
+    result = reader.ReadLanguage();
+    EXPECT_EQ(result.refusedFile, refused);
+    EXPECT_EQ(result.refusal, GetParam().refusal);
+    EXPECT_TRUE(result.keptPrevious);
+    EXPECT_EQ(tables.LanguageText(0), "Hej");
+    ASSERT_EQ(result.captions.size(), 1u);
+    EXPECT_EQ(result.captions[0].value, "&Arkiv");
+    EXPECT_EQ(currentLanguage, "Svenska/");
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguageFiles, UnusableLanguageFiles,
+    ::testing::Values(UnusableCase { "random_bytes", RandomBytes(), LanguageRefusal::NoText },
+        UnusableCase { "keys_that_name_nothing", "title=Zulu\r\nlang=no number\r\nlang03=x\r\n' lang0=Comment\r\n",
+            LanguageRefusal::NoText },
+        UnusableCase { "too_large",
+            "lang0=Sawubona\r\n' " + QByteArray(int(core::MaxKeyValueFileSize), 'x') + "\r\n",
+            LanguageRefusal::TooLarge }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One key that names a text is enough: the file is the language's, however sparse.
+TEST_F(LanguageFiles, AFileWithOneUsableKeyAmongGarbageIsRead)
+{
+    const LanguageReadResult result = Read(RandomBytes() + "\r\nprgtip=Sawubona\r\n");
+    EXPECT_TRUE(result.refusedFile.isEmpty());
+    EXPECT_EQ(result.refusal, LanguageRefusal::None);
+    EXPECT_EQ(tables.tipTexts.value(0), "Sawubona");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
+#include "support/file_size_limit.h"
 #include "platform/richtext/rich_document.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace bench;
 
@@ -313,10 +313,7 @@ TEST(Report, RtfOnADiskThatTakesNoMoreKeepsTheOldReport)
         EXPECT_EXIT(
             {
                 std::signal(SIGXFSZ, SIG_IGN);
-                rlimit none {};
-                getrlimit(RLIMIT_FSIZE, &none);
-                none.rlim_cur = 0;
-                setrlimit(RLIMIT_FSIZE, &none);
+                testsupport::LimitFileSize(0);
                 const bool saved = core::SaveBytes(path, platform::richtext::ToRtf(document));
                 QFile file(path);
                 const bool intact = file.open(QIODevice::ReadOnly) && file.readAll() == "{\\rtf1 old}";

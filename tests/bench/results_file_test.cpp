@@ -7,13 +7,13 @@
 #include "core/compressed_buffers.h"
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <bzlib.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace bench;
 using benchtest::FakeDocumentUi;
@@ -483,10 +483,7 @@ TEST_F(ResultsFile, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo)
     EXPECT_EXIT(
         {
             core::IgnoreFileSizeSignal();
-            rlimit none {};
-            getrlimit(RLIMIT_FSIZE, &none);
-            none.rlim_cur = 0;
-            setrlimit(RLIMIT_FSIZE, &none);
+            testsupport::LimitFileSize(0);
             auto context = Context();
             const bool saved = SaveResultsFile(path, context);
             const bool reported = ui.messages.size() == 1 && ui.messages[0].text == Numbered(SaveFailedTextNumber);

@@ -2,6 +2,7 @@
 #include "core/file_helpers.h"
 
 #include "platform/drives/drives.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -224,10 +224,7 @@ TEST_F(FileHelpers, SaveBytesPastTheFileSizeLimitFailsWithoutEndingTheProgram)
         EXPECT_EXIT(
             {
                 IgnoreFileSizeSignal();
-                rlimit small {};
-                getrlimit(RLIMIT_FSIZE, &small);
-                small.rlim_cur = 4096;
-                setrlimit(RLIMIT_FSIZE, &small);
+                testsupport::LimitFileSize(4096);
                 const bool saved = SaveBytes(path, QByteArray(size, 'n'));
                 std::exit(!saved && ReadAllText(path) == "old contents" ? 0 : 1);
             },

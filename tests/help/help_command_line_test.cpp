@@ -5,6 +5,7 @@
 #include "help/quorva_start.h"
 
 #include "core/key_value.h"
+#include "support/working_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,13 @@ TEST(HelpFolder, IsTheLanguageFilesFolderOrTheCurrentOne)
         QStringLiteral("/opt/Velmori Brontal/data/languages/English/"));
     EXPECT_EQ(help::HelpFolderFor(QStringLiteral("brontal.rlp"), QStringLiteral("/home/ada")),
         QStringLiteral("/home/ada/"));
+    // Quorva started from the data folder with a path that has folders in it.
+    EXPECT_EQ(help::HelpFolderFor(QStringLiteral("languages/english/brontal.rlp"), QStringLiteral("/opt/b/data")),
+        QStringLiteral("/opt/b/data/languages/english/"));
+    EXPECT_EQ(help::HelpFolderFor(QStringLiteral("./english/brontal.rlp"), QStringLiteral("/opt/b/data/")),
+        QStringLiteral("/opt/b/data/english/"));
+    EXPECT_EQ(help::HelpFolderFor(QStringLiteral("../english/brontal.rlp"), QStringLiteral("/opt/b/data/languages")),
+        QStringLiteral("/opt/b/data/english/"));
 }
 
 } // namespace
@@ -100,6 +108,11 @@ TEST(StartCommandLine, NeedsALanguageFileWithData)
         help::ReadCommandLine(values, { folder + QStringLiteral("Brontal.rlp"), "-Search" }, dir.path()));
     EXPECT_EQ(values.StartMode, help::StartOnSearch);
     EXPECT_EQ(values.languageFile, folder + QStringLiteral("Brontal.rlp"));
+    EXPECT_EQ(values.HelpFolder, folder);
+
+    // The same file named from its parent folder, as the working folder.
+    const testsupport::WorkingFolder working(dir.path());
+    ASSERT_TRUE(help::ReadCommandLine(values, { QStringLiteral("Help Files/Brontal.rlp") }, dir.path()));
     EXPECT_EQ(values.HelpFolder, folder);
 }
 

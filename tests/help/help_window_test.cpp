@@ -8,6 +8,7 @@
 #include "help/manager.h"
 #include "help/question_mail.h"
 #include "platform/mail/recording_mail_sender.h"
+#include "support/file_size_limit.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
 #include "support/wheel.h"
@@ -85,9 +86,10 @@ struct HelpWorld {
     int ended = 0;
     std::unique_ptr<Manager> window;
 
-    // shippedThemes: the themes come from the staged installation instead of the test's own.
+    // shippedThemes: the themes come from the staged installation instead of the test's own;
+    // beforeLoad runs once everything is in place, just before the window's start.
     explicit HelpWorld(const QString& theme = QStringLiteral("Aqua/"), int startMode = help::StartOnPages,
-        bool shippedThemes = false)
+        bool shippedThemes = false, const std::function<void(HelpWorld&)>& beforeLoad = {})
     {
         const QString root = dir.path();
         const QString themes = root + QStringLiteral("/share/velmori/engine001/");
@@ -136,6 +138,8 @@ struct HelpWorld {
         window = std::make_unique<Manager>(state, services);
         window->move(40, 30);
         window->resize(800, 600);
+        if (beforeLoad)
+            beforeLoad(*this);
         window->Load();
         QApplication::processEvents();
     }
@@ -186,12 +190,43 @@ TEST(HelpWindow, StartsOnTheHomePageWithItsSettingsAndLanguage)
     EXPECT_EQ(world.state.values.QuorvaIndex, QStringLiteral("3"));
     EXPECT_EQ(core::ReadSetting(*world.registry, core::SharedSettingsKey, help::QuorvaIndexValue),
         QStringLiteral("3"));
+    EXPECT_EQ(world.dialogs.informed, QStringList()) << "the number was kept: nothing to tell";
     // The tool buttons touch one another from the first one's left.
     for (int i = 1; i < int(w.ToolButton.size()); ++i) {
         const QWidget* before = w.ToolButton[size_t(i - 1)];
         EXPECT_EQ(w.ToolButton[size_t(i)]->x(), before->x() + (before->isHidden() ? 0 : before->width()))
             << i;
     }
+}
+
+// A first start past the file-size limit: the mailbox number cannot be written,
+// which ends neither the start nor the window; the number drawn holds for the run
+// and the user is told which file could not be written. In a child process of its
+// own, as the limit and the signal hold for the whole process.
+TEST(HelpWindow, AMailboxNumberThatCannotBeWrittenIsToldAndTheWindowStarts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QByteArray before;
+            HelpWorld world(QStringLiteral("Aqua/"), help::StartOnPages, false, [&before](HelpWorld& w) {
+                // Any rewrite of a settings file this long passes the limit.
+                core::WriteSetting(*w.registry, core::SharedSettingsKey, QStringLiteral("Padding"),
+                    QString(8000, QLatin1Char('p')));
+                QFile file(w.registry->UserFile());
+                before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                testsupport::LimitFileSize(rlim_t(before.size()));
+            });
+            QFile file(world.registry->UserFile());
+            const bool kept = file.open(QIODevice::ReadOnly) && file.readAll() == before;
+            const bool told = world.dialogs.informed
+                == QStringList { help::SettingsNotWrittenText + QLatin1Char('\n') + world.registry->UserFile() };
+            std::exit(kept && told && world.state.values.QuorvaIndex == QStringLiteral("3")
+                        && world.W().isVisible() && !world.state.values.StartingUp
+                    ? 0
+                    : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HelpWindow, AStoredMailboxNumberIsKept)

@@ -17,7 +17,7 @@ namespace {
 appearance::TextTables NumberedTexts()
 {
     appearance::TextTables texts;
-    for (int n = 340; n <= 349; ++n)
+    for (const int n : { 342, 343, 344, 345, 346, 347, 348, 349, 450, 451, 452 })
         texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
     return texts;
 }
@@ -59,6 +59,15 @@ TEST(RefusalNotices, LanguageNoticeNamesTheFileAndNeedsNoTexts)
     EXPECT_FALSE(notice.title.isEmpty());
     EXPECT_TRUE(notice.text.contains("larger than 4 MB"));
     EXPECT_TRUE(notice.text.endsWith("\n/languages/svenska/config0.dat"));
+
+    // A file without usable text, and a refused switch, each say so.
+    result.refusal = appearance::LanguageRefusal::NoText;
+    EXPECT_EQ(mainwindow::LanguageRefusalNotice(result, NumberedTexts()).text, "T450\n/languages/svenska/config0.dat");
+    EXPECT_TRUE(mainwindow::LanguageRefusalNotice(result, appearance::TextTables {}).text.contains("no text"));
+    result.keptPrevious = true;
+    EXPECT_EQ(mainwindow::LanguageRefusalNotice(result, NumberedTexts()).text, "T452\n/languages/svenska/config0.dat");
+    result.refusal = appearance::LanguageRefusal::TooLarge;
+    EXPECT_EQ(mainwindow::LanguageRefusalNotice(result, NumberedTexts()).text, "T451\n/languages/svenska/config0.dat");
 }
 
 void WriteFile(const QString& path, const QByteArray& data)

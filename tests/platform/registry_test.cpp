@@ -1,6 +1,7 @@
 // Tests of the INI-backed key store: where the user's file lives, keys that
 // must exist before values are written, and the read-only machine defaults.
 #include "platform/registry/registry.h"
+#include "support/file_size_limit.h"
 #include "support/process_usage.h"
 #include "support/scoped_env.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using platform::registry::Registry;
@@ -151,6 +153,44 @@ TEST_F(RegistryTest, AnOversizedUserFileIsNeitherReadNorReplaced)
     EXPECT_TRUE(FileText().startsWith("[SOFTWARE]\nTheme=Stored\n"));
 
     EXPECT_FALSE(Registry(home.filePath("fresh.ini")).UserFileTooLarge());
+}
+
+// Under a file-size limit Qt's save file would put a settings file cut at the
+// limit in place of the whole one: the write is told as failed, the file keeps
+// what it held, and a write that fits is not mistaken for one cut short. In a
+// child process of its own, as the limit and the signal hold for the process.
+TEST_F(RegistryTest, AWriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    {
+        Registry registry(userFile());
+        const auto key = registry.CreateKey("SOFTWARE/Velmori Software");
+        ASSERT_TRUE(key);
+        registry.SetValue(*key, "Padding", QString(8000, QLatin1Char('p')));
+        ASSERT_FALSE(registry.WritesFailed());
+    }
+    const QByteArray before = FileText();
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            // A limit below the file's own size: no rewrite of it can fit.
+            testsupport::LimitFileSize(rlim_t(before.size() / 2));
+            Registry first(userFile());
+            const auto key = first.OpenKey("SOFTWARE/Velmori Software");
+            const bool kept = key && first.SetValue(*key, "QuorvaIndex", "3") == Result::Success
+                && first.WritesFailed() && FileText() == before;
+            // A write that fits is no failure; the next one, past the limit, is.
+            testsupport::LimitFileSize(rlim_t(before.size() + 4));
+            Registry second(userFile());
+            const bool small = key && second.SetValue(*key, "Padding", "p") == Result::Success
+                && !second.WritesFailed() && FileText().size() < before.size();
+            const bool cut = key && second.SetValue(*key, "QuorvaIndex", QString(9000, QLatin1Char('3'))) == Result::Success
+                && second.WritesFailed() && FileText().endsWith("Padding=p\n") && !FileText().contains("QuorvaIndex");
+            const bool alone = QDir(QFileInfo(userFile()).path()).entryList(QDir::Files | QDir::Hidden)
+                == QStringList { "registry.ini" };
+            std::exit(kept && small && cut && alone ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace platform::registry {
 
 namespace {
@@ -31,6 +34,15 @@ QSettings::Format UnreadFormat()
         QStringLiteral("unread"), [](QIODevice&, QSettings::SettingsMap&) { return true; },
         [](QIODevice&, const QSettings::SettingsMap&) { return false; });
     return format;
+}
+
+// The process's file-size limit in bytes, or -1 for none.
+qint64 FileSizeLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return -1;
+    return qint64(limit.rlim_cur);
 }
 
 std::unique_ptr<QSettings> UserSettings(const QString& userFile, bool tooLarge)
@@ -81,7 +93,7 @@ QString Registry::NormalisePath(const QString& path)
 
 bool Registry::WritesFailed() const
 {
-    return user->status() == QSettings::AccessError;
+    return writeCut || user->status() == QSettings::AccessError;
 }
 
 Registry::WriteBatch::WriteBatch(Registry& registry) : owner(registry)
@@ -92,13 +104,44 @@ Registry::WriteBatch::WriteBatch(Registry& registry) : owner(registry)
 Registry::WriteBatch::~WriteBatch()
 {
     if (--owner.batchDepth == 0)
-        owner.user->sync();
+        owner.SyncUser();
 }
 
 void Registry::Refresh(QSettings& settings) const
 {
-    if (batchDepth == 0)
+    if (batchDepth != 0)
+        return;
+    if (&settings == user.get())
+        SyncUser();
+    else
         settings.sync();
+}
+
+void Registry::SyncUser() const
+{
+    const qint64 limit = FileSizeLimit();
+    if (!unsynced || limit < 0 || userFileTooLarge) {
+        user->sync();
+        unsynced = false;
+        return;
+    }
+    // Qt's save file takes a write that the file-size limit cut short for a whole
+    // one and puts the cut file in place: a file that ends at the limit was cut,
+    // and the old one, kept under a second name meanwhile, takes its place again.
+    const QString path = user->fileName();
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray kept = QFile::encodeName(path + QStringLiteral(".kept"));
+    ::unlink(kept.constData());
+    const bool existed = QFileInfo::exists(path);
+    const bool keeping = existed && ::link(file.constData(), kept.constData()) == 0;
+    user->sync();
+    unsynced = false;
+    const bool cut = QFileInfo(path).size() >= limit;
+    writeCut = writeCut || cut;
+    if (keeping)
+        cut ? ::rename(kept.constData(), file.constData()) : ::unlink(kept.constData());
+    else if (cut && !existed)
+        QFile::remove(path);
 }
 
 bool Registry::KeyIn(QSettings& settings, const QString& path) const
@@ -128,6 +171,7 @@ std::optional<Key> Registry::CreateKey(const QString& path)
     if (normal.isEmpty())
         return std::nullopt;
     user->setValue(normal + QLatin1Char('/') + KeyMarker, QStringLiteral("1"));
+    unsynced = true;
     Refresh(*user);
     if (user->status() != QSettings::NoError)
         return std::nullopt;
@@ -154,6 +198,7 @@ Result Registry::SetValue(const Key& key, const QString& name, const QString& va
     if (!OpenKey(key.path))
         return Result::KeyMissing;
     user->setValue(key.path + QLatin1Char('/') + name, value);
+    unsynced = true;
     Refresh(*user);
     return user->status() == QSettings::NoError ? Result::Success : Result::AccessDenied;
 }

@@ -54,9 +54,13 @@ public:
 
     static QString NormalisePath(const QString& path);
 
-    // True once a write of the user file has failed: what is set from then on is
-    // kept only until the program ends.
+    // True once a write of the user file has failed: the file keeps what it held (a
+    // write that the file-size limit cut short is undone), and what is set is not
+    // kept past the program's end.
     bool WritesFailed() const;
+    // What is set from now on lasts only until the program ends: a write failed,
+    // or the user file was too large to be read and is left as it is.
+    bool WritesLost() const { return userFileTooLarge || WritesFailed(); }
 
     // Holds the writes made during its life in memory and writes the file once at
     // its end, for callers that store many values together.
@@ -75,8 +79,11 @@ private:
     bool KeyIn(QSettings& settings, const QString& path) const;
     // Writes pending changes and picks up the other program's, unless a batch is open.
     void Refresh(QSettings& settings) const;
+    void SyncUser() const;
     int batchDepth = 0;
     bool userFileTooLarge = false;
+    mutable bool unsynced = false; // the user file lacks what was set since it was last written
+    mutable bool writeCut = false;
     std::unique_ptr<QSettings> user;
     std::unique_ptr<QSettings> machine;
 };
