@@ -462,7 +462,9 @@ bool OnlineNetworkServices::LinkAddEnabled() const
 
 void OnlineNetworkServices::ShowMessage(const QString& text, const QString& title, int kind)
 {
-    window.Messages().ShowMessage(text, title, kind);
+    // One task may tell several things (the update check: the program, then the
+    // data files); none of them replaces one not yet read.
+    window.Messages().ShowMessageInTurn(text, title, kind);
 }
 
 bool OnlineNetworkServices::AskYesNo(const QString& text, const QString& title, int kind)
