@@ -66,12 +66,12 @@ bool WebView::Navigate(const QString& text)
             setHtml(richtext::FlattenDeepNesting(DecodePage(file.readAll(), QString())));
             shown = true;
         } else {
-            ShowError(tr("The page %1 could not be read.").arg(url.toLocalFile()));
+            ShowError(texts.notRead + QLatin1Char(' ') + url.toLocalFile());
         }
     } else if (!WebScheme(url)) {
-        ShowError(tr("Only web pages (http and https) are shown here."));
+        ShowError(texts.onlyWebPages);
     } else if (offline) {
-        ShowError(tr("The program is offline."));
+        ShowError(texts.offline);
     } else {
         platform::inet::TransferLimits limits { 0 };
         limits.maxBytes = MaxViewBytes;
@@ -85,7 +85,7 @@ bool WebView::Navigate(const QString& text)
                 setHtml(richtext::FlattenDeepNesting(page));
             shown = true;
         } else {
-            ShowError(tr("The page %1 could not be loaded: %2.").arg(url.toString(), result.error));
+            ShowError(LoadFailure(url, result));
         }
     }
     busy = false;
@@ -124,6 +124,15 @@ QVariant WebView::loadResource(int type, const QUrl& name)
         }
     }
     return richtext::RefusedResource(type);
+}
+
+QString WebView::LoadFailure(const QUrl& url, const platform::inet::TransferResult& result) const
+{
+    const size_t kind = size_t(result.failure);
+    QString why = kind < texts.reasons.size() ? texts.reasons[kind] : QString();
+    if (result.failure == platform::inet::TransferFailure::ServerStatus)
+        why += QLatin1Char(' ') + QString::number(result.status);
+    return texts.notLoaded + QLatin1Char(' ') + url.toString() + QLatin1Char('\n') + why;
 }
 
 void WebView::ShowError(const QString& why)

@@ -9,11 +9,27 @@
 
 #include <QTextBrowser>
 #include <QUrl>
+#include <array>
 
 namespace platform::webview {
 
 // A page larger than this is not shown.
 inline constexpr qint64 MaxViewBytes = 4 * 1024 * 1024;
+
+// What the view says in place of a page it does not show; the program gives
+// them in its language.
+struct PageTexts {
+    QString notRead = QStringLiteral("The page could not be read:"); // then the file
+    QString onlyWebPages = QStringLiteral("Only web pages (http and https) are shown here.");
+    QString offline = QStringLiteral("The program is offline.");
+    QString notLoaded = QStringLiteral("The page could not be loaded:"); // then the address and why
+    // Why, by platform::inet::TransferFailure; the server's status number follows its text.
+    std::array<QString, 9> reasons { QString(), QStringLiteral("the transfer took too long"),
+        QStringLiteral("the transfer was cancelled"), QStringLiteral("the reply is too large"),
+        QStringLiteral("too many redirects"), QStringLiteral("the connection failed"),
+        QStringLiteral("the server answered"), QStringLiteral("the address is not loaded here"),
+        QStringLiteral("the network module cannot be loaded") };
+};
 
 class WebView : public QTextBrowser {
     Q_OBJECT
@@ -30,6 +46,7 @@ public:
     const QUrl& Address() const { return address; }
     // The print preview of the page shown.
     void PrintPreview();
+    void SetTexts(PageTexts texts) { this->texts = std::move(texts); }
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -38,11 +55,13 @@ signals:
 
 private:
     void ShowError(const QString& why);
+    QString LoadFailure(const QUrl& url, const platform::inet::TransferResult& result) const;
 
     platform::inet::Transfer& transfer;
     QUrl address;
     bool busy = false;
     bool offline = true;
+    PageTexts texts;
 };
 
 } // namespace platform::webview
