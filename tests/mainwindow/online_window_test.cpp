@@ -336,6 +336,7 @@ controls::WriteBox& OpenConnectionSettings(OnlineWorld& w)
     return type;
 }
 
+// OK and Apply put the typed proxy to use; a type chosen in the dialog waits for them.
 TEST(OnlineWindow, OkAndApplyPutTheTypedProxyToUse)
 {
     SiteStandIn standIn;
@@ -355,34 +356,15 @@ TEST(OnlineWindow, OkAndApplyPutTheTypedProxyToUse)
         w.online->GoOnline(0);
         EXPECT_EQ(w.online->LinkState(1), 2) << button;
         EXPECT_GT(standIn.Hits("proxied"), before) << "the site file came through the proxy, button " << button;
-    }
-}
 
-// The dialog's choice waits for OK or Apply: a page loaded while the dialog is
-// open still goes the way the applied settings say.
-TEST(OnlineWindow, AConnectionTypeChosenInTheDialogWaitsForOkOrApply)
-{
-    SiteStandIn standIn;
-    ASSERT_TRUE(standIn.Running());
-    for (const int button : { 40, 42 }) {
-        OnlineWorld w(standIn);
-        mainwindow::Manager& window = w.world.M();
-        controls::WriteBox& type = OpenConnectionSettings(w);
-        type.SetListIndex(2);
-        window.WriteBoxAction(18);
-        window.WriteBox[19]->SetText("127.0.0.1");
-        window.WriteBox[20]->SetText(QString::number(standIn.Port()));
-        window.DialogButton(42);
-        ASSERT_EQ(window.WebTransfer().ProxyText(), "127.0.0.1:" + QString::number(standIn.Port()));
-
+        // Another choice waits for OK or Apply: a page loaded meanwhile still goes through the proxy.
         type.SetListIndex(1);
         window.WriteBoxAction(18);
         EXPECT_EQ(window.WebTransfer().Access(), platform::inet::AccessType::NamedProxy) << button;
-        const int before = standIn.Hits("proxied");
+        const int open = standIn.Hits("proxied");
         w.online->GoOnline(0);
-        EXPECT_EQ(w.online->LinkState(1), 2) << "still through the proxy, button " << button;
-        EXPECT_GT(standIn.Hits("proxied"), before) << button;
-
+        EXPECT_EQ(w.online->LinkState(1), 2) << button;
+        EXPECT_GT(standIn.Hits("proxied"), open) << "still through the proxy, button " << button;
         window.DialogButton(button);
         EXPECT_EQ(window.WebTransfer().Access(), platform::inet::AccessType::Direct) << button;
         w.online->GoOnline(0);
