@@ -27,6 +27,7 @@ public:
     bool CanPlay() const override { return player.CanPlay(); }
     bool CanStep() const override { return player.CanStep(); }
     bool Command(const QString& command) override { return player.Command(command); }
+    QString MissingModule() const override;
 
 private:
     platform::media::MediaPlayer& player;

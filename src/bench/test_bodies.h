@@ -142,6 +142,8 @@ private:
     QString Lang(int n) const { return texts.LanguageText(n); }
     void Notice(int text);
     void CannotRun(int text);
+    // A media test that cannot run: the device's text, or the missing codec module named.
+    void CannotRunMedia(int deviceText);
     // Yields until done() holds, the time-out passes or the user cancels.
     enum class WaitEnd { Done, TimedOut, Cancelled };
     WaitEnd WaitFor(const std::function<bool()>& done, double timeoutSeconds);

@@ -2,6 +2,7 @@
 // the input tests on the full-screen media window (20 to 23).
 #include "bench/test_bodies.h"
 
+#include "appearance/module_texts.h"
 #include "core/file_helpers.h"
 
 namespace bench {
@@ -17,8 +18,18 @@ bool TestBodies::PrepareWave()
     // A sound of no length cannot be played from a position.
     if (player.CanPlay() && player.Length() > 0)
         return true;
-    CannotRun(lang::NoWaveDevice);
+    CannotRunMedia(lang::NoWaveDevice);
     return false;
+}
+
+void TestBodies::CannotRunMedia(int deviceText)
+{
+    const QString missing = host.MediaPlayer().MissingModule();
+    if (missing.isEmpty())
+        CannotRun(deviceText);
+    else
+        host.ShowMessage(appearance::MissingModuleNotice(texts, appearance::MediaModuleName, missing),
+            Lang(lang::CannotRunTitle), 0);
 }
 
 bool TestBodies::WaveBody()
@@ -67,7 +78,7 @@ bool TestBodies::PrepareVideo()
         host.ShowMediaWindow(-1);
         return true;
     }
-    CannotRun(lang::NoVideoDevice);
+    CannotRunMedia(lang::NoVideoDevice);
     // The video area was made ready for a test that does not run.
     host.ShowMediaWindow(0);
     return false;

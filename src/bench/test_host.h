@@ -44,6 +44,8 @@ public:
     virtual bool CanPlay() const = 0;
     virtual bool CanStep() const = 0;
     virtual bool Command(const QString& command) = 0;
+    // The file of the program's codec module when it cannot be loaded; empty when it is there.
+    virtual QString MissingModule() const { return {}; }
 };
 
 // A web page loaded as text, one at a time, without history or cache.

@@ -418,9 +418,9 @@ void PressDialogButton(Manager& window, int n)
         frames.HideFrame(ResultsSettingsFrame);
         break;
     case 47:
-        // A mail that did not go keeps the dialog, and what the user typed, open.
-        if (window.Network().MailCpuInfo())
-            frames.HideFrame(UnknownCpuFrame);
+        // Sent or not, the question has been answered: the mail tells its own failure.
+        window.Network().MailCpuInfo();
+        frames.HideFrame(UnknownCpuFrame);
         break;
     case RemovePasswordButton:
         window.State().tables.documentPassword.clear();

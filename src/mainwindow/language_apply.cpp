@@ -2,8 +2,11 @@
 #include "mainwindow/language_apply.h"
 #include "mainwindow/dialog_buttons.h"
 
+#include "appearance/module_texts.h"
 #include "appearance/picture_loader.h"
 #include "mainwindow/manager.h"
+#include "platform/netmodule/network_module.h"
+#include "platform/webview/web_view.h"
 
 #include <QFile>
 #include <array>
@@ -15,6 +18,29 @@ namespace {
 using appearance::LanguageFamily;
 
 constexpr int NoText = -1;
+
+// Status texts 1 and 2 that their owners set from these language texts: a new
+// language says them in its own words (connecting, online, offline; idle,
+// running, finished).
+constexpr std::array<int, 6> OwnersStatusTexts { 38, 39, 40, 206, 207, 208 };
+constexpr int FirstPageText = 403; // 403 to 413, in the order of PageTexts
+constexpr int WebTableCutText = 440; // said on the web page where its tables are cut short
+
+platform::webview::PageTexts WebPageTexts(const appearance::TextTables& texts)
+{
+    platform::webview::PageTexts page;
+    page.notRead = texts.LanguageText(FirstPageText);
+    page.onlyWebPages = texts.LanguageText(FirstPageText + 1);
+    page.offline = texts.LanguageText(FirstPageText + 2);
+    page.notLoaded = texts.LanguageText(FirstPageText + 3);
+    // Why, from "took too long" to "not loaded here"; a missing module is named as such.
+    for (size_t kind = 1; kind + 1 < page.reasons.size(); ++kind)
+        page.reasons[kind] = texts.LanguageText(FirstPageText + 3 + int(kind));
+    page.reasons.back() = appearance::MissingModuleNotice(
+        texts, appearance::NetworkModuleName, platform::netmodule::BackendModulePath());
+    page.tableCut = texts.LanguageText(WebTableCutText);
+    return page;
+}
 
 struct ToolEntry {
     int command;
@@ -214,8 +240,6 @@ constexpr std::array<int, counts::Tests> TestGroups { 0, 0, 1, 1, 2, 2, 2, 3, 3,
     7, 8, 8, 8, 8 };
 constexpr int FirstTestPicture = 18;
 constexpr int TestPictureSlot = 96;
-// Said on the web page where its tables are cut short.
-constexpr int WebTableCutText = 440;
 
 template <typename T> void SetCaptionOf(const std::vector<T*>& array, int index, const QString& caption)
 {
@@ -457,8 +481,6 @@ void ApplyLanguageToWindow(Manager& window, const LanguageApplyHooks& hooks)
     }
 
     SetResultSectionTexts(window);
-    if (window.WeBrowser)
-        window.WeBrowser->SetTableCutNotice(texts.LanguageText(WebTableCutText));
 
     for (auto* list : window.PlatInfoCplxList) {
         if (list)
@@ -472,6 +494,8 @@ void ApplyLanguageToWindow(Manager& window, const LanguageApplyHooks& hooks)
         users->SetKeepFocus(true);
 
     SetDialogPictures(window);
+    if (window.WeBrowser)
+        window.WeBrowser->SetTexts(WebPageTexts(texts));
     // The main window is its own task-bar entry: its system title is what the task bar shows.
     window.setWindowTitle(TaskBarTitle);
     texts.EndLanguage();
@@ -480,7 +504,17 @@ void ApplyLanguageToWindow(Manager& window, const LanguageApplyHooks& hooks)
 appearance::LanguageReadResult LoadAndApplyLanguage(
     Manager& window, appearance::LanguageReader& reader, const LanguageApplyHooks& hooks)
 {
+    auto& status = window.State().window.StatusTexts;
+    std::array<int, 3> statusNumbers {};
+    for (size_t i = 1; i < statusNumbers.size(); ++i)
+        for (int n : OwnersStatusTexts)
+            if (!status[i].isEmpty() && status[i] == window.State().texts.LanguageText(n))
+                statusNumbers[i] = n;
     appearance::LanguageReadResult result = reader.ReadLanguage();
+    // Before the window's set-up, which shows the status bar anew.
+    for (size_t i = 1; i < statusNumbers.size(); ++i)
+        if (statusNumbers[i] != 0)
+            status[i] = window.State().texts.LanguageText(statusNumbers[i]);
     ApplyLanguageCaptions(window, result.captions);
     ApplyLanguageToWindow(window, hooks);
     // The language file names the button for one state; the dialog may be in the other.

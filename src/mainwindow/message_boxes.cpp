@@ -69,15 +69,29 @@ MessageBoxes::~MessageBoxes() = default;
 void MessageBoxes::ShowMessage(const QString& text, const QString& title, int kind)
 {
     const Shown message { text, title, kind, {} };
-    if (questionDepth > 0) {
-        // Frame 13 holds a question: its OK would answer that question, so the
-        // message waits until the question is answered.
-        heldMessages.push_back(message);
-        while (int(heldMessages.size()) > MaxHeldMessages)
-            heldMessages.pop_front();
-        return;
-    }
-    PresentMessage(message);
+    // Frame 13 holds a question: its OK would answer that question, so the
+    // message waits until the question is answered.
+    if (questionDepth > 0)
+        HoldMessage(message);
+    else
+        PresentMessage(message);
+}
+
+void MessageBoxes::ShowMessageInTurn(const QString& text, const QString& title, int kind)
+{
+    const Shown message { text, title, kind, {} };
+    const controls::ControllerBox* frame = frames.Frame(MessageFrame);
+    if (questionDepth > 0 || (shownMessage && frame && !frame->isHidden()))
+        HoldMessage(message);
+    else
+        PresentMessage(message);
+}
+
+void MessageBoxes::HoldMessage(const Shown& message)
+{
+    heldMessages.push_back(message);
+    while (int(heldMessages.size()) > MaxHeldMessages)
+        heldMessages.pop_front();
 }
 
 void MessageBoxes::PresentMessage(const Shown& message)

@@ -82,6 +82,9 @@ public:
     // Shows the message box and returns at once. While a question waits for its
     // answer the message is held back and shown once the question is answered.
     void ShowMessage(const QString& text, const QString& title, int kind);
+    // As ShowMessage, but a message on screen is not replaced: this one is shown
+    // once that one is confirmed (for messages of one task that must all be read).
+    void ShowMessageInTurn(const QString& text, const QString& title, int kind);
     // Shows the question, waits for the answer and returns true for the
     // affirmative one; false when the waits are cancelled or the window closes.
     bool AskYesNo(const QString& text, const QString& title, int kind);
@@ -137,6 +140,7 @@ private:
     void SetIcon(int kind, bool question);
     void FillAndSize(const QString& text, const QString& title);
     void ShowNextHeldMessage();
+    void HoldMessage(const Shown& message);
     // The prompt frame shown with an empty field that has the focus.
     void OpenPromptFrame();
     void PresentTextRequest();

@@ -239,12 +239,13 @@ bool OnlineNetworkServices::MailCpuInfo()
     const controls::WriteBox* field = Element(window.WriteBox, CpuTextField);
     const bool sent = mails->MailCpuInfo(label ? label->Caption() : QString(), field ? field->Text() : QString(),
         state.ownSystem.cpuSignature);
-    if (sent) {
-        core::WriteSetting(registry, core::SettingsKey, SentCpuInfoName, QStringLiteral("1"));
+    // Asked once only, whether or not the mail went: a machine without a mail
+    // program would otherwise be asked at every start. A failure is told this once.
+    core::WriteSetting(registry, core::SettingsKey, SentCpuInfoName, QStringLiteral("1"));
+    if (sent)
         window.Messages().ShowMessage(state.texts.LanguageText(171), state.texts.LanguageText(172), 1);
-    } else {
+    else
         MailDone(false);
-    }
     return sent;
 }
 
@@ -461,7 +462,9 @@ bool OnlineNetworkServices::LinkAddEnabled() const
 
 void OnlineNetworkServices::ShowMessage(const QString& text, const QString& title, int kind)
 {
-    window.Messages().ShowMessage(text, title, kind);
+    // One task may tell several things (the update check: the program, then the
+    // data files); none of them replaces one not yet read.
+    window.Messages().ShowMessageInTurn(text, title, kind);
 }
 
 bool OnlineNetworkServices::AskYesNo(const QString& text, const QString& title, int kind)

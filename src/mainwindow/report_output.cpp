@@ -1,6 +1,7 @@
 // Building the report from the window's tables and charts, printing it and saving it.
 #include "mainwindow/report_output.h"
 
+#include "appearance/module_texts.h"
 #include "core/file_helpers.h"
 #include "mainwindow/manager.h"
 #include "platform/chart/chart_painter.h"
@@ -97,10 +98,15 @@ bool PrintReport(Manager& window, platform::printing::PrintDialog* dialog)
     const platform::richtext::RichDocument document = BuildReport(window, false);
     using platform::printing::PrintOutcome;
     platform::printing::PrintingBackend* printing = platform::printing::Backend();
-    const PrintOutcome outcome = printing
-        ? printing->Print(QStringLiteral("Brontal"), dialog, &window,
-              [&document](QPagedPaintDevice& printer) { return platform::richtext::PrintDocument(document, printer); })
-        : PrintOutcome::Failed;
+    if (!printing) {
+        // Not the printer's fault: the program's own printing part is not there.
+        window.Messages().ShowMessage(appearance::MissingModuleNotice(window.State().texts,
+                                          appearance::PrintingModuleName, platform::printing::BackendModulePath()),
+            Text(window, bench::PrintFailedTitleNumber, bench::PrintFailedTitle), 0);
+        return false;
+    }
+    const PrintOutcome outcome = printing->Print(QStringLiteral("Brontal"), dialog, &window,
+        [&document](QPagedPaintDevice& printer) { return platform::richtext::PrintDocument(document, printer); });
     if (outcome == PrintOutcome::Cancelled)
         return false;
     if (outcome == PrintOutcome::Printed)

@@ -119,6 +119,7 @@ void Startup::OnLoad()
     window->CollectSettingsFromControls(state.settings);
     settings->DescribeOwnSystem();
     window->WriteBoxAction(18);
+    network->ApplyProxySettings();
     for (int option = 1; option <= 4; ++option)
         window->OptionClicked(option);
     core::ResizeScoreTable(state.tables, 0, state.settings.maxScoreLines);

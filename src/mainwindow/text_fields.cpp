@@ -129,9 +129,9 @@ void CdRomAction(Manager& window, const QString& drive)
     window.Highlight().RecolorLightLabels();
 }
 
+// The choice only readies the proxy fields: the connection changes with OK or Apply.
 void ConnectionTypeAction(Manager& window, const QString& tag)
 {
-    window.Network().ApplyProxySettings();
     const bool namedProxy = core::LeadingNumber(tag) >= NamedProxy;
     for (int field : ProxyFields)
         if (controls::WriteBox* box = Field(window, field))

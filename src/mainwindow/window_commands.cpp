@@ -9,6 +9,7 @@
 #include "controls/complex_list.h"
 
 #include "core/registry_access.h"
+#include "core/text_helpers.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -75,8 +76,11 @@ void Manager::WindowCommand(int n)
 QString Manager::LanguageFolder() const
 {
     const QString folder = languages ? languages->LanguageFolder() : QString();
-    return !folder.isEmpty() ? folder
-                             : state.core.programFolder + QStringLiteral("data/languages/") + state.CurrentLanguageName;
+    if (!folder.isEmpty())
+        return folder;
+    // A language missing from the list: its folder by name, ended as the listed ones are.
+    QString named = state.core.programFolder + QStringLiteral("data/languages/") + state.CurrentLanguageName;
+    return core::AddBackslash(named);
 }
 
 QStringList Manager::HelpCommandLine(int helpSwitch) const

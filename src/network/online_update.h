@@ -31,7 +31,6 @@ qint64 AnnouncedSize(const QString& text);
 // Texts of the online update beyond the numbered ones of the site and update dialogs.
 inline constexpr int UpdateRefusedText = 392;
 inline constexpr int DataFileRefusedText = 393;
-inline constexpr int SiteUnreachableText = 394;
 inline constexpr int UpdateNotStartedText = 395;
 inline constexpr int UpdateFailedTitle = 396;
 

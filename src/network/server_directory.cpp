@@ -261,21 +261,23 @@ void ServerDirectory::LoadServerList(int kind)
     site.NextSiteAddress();
     const QString notFound = texts.LanguageText(18);
     ServerRows read;
+    QString reply;
     if (kind != 0) {
-        QString reply;
         core::BytesToText(site.FetchUrlBytes(site.SiteAddress(QStringLiteral("brontcom.ini")), core::MaxKeyValueFileSize),
             reply);
+        tables.publicServers = core::TextTable(6, 1);
         if (core::ReplyTextUsable(reply, notFound))
             read = ReadServerListFile(reply, tables.publicServers);
-        else
-            tables.publicServers = core::TextTable(6, 1);
     } else {
-        const QString page = site.FetchPageText(site.SiteAddress(ListRequest(window.ChosenRegionTag(SearchSourceList))));
-        if (core::ReplyTextUsable(page, notFound))
-            read = ReadDirectoryList(page, texts.LanguageText(52), tables.foundServers);
-        else
-            tables.foundServers = core::TextTable(4, 1);
+        reply = site.FetchPageText(site.SiteAddress(ListRequest(window.ChosenRegionTag(SearchSourceList))));
+        tables.foundServers = core::TextTable(4, 1);
+        if (core::ReplyTextUsable(reply, notFound))
+            read = ReadDirectoryList(reply, texts.LanguageText(52), tables.foundServers);
     }
+    // An empty list is an answer; a failed request or an error page is not, and
+    // is not shown as though the site had no servers.
+    const bool answered
+        = core::ReplyTextUsable(reply, notFound) || (site.LastReached() && reply.trimmed().isEmpty());
     const int list = kind == 0 ? FoundServersList : PublicServersList;
     if (read.count > 0) {
         window.ShowList(list, kind == 0 ? tables.foundServers : tables.publicServers, kind == 0 ? 1 : 2);
@@ -283,9 +285,9 @@ void ServerDirectory::LoadServerList(int kind)
             + texts.LanguageText(56);
     } else {
         tables.scratchTable = core::TextTable(2, 1);
-        tables.scratchTable.Cell(0, 0) = texts.LanguageText(53);
+        tables.scratchTable.Cell(0, 0) = texts.LanguageText(answered ? 53 : SiteUnreachableText);
         window.ShowList(list, tables.scratchTable, 1);
-        statusText = texts.LanguageText(54);
+        statusText = texts.LanguageText(answered ? 54 : SiteUnreachableText);
     }
     window.SetSiteStatusText(statusText);
     window.EnableMainWindow(true);

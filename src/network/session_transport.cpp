@@ -2,8 +2,10 @@
 // cutting received data, closing slots, kicks, socket errors and the deadlines.
 #include "network/peer_session.h"
 
+#include "appearance/module_texts.h"
 #include "network/chat_log.h"
 #include "network/session_texts.h"
+#include "platform/netmodule/network_module.h"
 #include "platform/sysinfo/sysinfo.h"
 
 #include <QMetaObject>
@@ -666,7 +668,11 @@ void PeerSession::NetError(int slot, int number, const QString& description)
         return;
     const QString title = Lang(156) + QLatin1Char(' ') + QString::number(number);
     window.EnableMainWindow(true);
-    window.ShowMessage(description, title, 0);
+    window.ShowMessage(number == platform::sockets::NetworkMissingError
+            ? appearance::MissingModuleNotice(window, appearance::NetworkModuleName,
+                  platform::netmodule::BackendModulePath())
+            : description,
+        title, 0);
     window.SetStatusCell(1, title);
     DisconnectAll();
 }

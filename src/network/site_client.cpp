@@ -53,14 +53,17 @@ void SiteClient::NextSiteAddress()
 
 QByteArray SiteClient::FetchUrlBytes(const QString& url, qint64 maxBytes)
 {
-    return transfer.FetchUrlBytes(url, maxBytes);
+    QByteArray bytes = transfer.FetchUrlBytes(url, maxBytes);
+    lastReached = bytes != platform::inet::Transfer::FailureBytes();
+    return bytes;
 }
 
 QString SiteClient::FetchPageText(const QString& url, const platform::inet::TransferLimits& limits)
 {
     pageText.clear();
     const platform::inet::TransferResult result = transfer.Get(QUrl(url), limits);
-    if (result.ok && platform::inet::IsTextContent(result.contentType))
+    lastReached = result.ok && platform::inet::IsTextContent(result.contentType);
+    if (lastReached)
         pageText = platform::inet::ReplyBodyText(result.body, result.contentType);
     return pageText;
 }

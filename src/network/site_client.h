@@ -48,6 +48,9 @@ bool SiteFileUsable(const QString& text);
 // port, an optional trailing "/". Nothing when it holds no ":".
 bool SplitProxyValue(const QString& value, QString& host, QString& port);
 
+// Language text: the site could not be reached.
+inline constexpr int SiteUnreachableText = 394;
+
 class SiteClient : private core::CountrySelectors {
 public:
     struct Hooks {
@@ -74,6 +77,8 @@ public:
     QByteArray FetchUrlBytes(const QString& url, qint64 maxBytes = 8 * 1024 * 1024);
     // The text of a page as the readers see it; empty when it could not be loaded.
     QString FetchPageText(const QString& url, const platform::inet::TransferLimits& limits = { 0 });
+    // The last fetch got an answer from the site (whatever it says); false when it failed.
+    bool LastReached() const { return lastReached; }
 
     // type: 0 system default, 1 direct, 2 named proxy. With type 2 and a blank host
     // the host and port are taken from systemProxy (host ":" port) and written back.
@@ -102,6 +107,7 @@ private:
     Hooks hooks;
     int siteState = SiteUntried;
     bool webBusy = false;
+    bool lastReached = false;
     QString pageText;
     core::UpdateRecord updateRecord;
 };

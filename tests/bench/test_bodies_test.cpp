@@ -105,6 +105,8 @@ public:
         commands << command;
         return true;
     }
+    QString MissingModule() const override { return missingModule; }
+    QString missingModule;
 };
 
 // Pages answered at once from a table of address -> text.
@@ -824,6 +826,24 @@ TEST_F(Bodies, MediaOfNoLengthOrNoDeviceDoesNotRun)
     EXPECT_EQ(host.messages[2].text, Lang(lang::NoWaveDevice));
     // The video test's failed preparation leaves no media window loaded.
     EXPECT_EQ(host.mediaShows, std::vector<int> { 0 });
+}
+
+// Without the codec module the media tests name it, and do not blame the sound or video device.
+TEST_F(Bodies, MediaTestsNameAMissingCodecModule)
+{
+    for (int n : { 414, 415 })
+        texts.SetLanguageText(n, QStringLiteral("lang%1").arg(n));
+    host.player.canPlay = false;
+    host.player.missingModule = QStringLiteral("/opt/brontal/lib/brontal/libbrontal-media.so");
+    for (int test : { 13, 15 }) {
+        StartTest(test);
+        EXPECT_FALSE(Run(0));
+    }
+    ASSERT_EQ(host.messages.size(), 2u);
+    for (const auto& message : host.messages) {
+        EXPECT_EQ(message.text, QStringLiteral("lang414 lang415 (/opt/brontal/lib/brontal/libbrontal-media.so)"));
+        EXPECT_EQ(message.title, Lang(lang::CannotRunTitle));
+    }
 }
 
 TEST_F(Bodies, VideoTestStepsAndRewindsEveryLengthFrames)

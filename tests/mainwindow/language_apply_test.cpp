@@ -411,4 +411,28 @@ TEST_F(LanguageApply, TheWebPageSaysInTheLanguageWhereItsTablesAreCut)
     EXPECT_TRUE(M().WeBrowser->toPlainText().contains(notice));
 }
 
+// After a switch nothing shown stays in the old language: the run state and the
+// connection state in the status bar, and what the web page says in place of a page.
+TEST_F(LanguageApply, AfterASwitchTheStatusAndThePageNotesAreInTheNewLanguage)
+{
+    Apply(QStringLiteral("English/"));
+    // As the run and the site client set them.
+    state().window.StatusTexts[2] = state().texts.LanguageText(206);
+    state().window.StatusTexts[1] = state().texts.LanguageText(39);
+    ASSERT_EQ(state().window.StatusTexts[2], "Idle");
+    Apply(QStringLiteral("Marked/"));
+    EXPECT_EQ(state().window.StatusTexts[2], "X Idle");
+    EXPECT_EQ(M().StatusLabel[2]->Caption(), "X Idle");
+    EXPECT_EQ(state().window.StatusTexts[1], "X Offline");
+    EXPECT_EQ(M().StatusLabel[1]->Caption(), "X Offline");
+
+    ASSERT_NE(M().WeBrowser, nullptr);
+    M().WeBrowser->SetOffline(true);
+    M().WeBrowser->Navigate(QStringLiteral("http://127.0.0.1:9/"));
+    EXPECT_EQ(M().WeBrowser->toPlainText(), state().texts.LanguageText(405));
+    EXPECT_TRUE(M().WeBrowser->toPlainText().startsWith("X ")) << M().WeBrowser->toPlainText().toStdString();
+    M().WeBrowser->Navigate(QUrl::fromLocalFile(folder.filePath("missing.html")).toString());
+    EXPECT_EQ(M().WeBrowser->toPlainText(), "X The page could not be read: " + folder.filePath("missing.html"));
+}
+
 } // namespace

@@ -2,7 +2,7 @@
 // fills the region lists, page 4 shows the site's pages and the local start page
 // of the staged tree, the progress panel takes its caption, a long wait shows what
 // it waits for and ends on its Cancel, the unknown-processor dialog comes up at
-// start and its mail records itself only when it went, and the settings dialog's
+// start and is asked once whether or not its mail went, and the settings dialog's
 // OK and Apply put the proxy to use.
 #include "mainwindow/online_services.h"
 
@@ -36,7 +36,7 @@ struct OnlineWorld {
         core::CreateSettingsKey(registry, core::SettingsKey);
         for (int i = 0; i < 4; ++i)
             core::WriteSetting(registry, core::SettingsKey, QStringLiteral("SiteMirror%1").arg(i), standIn.Base(i));
-        for (int n = 1; n <= 300; ++n)
+        for (int n = 1; n <= 419; ++n)
             world.state.texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
         online = std::make_unique<mainwindow::OnlineNetworkServices>(world.M(), registry, &sender);
         world.M().SetNetwork(online.get());
@@ -222,19 +222,25 @@ TEST(OnlineWindow, AWaitForAPageShowsWhatItWaitsForAndItsCancelEndsIt)
     EXPECT_FALSE(window.WeBrowser->Busy());
 }
 
-TEST(OnlineWindow, TheProcessorMailIsRecordedOnlyWhenItWent)
+// Asked once: a mail that cannot go (no mail program) is told, and the question
+// is not asked again either way.
+TEST(OnlineWindow, TheProcessorIsAskedAboutOnceWhetherOrNotItsMailWent)
 {
     SiteStandIn standIn;
     ASSERT_TRUE(standIn.Running());
     for (auto answer : { platform::mail::MailResult::SignOnFailed, platform::mail::MailResult::HandedOver }) {
+        const bool sent = answer == platform::mail::MailResult::HandedOver;
         OnlineWorld w(standIn, answer);
-        w.world.M().WriteBox[25]->SetText("a fast one");
-        const bool sent = w.online->MailCpuInfo();
-        EXPECT_EQ(sent, answer == platform::mail::MailResult::HandedOver);
+        mainwindow::Manager& window = w.world.M();
+        window.Frames().ShowFrame(mainwindow::UnknownCpuFrame);
+        window.WriteBox[25]->SetText("a fast one");
+        window.DialogButton(47);
         ASSERT_EQ(w.sender.sent.size(), 1u);
         EXPECT_EQ(w.sender.sent[0].message.recipient, "hardware@brontal.invalid");
-        EXPECT_EQ(core::ReadSetting(w.registry, core::SettingsKey, "SentCPUInfo"), sent ? "1" : "");
-        EXPECT_EQ(w.world.M().FrameLabel[25]->Caption() == "T171", sent);
+        EXPECT_EQ(core::ReadSetting(w.registry, core::SettingsKey, "SentCPUInfo"), "1") << sent;
+        EXPECT_FALSE(window.ControllerBox[mainwindow::UnknownCpuFrame]->isVisible()) << sent;
+        EXPECT_TRUE(window.ControllerBox[mainwindow::MessageFrame]->isVisible()) << sent;
+        EXPECT_EQ(window.FrameLabel[25]->Caption(), sent ? "T171" : "T390");
     }
 }
 
@@ -270,43 +276,67 @@ struct StagedProgram {
     std::unique_ptr<mainwindow::OnlineNetworkServices> online;
 };
 
-TEST(OnlineStartUp, ShowsTheLocalStartPageAndAsksAboutAnUnknownProcessorUntilItIsMailed)
+TEST(OnlineStartUp, ShowsTheLocalStartPageAndAsksAboutAnUnknownProcessorOnce)
 {
     SiteStandIn standIn;
     ASSERT_TRUE(standIn.Running());
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(QDir().mkpath(home.filePath("data/brontal")));
-    QFile database(home.filePath("data/brontal/bntcpudb.dat"));
-    ASSERT_TRUE(database.open(QIODevice::WriteOnly));
-    database.write("' No processor is known here\r\n1=Nothing Known\r\n");
-    database.close();
-    platform::mail::RecordingMailSender sender;
-    {
-        StagedProgram brontal(home.path(), standIn, sender);
-        mainwindow::Manager& window = *brontal.window;
-        // Page 4's start page: the language folder by its real name on the staged tree.
-        const QString page = window.WeBrowser->toPlainText();
-        EXPECT_TRUE(page.contains("Welcome to Brontal")) << page.toStdString();
-        EXPECT_FALSE(page.contains("could not be read")) << page.toStdString();
+    // Mailed, or not mailed for want of a mail program: the next start does not ask again.
+    for (auto answer : { platform::mail::MailResult::HandedOver, platform::mail::MailResult::SignOnFailed }) {
+        const bool mailed = answer == platform::mail::MailResult::HandedOver;
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir().mkpath(home.filePath("data/brontal")));
+        QFile database(home.filePath("data/brontal/bntcpudb.dat"));
+        ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+        database.write("' No processor is known here\r\n1=Nothing Known\r\n");
+        database.close();
+        platform::mail::RecordingMailSender sender(answer);
+        {
+            StagedProgram brontal(home.path(), standIn, sender);
+            mainwindow::Manager& window = *brontal.window;
+            // Page 4's start page: the language folder by its real name on the staged tree.
+            const QString page = window.WeBrowser->toPlainText();
+            EXPECT_TRUE(page.contains("Welcome to Brontal")) << page.toStdString();
+            EXPECT_FALSE(page.contains("could not be read")) << page.toStdString();
 
-        ASSERT_TRUE(window.ControllerBox[mainwindow::UnknownCpuFrame]->isVisible());
-        EXPECT_FALSE(window.FrameLabel[39]->Caption().trimmed().isEmpty());
-        EXPECT_FALSE(window.ControllerBox[mainwindow::MessageFrame]->isVisible()) << "no bare error box";
-        window.WriteBox[25]->SetText("A test machine's processor");
-        window.DialogButton(47);
-        ASSERT_EQ(sender.sent.size(), 1u);
-        EXPECT_EQ(sender.sent[0].message.subject, "CPU Info Update");
-        EXPECT_TRUE(sender.sent[0].message.noteText.contains("A test machine's processor"));
-        EXPECT_EQ(core::ReadSetting(brontal.program.Registry(), core::SettingsKey, "SentCPUInfo"), "1");
-        EXPECT_FALSE(window.ControllerBox[mainwindow::UnknownCpuFrame]->isVisible());
+            ASSERT_TRUE(window.ControllerBox[mainwindow::UnknownCpuFrame]->isVisible());
+            EXPECT_FALSE(window.FrameLabel[39]->Caption().trimmed().isEmpty());
+            EXPECT_FALSE(window.ControllerBox[mainwindow::MessageFrame]->isVisible()) << "no bare error box";
+            window.WriteBox[25]->SetText("A test machine's processor");
+            window.DialogButton(47);
+            ASSERT_EQ(sender.sent.size(), 1u);
+            EXPECT_EQ(sender.sent[0].message.subject, "CPU Info Update");
+            EXPECT_TRUE(sender.sent[0].message.noteText.contains("A test machine's processor"));
+            EXPECT_EQ(core::ReadSetting(brontal.program.Registry(), core::SettingsKey, "SentCPUInfo"), "1");
+            EXPECT_FALSE(window.ControllerBox[mainwindow::UnknownCpuFrame]->isVisible());
+            // Told once: the thanks, or why the mail did not go.
+            EXPECT_TRUE(window.ControllerBox[mainwindow::MessageFrame]->isVisible());
+            EXPECT_EQ(window.FrameLabel[25]->Caption(), brontal.program.State().texts.LanguageText(mailed ? 171 : 390))
+                << mailed;
+        }
+        StagedProgram again(home.path(), standIn, sender);
+        EXPECT_FALSE(again.window->ControllerBox[mainwindow::UnknownCpuFrame]->isVisible()) << mailed;
+        EXPECT_EQ(sender.sent.size(), 1u);
     }
-    // Mailed once: the next start does not ask again.
-    StagedProgram again(home.path(), standIn, sender);
-    EXPECT_FALSE(again.window->ControllerBox[mainwindow::UnknownCpuFrame]->isVisible());
-    EXPECT_EQ(sender.sent.size(), 1u);
 }
 
+// The settings dialog open with its three connection types, and site mirrors
+// that only the stand-in's proxy reaches.
+controls::WriteBox& OpenConnectionSettings(OnlineWorld& w)
+{
+    mainwindow::Manager& window = w.world.M();
+    w.online->Site().SetMirrors({ "http://www.brontal.invalid/", "http://www.brontal.invalid/",
+        "http://www.brontal.invalid/", "http://www.brontal.invalid/" });
+    window.Frames().ShowFrame(14);
+    controls::WriteBox& type = *window.WriteBox[18];
+    type.DDList_Clear();
+    type.DDList_Add("System default", "0");
+    type.DDList_Add("Direct connection", "1");
+    type.DDList_Add("Proxy server", "2");
+    return type;
+}
+
+// OK and Apply put the typed proxy to use; a type chosen in the dialog waits for them.
 TEST(OnlineWindow, OkAndApplyPutTheTypedProxyToUse)
 {
     SiteStandIn standIn;
@@ -314,15 +344,7 @@ TEST(OnlineWindow, OkAndApplyPutTheTypedProxyToUse)
     for (const int button : { 40, 42 }) {
         OnlineWorld w(standIn);
         mainwindow::Manager& window = w.world.M();
-        // Mirrors that only the proxy reaches.
-        w.online->Site().SetMirrors({ "http://www.brontal.invalid/", "http://www.brontal.invalid/",
-            "http://www.brontal.invalid/", "http://www.brontal.invalid/" });
-        window.Frames().ShowFrame(14);
-        controls::WriteBox& type = *window.WriteBox[18];
-        type.DDList_Clear();
-        type.DDList_Add("System default", "0");
-        type.DDList_Add("Direct connection", "1");
-        type.DDList_Add("Proxy server", "2");
+        controls::WriteBox& type = OpenConnectionSettings(w);
         // "Proxy server" first, then its host and port: the choice alone applied an empty proxy.
         type.SetListIndex(2);
         window.WriteBoxAction(18);
@@ -334,7 +356,75 @@ TEST(OnlineWindow, OkAndApplyPutTheTypedProxyToUse)
         w.online->GoOnline(0);
         EXPECT_EQ(w.online->LinkState(1), 2) << button;
         EXPECT_GT(standIn.Hits("proxied"), before) << "the site file came through the proxy, button " << button;
+
+        // Another choice waits for OK or Apply: a page loaded meanwhile still goes through the proxy.
+        type.SetListIndex(1);
+        window.WriteBoxAction(18);
+        EXPECT_EQ(window.WebTransfer().Access(), platform::inet::AccessType::NamedProxy) << button;
+        const int open = standIn.Hits("proxied");
+        w.online->GoOnline(0);
+        EXPECT_EQ(w.online->LinkState(1), 2) << button;
+        EXPECT_GT(standIn.Hits("proxied"), open) << "still through the proxy, button " << button;
+        window.DialogButton(button);
+        EXPECT_EQ(window.WebTransfer().Access(), platform::inet::AccessType::Direct) << button;
+        w.online->GoOnline(0);
+        EXPECT_EQ(w.online->LinkState(1), 1) << "the mirrors are reached only through the proxy, button " << button;
     }
+}
+
+// The update check tells the program update's end and then the data files' end:
+// the second message waits for the first one's OK instead of replacing it.
+TEST(OnlineWindow, EveryMessageOfTheUpdateCheckIsSeenInTurn)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn);
+    mainwindow::Manager& window = w.world.M();
+    w.world.state.core.versionText = "1.0.0";
+    w.world.state.core.userDataFolder = w.folder.path() + "/data/";
+    w.online->GoOnline(0);
+    ASSERT_EQ(w.online->LinkState(1), 2);
+    // The user takes the offered update; without the maker's key nothing is installed.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (window.CommandButton[52]->isVisible()) {
+            user.stop();
+            window.DialogButton(52);
+        }
+    });
+    user.start(5);
+    int requested = -1;
+    w.online->RunOnlineUpdate(requested);
+    EXPECT_FALSE(user.isActive()) << "the update was offered";
+    const QWidget& box = *window.ControllerBox[mainwindow::MessageFrame];
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_EQ(window.FrameLabel[25]->Caption(), "T392");
+    window.DialogButton(39);
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_EQ(window.FrameLabel[25]->Caption(), "T393");
+    window.DialogButton(39);
+    EXPECT_FALSE(box.isVisible());
+}
+
+// A language that is not in the language list: the start page is looked for in
+// the folder of its name, not beside it.
+TEST(OnlineWindow, TheStartPageOfALanguageMissingFromTheListIsInItsFolder)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn);
+    const QString program = w.folder.path() + "/program/";
+    ASSERT_TRUE(QDir().mkpath(program + "data/languages/Nowhere"));
+    QFile page(program + "data/languages/Nowhere/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>The start page of Nowhere</p>");
+    page.close();
+    w.world.state.core.programFolder = program;
+    w.world.state.CurrentLanguageName = "Nowhere";
+    EXPECT_EQ(w.world.M().LanguageFolder(), program + "data/languages/Nowhere/");
+    w.online->OpenWebPage(0, QString());
+    EXPECT_TRUE(w.world.M().WeBrowser->toPlainText().contains("The start page of Nowhere"))
+        << w.world.M().WeBrowser->toPlainText().toStdString();
 }
 
 } // namespace

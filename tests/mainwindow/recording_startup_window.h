@@ -106,6 +106,7 @@ public:
     void GoOnline(int mode) override { steps << QStringLiteral("GoOnline %1").arg(mode); }
     void ShowNetStatus() override { steps << QStringLiteral("ShowNetStatus"); }
     void NextSiteAddress() override { steps << QStringLiteral("NextSiteAddress"); }
+    void ApplyProxySettings() override { steps << QStringLiteral("ApplyProxySettings"); }
     void OpenWebPage(int page, const QString&) override
     {
         steps << QStringLiteral("OpenWebPage %1").arg(page);

@@ -379,14 +379,19 @@ TEST_F(ReportOutput, FailingPrintPathIsReported)
     EXPECT_TRUE(MessageShown(QStringLiteral("Printer trouble."), QStringLiteral("Not printed")));
 }
 
-// An installation that lacks the printing module says the report was not printed.
+// An installation that lacks the printing module says the report was not printed,
+// naming the module rather than blaming the printer.
 TEST_F(ReportOutput, PrintingThatCannotBeLoadedIsReported)
 {
     platform::printing::UseBackend(nullptr);
+    world.state.texts.SetLanguageText(414, QStringLiteral("Missing:"));
+    world.state.texts.SetLanguageText(416, QStringLiteral("the printing part"));
     PdfDialog dialog(dir.filePath(QStringLiteral("report.pdf")));
     EXPECT_FALSE(mainwindow::PrintReport(m, &dialog));
     EXPECT_EQ(dialog.shown, 0);
-    EXPECT_TRUE(MessageShown(bench::PrintFailedText, bench::PrintFailedTitle));
+    EXPECT_TRUE(MessageShown(
+        "Missing: the printing part (" + platform::printing::BackendModulePath() + ")", bench::PrintFailedTitle))
+        << m.FrameLabel[25]->Caption().toStdString();
 }
 
 } // namespace

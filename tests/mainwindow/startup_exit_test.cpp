@@ -53,6 +53,7 @@ const QStringList LoadSteps = {
     "SyncGraphOptions",
     "FillDefaultTexts",
     "WriteBoxAction 18",
+    "ApplyProxySettings",
     "OptionClicked 1",
     "OptionClicked 2",
     "OptionClicked 3",

@@ -353,6 +353,7 @@ TEST_F(Fields, ACdRomDriveWithoutADiscShowsTheWarning)
     EXPECT_TRUE(m.LightLabel[7]->Tag().isEmpty());
 }
 
+// Choosing readies the fields only: the connection itself changes with OK or Apply.
 TEST_F(Fields, ANamedProxyEnablesItsFields)
 {
     for (int entry = 0; entry < 3; ++entry)
@@ -361,7 +362,7 @@ TEST_F(Fields, ANamedProxyEnablesItsFields)
         Box(18).SwitchToIndex(entry);
         log.clear();
         m.WriteBoxAction(18);
-        EXPECT_EQ(log, QStringList { "ApplyProxySettings" });
+        EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
         for (int field : { 19, 20 })
             EXPECT_EQ(Box(field).isEnabled(), entry == 2) << entry;
         EXPECT_EQ(m.LightLabel[8]->Tag(), entry == 2 ? QStringLiteral("True") : QStringLiteral("False"));

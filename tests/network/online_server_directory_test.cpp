@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -288,9 +289,36 @@ TEST(OnlineServerDirectory, AnUnreachableDirectoryShowsTheEmptyRowAndTheFailure)
     ASSERT_EQ(w.window.messages.size(), 1);
     EXPECT_EQ(w.window.messages[0], "T51|T156 100002|0");
 
+    // Not an empty list: the site's failure is said as such.
+    w.directory.LoadServerList(0);
+    EXPECT_EQ(w.window.shownLists[network::FoundServersList].Cell(0, 0), "T394");
+    EXPECT_EQ(w.directory.StatusText(), "T394");
+    w.directory.LoadServerList(1);
+    EXPECT_EQ(w.window.shownLists[network::PublicServersList].Cell(0, 0), "T394");
+    EXPECT_EQ(w.directory.StatusText(), "T394");
+}
+
+TEST(OnlineServerDirectory, ASiteThatCannotBeReachedIsNotAnEmptyList)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    DirectoryWorld w(standIn);
+    // Reached, with no server listed: the empty list.
     w.directory.LoadServerList(0);
     EXPECT_EQ(w.window.shownLists[network::FoundServersList].Cell(0, 0), "T53");
     EXPECT_EQ(w.directory.StatusText(), "T54");
+
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString nobody = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+    w.site.SetMirrors({ nobody, nobody, nobody, nobody });
+    for (const int kind : { 0, 1 }) {
+        w.directory.LoadServerList(kind);
+        const int list = kind == 0 ? network::FoundServersList : network::PublicServersList;
+        EXPECT_EQ(w.window.shownLists[list].Cell(0, 0), "T394") << kind;
+        EXPECT_EQ(w.directory.StatusText(), "T394") << kind;
+    }
 }
 
 TEST(OnlineServerDirectory, AListCutAtItsCapIsShownWithANote)

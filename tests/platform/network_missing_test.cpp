@@ -1,11 +1,12 @@
 // When the network module cannot be loaded, what needs it fails and says why,
 // and nothing else breaks: no listener, a dial that ends in an error, transfers
-// and page loads that end failed. This program links no Qt Network, as the
-// program does not.
+// and page loads that end failed, and a page view that names the missing module
+// in the program's words. This program links no Qt Network, as the program does not.
 #include "platform/inet/page_fetch.h"
 #include "platform/inet/transfer.h"
 #include "platform/netmodule/network_module.h"
 #include "platform/sockets/socket_array.h"
+#include "platform/webview/web_view.h"
 #include "support/staged_modules.h"
 
 #include <QFile>
@@ -98,6 +99,7 @@ TEST_F(NetworkMissing, TransfersAndPageLoadsEndFailedSayingWhy)
 
     const TransferResult waited = transfer.Get(QUrl(QStringLiteral("https://127.0.0.1:9/page")));
     EXPECT_FALSE(waited.ok);
+    EXPECT_EQ(waited.failure, platform::inet::TransferFailure::NoModule);
     EXPECT_TRUE(waited.error.startsWith(Reason)) << waited.error.toStdString();
     EXPECT_EQ(transfer.FetchUrlBytes(QStringLiteral("http://127.0.0.1:9/")), Transfer::FailureBytes());
 
@@ -126,6 +128,19 @@ TEST_F(NetworkMissing, QtNetworkWasNeverMapped)
     Transfer transfer;
     transfer.Start(QUrl(QStringLiteral("http://127.0.0.1:9/")));
     EXPECT_FALSE(MappedFiles().contains("libQt6Network"));
+}
+
+TEST_F(NetworkMissing, ThePageViewNamesTheMissingModuleInItsOwnText)
+{
+    Transfer transfer;
+    platform::webview::WebView view(transfer);
+    platform::webview::PageTexts texts;
+    texts.notLoaded = "N";
+    texts.reasons.back() = "the network module is missing";
+    view.SetTexts(texts);
+    view.SetOffline(false);
+    EXPECT_FALSE(view.Navigate(QStringLiteral("http://127.0.0.1:9/")));
+    EXPECT_EQ(view.toPlainText(), "N http://127.0.0.1:9/\nthe network module is missing");
 }
 
 } // namespace

@@ -261,4 +261,74 @@ TEST(WebView, PrintPreviewShowsThePageThroughThePrintingModule)
     EXPECT_EQ(pages, 1);
 }
 
+// Answers every request with the given status line and headers, and no body.
+class StatusServer : public QObject {
+public:
+    explicit StatusServer(QByteArray head)
+        : head(std::move(head))
+    {
+        server.listen(QHostAddress::LocalHost);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write(this->head + "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()); }
+
+private:
+    QTcpServer server;
+    QByteArray head;
+};
+
+class CancelAtOnce : public platform::inet::TransferWait {
+public:
+    void Wait(platform::inet::TransferJob& job) override { job.Cancel(); }
+};
+
+// What the view says in place of a page is the program's text, in its language.
+TEST(WebView, SaysWhyAPageIsNotShownInTheTextsItWasGiven)
+{
+    platform::webview::PageTexts texts;
+    texts.notRead = "W-notread";
+    texts.onlyWebPages = "W-onlyweb";
+    texts.offline = "W-offline";
+    texts.notLoaded = "W-notloaded";
+    for (size_t i = 0; i < texts.reasons.size(); ++i)
+        texts.reasons[i] = QStringLiteral("W-reason%1").arg(i);
+    RemoteView shown;
+    shown.view.SetTexts(texts);
+    using Failure = platform::inet::TransferFailure;
+    const auto reason = [&texts](Failure failure) { return texts.reasons[size_t(failure)]; };
+
+    StatusServer loop("HTTP/1.1 302 Found\r\nLocation: /again\r\n");
+    EXPECT_FALSE(shown.view.Navigate(loop.Address()));
+    EXPECT_EQ(shown.view.toPlainText(), "W-notloaded " + loop.Address() + "\n" + reason(Failure::TooManyRedirects));
+
+    StatusServer missing("HTTP/1.1 404 Not Found\r\n");
+    EXPECT_FALSE(shown.view.Navigate(missing.Address()));
+    EXPECT_EQ(shown.view.toPlainText().toStdString(),
+        ("W-notloaded " + missing.Address() + "\n" + reason(Failure::ServerStatus) + " 404").toStdString());
+
+    CancelAtOnce cancel;
+    shown.transfer.SetWait(&cancel);
+    EXPECT_FALSE(shown.view.Navigate(missing.Address()));
+    EXPECT_EQ(shown.view.toPlainText(), "W-notloaded " + missing.Address() + "\n" + reason(Failure::Cancelled));
+    shown.transfer.SetWait(nullptr);
+
+    EXPECT_FALSE(shown.view.Navigate("ftp://127.0.0.1/file"));
+    EXPECT_EQ(shown.view.toPlainText(), "W-onlyweb");
+    EXPECT_FALSE(shown.view.Navigate(QUrl::fromLocalFile("/nonexistent/page.html").toString()));
+    EXPECT_EQ(shown.view.toPlainText(), "W-notread /nonexistent/page.html");
+    shown.view.SetOffline(true);
+    EXPECT_FALSE(shown.view.Navigate(missing.Address()));
+    EXPECT_EQ(shown.view.toPlainText(), "W-offline");
+}
+
 } // namespace

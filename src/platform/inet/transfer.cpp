@@ -53,7 +53,7 @@ TransferJob::TransferJob(Transfer& transfer, const QUrl& url, TransferLimits lim
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [this] {
         DropReply();
-        End(QStringLiteral("the transfer took too long"));
+        End(TransferFailure::TimedOut, QStringLiteral("the transfer took too long"));
     });
 }
 
@@ -68,7 +68,7 @@ void TransferJob::Cancel()
         return;
     DropReply();
     result.cancelled = true;
-    End(QStringLiteral("the transfer was cancelled"));
+    End(TransferFailure::Cancelled, QStringLiteral("the transfer was cancelled"));
 }
 
 void TransferJob::DropReply()
@@ -80,14 +80,15 @@ void TransferJob::DropReply()
     current->Abort();
 }
 
-void TransferJob::End(const QString& error)
+void TransferJob::End(TransferFailure failure, const QString& error)
 {
     if (done)
         return;
     done = true;
     deadline.stop();
+    result.failure = failure;
     result.error = error;
-    result.ok = error.isEmpty();
+    result.ok = failure == TransferFailure::None;
     if (result.ok)
         result.body = body;
     body.clear();
@@ -100,12 +101,12 @@ void TransferJob::StartHop()
     QString why;
     // Checked before the request exists: a refused hop is sent nothing at all.
     if (!transfer.TargetAllowed(url, limits, why)) {
-        End(why);
+        End(TransferFailure::Refused, why);
         return;
     }
     WebClient* client = transfer.Client(why);
     if (!client) {
-        End(why);
+        End(TransferFailure::NoModule, why);
         return;
     }
     HopRequest request;
@@ -124,7 +125,7 @@ void TransferJob::OnBodyBytes(const QByteArray& bytes)
     body += bytes;
     if (body.size() > limits.maxBytes) {
         DropReply();
-        End(QStringLiteral("the reply is too large"));
+        End(TransferFailure::TooLarge, QStringLiteral("the reply is too large"));
     }
 }
 
@@ -132,7 +133,7 @@ void TransferJob::OnMetaData(qint64 contentLength)
 {
     if (contentLength > limits.maxBytes) {
         DropReply();
-        End(QStringLiteral("the reply is too large"));
+        End(TransferFailure::TooLarge, QStringLiteral("the reply is too large"));
     }
 }
 
@@ -146,12 +147,12 @@ void TransferJob::OnHopFinished(const QByteArray& rest, const HopEnd& end)
     const QUrl& target = end.redirectTarget;
 
     if (body.size() > limits.maxBytes) {
-        End(QStringLiteral("the reply is too large"));
+        End(TransferFailure::TooLarge, QStringLiteral("the reply is too large"));
         return;
     }
     if (result.status >= 300 && result.status < 400 && target.isValid()) {
         if (hop >= limits.maxRedirects) {
-            End(QStringLiteral("too many redirects"));
+            End(TransferFailure::TooManyRedirects, QStringLiteral("too many redirects"));
             return;
         }
         ++hop;
@@ -159,15 +160,17 @@ void TransferJob::OnHopFinished(const QByteArray& rest, const HopEnd& end)
         StartHop();
         return;
     }
-    if (end.failed) {
-        End(end.errorText.isEmpty() ? QStringLiteral("the transfer failed") : end.errorText);
+    const bool statusOk = result.status >= 200 && result.status <= 299;
+    // A reply that came with an error status is the server's answer, not a broken connection.
+    if (end.failed && (statusOk || result.status == 0)) {
+        End(TransferFailure::Failed, end.errorText.isEmpty() ? QStringLiteral("the transfer failed") : end.errorText);
         return;
     }
-    if (result.status < 200 || result.status > 299) {
-        End(QStringLiteral("the server answered %1").arg(result.status));
+    if (!statusOk) {
+        End(TransferFailure::ServerStatus, QStringLiteral("the server answered %1").arg(result.status));
         return;
     }
-    End(QString());
+    End(TransferFailure::None, QString());
 }
 
 // --- Transfer ------------------------------------------------------------------

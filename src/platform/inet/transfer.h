@@ -32,8 +32,22 @@ struct TransferLimits {
     std::function<bool(const QUrl&)> targetCheck = {};
 };
 
+// Why a transfer failed, for the program to say in its own words.
+enum class TransferFailure {
+    None,
+    TimedOut,
+    Cancelled,
+    TooLarge,
+    TooManyRedirects,
+    Failed, // no connection, or it broke
+    ServerStatus, // the final status was not 2xx (TransferResult::status)
+    Refused, // an address that is not loaded (scheme, credentials, target rules)
+    NoModule, // the network module cannot be loaded
+};
+
 struct TransferResult {
     bool ok = false;
+    TransferFailure failure = TransferFailure::None;
     int status = 0; // the final HTTP status; 0 when none arrived
     QByteArray body; // empty when the transfer failed
     QString contentType;
@@ -87,7 +101,7 @@ private:
     void OnMetaData(qint64 contentLength);
     void OnHopFinished(const QByteArray& rest, const HopEnd& end);
     void DropReply();
-    void End(const QString& error);
+    void End(TransferFailure failure, const QString& error);
 
     Transfer& transfer;
     QUrl first;

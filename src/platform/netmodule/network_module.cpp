@@ -15,6 +15,7 @@ modules::ModuleService<NetworkBackend>& Network()
 } // namespace
 
 NetworkBackend* LoadBackendModule(const QString& path, QString& error) { return Network().Load(path, error); }
+QString BackendModulePath() { return Network().Path(); }
 void SetBackendModulePath(const QString& path) { Network().SetPath(path); }
 NetworkBackend* Backend(QString* error) { return Network().Get(error); }
 void UseBackend(NetworkBackend* backend) { Network().Use(backend); }

@@ -26,6 +26,7 @@ inline constexpr char BackendEntry[] = "brontal_network_backend";
 NetworkBackend* LoadBackendModule(const QString& path, QString& error);
 // Where Backend looks for the module: the installation's lib/brontal/ by
 // default; the program sets it from its installation prefix.
+QString BackendModulePath();
 void SetBackendModulePath(const QString& path);
 // The backend, loading the module on the first call. Null, with the reason in
 // error ("network cannot be loaded (...)"), when the module cannot be loaded;

@@ -15,6 +15,7 @@ modules::ModuleService<PrintingBackend>& Printing()
 } // namespace
 
 PrintingBackend* LoadBackendModule(const QString& path, QString& error) { return Printing().Load(path, error); }
+QString BackendModulePath() { return Printing().Path(); }
 void SetBackendModulePath(const QString& path) { Printing().SetPath(path); }
 PrintingBackend* Backend(QString* error) { return Printing().Get(error); }
 void UseBackend(PrintingBackend* backend) { Printing().Use(backend); }

@@ -49,6 +49,7 @@ inline constexpr char BackendEntry[] = "brontal_printing_backend";
 PrintingBackend* LoadBackendModule(const QString& path, QString& error);
 // Where Backend looks for the module: the installation's lib/brontal/ by
 // default; the program sets it from its installation prefix.
+QString BackendModulePath();
 void SetBackendModulePath(const QString& path);
 // The backend, loading the module on the first call. Null, with the reason in
 // error, when the module cannot be loaded; it is not tried again.

@@ -72,15 +72,15 @@ bool WebView::Load(const QString& text, const QString& folder)
             == files::FileAccess::Allowed) {
             address = url;
             localFolder = pageFolder;
-            setHtml(richtext::PageForLayout(DecodePage(page, QString()), tableCutNotice));
+            setHtml(richtext::PageForLayout(DecodePage(page, QString()), texts.tableCut));
             shown = true;
         } else {
-            ShowError(tr("The page %1 could not be read.").arg(url.toLocalFile()));
+            ShowError(texts.notRead + QLatin1Char(' ') + url.toLocalFile());
         }
     } else if (!WebScheme(url)) {
-        ShowError(tr("Only web pages (http and https) are shown here."));
+        ShowError(texts.onlyWebPages);
     } else if (offline) {
-        ShowError(tr("The program is offline."));
+        ShowError(texts.offline);
     } else {
         platform::inet::TransferLimits limits { 0 };
         limits.maxBytes = MaxViewBytes;
@@ -91,10 +91,10 @@ bool WebView::Load(const QString& text, const QString& folder)
             if (result.contentType.startsWith(QLatin1String("text/plain"), Qt::CaseInsensitive))
                 setPlainText(richtext::PlainTextForLayout(page));
             else
-                setHtml(richtext::PageForLayout(page, tableCutNotice));
+                setHtml(richtext::PageForLayout(page, texts.tableCut));
             shown = true;
         } else {
-            ShowError(tr("The page %1 could not be loaded: %2.").arg(url.toString(), result.error));
+            ShowError(LoadFailure(url, result));
         }
     }
     busy = false;
@@ -133,6 +133,15 @@ QVariant WebView::loadResource(int type, const QUrl& name)
         }
     }
     return richtext::RefusedResource(type);
+}
+
+QString WebView::LoadFailure(const QUrl& url, const platform::inet::TransferResult& result) const
+{
+    const size_t kind = size_t(result.failure);
+    QString why = kind < texts.reasons.size() ? texts.reasons[kind] : QString();
+    if (result.failure == platform::inet::TransferFailure::ServerStatus)
+        why += QLatin1Char(' ') + QString::number(result.status);
+    return texts.notLoaded + QLatin1Char(' ') + url.toString() + QLatin1Char('\n') + why;
 }
 
 void WebView::ShowError(const QString& why)

@@ -12,11 +12,28 @@
 
 #include <QTextBrowser>
 #include <QUrl>
+#include <array>
 
 namespace platform::webview {
 
 // A page larger than this is not shown.
 inline constexpr qint64 MaxViewBytes = 4 * 1024 * 1024;
+
+// What the view says in place of a page it does not show; the program gives
+// them in its language.
+struct PageTexts {
+    QString notRead = QStringLiteral("The page could not be read:"); // then the file
+    QString onlyWebPages = QStringLiteral("Only web pages (http and https) are shown here.");
+    QString offline = QStringLiteral("The program is offline.");
+    QString notLoaded = QStringLiteral("The page could not be loaded:"); // then the address and why
+    // Why, by platform::inet::TransferFailure; the server's status number follows its text.
+    std::array<QString, 9> reasons { QString(), QStringLiteral("the transfer took too long"),
+        QStringLiteral("the transfer was cancelled"), QStringLiteral("the reply is too large"),
+        QStringLiteral("too many redirects"), QStringLiteral("the connection failed"),
+        QStringLiteral("the server answered"), QStringLiteral("the address is not loaded here"),
+        QStringLiteral("the network module cannot be loaded") };
+    QString tableCut = QStringLiteral("The tables of this page are cut short here.");
+};
 
 class WebView : public QTextBrowser {
     Q_OBJECT
@@ -33,8 +50,8 @@ public:
     const QUrl& Address() const { return address; }
     // The print preview of the page shown.
     void PrintPreview();
-    // The words shown where a page's tables are cut short (from the next page on).
-    void SetTableCutNotice(const QString& text) { tableCutNotice = text; }
+    // The texts it shows (from the next page on).
+    void SetTexts(PageTexts texts) { this->texts = std::move(texts); }
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -46,13 +63,14 @@ private:
     // (empty: the page's own folder).
     bool Load(const QString& address, const QString& folder);
     void ShowError(const QString& why);
+    QString LoadFailure(const QUrl& url, const platform::inet::TransferResult& result) const;
 
     platform::inet::Transfer& transfer;
     QUrl address;
     QString localFolder; // of the local page first opened; its links and resources stay below it
-    QString tableCutNotice = tr("The tables of this page are cut short here.");
     bool busy = false;
     bool offline = true;
+    PageTexts texts;
 };
 
 } // namespace platform::webview
