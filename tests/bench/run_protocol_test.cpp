@@ -140,7 +140,7 @@ public:
 class FakeRowServices : public ResultRowServices {
 public:
     MemoryFacts ReadMemoryStatus() override { return { 40, int64_t(8192) * 1048576 }; }
-    int HighestWindowIndex(bool visibleOnly) override { return visibleOnly ? 3 : 9; }
+    int WindowCount(bool visibleOnly) override { return visibleOnly ? 3 : 9; }
     QString VolumeLabel(const QString&) override { return QStringLiteral("DATA"); }
     void ShowMediaWindow(int flag) override { mediaFlags << flag; }
     QList<int> mediaFlags;
