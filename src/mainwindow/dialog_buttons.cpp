@@ -184,6 +184,7 @@ void RepeatedRuns(Manager& window)
             break;
     }
     run.LoopMode = false;
+    window.Engine().RemoveScratchFiles();
     SessionServices& session = window.Session();
     if (!session.OfflineSession() && !session.Hosting() && !session.Joined())
         window.Frames().HideFrame(RunFrame);

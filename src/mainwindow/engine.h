@@ -65,6 +65,7 @@ public:
     // EngineServices
     void RunBenchmarks(int mode) override;
     void SetRunState(int state) override;
+    void RemoveScratchFiles() override { run.RemoveScratchFiles(); }
 
     // bench::RunWindow
     void SetRunStatusTexts(const QString& heading, const QString& detail) override;

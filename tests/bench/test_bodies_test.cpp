@@ -646,6 +646,22 @@ TEST_F(Bodies, ReadTestWritesFiveScratchFilesSizedFromTheMemoryInTheProgramsFold
     EXPECT_EQ(scratchFiles.RemoveAll(), 0);
 }
 
+// A copy killed during the disk tests left its files; the next run's start
+// takes them, and only them.
+TEST_F(Bodies, TheScratchFilesAKilledCopyLeftGo)
+{
+    ASSERT_TRUE(QDir().mkpath(host.scratchFolder));
+    const QStringList names { ScratchFileName(0), ScratchFileName(4), QStringLiteral("notes.bnttemp") };
+    for (const QString& name : names) {
+        QFile file(host.scratchFolder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    bodies.RemoveLeftScratchFiles();
+    EXPECT_FALSE(QFile::exists(host.scratchFolder + names[0]));
+    EXPECT_FALSE(QFile::exists(host.scratchFolder + names[1]));
+    EXPECT_TRUE(QFile::exists(host.scratchFolder + names[2]));
+}
+
 TEST_F(Bodies, WriteTestMeasuresMiBPerSecondOfTheClock)
 {
     environment.readStep = 0.5; // the pass reads the clock twice: 0.5 s for 26 MiB

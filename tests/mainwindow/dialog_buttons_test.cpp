@@ -421,8 +421,10 @@ TEST_F(Buttons, RepeatedRunsTakeTheirPresetAndRunUntilCancelled)
     };
     Press(RepeatedRunButton);
     EXPECT_EQ(engine.runs, 3);
-    EXPECT_EQ(
-        log, QStringList({ "UpdateLinkButtons", "RunBenchmarks 0", "RunBenchmarks 0", "RunBenchmarks 0" }));
+    // The files the passes kept for each other go with the loop.
+    EXPECT_EQ(log,
+        QStringList({ "UpdateLinkButtons", "RunBenchmarks 0", "RunBenchmarks 0", "RunBenchmarks 0",
+            "RemoveScratchFiles" }));
     EXPECT_FALSE(world.state.run.LoopMode);
     EXPECT_FALSE(Shown(RepeatedRunFrame));
     EXPECT_FALSE(Shown(RunFrame));
