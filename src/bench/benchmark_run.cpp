@@ -110,7 +110,8 @@ bool BenchmarkRun::RunBenchmarks(int mode)
     if (!rowsCancelled && window.ProgressValue() != progressMax)
         window.SetProgressValue(progressMax);
     // A cancelled or failed disk test computed no result row to delete its
-    // files; the repeated runs keep theirs until the loop ends.
+    // files; the repeated runs leave theirs to the next pass, and the end of
+    // the loop takes them.
     if (!run.LoopMode)
         RemoveScratchFiles();
     EndOfTests();
