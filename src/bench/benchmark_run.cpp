@@ -72,6 +72,7 @@ bool BenchmarkRun::RunBenchmarks(int mode)
     window.EnableMainWindow(false, RunDialogFrame, run.LoopMode ? 1 : 0);
     run.RunMode = mode;
 
+    bodies->RemoveLeftScratchFiles();
     run.ProgressList = core::TextTable(3, 1);
     SuspendTimers(0);
     for (int t = 0; t < appearance::TestCount; ++t) {
@@ -108,6 +109,11 @@ bool BenchmarkRun::RunBenchmarks(int mode)
     // test that could not run. A cancelled run's bar stays where it stopped.
     if (!rowsCancelled && window.ProgressValue() != progressMax)
         window.SetProgressValue(progressMax);
+    // A cancelled or failed disk test computed no result row to delete its
+    // files; the repeated runs leave theirs to the next pass, and the end of
+    // the loop takes them.
+    if (!run.LoopMode)
+        RemoveScratchFiles();
     EndOfTests();
     CloseRun(true);
     return true;

@@ -99,6 +99,10 @@ public:
     // 0 stops the window timers and keeps their intervals, -1 gives them back.
     void SuspendTimers(int flag);
 
+    // Deletes the scratch files the disk tests wrote (the end of the repeated
+    // runs, the exit).
+    void RemoveScratchFiles() { parts.scratchFiles.RemoveAll(); }
+
     // The result row of the test finished last.
     const core::TextList& ResultRow() const { return resultRow; }
 

@@ -155,8 +155,8 @@ void ComputeResultRow(const ResultRowInput& input, const appearance::TextTables&
     resultRow[3] = QString::number(memory.memoryLoad) + QStringLiteral("% ") + texts.LanguageText(202)
         + QLatin1Char(' ') + TotalMiBText(memory.totalPhysical) + texts.LanguageText(20);
 
-    const int visibleWindows = services.HighestWindowIndex(true);
-    const int allWindows = services.HighestWindowIndex(false);
+    const int visibleWindows = services.WindowCount(true);
+    const int allWindows = services.WindowCount(false);
     resultRow[4] = QString::number(visibleWindows) + QStringLiteral(" (") + QString::number(allWindows)
         + QLatin1Char(' ') + texts.LanguageText(203) + QLatin1Char(')');
 

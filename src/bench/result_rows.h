@@ -45,9 +45,9 @@ class ResultRowServices {
 public:
     virtual ~ResultRowServices() = default;
     virtual MemoryFacts ReadMemoryStatus() = 0;
-    // The highest row index of the top-level window list: visible windows only,
-    // or every window (one less than the number listed, 0 when none).
-    virtual int HighestWindowIndex(bool visibleOnly) = 0;
+    // How many top-level windows other than the main window are listed: visible
+    // windows only, or every window.
+    virtual int WindowCount(bool visibleOnly) = 0;
     virtual QString VolumeLabel(const QString& path) = 0;
     // -1 shows the full-screen media window, any other value hides it.
     virtual void ShowMediaWindow(int flag) = 0;

@@ -72,6 +72,9 @@ public:
     virtual bool RunTimedBody() = 0;
     // After the fifth run: the media tests stop and close their player.
     virtual void FinishTest() = 0;
+    // Before a run: scratch files a copy of the program that ended without its
+    // clean-up (killed) left in the scratch folder go.
+    virtual void RemoveLeftScratchFiles() { }
     // The root of the drive the current disk test (7 to 12) works on, ending in
     // "/"; the result row names it. Empty for the other tests.
     virtual QString ScratchRoot() const { return {}; }

@@ -1,8 +1,10 @@
 // The record of this run's scratch files and their clean-up.
 #include "bench/scratch_files.h"
 
+#include "bench/scratch_io.h"
 #include "core/file_helpers.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace bench {
@@ -23,6 +25,14 @@ int ScratchFiles::RemoveAll()
     }
     paths = left;
     return int(paths.size());
+}
+
+void RemoveScratchFilesIn(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    for (int run = 0; run < ScratchFileCount; ++run)
+        QFile::remove(folder + ScratchFileName(run));
 }
 
 } // namespace bench

@@ -21,4 +21,8 @@ private:
     QStringList paths;
 };
 
+// Deletes the scratch files of every run ("bntdata0.bnttemp" to "bntdata4.bnttemp")
+// in folder, whoever wrote them.
+void RemoveScratchFilesIn(const QString& folder);
+
 } // namespace bench

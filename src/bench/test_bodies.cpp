@@ -205,9 +205,9 @@ bool TestBodies::RunTimedBody()
         });
     case 6:
         return RunWindow(yields, [this](int64_t) {
-            const int highest = host.CollectWindows();
+            const int listed = host.CollectWindows();
             host.RepaintWindows();
-            return double(highest);
+            return double(listed);
         });
     case 7:
         return ScratchWriteBody();
@@ -332,10 +332,9 @@ void TestBodies::CannotRun(int text)
 
 bool TestBodies::PrepareWindows()
 {
-    host.CollectWindows();
     // With no other window there is nothing to list or repaint: a score of 0
     // would stand for a measurement that was never made.
-    if (host.ListedWindowCount() == 0) {
+    if (host.CollectWindows() == 0) {
         notRunReason = Lang(lang::NoOtherWindow);
         return false;
     }

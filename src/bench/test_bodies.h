@@ -100,6 +100,7 @@ public:
     bool PrepareBenchmarkRun() override;
     bool RunTimedBody() override;
     void FinishTest() override;
+    void RemoveLeftScratchFiles() override;
     QString ScratchRoot() const override { return scratchRoot; }
     QString NotRunReason() const override { return notRunReason; }
 

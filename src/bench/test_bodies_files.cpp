@@ -25,8 +25,7 @@ bool TestBodies::PrepareScratchSize(const QString& root)
     }
     // Files a pass of the repeated run left here are this program's own and are
     // about to be written again: their room counts as free.
-    for (int run = 0; run < ScratchFileCount; ++run)
-        QFile::remove(ScratchPath(run));
+    RemoveScratchFilesIn(scratchFolder);
     const ScratchSize wanted = ScratchSizeForMemory(values.CurrentTest, host.TotalPhysicalMemory());
     scratchSize
         = BoundScratchSize(wanted, host.DriveFreeBytes(scratchFolder), host.DriveTotalBytes(scratchFolder));
@@ -35,6 +34,13 @@ bool TestBodies::PrepareScratchSize(const QString& root)
         return false;
     }
     return true;
+}
+
+void TestBodies::RemoveLeftScratchFiles()
+{
+    const QString root = host.FixedDriveRoot();
+    if (!root.isEmpty())
+        RemoveScratchFilesIn(host.ScratchFolder(root));
 }
 
 bool TestBodies::PrepareScratchWrite()

@@ -68,10 +68,8 @@ public:
 
     // --- Windows -------------------------------------------------------------------
     // Lists every titled top-level window but the main window (style mask 0) and
-    // answers the highest row index of the list (0 when none or one).
+    // answers how many it listed.
     virtual int CollectWindows() = 0;
-    // How many windows the last CollectWindows listed (its answer is 0 for one too).
-    virtual int ListedWindowCount() = 0;
     // Every window of the last list re-reads its colours and repaints.
     virtual void RepaintWindows() = 0;
 

@@ -35,6 +35,14 @@ void TextTable::SwapRows(int a, int b)
         std::swap(Cell(c, a), Cell(c, b));
 }
 
+void TextTable::EraseRows(int first, int count)
+{
+    first = std::clamp(first, 0, Rows());
+    count = std::clamp(count, 0, Rows() - first);
+    const auto begin = cells.begin() + ptrdiff_t(first) * columnCount;
+    cells.erase(begin, begin + ptrdiff_t(count) * columnCount);
+}
+
 void TextTable3D::Reset(int groups, int columns, int rows)
 {
     groupCount = std::max(groups, 0);

@@ -40,6 +40,8 @@ public:
     // moves no row; the row count stays.
     void ReserveRows(int rows) { cells.reserve(size_t(columnCount) * size_t(std::max(rows, 0))); }
     void SwapRows(int a, int b);
+    // Removes rows first .. first + count - 1 in one pass; later rows move up.
+    void EraseRows(int first, int count);
     bool operator==(const TextTable& other) const = default;
 
 private:

@@ -29,10 +29,11 @@ bool MatchesStyleMask(uint32_t style, uint32_t windowStyleMask)
     return (style & windowStyleMask) == windowStyleMask;
 }
 
-void CollectTopWindows(
+int CollectTopWindows(
     TextTable& table, platform::windows::WindowSystem& windows, uint32_t windowStyleMask, WindowHandle mainWindow)
 {
     table.Reset(2, 1);
+    int listed = 0;
     for (const platform::windows::TopWindow& window : windows.TopLevelWindows()) {
         if (window.handle == mainWindow || !MatchesStyleMask(window.style, windowStyleMask))
             continue;
@@ -42,7 +43,9 @@ void CollectTopWindows(
         AddRow(table);
         table.Cell(0, table.LastRow()) = title;
         table.Cell(1, table.LastRow()) = QString::number(window.handle);
+        ++listed;
     }
+    return listed;
 }
 
 void SwitchToTask(const TextTable& taskTable, int selectedRow, platform::windows::WindowSystem& windows)

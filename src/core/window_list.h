@@ -23,7 +23,8 @@ bool MatchesStyleMask(uint32_t style, uint32_t windowStyleMask);
 
 // Rebuilds table: one row per top-level window that is not mainWindow, passes
 // the mask and has a title (cut at its first NUL); one empty row when none does.
-void CollectTopWindows(
+// Answers how many windows it listed.
+int CollectTopWindows(
     TextTable& table, platform::windows::WindowSystem& windows, uint32_t windowStyleMask, WindowHandle mainWindow);
 
 // The window of the selected row (-1: none) restored when minimised and brought

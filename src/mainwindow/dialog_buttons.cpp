@@ -184,6 +184,7 @@ void RepeatedRuns(Manager& window)
             break;
     }
     run.LoopMode = false;
+    window.Engine().RemoveScratchFiles();
     SessionServices& session = window.Session();
     if (!session.OfflineSession() && !session.Hosting() && !session.Joined())
         window.Frames().HideFrame(RunFrame);
@@ -195,13 +196,7 @@ void RemoveSharedLink(Manager& window)
     const int row = SelectedRow(window, SharedLinksList, links);
     if (row >= 0)
         core::DeleteRow(links, row);
-    if (controls::ComplexList* list = Element(window.FrameList, SharedLinksList)) {
-        if (!links.CellOr(0, 0).isEmpty())
-            list->Submit_Data_Array(links, -1, 1);
-        else
-            list->Empty_Data();
-    }
-    window.Network().UpdateLinkButtons();
+    ShowSharedLinkList(window);
     window.Session().SendLinkList(-1);
 }
 
@@ -268,6 +263,18 @@ bool IsWebAddress(const QString& address)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         && !url.host().isEmpty();
+}
+
+void ShowSharedLinkList(Manager& window)
+{
+    const core::TextTable& links = window.State().tables.linkList;
+    if (controls::ComplexList* list = Element(window.FrameList, SharedLinksList)) {
+        if (!links.CellOr(0, 0).isEmpty())
+            list->Submit_Data_Array(links, -1, 1);
+        else
+            list->Empty_Data();
+    }
+    window.Network().UpdateLinkButtons();
 }
 
 bool RunOnce(Manager& window, int mode)

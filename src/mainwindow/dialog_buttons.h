@@ -61,6 +61,9 @@ void PressDialogButton(Manager& window, int n);
 // Runs the engine once in mode; false when it refused to start (a run already in
 // progress, the host benchmarking) or the run was cancelled.
 bool RunOnce(Manager& window, int mode);
+// The Test Options list shows the shared links the web page test uses (none: an
+// empty list), and Remove Link and Check Links follow.
+void ShowSharedLinkList(Manager& window);
 
 // An address that may be opened from the public server list: http or https with a host.
 bool IsWebAddress(const QString& address);

@@ -39,12 +39,11 @@ bench::MemoryFacts ProgramResultRowServices::ReadMemoryStatus()
     return { status.memoryLoad, status.totalPhysical };
 }
 
-int ProgramResultRowServices::HighestWindowIndex(bool visibleOnly)
+int ProgramResultRowServices::WindowCount(bool visibleOnly)
 {
     core::TextTable table(2, 1);
-    core::CollectTopWindows(table, windows, visibleOnly ? core::WindowStyleVisible : 0,
+    return core::CollectTopWindows(table, windows, visibleOnly ? core::WindowStyleVisible : 0,
         mainWindow ? mainWindow() : platform::windows::WindowHandle(0));
-    return table.LastRow();
 }
 
 QString ProgramResultRowServices::VolumeLabel(const QString& path)

@@ -40,7 +40,7 @@ public:
     void SetMediaWindow(std::function<void(int)> show) { mediaWindow = std::move(show); }
 
     bench::MemoryFacts ReadMemoryStatus() override;
-    int HighestWindowIndex(bool visibleOnly) override;
+    int WindowCount(bool visibleOnly) override;
     QString VolumeLabel(const QString& path) override;
     void ShowMediaWindow(int flag) override;
 
@@ -65,6 +65,7 @@ public:
     // EngineServices
     void RunBenchmarks(int mode) override;
     void SetRunState(int state) override;
+    void RemoveScratchFiles() override { run.RemoveScratchFiles(); }
 
     // bench::RunWindow
     void SetRunStatusTexts(const QString& heading, const QString& detail) override;

@@ -15,6 +15,9 @@ public:
     virtual void RunBenchmarks(int mode) = 0;
     // 0 idle, 1 running, 2 finished: the run display and the session notices.
     virtual void SetRunState(int state) { (void)state; }
+    // The scratch files of the disk tests go: the repeated runs have ended, or
+    // the program ends.
+    virtual void RemoveScratchFiles() { }
 };
 
 class NoEngine : public EngineServices {

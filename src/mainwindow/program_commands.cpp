@@ -63,7 +63,10 @@ ProgramCommands::ProgramCommands(Manager& window, FileChooser& chooser, ExitSequ
 {
     if (exit) {
         exit->SetDocumentSaveCheck([this] { return documents.LastSaveSucceeded(); });
-        exit->SetBeforeEnd([this] { documents.RemoveMailFolder(); });
+        exit->SetBeforeEnd([this] {
+            documents.RemoveMailFolder();
+            this->window.Engine().RemoveScratchFiles();
+        });
     }
 }
 

@@ -108,15 +108,7 @@ TestHostWindow::~TestHostWindow()
 
 int TestHostWindow::CollectWindows()
 {
-    core::CollectTopWindows(tasks.taskTable, *windows, 0, platform::windows::WindowHandle(window.winId()));
-    return tasks.taskTable.LastRow();
-}
-
-int TestHostWindow::ListedWindowCount()
-{
-    // The list keeps one empty row when it lists nothing.
-    const core::TextTable& list = tasks.taskTable;
-    return list.Rows() == 1 && list.Cell(0, 0).isEmpty() ? 0 : list.Rows();
+    return core::CollectTopWindows(tasks.taskTable, *windows, 0, platform::windows::WindowHandle(window.winId()));
 }
 
 void TestHostWindow::RepaintWindows()
@@ -124,11 +116,10 @@ void TestHostWindow::RepaintWindows()
     core::RepaintTasks(tasks.taskTable, *windows);
 }
 
-int TestHostWindow::HighestWindowIndex(bool visibleOnly)
+int TestHostWindow::WindowCount(bool visibleOnly)
 {
-    core::CollectTopWindows(tasks.taskTable, *windows, visibleOnly ? core::WindowStyleVisible : 0,
+    return core::CollectTopWindows(tasks.taskTable, *windows, visibleOnly ? core::WindowStyleVisible : 0,
         platform::windows::WindowHandle(window.winId()));
-    return tasks.taskTable.LastRow();
 }
 
 QString TestHostWindow::FixedDriveRoot()

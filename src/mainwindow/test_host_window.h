@@ -52,7 +52,6 @@ public:
 
     // bench::TestHost
     int CollectWindows() override;
-    int ListedWindowCount() override;
     void RepaintWindows() override;
     QString FixedDriveRoot() override;
     QString CdDriveText() override;
@@ -79,7 +78,7 @@ public:
 
     // bench::ResultRowServices
     bench::MemoryFacts ReadMemoryStatus() override;
-    int HighestWindowIndex(bool visibleOnly) override;
+    int WindowCount(bool visibleOnly) override;
     QString VolumeLabel(const QString& path) override;
 
     // The media window while it is loaded; null otherwise.

@@ -430,6 +430,12 @@ void WindowSession::AddLinkFromChat(const QString& address)
     window->DialogButton(AddLinkOkButton);
 }
 
+void WindowSession::ShowSharedLinks()
+{
+    if (window)
+        ShowSharedLinkList(*window);
+}
+
 void WindowSession::RemoveSharedLink(int row)
 {
     if (!window)

@@ -106,6 +106,7 @@ public:
     void CheckSharedLinks() override;
     void AddLinkFromChat(const QString& address) override;
     void RemoveSharedLink(int row) override;
+    void ShowSharedLinks() override;
 
 private:
     BrontalState& state;

@@ -22,43 +22,88 @@ void NoteLeaving(core::FileChatLines* fileChat, int row)
         --fileChat->first;
 }
 
+// Lines entering the log one after another. A full log drops its oldest line
+// after the banner for each new one; rather than moving every line up each
+// time, the dropped rows stay in place and are erased in one pass, so a run of
+// n lines costs n, not n times the line limit. Row numbers here are those of
+// the log as it will be.
+class ChatAppender {
+public:
+    ChatAppender(core::TextTable& chat, const ChatLogRules& rules)
+        : chat(chat)
+        , rules(rules)
+    {
+        if (chat.Columns() < 2)
+            chat.Reset(2, 1);
+    }
+    ~ChatAppender() { Settle(); }
+
+    int Rows() const { return chat.Rows() - dropped; }
+    int LastRow() const { return Rows() - 1; }
+    bool Full() const { return LastRow() > rules.maxLines; }
+
+    void MakeRoom()
+    {
+        const int last = LastRow();
+        if (last > rules.maxLines) {
+            // The oldest line after the banner leaves; a log shorter than the
+            // banner overwrites its last row.
+            NoteLeaving(rules.fileChat, std::min(last, BannerRows));
+            if (last > BannerRows) {
+                ++dropped;
+                chat.ResizeRows(chat.Rows() + 1);
+                if (dropped >= Rows())
+                    Settle();
+            }
+            return;
+        }
+        // The log's last row is the table's last row.
+        core::AddRow(chat);
+    }
+
+    void Append(const QString& speaker, const QString& text)
+    {
+        MakeRoom();
+        static const core::TextList noWords { QString() };
+        QString line = text;
+        chat.Cell(0, chat.LastRow()) = speaker;
+        chat.Cell(1, chat.LastRow()) = core::FilterBadWords(line, rules.badWords ? *rules.badWords : noWords,
+            rules.filterOn && rules.badWords);
+    }
+
+    void Settle()
+    {
+        chat.EraseRows(BannerRows, dropped);
+        dropped = 0;
+    }
+
+private:
+    core::TextTable& chat;
+    const ChatLogRules& rules;
+    int dropped = 0; // rows after the banner that have left the log
+};
+
 } // namespace
 
 void MakeRoomForChatLine(core::TextTable& chat, int maxLines, core::FileChatLines* fileChat)
 {
-    if (chat.Columns() < 2)
-        chat.Reset(2, 1);
-    const int last = chat.LastRow();
-    if (last > maxLines) {
-        // The oldest line after the banner leaves; a log shorter than the banner
-        // overwrites its last row.
-        NoteLeaving(fileChat, std::min(last, BannerRows));
-        for (int row = 4; row <= last; ++row) {
-            chat.Cell(0, row - 1) = chat.Cell(0, row);
-            chat.Cell(1, row - 1) = chat.Cell(1, row);
-        }
-        return;
-    }
-    core::AddRow(chat);
+    const ChatLogRules rules { maxLines, nullptr, false, fileChat };
+    ChatAppender(chat, rules).MakeRoom();
 }
 
 void AppendChatLine(core::TextTable& chat, const QString& speaker, const QString& text, const ChatLogRules& rules)
 {
-    MakeRoomForChatLine(chat, rules.maxLines, rules.fileChat);
-    QString line = text;
-    static const core::TextList noWords { QString() };
-    chat.Cell(0, chat.LastRow()) = speaker;
-    chat.Cell(1, chat.LastRow()) = core::FilterBadWords(line, rules.badWords ? *rules.badWords : noWords,
-        rules.filterOn && rules.badWords);
+    ChatAppender(chat, rules).Append(speaker, text);
 }
 
 void AppendChatLines(core::TextTable& chat, const core::TextTable& rows, const ChatLogRules& rules)
 {
+    ChatAppender log(chat, rules);
     for (int row = 0; row < rows.Rows(); ++row) {
         const QString speaker = rows.CellOr(0, row);
         if (speaker == QLatin1String(" "))
             continue;
-        AppendChatLine(chat, speaker, rows.CellOr(1, row), rules);
+        log.Append(speaker, rows.CellOr(1, row));
     }
 }
 
@@ -70,15 +115,16 @@ void AppendFileChatLines(core::TextTable& chat, const core::TextTable& rows, con
     }
     core::FileChatLines& file = *rules.fileChat;
     file = core::FileChatLines();
+    ChatAppender log(chat, rules);
     for (int row = 0; row < rows.Rows(); ++row) {
         const QString speaker = rows.CellOr(0, row);
         if (speaker == QLatin1String(" "))
             continue;
-        const int before = chat.Rows();
-        const bool full = chat.Columns() >= 2 && chat.LastRow() > rules.maxLines;
-        AppendChatLine(chat, speaker, rows.CellOr(1, row), rules);
-        const bool ownRow = full || chat.Rows() > before;
-        if (!ownRow && file.shown > 0 && file.first + file.shown - 1 == chat.LastRow()) {
+        const int before = log.Rows();
+        const bool full = log.Full();
+        log.Append(speaker, rows.CellOr(1, row));
+        const bool ownRow = full || log.Rows() > before;
+        if (!ownRow && file.shown > 0 && file.first + file.shown - 1 == log.LastRow()) {
             // The log overwrote the file's previous line, whose speaker was empty;
             // so does the file reader.
             file.rows.Cell(0, file.rows.LastRow()) = speaker;
@@ -86,7 +132,7 @@ void AppendFileChatLines(core::TextTable& chat, const core::TextTable& rows, con
             continue;
         }
         if (file.shown == 0)
-            file.first = chat.LastRow();
+            file.first = log.LastRow();
         ++file.shown;
         file.rows.ResizeRows(file.rows.Rows() + 1);
         file.rows.Cell(0, file.rows.LastRow()) = speaker;

@@ -34,6 +34,7 @@ void PeerSession::SessionTablesReset()
     tables.scratchTable.Reset(2, 1);
     tables.resultRow = core::TextList(core::ScoreFields);
     tables.hostBenchmarking = false;
+    window.ShowSharedLinks();
 }
 
 void PeerSession::ClearVote()

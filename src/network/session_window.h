@@ -107,6 +107,9 @@ public:
     // LinkList's row; each sends the list to the members and checks the links.
     virtual void AddLinkFromChat(const QString& address) { (void)address; }
     virtual void RemoveSharedLink(int row) { (void)row; }
+    // LinkList was emptied with the session's lists: the view shows it as it is,
+    // and the link buttons follow.
+    virtual void ShowSharedLinks() { }
 };
 
 } // namespace network

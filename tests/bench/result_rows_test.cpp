@@ -17,7 +17,7 @@ namespace {
 class FakeServices : public ResultRowServices {
 public:
     MemoryFacts ReadMemoryStatus() override { return memory; }
-    int HighestWindowIndex(bool visibleOnly) override { return visibleOnly ? 7 : 31; }
+    int WindowCount(bool visibleOnly) override { return visibleOnly ? 7 : 31; }
     QString VolumeLabel(const QString& path) override
     {
         labelAskedFor = path;

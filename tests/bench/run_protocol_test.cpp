@@ -140,7 +140,7 @@ public:
 class FakeRowServices : public ResultRowServices {
 public:
     MemoryFacts ReadMemoryStatus() override { return { 40, int64_t(8192) * 1048576 }; }
-    int HighestWindowIndex(bool visibleOnly) override { return visibleOnly ? 3 : 9; }
+    int WindowCount(bool visibleOnly) override { return visibleOnly ? 3 : 9; }
     QString VolumeLabel(const QString&) override { return QStringLiteral("DATA"); }
     void ShowMediaWindow(int flag) override { mediaFlags << flag; }
     QList<int> mediaFlags;
@@ -179,6 +179,7 @@ public:
         return true;
     }
     void FinishTest() override { calls << QStringLiteral("finish %1").arg(run.CurrentTest); }
+    void RemoveLeftScratchFiles() override { calls << QStringLiteral("remove left scratch files"); }
     QString ScratchRoot() const override { return QStringLiteral("c:/"); }
     QString NotRunReason() const override { return notRunReason; }
 
@@ -344,7 +345,9 @@ TEST_F(RunProtocol, AcceptedRunStepByStep)
     EXPECT_EQ(Details().mid(3, 5), (QStringList { "L219", "L218", "L218", "L218", "L218" }));
     EXPECT_EQ(LastStatus().detail, "L201");
 
-    EXPECT_EQ(bodies.calls.mid(0, 4), (QStringList { "reset 0", "prepare 0/0", "body 0/0", "prepare 0/1" }));
+    // What a killed copy left goes before anything else of the run.
+    EXPECT_EQ(bodies.calls.mid(0, 5),
+        (QStringList { "remove left scratch files", "reset 0", "prepare 0/0", "body 0/0", "prepare 0/1" }));
     EXPECT_EQ(bodies.calls.count("finish 0"), 1);
 
     // Result rows: stored as row 0, shown, nothing sent offline.
@@ -408,30 +411,56 @@ TEST_F(RunProtocol, ScratchRootReachesTheDriveField)
     EXPECT_EQ(scoreTable.Cell(7, 1, 0), "125.00 U");
 }
 
-// The scratch files the bodies wrote go after the disk test's result row; the
-// repeated runs compute no row and leave them.
-TEST_F(RunProtocol, ScratchFilesGoWithTheResultRowOnly)
+// The scratch files the bodies wrote go when the run ends, however it ends; the
+// repeated runs keep them for their next pass until the loop ends.
+struct ScratchEndCase {
+    const char* name;
+    const char* end; // "completed", "cancelled", "prepare fails", "body gives up"
+    bool loop;
+    bool kept;
+};
+
+class ScratchFilesAtTheEnd : public RunProtocol, public ::testing::WithParamInterface<ScratchEndCase> { };
+
+TEST_P(ScratchFilesAtTheEnd, GoUnlessTheLoopGoesOn)
 {
+    const ScratchEndCase& c = GetParam();
+    const QString end = c.end;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.path() + "/bntdata0.bnttemp";
     bodies.onBody = [&](int, int r) {
-        if (r != 0)
-            return;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("scratch");
-        scratchFiles.Remember(path);
+        if (r == 0) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("scratch");
+            scratchFiles.Remember(path);
+        }
+        if (r == 2 && end == "cancelled")
+            run.CancelRequested = true;
     };
+    if (end == "prepare fails")
+        bodies.prepareFailsAt[8] = 3;
+    if (end == "body gives up")
+        bodies.bodyGivesUpAt[8] = 3;
     Select({ 8 });
-    run.LoopMode = true;
-    runner.RunBenchmarks(NormalRunMode);
-    EXPECT_TRUE(QFile::exists(path));
-    run.LoopMode = false;
-    runner.RunBenchmarks(NormalRunMode);
+    run.LoopMode = c.loop;
+    ASSERT_TRUE(runner.RunBenchmarks(NormalRunMode));
+    EXPECT_EQ(QFile::exists(path), c.kept);
+    EXPECT_EQ(scratchFiles.Paths().isEmpty(), !c.kept);
+    // The end of the loop (or the exit) takes them.
+    runner.RemoveScratchFiles();
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(scratchFiles.Paths().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(RunProtocol, ScratchFilesAtTheEnd,
+    ::testing::Values(ScratchEndCase { "Completed", "completed", false, false },
+        ScratchEndCase { "Cancelled", "cancelled", false, false },
+        ScratchEndCase { "PreparationFailed", "prepare fails", false, false },
+        ScratchEndCase { "BodyGaveUp", "body gives up", false, false },
+        ScratchEndCase { "RepeatedPass", "completed", true, true },
+        ScratchEndCase { "RepeatedPassCancelled", "cancelled", true, true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunProtocol, CountsAboveTwoToThe24KeepGrowing)
 {

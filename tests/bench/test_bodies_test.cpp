@@ -136,7 +136,6 @@ struct Message {
 
 class FakeHost : public TestHost {
 public:
-    int windowsHighest = 3;
     int windowsListed = 4;
     int collects = 0, repaints = 0;
     QString fixedRoot, cdText, cdRoot, scratchFolder;
@@ -165,9 +164,8 @@ public:
     int CollectWindows() override
     {
         ++collects;
-        return windowsHighest;
+        return windowsListed;
     }
-    int ListedWindowCount() override { return windowsListed; }
     void RepaintWindows() override { ++repaints; }
     QString FixedDriveRoot() override { return fixedRoot; }
     QString CdDriveText() override { return cdText; }
@@ -580,15 +578,15 @@ TEST_F(Bodies, Test2StoresItsValueAndTest1TakesCharactersBelow255)
     EXPECT_EQ(bodies.WorkText().at(0).unicode(), 254);
 }
 
-TEST_F(Bodies, WindowTestsCountTheHighestRowIndexAndRepaintEveryRun)
+TEST_F(Bodies, WindowTestsCountTheWindowsListedAndRepaintEveryRun)
 {
     environment.readStep = 0.1;
     for (int test : { 4, 6 }) {
         host.collects = host.repaints = 0;
         StartTest(test);
         ASSERT_TRUE(Run(0));
-        const int iterations = int(Count(0)) / host.windowsHighest;
-        EXPECT_EQ(Count(0), iterations * host.windowsHighest);
+        const int iterations = int(Count(0)) / host.windowsListed;
+        EXPECT_EQ(Count(0), iterations * host.windowsListed);
         EXPECT_EQ(host.collects, iterations + 1); // the preparation lists once
         EXPECT_EQ(host.repaints, (test == 6 ? iterations : 0) + 1);
     }
@@ -597,7 +595,6 @@ TEST_F(Bodies, WindowTestsCountTheHighestRowIndexAndRepaintEveryRun)
 TEST_F(Bodies, WindowTestsWithNoOtherWindowDoNotRunAndSayWhy)
 {
     texts.SetLanguageText(lang::NoOtherWindow, QStringLiteral("no other window is open"));
-    host.windowsHighest = 0;
     host.windowsListed = 0;
     for (int test : { 4, 6 }) {
         host.repaints = 0;
@@ -649,6 +646,22 @@ TEST_F(Bodies, ReadTestWritesFiveScratchFilesSizedFromTheMemoryInTheProgramsFold
     EXPECT_GT(Count(0), 0);
     EXPECT_TRUE(std::isfinite(Count(0)));
     EXPECT_EQ(scratchFiles.RemoveAll(), 0);
+}
+
+// A copy killed during the disk tests left its files; the next run's start
+// takes them, and only them.
+TEST_F(Bodies, TheScratchFilesAKilledCopyLeftGo)
+{
+    ASSERT_TRUE(QDir().mkpath(host.scratchFolder));
+    const QStringList names { ScratchFileName(0), ScratchFileName(4), QStringLiteral("notes.bnttemp") };
+    for (const QString& name : names) {
+        QFile file(host.scratchFolder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    bodies.RemoveLeftScratchFiles();
+    EXPECT_FALSE(QFile::exists(host.scratchFolder + names[0]));
+    EXPECT_FALSE(QFile::exists(host.scratchFolder + names[1]));
+    EXPECT_TRUE(QFile::exists(host.scratchFolder + names[2]));
 }
 
 TEST_F(Bodies, WriteTestMeasuresMiBPerSecondOfTheClock)

@@ -4,7 +4,10 @@
 // and reloading every setting; the server directory's web page.
 #include "mainwindow/about_info.h"
 #include "mainwindow/dialog_buttons.h"
+#include "mainwindow/exit_sequence.h"
+#include "mainwindow/file_chooser.h"
 #include "mainwindow/manager_world.h"
+#include "mainwindow/program_commands.h"
 #include "mainwindow/recording_services.h"
 #include "mainwindow/recording_startup_window.h"
 #include "mainwindow/settings_bindings.h"
@@ -421,13 +424,31 @@ TEST_F(Buttons, RepeatedRunsTakeTheirPresetAndRunUntilCancelled)
     };
     Press(RepeatedRunButton);
     EXPECT_EQ(engine.runs, 3);
-    EXPECT_EQ(
-        log, QStringList({ "UpdateLinkButtons", "RunBenchmarks 0", "RunBenchmarks 0", "RunBenchmarks 0" }));
+    // The files the passes kept for each other go with the loop.
+    EXPECT_EQ(log,
+        QStringList({ "UpdateLinkButtons", "RunBenchmarks 0", "RunBenchmarks 0", "RunBenchmarks 0",
+            "RemoveScratchFiles" }));
     EXPECT_FALSE(world.state.run.LoopMode);
     EXPECT_FALSE(Shown(RepeatedRunFrame));
     EXPECT_FALSE(Shown(RunFrame));
     for (int test = 0; test < 24; ++test)
         EXPECT_EQ(m.TestSelected(test), test <= 10) << test;
+}
+
+// The program's end takes the scratch files as well, also those of a run that
+// Exit interrupted.
+TEST_F(Buttons, TheExitTakesTheScratchFiles)
+{
+    struct NoFiles : FileChooser {
+        QString Choose(int, const QString&, const QString&, const QString&) override { return {}; }
+    } noFiles;
+    int ended = -1;
+    ExitSequence exit(world.state, m, online, store, {}, [&](int code) { ended = code; });
+    ProgramCommands programCommands(m, noFiles, &exit);
+    log.clear();
+    exit.ExitButton();
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(log.count("RemoveScratchFiles"), 1);
 }
 
 TEST_F(Buttons, RepeatedRunsEndOnARefusedRun)

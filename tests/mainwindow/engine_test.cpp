@@ -31,7 +31,7 @@ public:
 class NoMachine : public bench::ResultRowServices {
 public:
     bench::MemoryFacts ReadMemoryStatus() override { return { 25, int64_t(4096) * 1048576 }; }
-    int HighestWindowIndex(bool visibleOnly) override { return visibleOnly ? 1 : 2; }
+    int WindowCount(bool visibleOnly) override { return visibleOnly ? 1 : 2; }
     QString VolumeLabel(const QString&) override { return QString(); }
     void ShowMediaWindow(int) override { }
 };
@@ -280,7 +280,7 @@ class WindowTestsOnADesktop : public ::testing::Test {
 protected:
     WindowTestsOnADesktop()
     {
-        for (int n : { 199, 200, 201, 211, 221, 222, 223 })
+        for (int n : { 199, 200, 201, 203, 211, 221, 222, 223 })
             world.state.texts.SetLanguageText(n, QStringLiteral("L%1").arg(n));
         world.state.texts.SetLanguageText(bench::lang::NoOtherWindow, QStringLiteral("no other window is open"));
         for (int t = 0; t < 24; ++t)
@@ -330,17 +330,26 @@ TEST_F(WindowTestsOnADesktop, WithNoOtherWindowTheyAreNotRunAndStoreNoScore)
     EXPECT_EQ(desktop.repaints, 0);
 }
 
+// One other window is already something to list and repaint; the row says how
+// many windows were open (visible, then in all).
 TEST_F(WindowTestsOnADesktop, WithOtherWindowsTheyCountThem)
 {
-    desktop.windows << platform::windows::TopWindow { 901, platform::windows::StyleVisible, "Editor" }
-                    << platform::windows::TopWindow { 902, platform::windows::StyleVisible, "Terminal" };
-    engine.RunBenchmarks(bench::NormalRunMode);
-    EXPECT_EQ(ListColumn(1), "L222\rL222");
-    EXPECT_EQ(world.state.tables.scoreTable.Cell(4, 0, 0), "Alice");
-    EXPECT_FALSE(Score(4).startsWith(QLatin1String("0 "))) << Score(4).toStdString();
-    EXPECT_FALSE(Score(6).startsWith(QLatin1String("0 "))) << Score(6).toStdString();
-    EXPECT_GT(desktop.repaints, 0);
-    EXPECT_EQ(world.M().FrameLabel[17]->Caption(), "L201");
+    const QStringList titles { "Editor", "Terminal" };
+    for (int others = 1; others <= titles.size(); ++others) {
+        SCOPED_TRACE(others);
+        desktop.windows << platform::windows::TopWindow { platform::windows::WindowHandle(900 + others),
+            platform::windows::StyleVisible, titles[others - 1] };
+        engine.RunBenchmarks(bench::NormalRunMode);
+        EXPECT_EQ(ListColumn(1), "L222\rL222");
+        EXPECT_EQ(world.state.tables.scoreTable.Cell(4, 0, 0), "Alice");
+        EXPECT_FALSE(Score(4).startsWith(QLatin1String("0 "))) << Score(4).toStdString();
+        EXPECT_FALSE(Score(6).startsWith(QLatin1String("0 "))) << Score(6).toStdString();
+        const QString windows = QStringLiteral("%1 (%1 L203)").arg(others);
+        EXPECT_EQ(world.state.tables.scoreTable.Cell(4, 4, 0), windows);
+        EXPECT_EQ(world.state.tables.scoreTable.Cell(6, 4, 0), windows);
+        EXPECT_GT(desktop.repaints, 0);
+        EXPECT_EQ(world.M().FrameLabel[17]->Caption(), "L201");
+    }
 }
 
 } // namespace

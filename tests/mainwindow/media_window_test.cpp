@@ -126,7 +126,7 @@ TEST_F(Host, TheMediaWindowHidesTheMainWindowAndGivesItBackAsItWas)
 {
     ASSERT_TRUE(world.M().isVisible());
     EXPECT_EQ(host.LoadedMediaWindow(), nullptr);
-    const int windows = host.HighestWindowIndex(false);
+    const int windows = host.WindowCount(false);
     host.ShowMediaCaption(QStringLiteral("Press a key"));
     ASSERT_NE(host.LoadedMediaWindow(), nullptr); // touched: loaded, not yet shown
     host.ShowMediaWindow(-1);
@@ -145,7 +145,7 @@ TEST_F(Host, TheMediaWindowHidesTheMainWindowAndGivesItBackAsItWas)
     // Unloaded: the next use starts from the designed state, and the window is
     // gone at once, so the window counts of the next tests do not see it.
     EXPECT_FALSE(host.MediaFlag(MediaInput::KeyPressed));
-    EXPECT_EQ(host.HighestWindowIndex(false), windows);
+    EXPECT_EQ(host.WindowCount(false), windows);
 }
 
 TEST_F(Host, TheUserBringingTheMainWindowBackClosesTheMediaWindow)

@@ -46,7 +46,7 @@ public:
 class NoMachine : public bench::ResultRowServices {
 public:
     bench::MemoryFacts ReadMemoryStatus() override { return { 25, int64_t(4096) * 1048576 }; }
-    int HighestWindowIndex(bool) override { return 1; }
+    int WindowCount(bool) override { return 1; }
     QString VolumeLabel(const QString&) override { return QString(); }
     void ShowMediaWindow(int) override { }
 };

@@ -108,6 +108,8 @@ public:
         run->RunActive = false;
     }
 
+    void RemoveScratchFiles() override { log << QStringLiteral("RemoveScratchFiles"); }
+
     bench::RunValues* run = nullptr;
     bool refuse = false;
     int runs = 0;

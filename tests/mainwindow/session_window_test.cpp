@@ -361,6 +361,32 @@ TEST(SessionWindow, TheConnectionStatusListShowsTheSessionsSockets)
         << host.StatusList().toStdString();
 }
 
+// New and Open empty the shared links with the session's lists: the Test Options
+// list shows what the web page test will use, and its buttons agree.
+TEST(SessionWindow, ANewDocumentEmptiesTheSharedLinksOnScreenToo)
+{
+    OnlineInstallation own(QStringLiteral("Ola"), QStringLiteral("123456789A"));
+    own.online->SetSession(&own.Session());
+    own.M().FrameList[2]->Setup_Cols_Headers(testing_support::ColumnSpec({ { "Address", "3" }, { "State", "2" } }));
+    NoFiles noFiles;
+    ProgramCommands commands(own.M(), noFiles);
+    own.M().SetCommandSink(&commands);
+    own.M().RunCommand(-1, 0, 10);
+    ASSERT_TRUE(own.Session().OfflineSession());
+    own.online->AddSharedLink(QStringLiteral("http://pages.example/"));
+    const controls::ComplexList& list = *own.M().FrameList[2];
+    ASSERT_FALSE(list.CxLColText[0]->Caption().isEmpty());
+    ASSERT_TRUE(own.M().CommandButton[RemoveLinkButton]->Enabled());
+    ASSERT_TRUE(own.M().CommandButton[CheckLinksButton]->Enabled());
+
+    own.M().RunCommand(-1, 0, 10);
+    EXPECT_TRUE(own.world.state.tables.linkList.CellOr(0, 0).isEmpty());
+    EXPECT_TRUE(list.CxLColText[0]->Caption().isEmpty());
+    EXPECT_FALSE(own.M().CommandButton[RemoveLinkButton]->Enabled());
+    EXPECT_FALSE(own.M().CommandButton[CheckLinksButton]->Enabled());
+    own.M().SetCommandSink(nullptr);
+}
+
 } // namespace
 } // namespace mainwindow
 

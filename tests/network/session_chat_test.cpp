@@ -4,8 +4,11 @@
 #include "network/chat_log.h"
 #include "session_rig.h"
 
+#include "core/settings.h"
+
 #include <QSet>
 #include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace network::test {
@@ -119,6 +122,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenedFileChat,
         FileChatCase { "one_line", 1, 2, 10, 2 },
         FileChatCase { "no_lines", 0, 2, 10, 2 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The largest chat a results file holds, into a log at the highest limit: each
+// line costs the same however full the log is (moving every line up per line
+// took about 16 s of processor time here; the bound is generous).
+TEST(SessionChatLog, AFullLogTakesALongFileInLinearTime)
+{
+    constexpr int Lines = core::SplitRowLimit;
+    core::TextTable chat;
+    core::FileChatLines fileChat;
+    const ChatLogRules rules { core::ChatLinesCeiling, nullptr, false, &fileChat };
+    ResetChatTable(chat, "banner", " ", rules);
+    core::TextTable rows(2, Lines);
+    for (int row = 0; row < Lines; ++row) {
+        rows.Cell(0, row) = "Bob";
+        rows.Cell(1, row) = QString::number(row);
+    }
+    const std::clock_t start = std::clock();
+    AppendFileChatLines(chat, rows, rules);
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 2.0);
+    ASSERT_EQ(chat.Rows(), core::ChatLinesCeiling + 2);
+    EXPECT_EQ(chat.Cell(1, 0), "banner");
+    EXPECT_EQ(chat.Cell(0, 2), " ");
+    EXPECT_EQ(chat.Cell(1, 3), QString::number(Lines - core::ChatLinesCeiling + 1));
+    EXPECT_EQ(chat.Cell(1, chat.LastRow()), QString::number(Lines - 1));
+    EXPECT_EQ(fileChat.first, 3);
+    EXPECT_EQ(fileChat.shown, core::ChatLinesCeiling - 1);
+    EXPECT_EQ(core::DocumentChat(chat, fileChat).Rows(), Lines + 3);
+}
 
 TEST(SessionChatLog, ANewTranscriptForgetsTheFilesLines)
 {

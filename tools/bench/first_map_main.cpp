@@ -1,8 +1,10 @@
 // first-map IDLE_MS PROGRAM [ARGUMENT...]: starts PROGRAM on the current X display and
 // prints, on one line, the milliseconds from the start until its first top-level
-// window is mapped (the map event itself, not a poll), then its resident and
-// proportional set sizes in KiB once it has run IDLE_MS more milliseconds; the
-// program is then ended. Start-up bench of tools/bench/startup-bench.sh.
+// window is mapped (the map event itself, not a poll), the milliseconds until its
+// main window is mapped (the first of the windows still up once no window has
+// come or gone for IDLE_MS), then its resident and proportional set sizes in KiB
+// at that point; the program is then ended. Start-up bench of
+// tools/bench/startup-bench.sh.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <set>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -71,34 +75,62 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "first-map: cannot start %s: %s\n", argv[2], std::strerror(errno));
         return 1;
     }
-    double mapMs = -1;
+    auto sinceStart = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    // Each top-level window (or its frame) with the time it was first mapped, and
+    // those mapped now. The first is the first window; the main window is the
+    // first mapped of those still up once nothing has been mapped or unmapped for
+    // IDLE_MS (a splash is gone by then). Memory is read at that point.
+    std::map<xcb_window_t, double> firstMapped;
+    std::set<xcb_window_t> mapped;
+    double firstMs = -1;
+    double lastChange = -1;
     const int fd = xcb_get_file_descriptor(connection);
-    while (mapMs < 0) {
+    while (firstMs < 0 || sinceStart() - lastChange < idleMs) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-            free(event);
-            if (mapped) {
-                mapMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double now = sinceStart();
+            switch (event->response_type & 0x7f) {
+            case XCB_MAP_NOTIFY: {
+                const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                firstMapped.emplace(window, now);
+                mapped.insert(window);
+                if (firstMs < 0)
+                    firstMs = now;
+                lastChange = now;
                 break;
             }
+            case XCB_UNMAP_NOTIFY:
+                if (mapped.erase(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window))
+                    lastChange = now;
+                break;
+            case XCB_DESTROY_NOTIFY:
+                if (mapped.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window))
+                    lastChange = now;
+                break;
+            default:
+                break;
+            }
+            free(event);
         }
-        if (mapMs >= 0)
-            break;
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::fputs("first-map: the program ended before showing a window\n", stderr);
+            std::fputs("first-map: the program ended before it was idle\n", stderr);
             return 1;
         }
         pollfd wait = { fd, POLLIN, 0 };
-        poll(&wait, 1, 100);
-        if (std::chrono::duration<double>(Clock::now() - start).count() > 60) {
-            std::fputs("first-map: no window within 60 s\n", stderr);
+        poll(&wait, 1, 50);
+        if (sinceStart() > 60000) {
+            std::fputs("first-map: no window, or no quiet, within 60 s\n", stderr);
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
             return 1;
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, idleMs)));
+    double mainMs = -1;
+    for (xcb_window_t window : mapped) {
+        const double at = firstMapped[window];
+        if (mainMs < 0 || at < mainMs)
+            mainMs = at;
+    }
     long rssKb = -1, pssKb = -1;
     ReadMemory(pid, rssKb, pssKb);
     kill(pid, SIGTERM);
@@ -107,6 +139,6 @@ int main(int argc, char** argv)
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
-    std::printf("%.1f %ld %ld\n", mapMs, rssKb, pssKb);
+    std::printf("%.1f %.1f %ld %ld\n", firstMs, mainMs, rssKb, pssKb);
     return 0;
 }

@@ -1,16 +1,22 @@
 // Cost of one full repaint of the main window at 1920 x 1080 with the daylight
 // theme and the English texts, drawn offscreen into a reused image, on each of
 // its six pages filled as after an evening's use: fifty score rows for every
-// test, a hundred chat lines, a session of eight users.
+// test, a hundred chat lines, a session of eight users; the web page (4) with the
+// local start page the start-up opens, and the empty page (5) with the tip of the
+// day over it, as a user meets it at start.
 #include "appearance/language_files.h"
 #include "controls/chatter_box.h"
 #include "core/shared_tables.h"
+#include "mainwindow/dialog_frames.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/pages_status.h"
 #include "mainwindow/result_views.h"
+#include "platform/webview/web_view.h"
 #include "widget_paint.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -71,6 +77,13 @@ struct FilledWindow {
         }
         if (!window->ChatterBox.empty())
             window->ChatterBox[0]->Submit_Data_Array(chat);
+        // The start page the start-up opens in the web page; local, so it is there at once.
+        if (window->WeBrowser)
+            window->WeBrowser->Navigate(
+                QUrl::fromLocalFile(window->LanguageFolder() + QStringLiteral("index.html")).toString());
+        window->PageSet().ShowTip();
+        if (!window->OptionBox.empty())
+            window->OptionBox[0]->SetValue(true); // show tips at start, a first run's default
     }
 
     mainwindow::BrontalState state;
@@ -93,7 +106,16 @@ void BM_PaintPage1920x1080(benchmark::State& benchState)
         benchState.SkipWithError("the daylight theme is not staged; build the stage first");
         return;
     }
-    manager.ShowPage(int(benchState.range(0)));
+    const int page = int(benchState.range(0));
+    manager.ShowPage(page);
+    if (page == mainwindow::EmptyPage)
+        manager.Frames().ShowFrame(mainwindow::TipFrame);
+    else
+        manager.Frames().HideFrame(mainwindow::TipFrame);
+    if (page == mainwindow::WebPage && (!manager.WeBrowser || manager.WeBrowser->toPlainText().trimmed().isEmpty())) {
+        benchState.SkipWithError("the start page did not load into the web page");
+        return;
+    }
     manager.Form_Resize_Now();
     manager.Check_Explorer_Frames();
     QApplication::processEvents();

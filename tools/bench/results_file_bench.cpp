@@ -1,16 +1,24 @@
 // Saving and opening a full results document (every test at the most score rows
 // a user can keep, a long chat, block size 9), next to the bzip2 program on the
-// same text.
+// same text; and opening the largest chat a results file can hold into the chat
+// log at its highest line limit.
 #include "bench/results_file.h"
 
 #include "core/compressed_buffers.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "network/chat_log.h"
 #include "paired_ratio.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -243,13 +251,31 @@ void RunBzip2Files(const QString& program, const QStringList& arguments, const Q
     process.waitForFinished(60000);
 }
 
-// The whole comparison, at 1/16, 1/4 and the full size of the document: pairs
-// taken in turn, each one our save plus open against the bzip2 program's
-// compress (-9) plus decompress (-d) of the same text, file to file. Our side is
-// warm: it runs in this process, whose code and tables are loaded, after one
-// untimed save and open. The bzip2 side starts a new process for every call
-// (its binary and the files are in the page cache, nothing else carries over).
-// "ratio" is the median of ours over theirs, with the spread of the pairs.
+// A saved file reaches the disk, with its folder's entry, as our save does for
+// its own file before it counts as saved.
+void SyncFileAndFolder(const QString& path)
+{
+    for (const QString& name : { path, QFileInfo(path).absolutePath() }) {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+}
+
+// The whole comparison, with 1/16, 1/4 and all of the document's score rows and
+// chat lines (the label gives the share of the full text each document really
+// has, as the empty score cells and the record headings stay): pairs taken in
+// turn, each one our save plus open against the bzip2 program's compress (-9)
+// plus decompress (-d) of the same text, file to file. Both sides do the same
+// durable work: our save puts its file and folder entry on the disk before it
+// counts as saved, and so is the bzip2 program's compressed file before it is
+// read back. Our side is warm: it runs in this process, whose code and tables
+// are loaded, after one untimed save and open. The bzip2 side starts a new
+// process for every call (its binary and the files are in the page cache,
+// nothing else carries over). "ratio" is the median of ours over theirs, with
+// the spread of the pairs.
 void SaveOpenVersusBzip2(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -290,6 +316,7 @@ void SaveOpenVersusBzip2(benchmark::State& state)
     auto bzip2 = [&] {
         const auto t0 = Clock::now();
         RunBzip2Files(program, {"-9", "-c"}, textPath, outputPath);
+        SyncFileAndFolder(outputPath);
         RunBzip2Files(program, {"-d", "-c"}, compressedPath, outputPath);
         return std::chrono::duration<double>(Clock::now() - t0).count();
     };
@@ -297,7 +324,11 @@ void SaveOpenVersusBzip2(benchmark::State& state)
         state.SkipWithError("the document did not save and open whole");
         return;
     }
-    const std::string label = "1/" + std::to_string(divisor) + " size, save+open (warm) / bzip2 -9 + -d (new processes)";
+    const double share = double(text.size()) / double(DocumentBytes().size());
+    char shareText[64];
+    std::snprintf(shareText, sizeof shareText, "%.2f of the full text (%lld bytes)", share, (long long)text.size());
+    const std::string label = "1/" + std::to_string(divisor) + " of the rows, " + shareText
+        + ", save+open (warm) / bzip2 -9 + sync + -d (new processes)";
     for (auto _ : state) {
         const PairedRatio pairs = TakePairs(9, saveAndOpen, bzip2, label.c_str());
         if (pairs.ratios.empty()) {
@@ -307,8 +338,121 @@ void SaveOpenVersusBzip2(benchmark::State& state)
         ReportPairs(state, pairs, "ours_s", "bzip2_s");
     }
     state.counters["text_bytes"] = double(text.size());
-    state.SetLabel("ours warm in this process; bzip2 a new process per call");
+    state.counters["text_share"] = share;
+    state.SetLabel(std::string(shareText) + "; ours warm in this process; bzip2 a new process per call");
 }
 BENCHMARK(SaveOpenVersusBzip2)->Arg(16)->Arg(4)->Arg(1)->ArgName("divisor")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- The largest chat a results file holds ------------------------------------------
+
+// A record holds at most SplitRowLimit rows and the reader takes at most
+// ResultsFileMaxLength bytes of text, so the largest chat a file brings is
+// SplitRowLimit lines whose texts fill the 2 MiB. Opening appends each line to
+// the chat log at the highest line limit, as the window does (bad-word filter
+// on); the log is full after its first 5,000 lines, so every later line drops
+// the oldest. The smaller documents hold the same lines, fewer of them, and the
+// largest is opened once more at the default limit of 100: the time following
+// the number of lines and not the limit is the open growing linearly.
+class ChatLogUi : public SilentUi {
+public:
+    explicit ChatLogUi(int limit)
+    {
+        rules.maxLines = limit;
+        network::ResetChatTable(chat, "banner", " ", rules);
+    }
+    void AddChatLines(const core::TextTable& rows) override { network::AppendFileChatLines(chat, rows, rules); }
+
+    core::TextList badWords { "blorp", "snarf", "wuzzle", "grint", "flob" };
+    core::TextTable chat { 2, 1 };
+    core::FileChatLines fileChat;
+    network::ChatLogRules rules { core::ChatLinesCeiling, &badWords, true, &fileChat };
+};
+
+struct ChatDocument {
+    ChatDocument(int lines, int textLength)
+        : scores(24, 6, 1)
+        , chat(2, lines)
+    {
+        const QStringList users { "Alice", "Bob", "Carol", "Dmitri", "Eve", "Frank" };
+        for (int line = 0; line < lines; ++line) {
+            chat.Cell(0, line) = users[line % users.size()];
+            chat.Cell(1, line) = QString::number(line) + QString(textLength, QLatin1Char('.'));
+        }
+    }
+    QByteArray Bytes(SilentUi& ui)
+    {
+        QByteArray bytes;
+        core::TextToBytes(bench::BuildResultsText(Context(ui)), bytes);
+        return bytes;
+    }
+    bench::ResultsFileContext Context(SilentUi& ui)
+    {
+        return bench::ResultsFileContext { scores, chat, fileName, password, lastSavePath, texts, version, 9, ui };
+    }
+
+    core::TextTable3D scores;
+    core::TextTable chat;
+    QString fileName, password, lastSavePath;
+    appearance::TextTables texts;
+    QString version = "1.0.0";
+};
+
+// The text length that makes SplitRowLimit chat lines fill the reader's limit.
+int LargestChatTextLength()
+{
+    SilentUi ui;
+    const int lines = core::SplitRowLimit;
+    const qsizetype bare = ChatDocument(lines, 0).Bytes(ui).size();
+    return int((core::ResultsFileMaxLength - bare) / lines);
+}
+
+void OpenLargestChat(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const int limit = int(state.range(1));
+    const int textLength = LargestChatTextLength();
+    ChatDocument document(lines, textLength);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chat.bnt");
+    SilentUi saveUi;
+    auto saveContext = document.Context(saveUi);
+    const qsizetype textBytes = document.Bytes(saveUi).size();
+    if (textBytes > core::ResultsFileMaxLength || !bench::SaveResultsFile(path, saveContext)) {
+        state.SkipWithError("the chat document does not fit one results file");
+        return;
+    }
+    const int kept = std::min(lines, limit - 1) + 3;
+    for (auto _ : state) {
+        state.PauseTiming();
+        core::TextTable3D scores(24, 6, 1);
+        const core::TextTable chat(2, 1);
+        QString fileName, password, lastSavePath;
+        auto ui = std::make_unique<ChatLogUi>(limit);
+        bench::ResultsFileContext context { scores, chat, fileName, password, lastSavePath, document.texts,
+            document.version, 9, *ui };
+        state.ResumeTiming();
+        const bool opened = bench::OpenResultsFile(path, context) == bench::OpenOutcome::Opened;
+        state.PauseTiming();
+        if (!opened || ui->chat.Rows() != kept || ui->fileChat.rows.Rows() != lines) {
+            state.SkipWithError("the chat did not open whole");
+            break;
+        }
+        ui.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+    state.counters["text_bytes"] = double(textBytes);
+    state.counters["per_line"]
+        = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel("a file holds at most " + std::to_string(core::ResultsFileMaxLength) + " bytes of text");
+}
+BENCHMARK(OpenLargestChat)
+    ->Args({ core::SplitRowLimit / 8, core::ChatLinesCeiling })
+    ->Args({ core::SplitRowLimit / 4, core::ChatLinesCeiling })
+    ->Args({ core::SplitRowLimit / 2, core::ChatLinesCeiling })
+    ->Args({ core::SplitRowLimit, core::ChatLinesCeiling })
+    ->Args({ core::SplitRowLimit, 100 })
+    ->ArgNames({ "chat_lines", "limit" })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Start-up figures of Brontal against a bare Qt widgets window, run by hand after a build:
 #   tools/bench/startup-bench.sh [BUILD_DIR] [PAIRS] [CPUS]
-# Both programs run under one private Xvfb, in interleaved pairs whose order
-# alternates, each start with a home, settings and data folder of its own that
-# is new (so nothing is cached between starts), pinned to CPUS (default 0,1).
-# first-map times each from its start to the map event of its first top-level
-# window and reads its resident (RSS) and proportional (PSS) memory once it
-# has been idle for 4 s (Brontal hands over to its main window after one).
-# Prints every pair, then the ratios Brontal / bare window as medians with
-# their spread (lowest-highest of the pairs), the load before and after, and
-# whether a session bus ran.
+# Both programs run under one private Xvfb of 1920x1080 with a window manager
+# (openbox), as on a desktop, in interleaved pairs whose order alternates, each
+# start with a home, settings and data folder of its own that is new (so nothing
+# is cached between starts), pinned to CPUS (default 0,1). first-map times each
+# from its start to the map event of its first top-level window (Brontal's
+# splash) and of its main window (the bare window's only one), and reads its
+# resident (RSS) and proportional (PSS) memory once no window has come or gone
+# for 4 s. The yardstick is the bare window at its size of 640x480; Brontal's
+# main window fills the screen, and its backing store alone grows with the
+# screen. Prints every pair, then the ratios Brontal / bare window as medians
+# with their spread (lowest-highest of the pairs), the load before and after,
+# and whether a session bus ran.
 set -euo pipefail
 
 BUILD_DIR=$(realpath "${1:-build}")
@@ -19,6 +22,8 @@ BRONTAL="$BUILD_DIR/stage/bin/brontal"
 BARE="$BUILD_DIR/tools/bench/bare-window"
 FIRST_MAP="$BUILD_DIR/tools/bench/first-map"
 IDLE_MS=4000
+SCREEN=1920x1080
+YARDSTICK=640x480 # the bare window's size (bare_window_main.cpp)
 
 for tool in "$BRONTAL" "$BARE" "$FIRST_MAP"; do
   [ -x "$tool" ] || { echo "startup-bench: $tool is missing: build first" >&2; exit 1; }
@@ -30,21 +35,32 @@ done
 if [ "${BRONTAL_BENCH_INNER:-}" != 1 ]; then
   export BRONTAL_BENCH_INNER=1
   if [ "${SESSION_BUS:-1}" != 0 ] && command -v dbus-run-session >/dev/null; then
-    exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
+    exec dbus-run-session -- xvfb-run -a -s "-screen 0 ${SCREEN}x24" "$0" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
   fi
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 ${SCREEN}x24" "$0" "$@"
 fi
 session_bus=no
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && session_bus=yes
 
-# One start of PROGRAM in a new home; prints "ms rss_kb pss_kb".
+# The window manager frames and places the windows, as on a desktop; it is up
+# once it has set its check window on the root.
+command -v openbox >/dev/null || { echo "startup-bench: openbox is missing (scripts/install-deps)" >&2; exit 1; }
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+
+# One start of PROGRAM in a new home; prints "first_ms main_ms rss_kb pss_kb".
 start_once() {
   local home result
   home=$(mktemp -d)
   mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
   chmod 700 "$home/runtime"
   result=$(HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
-    XDG_RUNTIME_DIR=$home/runtime taskset -c "$CPUS" "$FIRST_MAP" "$IDLE_MS" "$1" 2>/dev/null || echo "- - -")
+    XDG_RUNTIME_DIR=$home/runtime taskset -c "$CPUS" "$FIRST_MAP" "$IDLE_MS" "$1" 2>/dev/null || echo "- - - -")
   rm -rf "$home"
   echo "$result"
 }
@@ -58,25 +74,28 @@ summary() {
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-launch=() rss=() pss=()
-printf '%-5s %-12s %10s %10s %10s   %10s %10s %10s\n' pair first brontal_ms rss_kb pss_kb bare_ms rss_kb pss_kb
+first=() main=() rss=() pss=()
+printf '%-5s %-7s %9s %9s %9s %9s   %9s %9s %9s\n' pair first splash_ms main_ms rss_kb pss_kb bare_ms rss_kb pss_kb
 for pair in $(seq 1 "$PAIRS"); do
   if (( pair % 2 )); then
-    b=$(start_once "$BRONTAL"); w=$(start_once "$BARE"); first=brontal
+    b=$(start_once "$BRONTAL"); w=$(start_once "$BARE"); order=brontal
   else
-    w=$(start_once "$BARE"); b=$(start_once "$BRONTAL"); first=bare
+    w=$(start_once "$BARE"); b=$(start_once "$BRONTAL"); order=bare
   fi
-  read -r bms brss bpss <<<"$b"
-  read -r wms wrss wpss <<<"$w"
-  printf '%-5s %-12s %10s %10s %10s   %10s %10s %10s\n' "$pair" "$first" "$bms" "$brss" "$bpss" "$wms" "$wrss" "$wpss"
-  if [ "$bms" != - ] && [ "$wms" != - ]; then
-    launch+=("$(awk -v a="$bms" -v b="$wms" 'BEGIN { print a / b }')")
+  read -r bfirst bmain brss bpss <<<"$b"
+  read -r wfirst _ wrss wpss <<<"$w"
+  printf '%-5s %-7s %9s %9s %9s %9s   %9s %9s %9s\n' "$pair" "$order" "$bfirst" "$bmain" "$brss" "$bpss" "$wfirst" "$wrss" "$wpss"
+  if [ "$bfirst" != - ] && [ "$wfirst" != - ]; then
+    first+=("$(awk -v a="$bfirst" -v b="$wfirst" 'BEGIN { print a / b }')")
+    main+=("$(awk -v a="$bmain" -v b="$wfirst" 'BEGIN { print a / b }')")
     rss+=("$(awk -v a="$brss" -v b="$wrss" 'BEGIN { print a / b }')")
     pss+=("$(awk -v a="$bpss" -v b="$wpss" 'BEGIN { print a / b }')")
   fi
 done
 echo
-echo "launch to first window, Brontal / bare window: $(printf '%s\n' "${launch[@]}" | summary)"
-echo "idle memory (RSS), Brontal / bare window:      $(printf '%s\n' "${rss[@]}" | summary)"
-echo "idle memory (PSS), Brontal / bare window:      $(printf '%s\n' "${pss[@]}" | summary)"
-echo "load average: before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg); cpus $CPUS; ${#launch[@]} of $PAIRS pairs; session bus: $session_bus"
+echo "screen $SCREEN with openbox; yardstick: a bare Qt window of $YARDSTICK"
+echo "launch to first window (splash), Brontal / bare window: $(printf '%s\n' "${first[@]}" | summary)"
+echo "launch to main window, Brontal / bare window:           $(printf '%s\n' "${main[@]}" | summary)"
+echo "idle memory (RSS), Brontal / bare window:               $(printf '%s\n' "${rss[@]}" | summary)"
+echo "idle memory (PSS), Brontal / bare window:               $(printf '%s\n' "${pss[@]}" | summary)"
+echo "load average: before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg); cpus $CPUS; ${#first[@]} of $PAIRS pairs; session bus: $session_bus"

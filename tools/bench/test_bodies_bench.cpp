@@ -53,8 +53,7 @@ public:
         : folder(folder)
     {
     }
-    int CollectWindows() override { return 0; }
-    int ListedWindowCount() override { return 1; }
+    int CollectWindows() override { return 1; }
     void RepaintWindows() override { }
     QString FixedDriveRoot() override { return folder; }
     QString CdDriveText() override { return {}; }

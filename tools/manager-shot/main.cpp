@@ -220,7 +220,7 @@ private:
 class NoMachine : public bench::ResultRowServices {
 public:
     bench::MemoryFacts ReadMemoryStatus() override { return { 40, int64_t(16384) * 1048576 }; }
-    int HighestWindowIndex(bool visibleOnly) override { return visibleOnly ? 3 : 7; }
+    int WindowCount(bool visibleOnly) override { return visibleOnly ? 3 : 7; }
     QString VolumeLabel(const QString&) override { return QString(); }
     void ShowMediaWindow(int) override { }
 };

@@ -36,13 +36,11 @@ core::TextList StandInTexts()
     return texts;
 }
 
-// The highest row index of the task list, as the result rows count windows.
-int CountedWindows(platform::windows::WindowSystem& windows, uint32_t mask, int& listed)
+// The windows of the task list, as the result rows count them.
+int CountedWindows(platform::windows::WindowSystem& windows, uint32_t mask)
 {
     core::TextTable table;
-    core::CollectTopWindows(table, windows, mask, 0);
-    listed = core::IsFirstSlotEmpty(table) ? 0 : table.Rows();
-    return table.LastRow();
+    return core::CollectTopWindows(table, windows, mask, 0);
 }
 
 } // namespace
@@ -92,12 +90,9 @@ int main(int argc, char** argv)
     }
 
     auto windows = platform::windows::OpenWindowSystem();
-    int visibleListed = 0;
-    int allListed = 0;
-    const int visible = CountedWindows(*windows, core::WindowStyleVisible, visibleListed);
-    const int all = CountedWindows(*windows, 0, allListed);
-    out << "Windows:           " << visible << " (" << all << ")  (highest row index; listed: " << visibleListed
-        << " visible, " << allListed << " in all, on "
+    const int visible = CountedWindows(*windows, core::WindowStyleVisible);
+    const int all = CountedWindows(*windows, 0);
+    out << "Windows:           " << visible << " (" << all << ")  (visible, in all; on "
         << (qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("no X display: own windows")
                                                    : QStringLiteral("X display ") + qEnvironmentVariable("DISPLAY"))
         << ")\n";
