@@ -223,7 +223,9 @@ TEST(WebViewRemotePage, ALongWordAndALargeTableAreShownWithinBoundedWork)
     OnePageServer wordText(word, "text/plain; charset=utf-8");
     OnePageServer tablePage(table);
     RemoteView remote;
-    remote.view.SetTableCutNotice(QStringLiteral("Tables cut here."));
+    platform::webview::PageTexts texts;
+    texts.tableCut = QStringLiteral("Tables cut here.");
+    remote.view.SetTexts(texts);
     for (const OnePageServer* server : { &wordPage, &wordText, &tablePage }) {
         const double before = testsupport::ProcessorSeconds();
         ASSERT_TRUE(remote.view.Navigate(server->Address()));
