@@ -29,7 +29,7 @@
 namespace network {
 
 inline constexpr quint16 DefaultSessionPort = 27960;
-// Status text of a host with members: this text and their number.
+// Status text of a host with members: this text and the number of users, the host included.
 inline constexpr int MembersConnectedText = 370;
 
 // The member chosen for private chat: kept by identity, so a departure cannot

@@ -295,9 +295,9 @@ void PeerSession::ShowMembersStatus()
     for (int slot = 1; slot < SlotCount; ++slot)
         if (connections[size_t(slot)].admitted)
             ++members;
-    // "Waiting for users to join" only while nobody has.
+    // "Waiting for users to join" only while nobody has; then the users, the host among them.
     window.SetStatusCell(1,
-        members == 0 ? Lang(148) : Lang(MembersConnectedText) + QLatin1Char(' ') + QString::number(members));
+        members == 0 ? Lang(148) : Lang(MembersConnectedText) + QLatin1Char(' ') + QString::number(members + 1));
 }
 
 void PeerSession::AcceptPeer(int slot)
