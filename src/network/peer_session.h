@@ -195,7 +195,7 @@ private:
         MessageCutter cutter;
         bool admitted = false;
         bool guidSeen = false;
-        int passwordTries = 0;
+        int passwordTries = 0; // on a member's slot 0: the answers it sent
         bool passwordAsked = false;
         qint64 acceptedAt = 0;
         qint64 busySince = -1;
@@ -203,7 +203,7 @@ private:
         qint64 budgetAt = 0;
         QString address;
         int heldCount = 0;
-        qint64 passwordAskedAt = -1;
+        qint64 passwordAskedAt = -1; // on a member's slot 0: when the open prompt opened
         // Messages of an admitted member that came past its budget, in order.
         // A list takes no memory until a message waits; a deque would take a
         // block for each of the 256 slots as the session is built.
@@ -229,6 +229,7 @@ private:
     void FlushHeldMessages(int slot);
     void ReleaseHeldToHost();
     void HostConnectionEnded();
+    int NotLetInReason() const;
     void PurgeHeld(int slot);
     void SetBusy(int slot, bool busy);
     void UpdateBusyState();

@@ -337,7 +337,14 @@ void PeerSession::PasswordAsked()
     promptOpen = true;
     promptSerial = ++nextPromptSerial;
     promptConnection = sockets.Serial(0);
-    window.PromptForPassword(promptSerial);
+    // On a member, slot 0's count is of the answers it sent, and the time is when this prompt opened.
+    Connection& host = connections[0];
+    host.passwordAskedAt = clock.Milliseconds();
+    const QString note = host.passwordTries > 0
+        ? Lang(WrongPasswordText) + QLatin1Char(' ')
+            + QString::number(std::max(0, limits.passwordTries - host.passwordTries)) + QLatin1Char('.')
+        : QString();
+    window.PromptForPassword(promptSerial, note);
     RefreshCommandStates();
 }
 
@@ -352,6 +359,8 @@ void PeerSession::AnswerPasswordPrompt(int serial, const std::optional<QString>&
         DisconnectAll();
         return;
     }
+    ++connections[0].passwordTries;
+    connections[0].passwordAskedAt = -1;
     // Part of the login: it goes ahead of any line still held.
     SendOn(0, QStringLiteral("amin") + OwnId() + *answer);
 }

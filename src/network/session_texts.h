@@ -18,5 +18,11 @@ inline constexpr int RecipientLeftText = 354;
 inline constexpr int NotDeliveredText = 355;
 // Chat notice: too many lines wait for the host; this one was not kept.
 inline constexpr int LineNotKeptText = 356;
+// A repeated password prompt: the answer was wrong; followed by the tries left.
+inline constexpr int WrongPasswordText = 363;
+// Message (title NotLetInTitle): the host ended the connection after the third wrong password.
+inline constexpr int WrongPasswordThriceText = 364;
+// Message (title NotLetInTitle): the host ended the connection with the password prompt unanswered.
+inline constexpr int NoPasswordAnswerText = 365;
 
 } // namespace network

@@ -370,6 +370,7 @@ void PeerSession::PeerClosed(int slot)
 void PeerSession::HostConnectionEnded()
 {
     const bool wasAdmitted = memberAdmitted;
+    const int notLetIn = wasAdmitted ? 0 : NotLetInReason();
     int notSent = 0;
     for (const HeldMessage& message : held)
         if (message.target == 0
@@ -383,8 +384,23 @@ void PeerSession::HostConnectionEnded()
     if (wasAdmitted) {
         window.SetStatusCell(1, Lang(SessionEndedText));
     } else {
-        window.ShowMessage(Lang(NotLetInText), Lang(NotLetInTitle), 0);
+        window.ShowMessage(Lang(notLetIn), Lang(NotLetInTitle), 0);
     }
+}
+
+// Why a host closed before letting this member in, as far as the member can tell
+// from the answers it sent and when: read before slot 0 is closed.
+int PeerSession::NotLetInReason() const
+{
+    // The host counts from sending its request; this member from receiving it.
+    constexpr qint64 RequestTravelMs = 5000;
+    const Connection& host = connections[0];
+    if (!promptOpen && host.passwordTries >= limits.passwordTries)
+        return WrongPasswordThriceText;
+    if (promptOpen && host.passwordAskedAt >= 0
+        && clock.Milliseconds() - host.passwordAskedAt >= limits.passwordAnswerMs - RequestTravelMs)
+        return NoPasswordAnswerText;
+    return NotLetInText;
 }
 
 void PeerSession::ClosePeers(int slot)
