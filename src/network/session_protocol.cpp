@@ -19,7 +19,7 @@ const QStringList HostTags { "guid", "name", "opsy", "cput", "cpus", "memi", "co
     "syto", "busy", "imdn", "ping" };
 const QStringList LoginTags { "guid", "name", "opsy", "cput", "cpus", "memi", "come", "amin", "whou" };
 // "menm" answers a probe: it is taken only while scanning.
-const QStringList ClientTags { "renm", "urin", "gpss", "uban", "upul", "ptul", "catc", "urlc", "urla",
+const QStringList ClientTags { "renm", "urin", "gpss", "uban", "full", "upul", "ptul", "catc", "urlc", "urla",
     "urlk", "syal", "syt2", "sybl", "ctvt", "ukck", "busy", "imdn", "nonw", "canw", "ring" };
 
 constexpr int UserListColumns = 2;
@@ -276,6 +276,12 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
         ReleaseHeldToHost();
     } else if (tag == QLatin1String("gpss")) {
         PasswordAsked();
+    } else if (tag == QLatin1String("full")) {
+        // The host had no place left: its connection ends with this word.
+        if (memberAdmitted)
+            return;
+        DropSession();
+        window.ShowMessage(Lang(SessionFullText), Lang(NotLetInTitle), 0);
     } else if (tag == QLatin1String("uban")) {
         DisconnectAll();
         window.ShowMessage(Lang(273), Lang(260), 0);

@@ -24,5 +24,7 @@ inline constexpr int WrongPasswordText = 363;
 inline constexpr int WrongPasswordThriceText = 364;
 // Message (title NotLetInTitle): the host ended the connection with the password prompt unanswered.
 inline constexpr int NoPasswordAnswerText = 365;
+// Message (title NotLetInTitle): the host has no place left for another member.
+inline constexpr int SessionFullText = 366;
 
 } // namespace network

@@ -274,7 +274,9 @@ bool PeerSession::OpenListener()
             }
         }
         if (free < 0) {
-            sockets.PauseListening();
+            // A newcomer is told at once that the session is full, rather than left
+            // waiting outside every slot and every bound.
+            sockets.RefuseNewcomers(EncodeNetMessage(QStringLiteral("full") + OwnId()));
             window.SetStatusCell(0, Lang(149));
         } else if (sockets.Listen(free, values.ConnectPort)) {
             values.ConnectPort = sockets.ListenPort();
