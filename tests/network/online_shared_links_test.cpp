@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -235,28 +234,6 @@ TEST(OnlineSharedLinks, TheHostsCheckCancelledByTheUserLeavesTheRestUnchecked)
     EXPECT_FALSE(w.site.WebBusy());
 }
 
-// The user's wait for the host's own check: its Cancel is pressed once the
-// events have run a few timer ticks.
-class TickingWait : public platform::inet::TransferWait {
-public:
-    void Wait(platform::inet::TransferJob& job) override
-    {
-        ++waits;
-        QEventLoop loop;
-        QObject::connect(&job, &platform::inet::TransferJob::Finished, &loop, &QEventLoop::quit);
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, &job, [&] {
-            if (++ticks == 5)
-                job.Cancel();
-        });
-        tick.start(5);
-        if (!job.Done())
-            loop.exec();
-    }
-    int waits = 0;
-    int ticks = 0;
-};
-
 // In a session with strangers every link's name is looked up to judge it; a
 // resolver that never answers holds neither a member's window nor the host's
 // events, and the host's wait still ends on its Cancel.
@@ -269,7 +246,7 @@ TEST(OnlineSharedLinks, NamesNeverAnsweredHoldNoWindowAndTheHostsWaitEndsOnCance
         LinksWorld w;
         w.window.client = member;
         w.window.internet = true;
-        TickingWait wait;
+        testing_support::TickingWait wait;
         w.transfer.SetWait(&wait);
         w.transfer.SetRequestTimeoutSeconds(3600);
         w.links.AddSharedLink("silent-one.test/");

@@ -340,31 +340,11 @@ TEST(TransferWaits, ACancelledTransferEndsAtOnceWithoutItsBody)
     EXPECT_EQ(server.requests.size(), 1);
 }
 
-// A wait the program shows: the user presses Cancel once the events have run a
-// few timer ticks while the name is looked up.
-class TickingWait : public platform::inet::TransferWait {
-public:
-    void Wait(TransferJob& job) override
-    {
-        QEventLoop loop;
-        QObject::connect(&job, &TransferJob::Finished, &loop, &QEventLoop::quit);
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, &job, [&] {
-            if (++ticks == 5)
-                job.Cancel();
-        });
-        tick.start(5);
-        if (!job.Done())
-            loop.exec();
-    }
-    int ticks = 0;
-};
-
 TEST(NameLookups, AWaitedTransferToANameNeverAnsweredRunsTheEventsAndEndsOnCancel)
 {
     testing_support::SilentResolver resolver;
     Transfer transfer;
-    TickingWait wait;
+    testing_support::TickingWait wait;
     transfer.SetWait(&wait);
     transfer.SetRequestTimeoutSeconds(3600);
     TransferLimits limits { 0 };

@@ -2,10 +2,13 @@
 // for as long as it lives: names it was given answer with their addresses, soon
 // and without waiting; every other name is never answered, as by a DNS server
 // that has gone silent. Sockets and requests are the staged network's own.
+// TickingWait is the user's wait for a transfer meanwhile.
 #pragma once
 
+#include "platform/inet/transfer.h"
 #include "platform/netmodule/network_module.h"
 
+#include <QEventLoop>
 #include <QMap>
 #include <QObject>
 #include <QStringList>
@@ -44,6 +47,28 @@ private:
         QObject context; // an answer not yet told goes with the look-up
     };
     platform::netmodule::NetworkBackend* real;
+};
+
+// The program's wait for a transfer, whose Cancel the user presses once the
+// events have run a few timer ticks.
+class TickingWait : public platform::inet::TransferWait {
+public:
+    void Wait(platform::inet::TransferJob& job) override
+    {
+        ++waits;
+        QEventLoop loop;
+        QObject::connect(&job, &platform::inet::TransferJob::Finished, &loop, &QEventLoop::quit);
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &job, [&] {
+            if (++ticks == 5)
+                job.Cancel();
+        });
+        tick.start(5);
+        if (!job.Done())
+            loop.exec();
+    }
+    int waits = 0;
+    int ticks = 0;
 };
 
 } // namespace testing_support
