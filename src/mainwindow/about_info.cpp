@@ -116,6 +116,19 @@ void ApplyFirstRunDefaults(Manager& window)
         ApplyPageDefaults(window, panel);
 }
 
+void ShowJoinAddressDialog(Manager& window)
+{
+    constexpr int HostPortField = 2;
+    constexpr int JoinAddressFrame = 7;
+    const controls::WriteBox* joinPort = Element(window.WriteBox, JoinPortField);
+    if (joinPort && joinPort->Text().trimmed().isEmpty()) {
+        const controls::WriteBox* hostPort = Element(window.WriteBox, HostPortField);
+        const QString setting = hostPort ? hostPort->Text().trimmed() : QString();
+        SetField(window, JoinPortField, setting.isEmpty() ? core::DefaultServerPort : setting);
+    }
+    window.Frames().ShowFrame(JoinAddressFrame);
+}
+
 void ShowUnknownCpuDialog(
     Manager& window, const QString& description, const std::function<void(int frame)>& showFrame)
 {

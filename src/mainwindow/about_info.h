@@ -36,6 +36,9 @@ void ApplyPageDefaults(Manager& window, int panel);
 QString DefaultServerName(const BrontalState& state, const QString& userName);
 // Every panel's defaults, 0 to the last: the window of a first run.
 void ApplyFirstRunDefaults(Manager& window);
+// Shows the join-by-address dialog (frame 7); an empty port field first gets the
+// port setting, as the hosting dialog holds it (27960 while that is empty).
+void ShowJoinAddressDialog(Manager& window);
 
 // Shows the unknown-processor question (frame 17) with the processor's description.
 // showFrame shows a dialog frame the window's way; unset, the frame is simply shown in front.

@@ -335,7 +335,7 @@ void PressDialogButton(Manager& window, int n)
         break;
     case 12:
         frames.HideFrame(FoundServersFrame);
-        frames.ShowFrame(JoinAddressFrame);
+        ShowJoinAddressDialog(window);
         break;
     case 14:
         ApplyPageDefaults(window, PrintFrame);

@@ -483,7 +483,7 @@ bool ProgramCommands::SessionCommand(int clickIndex, int commandId)
         frames.ShowFrame(4);
         return true;
     case 33:
-        frames.ShowFrame(7);
+        ShowJoinAddressDialog(window);
         return true;
     case 36:
         window.Session().DisconnectAll();

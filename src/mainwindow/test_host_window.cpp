@@ -92,9 +92,7 @@ TestHostWindow::TestHostWindow(Manager& window, std::unique_ptr<platform::window
     // The shared links come from the session: in a session with strangers their
     // pages and redirects reach nothing on this machine or its private networks,
     // as when they were checked.
-    fetch.SetTargetCheck([&window](const QUrl& url) {
-        return !window.Network().InternetSession() || window.WebTransfer().PublicAddress(url);
-    });
+    fetch.SetPublicTargetsOnly([&window] { return window.Network().InternetSession(); });
     window.installEventFilter(this);
 }
 

@@ -36,6 +36,7 @@ constexpr int UsersList = 1;
 constexpr int LinksList = 2;
 constexpr int PublicServersList = 6;
 constexpr int FoundServersLabel = 8;
+constexpr int PromptLabel = 15; // above the prompt's field: "Please type the password:"
 constexpr int SearchButtons[] = { 10, 11, 12 };
 constexpr int DirectoryButtons[] = { 61, 62 };
 constexpr int UserListColumns = 1;
@@ -284,13 +285,19 @@ bool WindowSession::AskYesNo(const QString& text, const QString& title)
     return window && window->Messages().AskYesNo(text, title, QuestionKind);
 }
 
-void WindowSession::PromptForPassword(int serial)
+void WindowSession::PromptForPassword(int serial, const QString& note)
 {
     if (!window)
         return;
     promptSerial = serial;
+    RestorePromptWords();
+    if (PlainLabel* label = Element(window->FrameLabel, PromptLabel); label && !note.isEmpty()) {
+        promptWords = label->Caption();
+        label->SetCaption(note + QLatin1Char(' ') + *promptWords);
+    }
     window->Messages().AskForText([this, serial](std::optional<QString> answer) {
         promptSerial = -1;
+        RestorePromptWords();
         peer->AnswerPasswordPrompt(serial, answer);
     });
 }
@@ -299,8 +306,18 @@ void WindowSession::ClosePasswordPrompt(int serial)
 {
     if (window && serial == promptSerial) {
         promptSerial = -1;
+        RestorePromptWords();
         window->Messages().WithdrawTextRequest();
     }
+}
+
+void WindowSession::RestorePromptWords()
+{
+    if (!promptWords || !window)
+        return;
+    if (PlainLabel* label = Element(window->FrameLabel, PromptLabel))
+        label->SetCaption(*promptWords);
+    promptWords.reset();
 }
 
 void WindowSession::EnableMainWindow(bool enabled)

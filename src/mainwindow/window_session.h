@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <optional>
 #include <memory>
 
 namespace mainwindow {
@@ -85,7 +86,7 @@ public:
     void ScoreReceived(int test) override;
     void ShowMessage(const QString& text, const QString& title, int kind) override;
     bool AskYesNo(const QString& text, const QString& title) override;
-    void PromptForPassword(int serial) override;
+    void PromptForPassword(int serial, const QString& note) override;
     void ClosePasswordPrompt(int serial) override;
     void EnableMainWindow(bool enabled) override;
     void SetStatusCell(int cell, const QString& text) override;
@@ -127,6 +128,9 @@ private:
     QObject queue; // what the session queued for later goes with it
     // The password prompt open in the window; -1 none.
     int promptSerial = -1;
+    // The prompt's own words while a note stands before them; none while none does.
+    std::optional<QString> promptWords;
+    void RestorePromptWords();
     // The servers joined in this run, newest first; they are not kept past it.
     core::TextTable recentServers { RecentServerFields, RecentServerCount };
 };

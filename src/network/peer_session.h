@@ -31,7 +31,7 @@
 namespace network {
 
 inline constexpr quint16 DefaultSessionPort = 27960;
-// Status text of a host with members: this text and their number.
+// Status text of a host with members: this text and the number of users, the host included.
 inline constexpr int MembersConnectedText = 370;
 
 // The member chosen for private chat: kept by identity, so a departure cannot
@@ -218,14 +218,14 @@ private:
         MessageCutter cutter;
         bool admitted = false;
         bool guidSeen = false;
-        int passwordTries = 0;
+        int passwordTries = 0; // on a member's slot 0: the answers it sent
         bool passwordAsked = false;
         qint64 acceptedAt = 0;
         qint64 busySince = -1;
         double budget = 0;
         qint64 budgetAt = 0;
         QString address;
-        qint64 passwordAskedAt = -1;
+        qint64 passwordAskedAt = -1; // on a member's slot 0: when the open prompt opened
         // Messages of an admitted member that came past its budget, in order.
         // A list takes no memory until a message waits; a deque would take a
         // block for each of the 256 slots as the session is built.
@@ -265,6 +265,7 @@ private:
     void HostConnectionEnded();
     // Nothing held any more, for members or for a host (hosting, joining, a LAN search).
     void EmptyHeld();
+    int NotLetInReason() const;
     void SetBusy(int slot, bool busy);
     void UpdateBusyState();
     bool OpenListener();

@@ -19,7 +19,7 @@ const QStringList HostTags { "guid", "name", "opsy", "cput", "cpus", "memi", "co
     "syto", "busy", "imdn", "ping" };
 const QStringList LoginTags { "guid", "name", "opsy", "cput", "cpus", "memi", "come", "amin", "whou" };
 // "menm" answers a probe: it is taken only while scanning.
-const QStringList ClientTags { "renm", "urin", "gpss", "uban", "upul", "ptul", "catc", "urlc", "urla",
+const QStringList ClientTags { "renm", "urin", "gpss", "uban", "full", "upul", "ptul", "catc", "urlc", "urla",
     "urlk", "syal", "syt2", "sybl", "ctvt", "ukck", "busy", "imdn", "nonw", "canw", "ring" };
 
 constexpr int UserListColumns = 2;
@@ -291,6 +291,12 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
         ReleaseHeldToHost();
     } else if (tag == QLatin1String("gpss")) {
         PasswordAsked();
+    } else if (tag == QLatin1String("full")) {
+        // The host had no place left: its connection ends with this word.
+        if (memberAdmitted)
+            return;
+        DropSession();
+        window.ShowMessage(Lang(SessionFullText), Lang(NotLetInTitle), 0);
     } else if (tag == QLatin1String("uban")) {
         DisconnectAll();
         window.ShowMessage(Lang(273), Lang(260), 0);
@@ -352,7 +358,14 @@ void PeerSession::PasswordAsked()
     promptOpen = true;
     promptSerial = ++nextPromptSerial;
     promptConnection = sockets.Serial(0);
-    window.PromptForPassword(promptSerial);
+    // On a member, slot 0's count is of the answers it sent, and the time is when this prompt opened.
+    Connection& host = connections[0];
+    host.passwordAskedAt = clock.Milliseconds();
+    const QString note = host.passwordTries > 0
+        ? Lang(WrongPasswordText) + QLatin1Char(' ')
+            + QString::number(std::max(0, limits.passwordTries - host.passwordTries)) + QLatin1Char('.')
+        : QString();
+    window.PromptForPassword(promptSerial, note);
     RefreshCommandStates();
 }
 
@@ -367,6 +380,8 @@ void PeerSession::AnswerPasswordPrompt(int serial, const std::optional<QString>&
         DisconnectAll();
         return;
     }
+    ++connections[0].passwordTries;
+    connections[0].passwordAskedAt = -1;
     // Part of the login: it goes ahead of any line still held.
     SendOn(0, QStringLiteral("amin") + OwnId() + *answer);
 }

@@ -30,5 +30,13 @@ inline constexpr int NotReadingText = 360;
 inline constexpr int TooManyMessagesText = 361;
 // Chat notice from the host, followed by a count: lines a slow member missed.
 inline constexpr int SlowLinesLeftOutText = 362;
+// A repeated password prompt: the answer was wrong; followed by the tries left.
+inline constexpr int WrongPasswordText = 363;
+// Message (title NotLetInTitle): the host ended the connection after the third wrong password.
+inline constexpr int WrongPasswordThriceText = 364;
+// Message (title NotLetInTitle): the host ended the connection with the password prompt unanswered.
+inline constexpr int NoPasswordAnswerText = 365;
+// Message (title NotLetInTitle): the host has no place left for another member.
+inline constexpr int SessionFullText = 366;
 
 } // namespace network

@@ -422,7 +422,9 @@ bool PeerSession::OpenListener()
             }
         }
         if (free < 0) {
-            sockets.PauseListening();
+            // A newcomer is told at once that the session is full, rather than left
+            // waiting outside every slot and every bound.
+            sockets.RefuseNewcomers(EncodeNetMessage(QStringLiteral("full") + OwnId()));
             window.SetStatusCell(0, Lang(149));
         } else if (sockets.Listen(free, values.ConnectPort)) {
             values.ConnectPort = sockets.ListenPort();
@@ -443,9 +445,9 @@ void PeerSession::ShowMembersStatus()
     for (int slot = 1; slot < SlotCount; ++slot)
         if (connections[size_t(slot)].admitted)
             ++members;
-    // "Waiting for users to join" only while nobody has.
+    // "Waiting for users to join" only while nobody has; then the users, the host among them.
     window.SetStatusCell(1,
-        members == 0 ? Lang(148) : Lang(MembersConnectedText) + QLatin1Char(' ') + QString::number(members));
+        members == 0 ? Lang(148) : Lang(MembersConnectedText) + QLatin1Char(' ') + QString::number(members + 1));
 }
 
 void PeerSession::AcceptPeer(int slot)
@@ -525,6 +527,7 @@ void PeerSession::PeerClosed(int slot)
 void PeerSession::HostConnectionEnded()
 {
     const bool wasAdmitted = memberAdmitted;
+    const int notLetIn = wasAdmitted ? 0 : NotLetInReason();
     int notSent = 0;
     for (const QString& text : heldForHost)
         if (text.startsWith(QLatin1String("syal")) || text.startsWith(QLatin1String("syto")))
@@ -537,8 +540,23 @@ void PeerSession::HostConnectionEnded()
     if (wasAdmitted) {
         window.SetStatusCell(1, Lang(SessionEndedText));
     } else {
-        window.ShowMessage(Lang(NotLetInText), Lang(NotLetInTitle), 0);
+        window.ShowMessage(Lang(notLetIn), Lang(NotLetInTitle), 0);
     }
+}
+
+// Why a host closed before letting this member in, as far as the member can tell
+// from the answers it sent and when: read before slot 0 is closed.
+int PeerSession::NotLetInReason() const
+{
+    // The host counts from sending its request; this member from receiving it.
+    constexpr qint64 RequestTravelMs = 5000;
+    const Connection& host = connections[0];
+    if (!promptOpen && host.passwordTries >= limits.passwordTries)
+        return WrongPasswordThriceText;
+    if (promptOpen && host.passwordAskedAt >= 0
+        && clock.Milliseconds() - host.passwordAskedAt >= limits.passwordAnswerMs - RequestTravelMs)
+        return NoPasswordAnswerText;
+    return NotLetInText;
 }
 
 void PeerSession::ClosePeers(int slot)

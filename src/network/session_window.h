@@ -63,8 +63,10 @@ public:
     // The question box, asked only on the local user's own command.
     virtual bool AskYesNo(const QString& text, const QString& title) = 0;
     // Opens the text prompt for the session password without waiting; the answer
-    // (or its cancel) goes to PeerSession::AnswerPasswordPrompt with serial.
-    virtual void PromptForPassword(int serial) = 0;
+    // (or its cancel) goes to PeerSession::AnswerPasswordPrompt with serial. A
+    // repeated prompt has a note (the last answer was wrong, the tries left) to
+    // show before the prompt's own words; the first has none.
+    virtual void PromptForPassword(int serial, const QString& note) = 0;
     // The prompt of serial lost its reason (the connection ended): close it.
     virtual void ClosePasswordPrompt(int serial) = 0;
 

@@ -106,6 +106,26 @@ std::vector<DispatchCase> DispatchCases()
 INSTANTIATE_TEST_SUITE_P(Commands, Dispatch, ::testing::ValuesIn(DispatchCases()),
     [](const auto& info) { return info.param.name; });
 
+// Join by Address opens with the port setting (the hosting dialog's port field
+// holds it while the program runs) unless a port was typed there already.
+TEST(Dispatcher, JoinByAddressOffersThePortSetting)
+{
+    struct Case {
+        QString hostPort;
+        QString joinPort;
+        QString shown;
+    };
+    for (const Case& c : { Case { "", "", "27960" }, Case { "27961", "", "27961" },
+             Case { "27961", " ", "27961" }, Case { "27961", "4000", "4000" } }) {
+        CommandWorld w;
+        w.M().WriteBox[2]->SetText(c.hostPort);
+        w.M().WriteBox[9]->SetText(c.joinPort);
+        w.Run(33);
+        EXPECT_EQ(w.M().WriteBox[9]->Text(), c.shown) << c.hostPort.toStdString() << "/" << c.joinPort.toStdString();
+        EXPECT_EQ(w.ShownFrames(), QList<int> { 7 });
+    }
+}
+
 TEST(Dispatcher, EveryCommandEndsWithTheCommandStatesRecomputed)
 {
     CommandWorld w;

@@ -169,9 +169,12 @@ TEST_F(Buttons, AWindowDoubleClickedInTheTaskListComesToTheFront)
 TEST_F(Buttons, FrameButtonsMoveBetweenDialogs)
 {
     m.Frames().ShowFrame(4);
+    m.WriteBox[2]->SetText(QStringLiteral("27961"));
+    m.WriteBox[9]->SetText(QString());
     Press(12);
     EXPECT_FALSE(Shown(4));
     EXPECT_TRUE(Shown(7));
+    EXPECT_EQ(m.WriteBox[9]->Text(), QStringLiteral("27961")); // the port setting
     Press(26);
     EXPECT_TRUE(Shown(11));
 }

@@ -276,8 +276,8 @@ TEST(OnlineWebPages, InASessionWithStrangersARedirectToThisMachineIsNeverSent)
     ASSERT_TRUE(site.Running());
     WebTestWorld w(site);
     // 127.0.0.2 stands for a public site; this machine (127.0.0.1) stays what it is.
-    w.world.M().WebTransfer().SetPublicRule([](const QUrl& url) {
-        return url.host() == QLatin1String("127.0.0.2") || platform::inet::PublicTarget(url);
+    w.world.M().WebTransfer().SetPublicRule([](const QString& address) {
+        return address == QLatin1String("127.0.0.2") || platform::inet::PublicAddressText(address);
     });
     RecordingServer link(QStringLiteral("127.0.0.2"));
     RecordingServer secret(QStringLiteral("127.0.0.1"));

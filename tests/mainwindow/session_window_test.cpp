@@ -254,15 +254,20 @@ TEST(SessionWindow, ThePasswordPromptWaitsWithoutHoldingTheWindow)
     // The prompt opens, locks the window and returns: the session goes on meanwhile.
     ASSERT_TRUE(RunUntil([&] { return member.PromptShown(); }));
     EXPECT_EQ(member.M().Frames().LockDepth(), 1);
+    const QString words = member.M().FrameLabel[15]->Caption();
     member.M().WriteBox[10]->SetText(QStringLiteral("guess"));
     member.M().DialogButton(PromptOkButton);
     EXPECT_EQ(member.M().Frames().LockDepth(), 0);
+    // The prompt comes back saying the answer was wrong and how many tries are left.
     ASSERT_TRUE(RunUntil([&] { return member.PromptShown(); }));
+    EXPECT_EQ(member.M().FrameLabel[15]->Caption(),
+        member.world.state.texts.LanguageText(363) + QStringLiteral(" 2. ") + words);
     member.M().WriteBox[10]->SetText(QStringLiteral(" SESAME "));
     member.M().DialogButton(PromptOkButton);
     EXPECT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Dov"); }));
     EXPECT_FALSE(member.PromptShown());
     EXPECT_EQ(member.M().Frames().LockDepth(), 0);
+    EXPECT_EQ(member.M().FrameLabel[15]->Caption(), words);
 }
 
 TEST(SessionWindow, APromptWhoseHostLeftClosesAndGivesTheWindowBack)

@@ -1,14 +1,16 @@
 // The shared links against the stand-in site: the address rule, the check and
 // its safety limits, the walk over a list that changes while it waits, a
 // member's check that never holds its window, the link buttons and the
-// connection status list.
+// connection status list; links whose names a silent resolver never answers.
 #include "network/shared_links.h"
 
 #include "recording_online_window.h"
+#include "support/silent_resolver.h"
 #include "support/site_standin.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -230,6 +232,48 @@ TEST(OnlineSharedLinks, TheHostsCheckCancelledByTheUserLeavesTheRestUnchecked)
     EXPECT_EQ(w.State(1), "not checked");
     EXPECT_FALSE(w.links.Running());
     EXPECT_FALSE(w.site.WebBusy());
+}
+
+// In a session with strangers every link's name is looked up to judge it; a
+// resolver that never answers holds neither a member's window nor the host's
+// events, and the host's wait still ends on its Cancel.
+TEST(OnlineSharedLinks, NamesNeverAnsweredHoldNoWindowAndTheHostsWaitEndsOnCancel)
+{
+    testing_support::SilentResolver resolver;
+    for (const bool member : { true, false }) {
+        SCOPED_TRACE(member ? "member" : "host");
+        resolver.asked.clear();
+        LinksWorld w;
+        w.window.client = member;
+        w.window.internet = true;
+        testing_support::TickingWait wait;
+        w.transfer.SetWait(&wait);
+        w.transfer.SetRequestTimeoutSeconds(3600);
+        w.links.AddSharedLink("silent-one.test/");
+        w.links.AddSharedLink("silent-two.test/");
+        w.links.CheckSharedLinks();
+        EXPECT_EQ(resolver.asked, QStringList { "silent-one.test" });
+        EXPECT_EQ(w.State(0), "not checked");
+        EXPECT_EQ(w.State(1), "not checked");
+        if (member) {
+            // Back at once; the check goes on in the background while events run.
+            EXPECT_EQ(wait.waits, 0);
+            int ticks = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+            tick.start(5);
+            const QDeadlineTimer guard(20000);
+            while (ticks < 5 && !guard.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            EXPECT_GE(ticks, 5);
+            EXPECT_TRUE(w.links.Running());
+        } else {
+            EXPECT_EQ(wait.waits, 1);
+            EXPECT_EQ(wait.ticks, 5);
+            EXPECT_FALSE(w.links.Running());
+            EXPECT_FALSE(w.site.WebBusy());
+        }
+    }
 }
 
 TEST(OnlineSharedLinks, ClientsGetNoLinkButtons)

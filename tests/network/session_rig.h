@@ -51,7 +51,11 @@ public:
     void ScoreReceived(int test) override { scores.push_back(test); }
     void ShowMessage(const QString& text, const QString& title, int) override { messages.push_back(text + "|" + title); }
     bool AskYesNo(const QString&, const QString&) override { return answerYes; }
-    void PromptForPassword(int serial) override { prompts.push_back(serial); }
+    void PromptForPassword(int serial, const QString& note) override
+    {
+        prompts.push_back(serial);
+        promptNotes.push_back(note);
+    }
     void ClosePasswordPrompt(int serial) override { closedPrompts.push_back(serial); }
     void EnableMainWindow(bool enabled) override { windowEnabled = enabled; }
     void SetStatusCell(int cell, const QString& text) override { status[cell] = text; }
@@ -78,6 +82,7 @@ public:
     std::vector<int> scores;
     std::vector<QString> messages;
     std::vector<int> prompts;
+    std::vector<QString> promptNotes;
     std::vector<int> closedPrompts;
     bool windowEnabled = true;
     std::map<int, QString> status;

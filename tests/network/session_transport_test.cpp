@@ -106,11 +106,12 @@ TEST_F(HostTransport, AMemberLeavingIsAnnouncedAndTheListsShrink)
     EXPECT_EQ(host.session->SlotFromName("bob"), -1);
 }
 
-TEST_F(HostTransport, TheHostsStatusCountsItsMembersAndWaitsOnlyWhenNoneAreLeft)
+TEST_F(HostTransport, TheHostsStatusCountsItsUsersAndWaitsOnlyWhenNoMemberIsLeft)
 {
-    EXPECT_EQ(host.window.status[1], "LT370 2");
+    // The host and its two members.
+    EXPECT_EQ(host.window.status[1], "LT370 3");
     bob.socket->disconnectFromHost();
-    ASSERT_TRUE(WaitUntil([&] { return host.window.status[1] == "LT370 1"; }));
+    ASSERT_TRUE(WaitUntil([&] { return host.window.status[1] == "LT370 2"; }));
     ann.socket->disconnectFromHost();
     EXPECT_TRUE(WaitUntil([&] { return host.window.status[1] == "LT148"; }));
 }
@@ -454,7 +455,7 @@ TEST_F(HostTransport, WithEverySlotTakenNoSlotListensUntilOneIsFree)
     bob.socket->abort();
     ASSERT_TRUE(WaitUntil([&] { return connected() == 254; }));
     EXPECT_GE(host.session->Sockets().ListeningSlot(), 1);
-    EXPECT_EQ(host.window.status[1], "LT370 1"); // listening again, with Ann still in
+    EXPECT_EQ(host.window.status[1], "LT370 2"); // listening again, with Ann still in
     RawPeer late;
     ASSERT_TRUE(Admit(late, host, IdC, "Cal"));
 }

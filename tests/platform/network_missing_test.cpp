@@ -113,12 +113,19 @@ TEST_F(NetworkMissing, TransfersAndPageLoadsEndFailedSayingWhy)
 }
 
 // A literal address is judged without the module; a name, which must be looked
-// up, cannot be shown to be public.
+// up, cannot be shown to be public, and a transfer that must judge one ends.
 TEST_F(NetworkMissing, OnlyLiteralAddressesAreKnownPublic)
 {
-    EXPECT_TRUE(platform::inet::PublicTarget(QUrl(QStringLiteral("http://8.8.8.8/"))));
-    EXPECT_FALSE(platform::inet::PublicTarget(QUrl(QStringLiteral("http://10.0.0.1/"))));
-    EXPECT_FALSE(platform::inet::PublicTarget(QUrl(QStringLiteral("http://www.brontal.invalid/"))));
+    EXPECT_TRUE(platform::inet::PublicAddressText(QStringLiteral("8.8.8.8")));
+    EXPECT_FALSE(platform::inet::PublicAddressText(QStringLiteral("10.0.0.1")));
+    EXPECT_FALSE(platform::inet::PublicAddressText(QStringLiteral("www.brontal.invalid")));
+    Transfer transfer;
+    platform::inet::TransferLimits limits { 0 };
+    limits.publicTargetsOnly = true;
+    const platform::inet::TransferResult result
+        = transfer.Get(QUrl(QStringLiteral("http://www.brontal.invalid/")), limits);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.startsWith(Reason)) << result.error.toStdString();
 }
 
 TEST_F(NetworkMissing, QtNetworkWasNeverMapped)

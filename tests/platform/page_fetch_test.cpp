@@ -1,10 +1,14 @@
 // The inet layer against hostile pages and servers on loopback: the page-text
 // rule on unclosed marks, redirect chains, final statuses outside 2xx, a server
 // that keeps a load alive one byte at a time, redirects to where a link may not
-// go (never sent a request) and a transfer cancelled while it waits.
+// go (never sent a request), a transfer cancelled while it waits, and names
+// looked up without holding the events, by a resolver that never answers.
 #include "platform/inet/page_fetch.h"
 
+#include "support/silent_resolver.h"
+
 #include <QSignalSpy>
+#include <QTest>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -80,6 +84,7 @@ public:
     std::map<QByteArray, Answer> answers;
     int connections = 0;
     QList<QByteArray> requests; // each request's first line
+    QList<QByteArray> heads; // each request's head, every line
 
     explicit ScriptedServer(const QString& address = QStringLiteral("127.0.0.1"))
         : host(address)
@@ -119,6 +124,7 @@ private:
         if (!request.contains("\r\n\r\n"))
             return;
         requests.append(request.left(request.indexOf("\r\n")));
+        heads.append(request.left(request.indexOf("\r\n\r\n")));
         const QByteArray path = request.split(' ').value(1);
         request.clear();
         const auto it = answers.find(path);
@@ -254,21 +260,20 @@ TEST_P(RefusedHop, TheRefusedTargetSeesNoRequest)
     link.answers["/next"] = ScriptedServer::Reply(307, "moved", target);
     secret.answers["/secret"] = ScriptedServer::Reply(200, "the secret");
     Transfer transfer;
-    transfer.SetPublicRule([](const QUrl& url) {
-        return url.host() == QLatin1String("127.0.0.2") || platform::inet::PublicTarget(url);
+    transfer.SetPublicRule([](const QString& address) {
+        return address == QLatin1String("127.0.0.2") || platform::inet::PublicAddressText(address);
     });
     QString text;
     QString error;
-    QString refusal; // the hop check's own reason: nothing was tried on the network
+    // The hop check's own reason: nothing was tried on the network.
+    const QString refusal = QStringLiteral("the address is not on the public Internet");
     if (GetParam().pageLoader) {
-        refusal = QStringLiteral("the address is not loaded here");
         PageFetch fetch(transfer);
-        fetch.SetTargetCheck([&transfer](const QUrl& url) { return transfer.PublicAddress(url); });
+        fetch.SetPublicTargetsOnly([] { return true; });
         Load(fetch, link.Address("/start"));
         text = fetch.PageText();
         error = fetch.ErrorText();
     } else {
-        refusal = QStringLiteral("the address is not on the public Internet");
         TransferLimits limits { 0 };
         limits.publicTargetsOnly = true;
         const platform::inet::TransferResult result = transfer.Get(QUrl(link.Address("/start")), limits);
@@ -333,6 +338,73 @@ TEST(TransferWaits, ACancelledTransferEndsAtOnceWithoutItsBody)
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.body.isEmpty());
     EXPECT_EQ(server.requests.size(), 1);
+}
+
+TEST(NameLookups, AWaitedTransferToANameNeverAnsweredRunsTheEventsAndEndsOnCancel)
+{
+    testing_support::SilentResolver resolver;
+    Transfer transfer;
+    testing_support::TickingWait wait;
+    transfer.SetWait(&wait);
+    transfer.SetRequestTimeoutSeconds(3600);
+    TransferLimits limits { 0 };
+    limits.publicTargetsOnly = true;
+    const platform::inet::TransferResult result = transfer.Get(QUrl(QStringLiteral("http://silent.test/page")), limits);
+    EXPECT_EQ(resolver.asked, QStringList { "silent.test" });
+    EXPECT_EQ(wait.ticks, 5);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.ok);
+}
+
+TEST(NameLookups, ARedirectToANameNeverAnsweredLeavesThePageLoaderRunning)
+{
+    testing_support::SilentResolver resolver;
+    ScriptedServer link(QStringLiteral("127.0.0.2"));
+    link.answers["/start"] = ScriptedServer::Reply(302, "moved", "http://silent.test/next");
+    Transfer transfer;
+    transfer.SetPublicRule([](const QString& address) { return address == QLatin1String("127.0.0.2"); });
+    PageFetch fetch(transfer);
+    fetch.SetPublicTargetsOnly([] { return true; });
+    QSignalSpy finished(&fetch, &PageFetch::Finished);
+    fetch.Navigate(link.Address("/start"));
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resolver.asked.contains("silent.test") && ticks >= 5; }, 20000));
+    EXPECT_TRUE(fetch.Busy());
+    EXPECT_EQ(finished.count(), 0);
+    fetch.Abort();
+    EXPECT_FALSE(fetch.Busy());
+}
+
+// The request goes to the address the name was judged by; the system's resolver,
+// which knows no such name, is never asked again. A name with one private address
+// among public ones is refused before anything is sent.
+TEST(NameLookups, TheAddressJudgedIsTheOneConnectedTo)
+{
+    testing_support::SilentResolver resolver;
+    ScriptedServer site(QStringLiteral("127.0.0.2"));
+    site.answers["/page"] = ScriptedServer::Reply(200, "the page");
+    const QString port = QString::number(site.Port());
+    resolver.answers["site.test"] = QStringList { "127.0.0.2" };
+    resolver.answers["mixed.test"] = QStringList { "127.0.0.2", "10.1.2.3" };
+    Transfer transfer;
+    transfer.SetPublicRule([](const QString& address) {
+        return address == QLatin1String("127.0.0.2") || platform::inet::PublicAddressText(address);
+    });
+    TransferLimits limits { 0 };
+    limits.publicTargetsOnly = true;
+    const platform::inet::TransferResult loaded = transfer.Get(QUrl("http://site.test:" + port + "/page"), limits);
+    EXPECT_TRUE(loaded.ok) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.body, "the page");
+    ASSERT_EQ(site.heads.size(), 1);
+    EXPECT_TRUE(site.heads[0].contains("\r\nHost: site.test:" + port.toLatin1())) << site.heads[0].toStdString();
+
+    const platform::inet::TransferResult refused = transfer.Get(QUrl("http://mixed.test:" + port + "/page"), limits);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, QStringLiteral("the address is not on the public Internet"));
+    EXPECT_EQ(site.connections, 1);
 }
 
 } // namespace

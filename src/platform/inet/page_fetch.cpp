@@ -217,6 +217,7 @@ void PageFetch::Navigate(const QString& address)
     limits.maxBytes = MaxPageBytes;
     limits.maxRedirects = MaxRedirects;
     limits.targetCheck = targetCheck;
+    limits.publicTargetsOnly = publicOnly && publicOnly();
     job = transfer.Start(QUrl(address), std::move(limits));
     if (job->Done()) {
         OnFinished();

@@ -57,6 +57,9 @@ public:
     void Abort();
     // Later loads and their redirects go only to addresses check accepts (none: every http or https address).
     void SetTargetCheck(std::function<bool(const QUrl&)> check);
+    // Asked as each load starts: whether it and its redirects may reach public
+    // addresses only (TransferLimits::publicTargetsOnly); none: every address.
+    void SetPublicTargetsOnly(std::function<bool()> when) { publicOnly = std::move(when); }
     // The stall time-out and the overall deadline of later loads; 0 or less keeps the default.
     void SetTimeouts(int stallTimeoutMs, int overallDeadlineMs);
     // Body bytes taken from the network by the last load, whether kept or not.
@@ -72,6 +75,7 @@ private:
 
     Transfer& transfer;
     std::function<bool(const QUrl&)> targetCheck;
+    std::function<bool()> publicOnly;
     std::unique_ptr<TransferJob> job;
     int stallMs = PageTimeoutMs;
     int deadlineMs = PageDeadlineMs;

@@ -20,26 +20,11 @@ bool WebScheme(const QUrl& url)
 
 } // namespace
 
-bool PublicTarget(const QUrl& url)
+bool PublicAddressText(const QString& text)
 {
-    std::vector<netif::IpAddress> addresses;
-    if (const std::optional<netif::IpAddress> literal = netif::ParseIpAddress(url.host())) {
-        addresses.push_back(*literal);
-    } else if (netmodule::NetworkBackend* network = netmodule::Backend()) {
-        for (const QString& text : network->Web().LookUpHost(url.host())) {
-            // An address that cannot be read cannot be shown to be public.
-            const std::optional<netif::IpAddress> address = netif::ParseIpAddress(text);
-            if (!address)
-                return false;
-            addresses.push_back(*address);
-        }
-    }
-    if (addresses.empty())
-        return false;
-    for (const netif::IpAddress& address : addresses)
-        if (netif::IsNonPublicAddress(address))
-            return false;
-    return true;
+    // An address that cannot be read cannot be shown to be public.
+    const std::optional<netif::IpAddress> address = netif::ParseIpAddress(text);
+    return address && !netif::IsNonPublicAddress(*address);
 }
 
 // --- TransferJob ---------------------------------------------------------------
@@ -73,6 +58,7 @@ void TransferJob::Cancel()
 
 void TransferJob::DropReply()
 {
+    lookup.reset();
     if (!reply)
         return;
     Hop* current = reply;
@@ -104,6 +90,51 @@ void TransferJob::StartHop()
         End(TransferFailure::Refused, why);
         return;
     }
+    if (limits.publicTargetsOnly) {
+        JudgeHost();
+        return;
+    }
+    SendHop(QString());
+}
+
+// Every address of the host must be public; the hop then goes to the first of
+// them, so no second look-up can turn the judged name into another address.
+void TransferJob::JudgeHost()
+{
+    const QString host = url.host();
+    if (netif::ParseIpAddress(host)) {
+        Judged({ host });
+        return;
+    }
+    QString why;
+    netmodule::NetworkBackend* network = netmodule::Backend(&why);
+    if (!network) {
+        End(why);
+        return;
+    }
+    lookup = network->Web().LookUpHost(host, [this](const QStringList& addresses) {
+        // The look-up is over; it goes once its own answer has been told.
+        HostLookup* finished = lookup.release();
+        QTimer::singleShot(0, [finished] { delete finished; });
+        Judged(addresses);
+    });
+}
+
+void TransferJob::Judged(const QStringList& addresses)
+{
+    const bool allPublic = !addresses.isEmpty()
+        && std::all_of(addresses.begin(), addresses.end(),
+            [this](const QString& address) { return transfer.PublicAddress(address); });
+    if (!allPublic) {
+        End(QStringLiteral("the address is not on the public Internet"));
+        return;
+    }
+    SendHop(addresses.first());
+}
+
+void TransferJob::SendHop(const QString& connectAddress)
+{
+    QString why;
     WebClient* client = transfer.Client(why);
     if (!client) {
         End(TransferFailure::NoModule, why);
@@ -111,6 +142,7 @@ void TransferJob::StartHop()
     }
     HopRequest request;
     request.url = url;
+    request.connectAddress = connectAddress;
     request.access = transfer.access;
     request.proxyHost = transfer.proxyHost;
     request.proxyPort = transfer.proxyPort;
@@ -213,10 +245,6 @@ bool Transfer::TargetAllowed(const QUrl& url, const TransferLimits& limits, QStr
     }
     if (!url.userInfo().isEmpty()) {
         why = QStringLiteral("addresses with credentials are not loaded");
-        return false;
-    }
-    if (limits.publicTargetsOnly && !PublicAddress(url)) {
-        why = QStringLiteral("the address is not on the public Internet");
         return false;
     }
     if (limits.targetCheck && !limits.targetCheck(url)) {

@@ -25,6 +25,7 @@ struct TransferLimits {
     int maxRedirects = 5; // each target is checked as the first address was
     // Refuses addresses whose host is or resolves to a loopback, link-local or
     // private address (a link checked in a session whose members are strangers).
+    // A name is looked up without waiting, and the request goes to the address judged.
     bool publicTargetsOnly = false;
     // A transfer that receives nothing this long fails; 0: only the whole time-out counts.
     int stallTimeoutMs = 0;
@@ -55,10 +56,9 @@ struct TransferResult {
     bool cancelled = false; // ended by TransferJob::Cancel (the user)
 };
 
-// True when the address's host is, or is found to be, on the public Internet only
-// (a name is looked up through the network module, and every address it has must
-// be public; see platform::netif::IsNonPublicAddress).
-bool PublicTarget(const QUrl& url);
+// True for a numeric address on the public Internet (see platform::netif::IsNonPublicAddress);
+// false for anything else, a name included.
+bool PublicAddressText(const QString& address);
 
 class Transfer;
 
@@ -97,6 +97,10 @@ private:
 
     TransferJob(Transfer& transfer, const QUrl& url, TransferLimits limits);
     void StartHop();
+    // Looks the host up (without waiting) and sends the hop to an address judged public.
+    void JudgeHost();
+    void Judged(const QStringList& addresses);
+    void SendHop(const QString& connectAddress);
     void OnBodyBytes(const QByteArray& bytes);
     void OnMetaData(qint64 contentLength);
     void OnHopFinished(const QByteArray& rest, const HopEnd& end);
@@ -110,6 +114,7 @@ private:
     int hop = 0;
     Events events { *this };
     Hop* reply = nullptr;
+    std::unique_ptr<HostLookup> lookup;
     QTimer deadline;
     QByteArray body;
     qint64 bytesReceived = 0;
@@ -143,11 +148,15 @@ public:
     void SetRequestTimeoutMs(int ms) { timeoutMs = ms; }
     // How Get waits; none: events other than user input are handled until the transfer ends.
     void SetWait(TransferWait* wait) { this->wait = wait; }
-    // Whether an address counts as public for publicTargetsOnly (PublicTarget unless set).
-    // Tests, which have loopback addresses only, name which of those stand for public ones.
-    void SetPublicRule(std::function<bool(const QUrl&)> rule) { publicRule = std::move(rule); }
-    // The address is on the public Internet by that rule.
-    bool PublicAddress(const QUrl& url) const { return publicRule ? publicRule(url) : PublicTarget(url); }
+    // Whether a numeric address counts as public for publicTargetsOnly (PublicAddressText
+    // unless set). Tests, which have loopback addresses only, name which of those
+    // stand for public ones.
+    void SetPublicRule(std::function<bool(const QString& address)> rule) { publicRule = std::move(rule); }
+    // The numeric address is on the public Internet by that rule.
+    bool PublicAddress(const QString& address) const
+    {
+        return publicRule ? publicRule(address) : PublicAddressText(address);
+    }
 
     // Starts a GET of an http or https address; the limits' time-out is replaced
     // by the request time-out when limits.timeoutMs is 0. A refused address gives
@@ -173,7 +182,7 @@ private:
     quint16 proxyPort = 0;
     int timeoutMs = 60000;
     TransferWait* wait = nullptr;
-    std::function<bool(const QUrl&)> publicRule;
+    std::function<bool(const QString&)> publicRule;
 };
 
 } // namespace platform::inet

@@ -1,7 +1,7 @@
 // What the transfers need of HTTP: one request without redirects ("a hop"),
 // made by the network module (Qt Network) and reporting back through a small
-// event interface, and the look-up of a host name's addresses. Redirects,
-// limits and address checks stay with the transfers.
+// event interface, and the look-up of a host name's addresses, which never
+// waits. Redirects, limits and address checks stay with the transfers.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 namespace platform::inet {
@@ -18,6 +19,10 @@ enum class AccessType { SystemDefault = 0, Direct = 1, NamedProxy = 2 };
 
 struct HopRequest {
     QUrl url;
+    // The numeric address to connect to in place of the address's host, which
+    // still names the site to it (the Host header, the name its certificate must
+    // carry); empty: the host is looked up as the request is made.
+    QString connectAddress;
     AccessType access = AccessType::SystemDefault;
     QString proxyHost; // empty: no named proxy even with NamedProxy
     quint16 proxyPort = 0;
@@ -62,13 +67,21 @@ public:
     virtual Hop* Get(const HopRequest& request, HopEvents& events) = 0;
 };
 
+// A name look-up under way; deleting it ends it without a word.
+class HostLookup {
+public:
+    virtual ~HostLookup() = default;
+};
+
 class WebBackend {
 public:
     virtual ~WebBackend() = default;
     virtual std::unique_ptr<WebClient> NewClient() = 0;
-    // The addresses of a host name as numeric text, looked up while the caller
-    // waits; empty when none are found.
-    virtual QStringList LookUpHost(const QString& name) = 0;
+    // Looks up the addresses of a host name without waiting: done gets them as
+    // numeric text (none when the name has none or the look-up failed) later, on
+    // the calling thread, unless the look-up was deleted first.
+    virtual std::unique_ptr<HostLookup> LookUpHost(
+        const QString& name, std::function<void(const QStringList& addresses)> done) = 0;
 };
 
 } // namespace platform::inet

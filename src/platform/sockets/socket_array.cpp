@@ -15,6 +15,16 @@ SocketBackend* Sockets(QString* why)
     return network ? &network->Sockets() : nullptr;
 }
 
+// A refused newcomer is let go before any of its events could be told.
+class NoEvents : public ConnectionEvents {
+public:
+    void Connected() override { }
+    void DataArrival(qint64) override { }
+    void SendComplete() override { }
+    void Closed() override { }
+    void Error(int, const QString&) override { }
+};
+
 } // namespace
 
 SocketArray::SocketArray(QObject* parent)
@@ -80,6 +90,7 @@ bool SocketArray::Listen(int slot, quint16 port)
         return false;
     }
     listeningSlot = slot;
+    refusal.clear();
     // Newcomers that queued while no slot listened are offered at once.
     if (listener->HasPending())
         QTimer::singleShot(0, this, [this] {
@@ -97,13 +108,25 @@ quint16 SocketArray::ListenPort() const
 void SocketArray::PauseListening()
 {
     listeningSlot = -1;
+    refusal.clear();
     if (listener)
         listener->Pause();
+}
+
+void SocketArray::RefuseNewcomers(const QByteArray& word)
+{
+    listeningSlot = -1;
+    refusal = word;
+    if (!listener || !listener->IsListening())
+        return;
+    listener->Resume();
+    RefusePending();
 }
 
 void SocketArray::StopListening()
 {
     listeningSlot = -1;
+    refusal.clear();
     if (listener)
         listener->Close();
 }
@@ -112,6 +135,20 @@ void SocketArray::OnNewConnection()
 {
     if (listeningSlot >= 0)
         emit ConnectionRequest(listeningSlot);
+    else if (!refusal.isEmpty())
+        RefusePending();
+}
+
+void SocketArray::RefusePending()
+{
+    static NoEvents none;
+    while (listener && listener->HasPending()) {
+        Connection* connection = listener->TakePending(none);
+        if (!connection)
+            return;
+        connection->Write(refusal);
+        connection->Release();
+    }
 }
 
 bool SocketArray::Accept(int slot)

@@ -51,6 +51,9 @@ public:
     quint16 ListenPort() const;
     // No slot listens; newcomers wait in the system's queue until Listen runs again.
     void PauseListening();
+    // No slot listens, and every newcomer is taken at once, sent word and let go,
+    // until Listen runs again.
+    void RefuseNewcomers(const QByteArray& word);
     // Closes the listener itself.
     void StopListening();
     // Takes the waiting newcomer into slot (the listening slot, which stops listening).
@@ -116,6 +119,7 @@ private:
     void Attach(int slot, Connection* connection);
     void Detach(int slot, bool dropUnsent = false);
     void OnNewConnection();
+    void RefusePending();
 
     struct Slot {
         Connection* connection = nullptr;
@@ -126,6 +130,7 @@ private:
     ListenEvents listenEvents;
     QString listenAddress;
     int listeningSlot = -1;
+    QByteArray refusal; // while not empty: what every newcomer is told before it is let go
     qint64 writeLimit = DefaultWriteLimit;
     // Last: it goes before the events it reports to.
     std::unique_ptr<Listener> listener;

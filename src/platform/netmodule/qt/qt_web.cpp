@@ -88,6 +88,16 @@ public:
     {
         network.setProxy(ProxyFor(hop));
         QNetworkRequest request(hop.url);
+        if (!hop.connectAddress.isEmpty()) {
+            // The address judged is the one connected to; the site keeps its name.
+            QUrl direct = hop.url;
+            direct.setHost(hop.connectAddress);
+            request.setUrl(direct);
+            const int port = hop.url.port();
+            request.setRawHeader("Host",
+                (hop.url.host(QUrl::FullyEncoded) + (port >= 0 ? QStringLiteral(":%1").arg(port) : QString())).toUtf8());
+            request.setPeerVerifyName(hop.url.host());
+        }
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -110,12 +120,33 @@ std::unique_ptr<inet::WebClient> QtWeb::NewClient()
     return std::make_unique<QtWebClient>();
 }
 
-QStringList QtWeb::LookUpHost(const QString& name)
+namespace {
+
+// QHostInfo looks up on a thread of its own and answers through the context object.
+class QtLookup : public inet::HostLookup {
+public:
+    QtLookup(const QString& name, std::function<void(const QStringList&)> done)
+    {
+        id = QHostInfo::lookupHost(name, &context, [done = std::move(done)](const QHostInfo& info) {
+            QStringList addresses;
+            for (const QHostAddress& address : info.addresses())
+                addresses << address.toString();
+            done(addresses);
+        });
+    }
+    ~QtLookup() override { QHostInfo::abortHostLookup(id); }
+
+private:
+    QObject context;
+    int id = -1;
+};
+
+} // namespace
+
+std::unique_ptr<inet::HostLookup> QtWeb::LookUpHost(
+    const QString& name, std::function<void(const QStringList& addresses)> done)
 {
-    QStringList addresses;
-    for (const QHostAddress& address : QHostInfo::fromName(name).addresses())
-        addresses << address.toString();
-    return addresses;
+    return std::make_unique<QtLookup>(name, std::move(done));
 }
 
 } // namespace platform::netmodule::qt

@@ -8,7 +8,8 @@ namespace platform::netmodule::qt {
 class QtWeb : public inet::WebBackend {
 public:
     std::unique_ptr<inet::WebClient> NewClient() override;
-    QStringList LookUpHost(const QString& name) override;
+    std::unique_ptr<inet::HostLookup> LookUpHost(
+        const QString& name, std::function<void(const QStringList& addresses)> done) override;
 };
 
 } // namespace platform::netmodule::qt
