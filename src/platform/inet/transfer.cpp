@@ -109,7 +109,7 @@ void TransferJob::JudgeHost()
     QString why;
     netmodule::NetworkBackend* network = netmodule::Backend(&why);
     if (!network) {
-        End(why);
+        End(TransferFailure::NoModule, why);
         return;
     }
     lookup = network->Web().LookUpHost(host, [this](const QStringList& addresses) {
@@ -126,7 +126,7 @@ void TransferJob::Judged(const QStringList& addresses)
         && std::all_of(addresses.begin(), addresses.end(),
             [this](const QString& address) { return transfer.PublicAddress(address); });
     if (!allPublic) {
-        End(QStringLiteral("the address is not on the public Internet"));
+        End(TransferFailure::Refused, QStringLiteral("the address is not on the public Internet"));
         return;
     }
     SendHop(addresses.first());
