@@ -104,7 +104,7 @@ struct SessionContext {
     SessionClock& clock;
     SessionLimits limits {};
     // The numeric address of the interface the host listens on (empty: every interface).
-    QString listenAddress;
+    QString listenAddress {};
     // Hosting on port 0 takes a port the system chooses (tests and tools); otherwise
     // a port outside 1..65535 is refused.
     bool allowSystemPort = false;

@@ -24,8 +24,9 @@ TEST_P(IpAddressReading, ReadsAsQtNetworkDidAndClassifies)
     const std::optional<IpAddress> read = ParseIpAddress(text);
     EXPECT_EQ(read.has_value(), c.address);
     EXPECT_EQ(read.has_value(), !QHostAddress(text).isNull()) << "Qt Network reads it otherwise";
-    if (read)
+    if (read) {
         EXPECT_EQ(IsNonPublicAddress(*read), c.nonPublic);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IpAddressReading,
