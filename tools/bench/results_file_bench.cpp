@@ -43,11 +43,29 @@ constexpr int Rows = core::ScoreLinesCeiling;
 // A long evening's chat: as many lines as fit beside the score rows in one file.
 constexpr int ChatLines = 4000;
 
+// What a results file is saved from: score rows, chat and the document's names.
+struct DocumentFields {
+    DocumentFields(int scoreRows, int chatRows)
+        : scores(24, 6, scoreRows)
+        , chat(2, chatRows)
+    {
+    }
+    bench::ResultsFileContext Context(SilentUi& ui)
+    {
+        return bench::ResultsFileContext { scores, chat, fileName, password, lastSavePath, texts, version, 9, ui };
+    }
+
+    core::TextTable3D scores;
+    core::TextTable chat;
+    QString fileName, password, lastSavePath;
+    appearance::TextTables texts;
+    QString version = "1.0.0";
+};
+
 // The full document, or 1/divisor of its score rows and chat lines.
-struct FullDocument {
+struct FullDocument : DocumentFields {
     explicit FullDocument(int divisor = 1)
-        : scores(24, 6, Rows)
-        , chat(2, 1)
+        : DocumentFields(Rows, 1)
     {
         const QStringList users{"Alice", "Bob", "Carol", "Dmitri", "Eve", "Frank"};
         const int rows = Rows / divisor;
@@ -67,16 +85,6 @@ struct FullDocument {
             chat.Cell(1, chat.LastRow()) = "line " + QString::number(line) + " of the evening's chat, all fine";
         }
     }
-    bench::ResultsFileContext Context(SilentUi& ui)
-    {
-        return bench::ResultsFileContext{scores, chat, fileName, password, lastSavePath, texts, version, 9, ui};
-    }
-
-    core::TextTable3D scores;
-    core::TextTable chat;
-    QString fileName, password, lastSavePath;
-    appearance::TextTables texts;
-    QString version = "1.0.0";
 };
 
 FullDocument& Document()
@@ -368,10 +376,9 @@ public:
     network::ChatLogRules rules { core::ChatLinesCeiling, &badWords, true, &fileChat };
 };
 
-struct ChatDocument {
+struct ChatDocument : DocumentFields {
     ChatDocument(int lines, int textLength)
-        : scores(24, 6, 1)
-        , chat(2, lines)
+        : DocumentFields(1, lines)
     {
         const QStringList users { "Alice", "Bob", "Carol", "Dmitri", "Eve", "Frank" };
         for (int line = 0; line < lines; ++line) {
@@ -385,16 +392,6 @@ struct ChatDocument {
         core::TextToBytes(bench::BuildResultsText(Context(ui)), bytes);
         return bytes;
     }
-    bench::ResultsFileContext Context(SilentUi& ui)
-    {
-        return bench::ResultsFileContext { scores, chat, fileName, password, lastSavePath, texts, version, 9, ui };
-    }
-
-    core::TextTable3D scores;
-    core::TextTable chat;
-    QString fileName, password, lastSavePath;
-    appearance::TextTables texts;
-    QString version = "1.0.0";
 };
 
 // The text length that makes SplitRowLimit chat lines fill the reader's limit.
