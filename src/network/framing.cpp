@@ -44,29 +44,54 @@ std::vector<QString> MessageCutter::Append(const QByteArray& bytes)
         const qsizetype end = bytes.indexOf(EndMark, start);
         if (end < 0)
             break;
-        if (buffer.size() + (end - start) > limit) {
-            overflowed = true;
-            buffer.clear();
-            return messages;
+        if (refusing) {
+            refusing = false;
+        } else if (buffer.size() + (end - start) > limit) {
+            if (!PastLimit())
+                return messages;
+            refusing = false; // this one ends here
+        } else {
+            buffer.append(bytes.constData() + start, end - start);
+            messages.push_back(DecodeNetMessage(buffer));
         }
-        buffer.append(bytes.constData() + start, end - start);
-        messages.push_back(DecodeNetMessage(buffer));
         buffer.clear();
         start = end + 1;
     }
+    if (refusing)
+        return messages;
     if (buffer.size() + (bytes.size() - start) > limit) {
-        overflowed = true;
-        buffer.clear();
+        PastLimit();
         return messages;
     }
     buffer.append(bytes.constData() + start, bytes.size() - start);
     return messages;
 }
 
+bool MessageCutter::PastLimit()
+{
+    buffer.clear();
+    if (tooLong == TooLong::Overflow) {
+        overflowed = true;
+        return false;
+    }
+    refusing = true;
+    ++refused;
+    return true;
+}
+
+int MessageCutter::TakeRefused()
+{
+    const int count = refused;
+    refused = 0;
+    return count;
+}
+
 void MessageCutter::Clear()
 {
     buffer.clear();
     overflowed = false;
+    refusing = false;
+    refused = 0;
 }
 
 } // namespace network

@@ -14,6 +14,10 @@ inline constexpr int TagLength = 4;
 inline constexpr int IdentityLength = 10;
 // Bytes one message may hold before its end mark; a longer one closes the connection.
 inline constexpr qsizetype MaxMessageBytes = qsizetype(1024) * 1024;
+// Bytes one message a member sends its host may hold: four times the longest chat
+// line in the widest characters, and room to spare. A longer one is refused
+// whole, and the connection stays.
+inline constexpr qsizetype MaxMemberMessageBytes = qsizetype(64) * 1024;
 
 // One message cut into its three fields.
 struct NetMessage {
@@ -31,20 +35,33 @@ std::optional<NetMessage> SplitNetMessage(const QString& text);
 // The received bytes of one connection that do not yet end in a record separator.
 class MessageCutter {
 public:
+    // What happens to a message longer than the limit: the connection is given
+    // up, or that one message is refused and the next one read.
+    enum class TooLong { Overflow, Refuse };
+
     MessageCutter() = default;
-    explicit MessageCutter(qsizetype limit) : limit(limit) { }
+    explicit MessageCutter(qsizetype limit, TooLong tooLong = TooLong::Overflow) : limit(limit), tooLong(tooLong) { }
     // Appends bytes and returns the messages they complete, in order. After an
     // overflow (an unfinished message longer than the limit) Overflowed() is true
-    // and nothing more is returned.
+    // and nothing more is returned. A refused message is left out as its bytes
+    // come, without ever being held, and counted.
     std::vector<QString> Append(const QByteArray& bytes);
     bool Overflowed() const { return overflowed; }
+    // Messages refused since the last call.
+    int TakeRefused();
     void Clear();
     qsizetype Pending() const { return buffer.size(); }
 
 private:
+    // False when the connection is given up.
+    bool PastLimit();
+
     QByteArray buffer;
     qsizetype limit = MaxMessageBytes;
+    TooLong tooLong = TooLong::Overflow;
     bool overflowed = false;
+    bool refusing = false; // the rest of a refused message is still coming
+    int refused = 0;
 };
 
 } // namespace network

@@ -35,20 +35,31 @@ void HeldLog::Drop(Entry& entry)
 {
     if (entry.gone)
         return;
-    (entry.kind == Kind::Chat ? chatBytes : keptBytes) -= Weight(entry);
+    Uncount(entry);
     entry.bytes = QByteArray();
     entry.gone = true;
     ++goneCount;
 }
 
-void HeldLog::Hold(const QByteArray& bytes, int target, int excluded, Kind kind)
+void HeldLog::Uncount(const Entry& entry)
+{
+    if (entry.kind == Kind::Chat) {
+        chatBytes -= Weight(entry);
+        return;
+    }
+    keptBytes -= Weight(entry);
+    charged[size_t(entry.from)] -= Weight(entry);
+}
+
+void HeldLog::Hold(const QByteArray& bytes, int target, int excluded, Kind kind, int from)
 {
     bool wanted = target >= 0 && holding[size_t(target)];
     for (int slot = 0; target < 0 && slot < Slots && !wanted; ++slot)
         wanted = holding[size_t(slot)] && slot != excluded;
     if (!wanted)
         return;
-    Entry entry { nextSeq++, bytes, qint16(target), qint16(excluded), kind, false };
+    Entry entry { nextSeq++, bytes, qint16(target), qint16(excluded), kind, false,
+        qint16(from >= 0 && from < Slots ? from : 0) };
     // A list replaces the one before it unless a chat line came between: the line
     // is read with the names of its time.
     quint64* lastList = kind == Kind::UserList ? &lastUserList : kind == Kind::PlatformList ? &lastPlatformList : nullptr;
@@ -60,6 +71,7 @@ void HeldLog::Hold(const QByteArray& bytes, int target, int excluded, Kind kind)
     entries.push_back(entry);
     if (kind != Kind::Chat) {
         keptBytes += Weight(entries.back());
+        charged[size_t(entries.back().from)] += Weight(entries.back());
         return;
     }
     lastChat = entry.seq;
@@ -123,6 +135,7 @@ void HeldLog::Clear()
     entries.clear();
     chatSeqs.clear();
     chatBytes = keptBytes = 0;
+    charged.fill(0);
     goneCount = 0;
     lastUserList = lastPlatformList = lastChat = 0;
     holding.fill(false);
@@ -130,13 +143,42 @@ void HeldLog::Clear()
     cursor.fill(nextSeq);
 }
 
-int HeldLog::LongestHolder() const
+int HeldLog::HeaviestSender() const
 {
-    int longest = -1;
-    for (int slot = 0; slot < Slots; ++slot)
-        if (holding[size_t(slot)] && (longest < 0 || cursor[size_t(slot)] < cursor[size_t(longest)]))
-            longest = slot;
-    return longest;
+    int heaviest = -1;
+    for (int from = 1; from < Slots; ++from)
+        if (charged[size_t(from)] > 0 && (heaviest < 0 || charged[size_t(from)] > charged[size_t(heaviest)]))
+            heaviest = from;
+    return heaviest;
+}
+
+void HeldLog::DropFrom(int from)
+{
+    if (charged[size_t(from)] == 0)
+        return;
+    for (Entry& entry : entries)
+        if (entry.from == from && entry.kind != Kind::Chat)
+            Drop(entry);
+    Trim();
+}
+
+void HeldLog::Disown(int from)
+{
+    if (from <= 0 || charged[size_t(from)] == 0)
+        return;
+    for (Entry& entry : entries)
+        if (entry.from == from)
+            entry.from = 0;
+    charged[0] += std::exchange(charged[size_t(from)], 0);
+}
+
+void HeldLog::DropOlderLists()
+{
+    for (Entry& entry : entries)
+        if ((entry.kind == Kind::UserList && entry.seq != lastUserList)
+            || (entry.kind == Kind::PlatformList && entry.seq != lastPlatformList))
+            Drop(entry);
+    Trim();
 }
 
 // Entries no holding slot can still get leave; those left out in the middle are
@@ -152,7 +194,7 @@ void HeldLog::Trim()
         if (front.gone)
             --goneCount;
         else
-            (front.kind == Kind::Chat ? chatBytes : keptBytes) -= Weight(front);
+            Uncount(front);
         entries.pop_front();
     }
     while (!chatSeqs.empty() && chatSeqs.front() < oldest)

@@ -3,8 +3,9 @@
 // for, and a place per member in it. Chat past its bound in bytes goes oldest
 // first and each member learns how many of its lines went; a newer user or
 // platform list replaces an older one that no chat line follows. Everything
-// else (scores, run notices, the rest) is kept up to its own bound, which the
-// session enforces by closing the member that has held longest.
+// else (scores, run notices, the rest) is kept up to its own bound and charged
+// to the member whose message it is (0: the host's own), so the session can
+// make that member pay when the bound trips, not the members it waits for.
 #pragma once
 
 #include <QByteArray>
@@ -26,8 +27,8 @@ public:
     bool Holding(int slot) const { return holding[size_t(slot)]; }
     bool AnyHolding() const;
     // Holds an encoded message for target, or with target -1 for every holding
-    // slot but excluded.
-    void Hold(const QByteArray& bytes, int target, int excluded, Kind kind);
+    // slot but excluded, charged to the slot it came from (0: the host's own).
+    void Hold(const QByteArray& bytes, int target, int excluded, Kind kind, int from = 0);
     // The next message held for slot, in order; empty once none is left, and the
     // slot then holds no more.
     QByteArray Next(int slot);
@@ -37,9 +38,16 @@ public:
     void Forget(int slot);
     void Clear();
 
-    // Past its bound the kept part names the slot that has held longest.
     bool OverKeptBound() const { return keptBytes > keptBound; }
-    int LongestHolder() const;
+    // The member whose kept messages weigh most, or -1 when members' messages weigh nothing.
+    int HeaviestSender() const;
+    qint64 Charged(int from) const { return charged[size_t(from)]; }
+    // The kept messages from that member leave, for everyone.
+    void DropFrom(int from);
+    // The member has left: what it sent still goes, charged to nobody that could pay.
+    void Disown(int from);
+    // Every held list but the newest of each kind leaves, a chat line between or not.
+    void DropOlderLists();
     qint64 KeptBytes() const { return keptBytes; }
     qint64 ChatBytes() const { return chatBytes; }
 
@@ -51,12 +59,15 @@ private:
         qint16 excluded = -1;
         Kind kind = Kind::Kept;
         bool gone = false;
+        qint16 from = 0;
     };
     bool For(const Entry& entry, int slot) const;
     // An entry's weight against its bound: the text and what keeping it costs.
     static qint64 Weight(const Entry& entry) { return entry.bytes.size() + qint64(sizeof(Entry)); }
     Entry* Find(quint64 seq);
     void Drop(Entry& entry);
+    // Takes the entry's weight off the bytes it was counted in.
+    void Uncount(const Entry& entry);
     void LeaveOutOldestChat();
     void Trim();
 
@@ -75,6 +86,7 @@ private:
     std::array<bool, Slots> holding {};
     std::array<quint64, Slots> cursor {}; // the first sequence number a slot may still get
     std::array<int, Slots> leftOut {};
+    std::array<qint64, Slots> charged {}; // kept bytes by the slot they came from
 };
 
 } // namespace network

@@ -62,10 +62,12 @@ struct SessionLimits {
     qint64 voteMs = 15000;
     int passwordTries = 3; // wrong passwords per connection (the login's own included) before it is closed
     int heldPerSlot = 1024; // a member's own lines held for its host; one more is refused and told
-    // For members that run tests: chat held for them all together, past which the
-    // oldest lines are left out (each member is told how many of its lines went),
-    // and everything else held (scores, run notices, lists), past which the member
-    // that has held longest is closed and told why. Each message is held once.
+    // For members that run tests or are behind: chat held for them all together,
+    // past which the oldest lines are left out (each member is told how many of
+    // its lines went), and everything else held (scores, run notices, lists), each
+    // message charged to the member that sent it. Past that bound a member behind
+    // that takes nothing goes first, then the member whose messages fill the most
+    // of it, told why. Each message is held once.
     qint64 heldChatBytes = qint64(256) * 1024;
     qint64 heldKeptBytes = qint64(8) * 1024 * 1024;
     // Held messages written to a member at once; the rest follow as it reads them.
@@ -75,22 +77,26 @@ struct SessionLimits {
     double messageBurst = 64; // messages a connection may send at once
     double messagesPerSecond = 32; // and then per second
     // A member's messages past its budget wait in order: chat up to this many bytes
-    // (what cannot wait is dropped and the sender told), the others up to this
-    // many messages, past which the member is closed.
+    // (what cannot wait is dropped and the sender told), the others up to as many
+    // bytes again, past which the member is closed and told why. A message counts
+    // its text and what keeping it costs.
     qint64 delayedChatBytes = qint64(64) * 1024;
-    int delayedPerSlot = 1024;
+    qint64 delayedBytes = qint64(64) * 1024;
     double releaseBurst = 32; // held lines a member sends its host at once
     double releasePerSecond = 16; // and then per second: well within the host's budget
     int sweepIntervalMs = 1000; // 0: the owner calls Sweep itself
     qint64 writeLimit = platform::sockets::DefaultWriteLimit;
-    // Unsent bytes of all slots together; past it the slow members that owe the
-    // most are closed and what they owe dropped.
+    // Unsent bytes of all slots together; past it the members that take nothing
+    // and owe the most are closed and what they owe dropped. Each member is written
+    // at most its share of it ahead (and never more than writeAheadBytes); what
+    // else it is sent waits in the held log and goes as it takes what it owes.
     qint64 totalWriteLimit = qint64(48) * 1024 * 1024;
+    qint64 writeAheadBytes = qint64(1024) * 1024;
     // A member that owes this much gets no chat until it has caught up (it is then
     // told how many lines it missed): far more than a burst of long lines leaves.
     qint64 slowReaderChatBytes = qint64(128) * 1024;
-    // A member is slow once what it was sent has not all left for this long; only
-    // slow members are closed for the bound of all.
+    // A member takes nothing once, over two sweeps at least this far apart, none
+    // of what it owes has left; only such members are closed for the bounds of all.
     qint64 slowReaderMs = 1000;
 };
 
@@ -206,6 +212,20 @@ public:
     // A member: the host has let this installation in.
     bool Admitted() const { return memberAdmitted; }
 
+    // What a host keeps on its members' behalf, in bytes: written to members and
+    // not yet taken, held for members that run tests or are behind, members'
+    // messages waiting for their budget, and unfinished messages being received.
+    struct KeptBytes {
+        qint64 unsent = 0;
+        qint64 held = 0;
+        qint64 waiting = 0;
+        qint64 receiving = 0;
+        qint64 Total() const { return unsent + held + waiting + receiving; }
+    };
+    KeptBytes HostKeptBytes() const;
+    // Messages of the member on slot waiting for its budget.
+    int WaitingMessages(int slot) const;
+
 signals:
     // Every message cut from a slot's data, and whether its gates let it through.
     void MessageReceived(int slot, const QString& tag, bool handled);
@@ -231,11 +251,18 @@ private:
         // block for each of the 256 slots as the session is built.
         QList<NetMessage> delayed;
         qint64 delayedChatBytes = 0;
-        int delayedOthers = 0;
+        qint64 delayedOtherBytes = 0;
         int notPassed = 0; // chat lines that could not wait, not yet told to the sender
+        int fieldsCut = 0; // fields cut to their bounds, not yet told to the sender
+        int refused = 0; // messages too long to take, not yet told to the sender
         bool listsOwed = false; // the latest user and platform lists go before anything else
         int slowLeftOut = 0; // chat lines it missed while it owed too much
-        qint64 drainedAt = 0; // when all it was sent had last left
+        // What it was sent and has taken: bytes written to it in all, what had left
+        // at the last sweep, when some last left, and sweeps since then.
+        qint64 written = 0;
+        qint64 takenAtSweep = 0;
+        qint64 tookAt = 0;
+        int sweepsTakingNothing = 0;
         bool closing = false; // closed for a bound once the current work is done
     };
     struct PendingKick {
@@ -250,11 +277,17 @@ private:
     void SendOn(int slot, const QString& text);
     bool SendBytesOn(int slot, const QByteArray& bytes);
     // Sends to a member, unless it is chat and the member owes too much already.
-    void SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind);
-    bool SlowReader(int slot) const;
+    // False when the member is written as far ahead as it may be: the caller holds
+    // the message for it.
+    bool SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind);
+    qint64 WriteAhead() const;
+    // The member has taken none of what it owes for a while (sampled by Sweep).
+    bool TakesNothing(int slot) const;
+    void SampleTaking(qint64 now);
     bool HoldForHost(const QString& text);
     static HeldLog::Kind HeldKind(const QString& text);
     void HoldForMembers(const QByteArray& bytes, int target, int excluded, HeldLog::Kind kind);
+    void KeepHeldBound();
     // Closes a member for a bound after telling it why (reasonText), once the
     // current work is done.
     void DropMember(int slot, int reasonText);
@@ -285,10 +318,18 @@ private:
     static bool IsChatTag(const QString& tag) { return tag == QLatin1String("syal") || tag == QLatin1String("syto"); }
     static qint64 DelayedSize(const NetMessage& message)
     {
-        return (message.identity.size() + message.payload.size()) * qint64(sizeof(QChar));
+        return (message.identity.size() + message.payload.size()) * qint64(sizeof(QChar)) + DelayedOverhead;
     }
+    // What a waiting message costs beside its text: its place in the queue and its strings' headers.
+    static constexpr qint64 DelayedOverhead = 64;
+    // Cuts a received message's fields to their bounds, counting what was cut for its sender.
+    void BoundReceived(int slot, NetMessage& message);
+    // Tells a member what of its own was cut or refused.
+    void TellWhatWasCut(int slot);
     void SendLists(const QString& users, const QString& platforms);
     bool TakeBudget(int slot);
+    // Dispatches a member's message with what it causes to be held charged to it.
+    void DispatchFrom(int slot, const NetMessage& message);
     void DrainDelayed(int slot);
     void ArmDrain();
 
@@ -361,6 +402,9 @@ private:
     std::array<PendingKick, platform::sockets::SlotCount> kicks {};
     // A host's messages for members that run tests; a member's own lines for its host.
     HeldLog heldLog { limits.heldChatBytes, limits.heldKeptBytes };
+    // The member whose message is being handled: what it causes to be held is charged to it (0: the host's own).
+    int chargeTo = 0;
+    int admittedCount = 0;
     std::deque<QString> heldForHost;
     // The latest user and platform lists, for the members that owe them.
     QByteArray owedLists;

@@ -4,6 +4,7 @@
 #include "network/peer_session.h"
 
 #include "network/chat_log.h"
+#include "network/field_bounds.h"
 #include "network/session_texts.h"
 
 #include <QRandomGenerator>
@@ -26,7 +27,6 @@ constexpr int UserListColumns = 2;
 constexpr int PlatformColumns = 6;
 constexpr int ListRowCap = 256;
 constexpr int CatchupRows = 50;
-constexpr int ChatLineCap = 4096;
 
 bool IsScoreTag(const QString& tag)
 {
@@ -85,9 +85,6 @@ PeerSession::Gate PeerSession::Gates(int slot, const NetMessage& message)
         // The sender is the connection: a line or score must carry its own identity.
         if ((tag == QLatin1String("syal") || IsScoreTag(tag)) && message.identity != tables.userTable.Cell(1, slot))
             return Gate::Drop;
-        // A round trip answers in kind and costs the sender its own bandwidth only.
-        if (tag == QLatin1String("ping"))
-            return Gate::Pass;
         // What waits for the budget keeps its place: later messages queue behind it.
         if (!connection.delayed.empty() || !TakeBudget(slot))
             return Gate::OverBudget;
@@ -105,9 +102,12 @@ PeerSession::Gate PeerSession::Gates(int slot, const NetMessage& message)
     return Gate::Drop;
 }
 
-void PeerSession::HandleNetMessage(int slot, const NetMessage& message)
+void PeerSession::HandleNetMessage(int slot, const NetMessage& received)
 {
-    const Gate gate = Gates(slot, message);
+    const Gate gate = Gates(slot, received);
+    NetMessage message = received;
+    if (gate != Gate::Drop && roles.Hosting())
+        BoundReceived(slot, message);
     if (gate == Gate::OverBudget) {
         // An admitted member's messages wait for its budget, in order. Chat past
         // its bound is dropped and the sender told; what changes the session's
@@ -126,10 +126,14 @@ void PeerSession::HandleNetMessage(int slot, const NetMessage& message)
                 return;
             }
             connection.delayedChatBytes += size;
-        } else if (++connection.delayedOthers > limits.delayedPerSlot) {
-            emit MessageReceived(slot, message.tag, false);
-            DropMember(slot, TooManyMessagesText);
-            return;
+        } else {
+            const qint64 size = DelayedSize(message);
+            if (connection.delayedOtherBytes + size > limits.delayedBytes) {
+                emit MessageReceived(slot, message.tag, false);
+                DropMember(slot, TooManyMessagesText);
+                return;
+            }
+            connection.delayedOtherBytes += size;
         }
         connection.delayed.push_back(message);
         ArmDrain();
@@ -138,7 +142,65 @@ void PeerSession::HandleNetMessage(int slot, const NetMessage& message)
     const bool handled = gate == Gate::Pass;
     emit MessageReceived(slot, message.tag, handled);
     if (handled)
-        Dispatch(slot, message);
+        DispatchFrom(slot, message);
+}
+
+void PeerSession::DispatchFrom(int slot, const NetMessage& message)
+{
+    const int previous = std::exchange(chargeTo, roles.Hosting() ? slot : 0);
+    Dispatch(slot, message);
+    chargeTo = previous;
+}
+
+// Every field a member sends is cut to its bound as it arrives, before it waits,
+// is stored or passed on: nobody else ever pays for its length. Payloads nothing
+// reads (a round trip's test text, run notices) are not kept at all.
+void PeerSession::BoundReceived(int slot, NetMessage& message)
+{
+    Connection& connection = connections[size_t(slot)];
+    const QString& tag = message.tag;
+    if (IsScoreTag(tag)) {
+        connection.fieldsCut += CutScoreCells(message.payload);
+    } else if (tag == QLatin1String("ping") || tag == QLatin1String("busy") || tag == QLatin1String("imdn")
+        || tag == QLatin1String("whou")) {
+        message.payload = QString();
+    } else if (const int length = PayloadLength(tag); length > 0 && CutField(message.payload, length)) {
+        // A password that long is only wrong; the rest the member is told of.
+        if (tag != QLatin1String("amin"))
+            ++connection.fieldsCut;
+    }
+}
+
+void PeerSession::TellWhatWasCut(int slot)
+{
+    Connection& connection = connections[size_t(slot)];
+    if (!roles.Hosting() || slot < 1 || !connection.admitted || connection.closing)
+        return;
+    const auto tell = [&](int text, int count) {
+        if (count > 0)
+            SendNetMessage(QStringLiteral("sybl") + OwnId()
+                    + SystemLine(Lang(text) + QLatin1Char(' ') + QString::number(count)),
+                slot, -1);
+    };
+    tell(FieldsCutText, std::exchange(connection.fieldsCut, 0));
+    tell(MessagesRefusedText, std::exchange(connection.refused, 0));
+}
+
+int PeerSession::WaitingMessages(int slot) const
+{
+    return slot >= 0 && slot < SlotCount ? int(connections[size_t(slot)].delayed.size()) : 0;
+}
+
+PeerSession::KeptBytes PeerSession::HostKeptBytes() const
+{
+    KeptBytes kept;
+    kept.unsent = sockets.TotalUnsent();
+    kept.held = heldLog.KeptBytes() + heldLog.ChatBytes();
+    for (const Connection& connection : connections) {
+        kept.waiting += connection.delayedChatBytes + connection.delayedOtherBytes;
+        kept.receiving += connection.cutter.Pending();
+    }
+    return kept;
 }
 
 void PeerSession::Dispatch(int slot, const NetMessage& message)
@@ -238,6 +300,7 @@ void PeerSession::Admit(int slot, const QString& answer)
         return;
     }
     connection.admitted = true;
+    ++admittedCount;
     SendNetMessage(QStringLiteral("urin") + OwnId(), slot, -1);
     OpenListener();
     SendUserLists();
@@ -247,7 +310,7 @@ void PeerSession::Admit(int slot, const QString& answer)
 
 void PeerSession::HandleReceivedChat(int slot, const NetMessage& message)
 {
-    const QString text = message.payload.left(ChatLineCap);
+    const QString& text = message.payload; // cut to its bound as it came
     if (RunChatCommand(text, slot) != 0)
         return;
     const QString senderId = tables.userTable.Cell(1, slot);
@@ -281,7 +344,7 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
         const QString name = OwnName() + QString::number(QRandomGenerator::global()->bounded(1, 10));
         tables.userTable.Cell(0, 0) = name;
         // Part of the login: it goes ahead of any line still held.
-        SendOn(0, QStringLiteral("name") + OwnId() + name);
+        SendOn(0, BoundMessageText(QStringLiteral("name") + OwnId() + name));
     } else if (tag == QLatin1String("urin")) {
         memberAdmitted = true;
         window.SetStatusCell(1, Lang(150));
@@ -313,7 +376,7 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
         if (!ReadTable(message.payload, 2, CatchupRows, table))
             return;
         for (int row = 0; row < table.Rows(); ++row)
-            table.Cell(1, row) = table.Cell(1, row).left(ChatLineCap);
+            CutField(table.Cell(1, row), ChatLineLength);
         tables.scratchTable = table;
         AddChatLines(table);
     } else if (tag == QLatin1String("urlc")) {
@@ -324,13 +387,18 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
     } else if (tag == QLatin1String("urlk")) {
         window.CheckSharedLinks();
     } else if (tag == QLatin1String("syal")) {
-        const QString text = CleanField(message.payload).left(ChatLineCap);
+        QString text = CleanField(message.payload);
+        CutField(text, ChatLineLength);
         if (RunChatCommand(text, 0) == 0)
             AddChatLine(NameFromId(message.identity), text);
     } else if (tag == QLatin1String("syt2")) {
-        AddLine(NameFromId(message.identity) + QStringLiteral("\u00BB"), CleanField(message.payload).left(ChatLineCap), false);
+        QString text = CleanField(message.payload);
+        CutField(text, ChatLineLength);
+        AddLine(NameFromId(message.identity) + QStringLiteral("\u00BB"), text, false);
     } else if (tag == QLatin1String("sybl")) {
-        AddChatLine(QStringLiteral(" "), CleanField(message.payload).left(ChatLineCap));
+        QString text = CleanField(message.payload);
+        CutField(text, ChatLineLength);
+        AddChatLine(QStringLiteral(" "), text);
     } else if (tag == QLatin1String("ctvt")) {
         AddChatLine(QStringLiteral(" "), SystemLine(Lang(261)));
     } else if (tag == QLatin1String("ukck")) {
@@ -383,7 +451,7 @@ void PeerSession::AnswerPasswordPrompt(int serial, const std::optional<QString>&
     ++connections[0].passwordTries;
     connections[0].passwordAskedAt = -1;
     // Part of the login: it goes ahead of any line still held.
-    SendOn(0, QStringLiteral("amin") + OwnId() + *answer);
+    SendOn(0, BoundMessageText(QStringLiteral("amin") + OwnId() + *answer));
 }
 
 void PeerSession::FoundServer(const QString& name)
@@ -422,10 +490,10 @@ void PeerSession::SendLogin()
     // The login goes first, ahead of lines typed while the connection opened.
     const QString id = OwnId();
     SendOn(0, QStringLiteral("guid") + id + id);
-    SendOn(0, QStringLiteral("name") + id + OwnName());
+    SendOn(0, BoundMessageText(QStringLiteral("name") + id + OwnName()));
     static const QStringList fields { "opsy", "cput", "cpus", "memi", "come" };
     for (int field = 1; field <= 5; ++field)
-        SendOn(0, fields[field - 1] + id + tables.hardwareTable.CellOr(field, 0));
+        SendOn(0, BoundMessageText(fields[field - 1] + id + tables.hardwareTable.CellOr(field, 0)));
     SendOn(0, QStringLiteral("amin") + id);
 }
 
@@ -443,12 +511,17 @@ void PeerSession::SendUserLists()
             const int last = tables.userList.LastRow();
             tables.userList.Cell(0, last) = tables.userTable.Cell(0, row);
             tables.userList.Cell(1, last) = tables.userTable.Cell(1, row);
+            // The members' own rows came cut to their bounds; this one is cut as it is sent.
+            CutField(tables.userList.Cell(0, last), NameLength);
         }
         if (!tables.hardwareTable.CellOr(0, row).isEmpty()) {
             core::AddRow(tables.platformList);
             const int last = tables.platformList.LastRow();
-            for (int field = 0; field < PlatformColumns; ++field)
+            static const QStringList tags { "name", "opsy", "cput", "cpus", "memi", "come" };
+            for (int field = 0; field < PlatformColumns; ++field) {
                 tables.platformList.Cell(field, last) = tables.hardwareTable.CellOr(field, row);
+                CutField(tables.platformList.Cell(field, last), PayloadLength(tags[field]));
+            }
         }
     }
     window.ShowUserLists(tables.userList, tables.platformList);

@@ -38,5 +38,12 @@ inline constexpr int WrongPasswordThriceText = 364;
 inline constexpr int NoPasswordAnswerText = 365;
 // Message (title NotLetInTitle): the host has no place left for another member.
 inline constexpr int SessionFullText = 366;
+// Chat notices from the host to a member, followed by a count: its fields cut to
+// the length the session takes, and its messages too long to take at all.
+inline constexpr int FieldsCutText = 460;
+inline constexpr int MessagesRefusedText = 461;
+// Chat notice from the host just before it closes a member whose messages filled
+// what it keeps for members that run tests.
+inline constexpr int FilledHeldText = 462;
 
 } // namespace network

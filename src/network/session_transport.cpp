@@ -4,6 +4,7 @@
 
 #include "appearance/module_texts.h"
 #include "network/chat_log.h"
+#include "network/field_bounds.h"
 #include "network/session_texts.h"
 #include "platform/netmodule/network_module.h"
 #include "platform/sysinfo/sysinfo.h"
@@ -116,7 +117,8 @@ bool PeerSession::PeerAdmitted(int slot) const
 
 void PeerSession::SendNetMessage(const QString& text, int target, int excluded)
 {
-    Route(text, target, excluded);
+    // Fields longer than a member takes are cut here, where they are sent.
+    Route(BoundMessageText(text), target, excluded);
 }
 
 // False when the message was neither sent nor held.
@@ -130,11 +132,13 @@ bool PeerSession::Route(const QString& text, int target, int excluded)
             if (!connections[size_t(target)].admitted && !IsLoginAnswer(text))
                 return false;
             // What waits for a member goes in order, but a round trip's answer passes.
-            if (heldLog.Holding(target) && !text.startsWith(QLatin1String("ring"))) {
-                HoldForMembers(EncodeNetMessage(text), target, excluded, HeldKind(text));
+            const QByteArray bytes = EncodeNetMessage(text);
+            if (text.startsWith(QLatin1String("ring"))) {
+                SendBytesOn(target, bytes);
                 return true;
             }
-            SendToMember(target, EncodeNetMessage(text), HeldKind(text));
+            if (heldLog.Holding(target) || !SendToMember(target, bytes, HeldKind(text)))
+                HoldForMembers(bytes, target, excluded, HeldKind(text));
             return true;
         }
         // Encoded once: a list sent to 255 members is the same bytes 255 times, and
@@ -146,10 +150,8 @@ bool PeerSession::Route(const QString& text, int target, int excluded)
             if (slot == excluded || !connections[size_t(slot)].admitted
                 || sockets.State(slot) != SlotState::Connected)
                 continue;
-            if (heldLog.Holding(slot))
+            if (heldLog.Holding(slot) || !SendToMember(slot, bytes, kind))
                 hold = true;
-            else
-                SendToMember(slot, bytes, kind);
         }
         if (hold)
             HoldForMembers(bytes, -1, excluded, kind);
@@ -173,32 +175,76 @@ void PeerSession::SendOn(int slot, const QString& text)
     SendBytesOn(slot, EncodeNetMessage(text));
 }
 
+// False when the bytes were not written: the slot is not connected, or they would
+// pass its write bound. A member past it that takes nothing goes, after the
+// current work; one that takes what it is sent stays.
 bool PeerSession::SendBytesOn(int slot, const QByteArray& bytes)
 {
-    if (roles.Hosting() && slot >= 1 && connections[size_t(slot)].listsOwed)
+    const bool member = roles.Hosting() && slot >= 1;
+    if (member && connections[size_t(slot)].listsOwed)
         WriteOwedLists(slot);
-    if (sockets.UnsentBytes(slot) == 0)
-        connections[size_t(slot)].drainedAt = clock.Milliseconds();
-    if (sockets.SendData(slot, bytes))
+    if (sockets.SendData(slot, bytes)) {
+        connections[size_t(slot)].written += bytes.size();
         return true;
-    // The peer does not read what it is sent: it goes, after the current work.
-    DropMember(slot, NotReadingText);
+    }
+    if (sockets.State(slot) == SlotState::Connected && (!member || TakesNothing(slot)))
+        DropMember(slot, NotReadingText);
     return false;
 }
 
-void PeerSession::SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind)
+bool PeerSession::SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind)
 {
     Connection& connection = connections[size_t(slot)];
-    if (kind == HeldLog::Kind::Chat && sockets.UnsentBytes(slot) > limits.slowReaderChatBytes) {
+    const qint64 unsent = sockets.UnsentBytes(slot);
+    if (kind == HeldLog::Kind::Chat && unsent > limits.slowReaderChatBytes) {
         ++connection.slowLeftOut;
-        return;
+        return true;
     }
-    SendBytesOn(slot, bytes);
+    // Written as far ahead as it may be: the rest waits for it in the held log,
+    // shared with every other member behind, and goes as it takes what it owes.
+    if ((kind != HeldLog::Kind::Chat && unsent > 0 && unsent + bytes.size() > WriteAhead())
+        || !SendBytesOn(slot, bytes)) {
+        if (sockets.State(slot) != SlotState::Connected || connection.closing)
+            return true;
+        heldLog.Start(slot);
+        return false;
+    }
+    return true;
 }
 
-bool PeerSession::SlowReader(int slot) const
+// Each member's share of the bound of all, so the members together stay within it
+// however many there are; never less than what one flush writes.
+qint64 PeerSession::WriteAhead() const
 {
-    return sockets.UnsentBytes(slot) > 0 && clock.Milliseconds() - connections[size_t(slot)].drainedAt >= limits.slowReaderMs;
+    return std::max(limits.flushChunk, std::min(limits.writeAheadBytes, limits.totalWriteLimit / std::max(1, admittedCount)));
+}
+
+// Whether a member takes what it is sent is judged on the sweeps: between two of
+// them the event loop has run and written to every member that reads, so a member
+// that took nothing over two sweeps takes nothing, however busy the host was.
+void PeerSession::SampleTaking(qint64 now)
+{
+    for (int slot = 1; slot < SlotCount; ++slot) {
+        Connection& connection = connections[size_t(slot)];
+        if (sockets.State(slot) != SlotState::Connected)
+            continue;
+        const qint64 unsent = sockets.UnsentBytes(slot);
+        const qint64 taken = connection.written - unsent;
+        if (unsent == 0 || taken != connection.takenAtSweep) {
+            connection.takenAtSweep = taken;
+            connection.tookAt = now;
+            connection.sweepsTakingNothing = 0;
+        } else {
+            ++connection.sweepsTakingNothing;
+        }
+    }
+}
+
+bool PeerSession::TakesNothing(int slot) const
+{
+    const Connection& connection = connections[size_t(slot)];
+    return sockets.UnsentBytes(slot) > 0 && connection.sweepsTakingNothing >= 2
+        && clock.Milliseconds() - connection.tookAt >= limits.slowReaderMs;
 }
 
 void PeerSession::DropMember(int slot, int reasonText)
@@ -228,9 +274,9 @@ void PeerSession::DropMember(int slot, int reasonText)
         Qt::QueuedConnection);
 }
 
-// The unsent bytes of all members together stay within their bound: the slow
-// members that owe the most go until the rest is within it. One that takes what
-// it is sent is never closed for it, however much a burst left it owing.
+// The unsent bytes of all members together stay within their bound: the members
+// that take nothing and owe the most go until the rest is within it. One that
+// takes what it is sent is never closed for it, however much a burst left it owing.
 void PeerSession::KeepUnsentBound()
 {
     const auto owes = [this](int slot) { return connections[size_t(slot)].closing ? 0 : sockets.UnsentBytes(slot); };
@@ -247,7 +293,7 @@ void PeerSession::KeepUnsentBound()
     for (const auto& [unsent, slot] : owed) {
         if (total <= limits.totalWriteLimit)
             break;
-        if (!SlowReader(slot))
+        if (!TakesNothing(slot))
             continue;
         DropMember(slot, NotReadingText);
         total -= unsent;
@@ -270,14 +316,31 @@ HeldLog::Kind PeerSession::HeldKind(const QString& text)
 
 void PeerSession::HoldForMembers(const QByteArray& bytes, int target, int excluded, HeldLog::Kind kind)
 {
-    heldLog.Hold(bytes, target, excluded, kind);
+    heldLog.Hold(bytes, target, excluded, kind, chargeTo);
+    KeepHeldBound();
+}
+
+// What is held past its bound is paid for by who caused it, never by the members
+// it waits for: first a member behind that takes nothing (what waits for it would
+// never leave), then the member whose messages weigh most in it, whose messages
+// go with it. A member that runs tests, or reads, keeps its place.
+void PeerSession::KeepHeldBound()
+{
+    if (!heldLog.OverKeptBound())
+        return;
+    for (int slot = 1; slot < SlotCount && heldLog.OverKeptBound(); ++slot)
+        if (heldLog.Holding(slot) && !tables.peerBusy[size_t(slot)] && TakesNothing(slot))
+            DropMember(slot, NotReadingText);
     while (heldLog.OverKeptBound()) {
-        const int longest = heldLog.LongestHolder();
-        if (longest < 1)
+        const int heaviest = heldLog.HeaviestSender();
+        if (heaviest < 1)
             break;
-        heldLog.Forget(longest);
-        DropMember(longest, HeldTooLongText);
+        heldLog.DropFrom(heaviest);
+        DropMember(heaviest, FilledHeldText);
     }
+    // What is left is the host's own: its lists give way to the newest.
+    if (heldLog.OverKeptBound())
+        heldLog.DropOlderLists();
 }
 
 // A member's own lines for its host, up to a bound.
@@ -293,8 +356,6 @@ void PeerSession::FlushHeldMessages(int slot)
 {
     if (slot < 0 || slot >= SlotCount)
         return;
-    if (sockets.UnsentBytes(slot) == 0)
-        connections[size_t(slot)].drainedAt = clock.Milliseconds();
     if (tables.peerBusy[size_t(slot)])
         return;
     if (slot == 0 && !roles.Hosting()) {
@@ -458,7 +519,9 @@ void PeerSession::AcceptPeer(int slot)
     connection = Connection {};
     connection.serial = sockets.Serial(slot);
     connection.acceptedAt = clock.Milliseconds();
-    connection.drainedAt = connection.acceptedAt;
+    connection.tookAt = connection.acceptedAt;
+    // A member's message longer than any it may send is refused as it comes, never held.
+    connection.cutter = MessageCutter(MaxMemberMessageBytes, MessageCutter::TooLong::Refuse);
     connection.budget = limits.messageBurst;
     connection.budgetAt = connection.acceptedAt;
     connection.address = sockets.PeerAddress(slot);
@@ -479,9 +542,11 @@ void PeerSession::ReceiveNetData(int slot)
         DrainDelayed(slot);
         ArmDrain();
     }
+    connection.refused += connection.cutter.TakeRefused();
     for (const QString& text : messages) {
-        // A handler may have closed the slot; what is left belonged to that connection.
-        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
+        // A handler may have closed the slot, or it is being closed for a bound;
+        // what is left belonged to that connection.
+        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected || connection.closing)
             return;
         const std::optional<NetMessage> message = SplitNetMessage(text);
         if (!message) {
@@ -496,6 +561,8 @@ void PeerSession::ReceiveNetData(int slot)
                 + SystemLine(Lang(LinesNotPassedText) + QLatin1Char(' ') + QString::number(notPassed)),
             slot, -1);
     }
+    if (sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected)
+        TellWhatWasCut(slot);
     if (connection.cutter.Overflowed() && sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected)
         PeerClosed(slot);
 }
@@ -579,6 +646,8 @@ void PeerSession::ClosePeer(int slot)
     Connection& connection = connections[size_t(slot)];
     const bool wasBusy = tables.peerBusy[size_t(slot)];
     connection.cutter.Clear();
+    if (connection.admitted && slot >= 1)
+        --admittedCount;
     connection.admitted = false;
     connection.guidSeen = false;
     connection.passwordTries = 0;
@@ -586,15 +655,19 @@ void PeerSession::ClosePeer(int slot)
     connection.busySince = -1;
     connection.delayed = {}; // its memory too, not only its messages
     connection.delayedChatBytes = 0;
-    connection.delayedOthers = 0;
+    connection.delayedOtherBytes = 0;
     connection.notPassed = 0;
+    connection.fieldsCut = 0;
+    connection.refused = 0;
     connection.listsOwed = false;
     connection.slowLeftOut = 0;
     connection.closing = false;
-    if (slot == 0)
+    if (slot == 0) {
         heldForHost = {};
-    else
+    } else {
         heldLog.Forget(slot);
+        heldLog.Disown(slot);
+    }
     tables.peerBusy[size_t(slot)] = false;
     if (wasBusy)
         UpdateBusyState();
@@ -717,12 +790,9 @@ void PeerSession::DrainDelayed(int slot)
     while (!connection.delayed.empty() && roles.Hosting() && TakeBudget(slot)) {
         const NetMessage message = connection.delayed.front();
         connection.delayed.pop_front();
-        if (IsChatTag(message.tag))
-            connection.delayedChatBytes -= DelayedSize(message);
-        else
-            --connection.delayedOthers;
+        (IsChatTag(message.tag) ? connection.delayedChatBytes : connection.delayedOtherBytes) -= DelayedSize(message);
         emit MessageReceived(slot, message.tag, true);
-        Dispatch(slot, message);
+        DispatchFrom(slot, message);
         if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
             return;
     }
@@ -766,6 +836,9 @@ void PeerSession::Sweep()
         for (int slot = 1; slot < SlotCount; ++slot)
             DrainDelayed(slot);
         ArmDrain();
+        SampleTaking(now);
+        KeepUnsentBound();
+        KeepHeldBound();
     } else {
         ReleaseHeldToHost();
     }

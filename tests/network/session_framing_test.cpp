@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace network {
 namespace {
 
@@ -81,6 +83,39 @@ TEST(SessionFraming, AMessageAtTheBoundPasses)
     const std::vector<QString> messages = cutter.Append(QByteArray(16, 'a') + "\x1f");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_FALSE(cutter.Overflowed());
+}
+
+// A member's message past the host's bound is refused whole, at the bound's
+// edge, without the connection being given up or the bytes being kept, and the
+// next message is read as usual; also when the long one comes in pieces.
+TEST(SessionFraming, AMessageOverTheMembersBoundIsRefusedAndTheNextRead)
+{
+    struct Case {
+        const char* name;
+        qsizetype length;
+        bool passes;
+    };
+    for (const Case& c : { Case { "at the bound", 16, true }, Case { "one past", 17, false },
+             Case { "far past", 100000, false } }) {
+        SCOPED_TRACE(c.name);
+        for (const qsizetype piece : { qsizetype(1000000), qsizetype(5) }) {
+            MessageCutter cutter(16, MessageCutter::TooLong::Refuse);
+            const QByteArray wire = QByteArray(c.length, 'a') + "\x1f" + "next\x1f";
+            std::vector<QString> messages;
+            qsizetype most = 0;
+            for (qsizetype at = 0; at < wire.size(); at += piece) {
+                for (QString& message : cutter.Append(wire.mid(at, piece)))
+                    messages.push_back(message);
+                most = std::max(most, cutter.Pending());
+            }
+            EXPECT_FALSE(cutter.Overflowed());
+            EXPECT_LE(most, 16);
+            ASSERT_EQ(messages.size(), c.passes ? 2u : 1u);
+            EXPECT_EQ(messages.back(), "next");
+            EXPECT_EQ(cutter.TakeRefused(), c.passes ? 0 : 1);
+            EXPECT_EQ(cutter.TakeRefused(), 0);
+        }
+    }
 }
 
 TEST(SessionFraming, SplitsTagIdentityAndPayload)

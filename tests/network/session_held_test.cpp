@@ -103,7 +103,7 @@ TEST(HeldForMembers, InAFullSessionsGroupRunEveryMemberGetsEveryScoreAndTheNewes
     }
 }
 
-TEST(HeldForMembers, AMemberClosedForWhatWasHeldForItIsToldWhy)
+TEST(HeldForMembers, AMemberWhoseMessagesFillWhatIsHeldIsClosedAndToldAndTheRunningOneStays)
 {
     SessionRig host("Hal", HostId);
     SessionLimits limits;
@@ -122,13 +122,14 @@ TEST(HeldForMembers, AMemberClosedForWhatWasHeldForItIsToldWhy)
     for (int round = 0; round < 3; ++round)
         for (int test = 0; test < 24; ++test)
             bob.Send(Score(IdB, test));
-    bob.Send("ping" + IdB);
-    ASSERT_TRUE(bob.WaitFor("ring"));
-    host.clock.Advance(10000);
-    host.session->Sweep();
-    ASSERT_TRUE(WaitUntil([&] { return !mia.session->Joined(); }));
-    EXPECT_EQ(mia.ChatRowsWith("LT359"), 1);
-    EXPECT_TRUE(bob.Open());
+    ASSERT_TRUE(WaitUntil([&] {
+        host.clock.Advance(1000);
+        host.session->Sweep();
+        return !bob.Open();
+    }, 20000));
+    EXPECT_EQ(bob.Count("sybl", "LT462"), 1);
+    EXPECT_TRUE(mia.session->Admitted());
+    EXPECT_EQ(mia.ChatRowsWith("LT359"), 0);
     EXPECT_TRUE(host.session->Hosting());
 }
 
@@ -140,12 +141,15 @@ protected:
         ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
         ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
     }
-    // Lets the host read all that was sent: a round trip passes every budget.
-    void Settle(RawPeer& peer, const QString& id)
+    // Lets the host read all that was sent since Mark: each message was handled,
+    // dropped, or waits for the budget.
+    void Mark() { mark = host.seen.size(); }
+    void Settle(RawPeer& peer, const QString& id, int sent)
     {
-        const int rings = peer.Count("ring");
-        peer.Send("ping" + id);
-        ASSERT_TRUE(WaitUntil([&] { return peer.Count("ring") > rings; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            peer.Pump();
+            return int(host.seen.size() - mark) + host.session->WaitingMessages(host.SlotOf(id)) >= sent;
+        }));
     }
     void Seconds(int seconds)
     {
@@ -156,6 +160,7 @@ protected:
     }
     SessionRig host { "Hal", HostId };
     RawPeer ann, bob;
+    size_t mark = 0;
 };
 
 TEST_F(MemberBudget, ABurstAfterARunKeepsItsScoresAndItsEndOfRunNotice)
@@ -170,8 +175,9 @@ TEST_F(MemberBudget, ABurstAfterARunKeepsItsScoresAndItsEndOfRunNotice)
     for (int test = 0; test < 24; ++test)
         burst += EncodeNetMessage(Score(IdA, test));
     burst += EncodeNetMessage("imdn" + IdA);
+    Mark();
     ann.SendBytes(burst);
-    Settle(ann, IdA);
+    Settle(ann, IdA, 150 + 24 + 1);
     EXPECT_TRUE(host.session->AnyPeerBusy()); // its end of run waits behind its lines
     Seconds(10);
     ASSERT_TRUE(bob.WaitFor("bmux"));
@@ -188,8 +194,9 @@ TEST_F(MemberBudget, ChatThatCannotWaitIsToldToItsSenderAndWhatChangesStateStill
     for (int line = 0; line < 150; ++line)
         burst += EncodeNetMessage("syal" + IdA + QString("long line %1 ").arg(line, 3, 10, QChar('0')) + QString(1000, 'l'));
     burst += EncodeNetMessage(Score(IdA, 5));
+    Mark();
     ann.SendBytes(burst);
-    Settle(ann, IdA);
+    Settle(ann, IdA, 151);
     ASSERT_TRUE(ann.WaitFor("sybl", "LT358"));
     const int notPassed = ann.LastPayload("sybl").section(' ', -2, -2).toInt();
     EXPECT_GT(notPassed, 0);
@@ -208,8 +215,9 @@ TEST_F(MemberBudget, TheBudgetRefillsThirtyTwoLinesASecond)
     QByteArray burst;
     for (int line = 0; line < 200; ++line)
         burst += EncodeNetMessage("syal" + IdA + QString("line %1").arg(line));
+    Mark();
     ann.SendBytes(burst);
-    Settle(ann, IdA);
+    Settle(ann, IdA, 200);
     EXPECT_EQ(host.ChatRowsWith("line "), 56);
     host.clock.Advance(100);
     host.session->Sweep();
@@ -219,25 +227,117 @@ TEST_F(MemberBudget, TheBudgetRefillsThirtyTwoLinesASecond)
     EXPECT_EQ(host.ChatRowsWith("line "), 56 + 32);
 }
 
-// A member that reads next to nothing from now on.
+// A second's work on a long burst: while the host works through it the clock
+// moves on (40 ms for each line it cannot keep), so a message later in the burst
+// could find budget while older ones still wait.
+TEST_F(MemberBudget, AMessageThatFindsBudgetNeverOvertakesOlderOnesStillWaiting)
+{
+    QObject::connect(host.session.get(), &PeerSession::MessageReceived, [this](int, const QString&, bool handled) {
+        if (!handled)
+            host.clock.Advance(40);
+    });
+    QByteArray burst;
+    for (int line = 0; line < 200; ++line)
+        burst += EncodeNetMessage("syal" + IdA + QString("long line %1 ").arg(line, 3, 10, QChar('0')) + QString(1000, 'l'));
+    burst += EncodeNetMessage(Score(IdA, 7));
+    Mark();
+    ann.SendBytes(burst);
+    Settle(ann, IdA, 201);
+    Seconds(10);
+    ASSERT_TRUE(bob.WaitFor("bmuh"));
+    // The score came last in the burst and is handled after every line that waited.
+    int lastLine = -1, score = -1;
+    for (size_t i = mark; i < host.seen.size(); ++i) {
+        if (!host.seen[i].handled)
+            continue;
+        if (host.seen[i].tag == "syal")
+            lastLine = int(i);
+        else if (host.seen[i].tag == "bmuh")
+            score = int(i);
+    }
+    EXPECT_GT(score, lastLine);
+    bob.Pump();
+    EXPECT_EQ(bob.received.back().tag, "bmuh");
+}
+
+// What waits for the budget, at the exact edge of each of its bounds: chat up to
+// its bytes (one line past is dropped and told), everything else up to its own
+// (one message past closes the sender, told why). 56 messages use up the budget
+// the login left; then 64 of 1,024 bytes each (their text and their keeping)
+// fill 64 KiB exactly.
+TEST(WaitingBounds, ChatAndOtherMessagesWaitUpToTheirBytesExactly)
+{
+    struct Case {
+        const char* name;
+        bool chat;
+        bool onePast;
+    };
+    // A payload of 470 characters waits as (10 + 470) x 2 + 64 = 1,024 bytes.
+    const QString line(470, 'w');
+    const QString cells = ListText({ "x", QString(93, 'a'), QString(93, 'b'), QString(93, 'c'), QString(93, 'd'), QString(91, 'e') });
+    ASSERT_EQ(cells.size(), 470);
+    for (const Case& c : { Case { "chat at the bound", true, false }, Case { "chat one past", true, true },
+             Case { "others at the bound", false, false }, Case { "others one past", false, true } }) {
+        SCOPED_TRACE(c.name);
+        SessionRig host("Hal", HostId);
+        ASSERT_TRUE(host.Host());
+        RawPeer ann;
+        ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        const size_t mark = host.seen.size();
+        QByteArray burst;
+        for (int n = 0; n < 56; ++n)
+            burst += EncodeNetMessage(c.chat ? "syal" + IdA + "pass" : Score(IdA, n % 24));
+        for (int n = 0; n < 64; ++n)
+            burst += EncodeNetMessage(c.chat ? "syal" + IdA + line : "bmuc" + IdA + cells);
+        if (c.onePast)
+            burst += EncodeNetMessage(c.chat ? "syal" + IdA + "x" : "busy" + IdA);
+        ann.SendBytes(burst);
+        const int sent = 120 + (c.onePast ? 1 : 0);
+        ASSERT_TRUE(WaitUntil([&] {
+            ann.Pump();
+            return int(host.seen.size() - mark) + host.session->WaitingMessages(host.SlotOf(IdA)) >= sent
+                || !ann.Open();
+        }));
+        if (c.chat) {
+            EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdA)), 64);
+            EXPECT_TRUE(ann.Open());
+            EXPECT_EQ(ann.Count("sybl", "LT358 1 "), c.onePast ? 1 : 0);
+            EXPECT_EQ(ann.Count("sybl", "LT358"), c.onePast ? 1 : 0);
+        } else if (c.onePast) {
+            EXPECT_TRUE(ann.WaitClosed());
+            EXPECT_EQ(ann.Count("sybl", "LT361"), 1);
+        } else {
+            EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdA)), 64);
+            EXPECT_TRUE(ann.Open());
+            EXPECT_EQ(ann.Count("sybl", "LT361"), 0);
+        }
+    }
+}
+
+// A member that reads next to nothing from now on, and whose system takes little for it.
 void StopReading(RawPeer& peer)
 {
     peer.Pump();
     peer.socket->setReadBufferSize(1);
 }
 
+constexpr int SmallReceiveBuffer = 4096;
+
 TEST(SlowReaders, AMemberThatFallsBehindMissesChatStaysInAndIsToldHowManyLines)
 {
     SessionRig host("Hal", HostId);
     ASSERT_TRUE(host.Host());
     RawPeer reader, sleeper;
+    sleeper.receiveBuffer = SmallReceiveBuffer;
     ASSERT_TRUE(Admit(reader, host, IdA, "Ann"));
     ASSERT_TRUE(Admit(sleeper, host, IdB, "Bob"));
     StopReading(sleeper);
     const int slot = host.SlotOf(IdB);
     qint64 most = 0;
-    for (int line = 0; line < 300; ++line) {
-        host.session->SendChat(QString("line %1 ").arg(line, 3, 10, QChar('0')) + QString(60000, 's'), false, -1);
+    // Lines as long as a chat line may be, more than the system's buffers take.
+    const int lines = 2000;
+    for (int line = 0; line < lines; ++line) {
+        host.session->SendChat(QString("line %1 ").arg(line, 4, 10, QChar('0')) + QString(4000, 's'), false, -1);
         WaitUntil([&] {
             reader.socket->readAll();
             return host.session->Sockets().UnsentBytes(host.SlotOf(IdA)) == 0;
@@ -245,7 +345,7 @@ TEST(SlowReaders, AMemberThatFallsBehindMissesChatStaysInAndIsToldHowManyLines)
         most = std::max(most, host.session->Sockets().UnsentBytes(slot));
     }
     // It owes at most its bound and one line.
-    EXPECT_LE(most, SessionLimits {}.slowReaderChatBytes + 61000);
+    EXPECT_LE(most, SessionLimits {}.slowReaderChatBytes + 4100);
     EXPECT_EQ(host.SlotOf(IdB), slot);
     // Reading again, it gets what it was sent, and how many lines it missed.
     sleeper.socket->setReadBufferSize(0);
@@ -261,9 +361,9 @@ TEST(SlowReaders, AMemberThatFallsBehindMissesChatStaysInAndIsToldHowManyLines)
             missed += notice.section(' ', -2, -2).toInt();
     const QStringList got = sleeper.Payloads("syal");
     EXPECT_GT(missed, 0);
-    EXPECT_EQ(got.size() - 1 + missed, 300);
+    EXPECT_EQ(got.size() - 1 + missed, lines);
     for (int line = 1; line + 1 < got.size(); ++line)
-        EXPECT_LT(got[line - 1].left(8), got[line].left(8)) << line;
+        EXPECT_LT(got[line - 1].left(9), got[line].left(9)) << line;
 }
 
 TEST(SlowReaders, AllMembersTogetherOweNoMoreThanTheirBoundAndTheSlowestGo)
@@ -278,6 +378,7 @@ TEST(SlowReaders, AllMembersTogetherOweNoMoreThanTheirBoundAndTheSlowestGo)
     std::vector<std::unique_ptr<RawPeer>> sleepers;
     for (int n = 0; n < 4; ++n) {
         sleepers.push_back(std::make_unique<RawPeer>());
+        sleepers.back()->receiveBuffer = SmallReceiveBuffer;
         ASSERT_TRUE(Admit(*sleepers.back(), host, NumberedId(n), QString("Sleeper%1").arg(n)));
         StopReading(*sleepers.back());
     }
@@ -301,12 +402,67 @@ TEST(SlowReaders, AllMembersTogetherOweNoMoreThanTheirBoundAndTheSlowestGo)
         }, 1000);
         most = std::max(most, host.session->Sockets().TotalUnsent());
         host.clock.Advance(1000);
+        host.session->Sweep();
     }
     EXPECT_TRUE(anyClosed());
     // Past the bound by at most the lists of the second before the sleepers counted as slow.
     EXPECT_LE(most, limits.totalWriteLimit + 4 * 2 * 101000);
     EXPECT_TRUE(reader.Open());
     EXPECT_TRUE(host.session->Hosting());
+}
+
+// The bound on what all members together owe, at its exact edge: at the bound
+// nobody goes; one message past it, the member that takes nothing and owes the
+// most goes, and the one that owes less stays, since that brings the rest within it.
+TEST(SlowReaders, TheBoundOfAllClosesTheMemberOwingMostAtItsExactEdge)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.totalWriteLimit = 8 * 1024 * 1024;
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    RawPeer more, less;
+    more.receiveBuffer = less.receiveBuffer = SmallReceiveBuffer;
+    ASSERT_TRUE(Admit(more, host, IdB, "More"));
+    ASSERT_TRUE(Admit(less, host, IdC, "Less"));
+    StopReading(more);
+    StopReading(less);
+    const auto& sockets = host.session->Sockets();
+    // A round trip's answer passes every bound on its way: it fills what each owes.
+    const auto fill = [&](const QString& id, qint64 owed) {
+        const int slot = host.SlotOf(id);
+        for (int n = 0; n < 400 && sockets.UnsentBytes(slot) < owed; ++n) {
+            host.session->SendNetMessage("ring" + HostId + QString(128 * 1024, 'r'), slot, -1);
+            for (int turn = 0; turn < 5; ++turn)
+                QCoreApplication::processEvents();
+        }
+        return sockets.UnsentBytes(slot) >= owed;
+    };
+    ASSERT_TRUE(fill(IdB, 3 * 1024 * 1024));
+    ASSERT_TRUE(fill(IdC, 1024 * 1024));
+    // Over three sweeps neither takes anything.
+    for (int sweep = 0; sweep < 3; ++sweep) {
+        WaitUntil([] { return false; }, 50);
+        host.clock.Advance(1000);
+        host.session->Sweep();
+    }
+    // Members that read nothing cannot see their connections end: the host's side tells.
+    const auto in = [&](const QString& id) { return host.SlotOf(id) >= 1; };
+    ASSERT_TRUE(in(IdB) && in(IdC));
+    const qint64 head = 4 + 10 + 1; // tag, identity, end mark
+    const qint64 gap = limits.totalWriteLimit - sockets.TotalUnsent();
+    ASSERT_GT(gap, head);
+    host.session->SendNetMessage("ring" + HostId + QString(int(gap - head), 'r'), host.SlotOf(IdB), -1);
+    ASSERT_EQ(sockets.TotalUnsent(), limits.totalWriteLimit);
+    host.session->Sweep();
+    WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(in(IdB));
+    EXPECT_TRUE(in(IdC));
+    host.session->SendNetMessage("ring" + HostId, host.SlotOf(IdB), -1);
+    host.session->Sweep();
+    EXPECT_TRUE(WaitUntil([&] { return !in(IdB); }));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(in(IdC));
 }
 
 } // namespace

@@ -118,15 +118,18 @@ TEST_F(HostileMembers, NewcomersSendNothingAndReceiveNoBroadcasts)
         EXPECT_NE(host.tables.userList.Cell(0, row), "Lurker");
 }
 
-TEST_F(HostileMembers, AnOversizedMessageClosesItsConnectionOnly)
+TEST_F(HostileMembers, AnOversizedMessageIsRefusedWholeAndItsSenderTold)
 {
     RawPeer ann, bob;
     ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
     ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    // Longer than any message a member may send, and never ended: nothing of it is kept.
     ann.SendBytes(QByteArray(MaxMessageBytes + 16, 'x'));
-    EXPECT_TRUE(ann.WaitClosed());
-    bob.Send("ping" + IdB);
-    EXPECT_TRUE(bob.WaitFor("ring"));
+    ASSERT_TRUE(ann.WaitFor("sybl", "LT461 1 "));
+    ann.SendBytes(QByteArray("still x") + char(31) + EncodeNetMessage("syal" + IdA + "after it"));
+    EXPECT_TRUE(bob.WaitFor("syal", "after it"));
+    EXPECT_EQ(bob.Count("syal"), 1);
+    EXPECT_TRUE(ann.Open());
     EXPECT_TRUE(host.session->Hosting());
 }
 
@@ -137,9 +140,12 @@ TEST_F(HostileMembers, AFloodIsCutToTheBudgetAndWhatCannotWaitToItsBound)
     QByteArray flood;
     for (int i = 0; i < 5000; ++i)
         flood += EncodeNetMessage("syal" + IdA + "flood");
+    const size_t before = host.seen.size();
     ann.SendBytes(flood);
-    ann.Send("ping" + IdA);
-    ASSERT_TRUE(ann.WaitFor("ring"));
+    // Every line was handled, dropped, or waits for the budget.
+    ASSERT_TRUE(WaitUntil([&] {
+        return int(host.seen.size() - before) + host.session->WaitingMessages(host.SlotOf(IdA)) == 5000;
+    }));
     const int shown = host.ChatRowsWith("flood");
     EXPECT_GT(shown, 0);
     EXPECT_LE(shown, 64);
@@ -277,21 +283,51 @@ TEST_F(HostileMembers, ABrokenMemberSocketEndsThatMemberOnly)
     EXPECT_TRUE(bob.WaitFor("ring"));
 }
 
-TEST_F(HostileMembers, AMemberThatDoesNotReadIsClosedAtTheWriteBound)
+TEST_F(HostileMembers, TheWriteBoundClosesAMemberThatTakesNothingAndNeverOneThatReads)
 {
     SessionRig small("Sam", HostId);
-    // A tiny write bound: one long relayed line is more than the member may owe.
+    // A tiny write bound: one long relayed line is more than a member may owe.
     SessionLimits limits;
     limits.writeLimit = 4096;
+    limits.heldKeptBytes = 64 * 1024;
     small.UseLimits(limits);
     ASSERT_TRUE(small.Host());
-    RawPeer ann, bob;
+    RawPeer ann, bob, sleeper;
+    sleeper.receiveBuffer = 4096;
     ASSERT_TRUE(Admit(ann, small, IdA, "Ann"));
     ASSERT_TRUE(Admit(bob, small, IdB, "Bob"));
+    ASSERT_TRUE(Admit(sleeper, small, IdC, "Sleeper"));
+    sleeper.Pump();
+    sleeper.socket->setReadBufferSize(1);
     ann.Send("syal" + IdA + QString(3000, 'w'));
     ann.Send("syal" + IdA + QString(3000, 'w'));
-    small.session->SendChat(QString(5000, 'h'), false, -1);
-    EXPECT_TRUE(bob.WaitClosed());
+    ASSERT_TRUE(WaitUntil([&] { return small.ChatRowsWith(QString(3000, 'w')) == 2; }));
+    small.session->SendChat(QString(4000, 'h'), false, -1);
+    // Bob reads: everything reaches him past the bound, in order, and he stays.
+    ASSERT_TRUE(bob.WaitFor("syal", QString(4000, 'h')));
+    EXPECT_EQ(bob.Payloads("syal"), (QStringList { QString(3000, 'w'), QString(3000, 'w'), QString(4000, 'h') }));
+    // The sleeper takes nothing: once the system's buffers are full and what waits
+    // for it passes what the host keeps, it goes, untold (it would never read it).
+    small.tables.linkList.Reset(2, 10);
+    for (int row = 0; row < 10; ++row)
+        small.tables.linkList.Cell(0, row) = QString("http://example.invalid/%1/").arg(row) + QString(10000, 'p');
+    // A member that reads nothing cannot see its connection end: the host's side tells.
+    const auto sleeperIn = [&] { return small.SlotOf(IdC) >= 1; };
+    for (int round = 0; round < 400 && sleeperIn(); ++round) {
+        small.session->SendLinkList(-1);
+        WaitUntil([&] {
+            bob.socket->readAll();
+            ann.socket->readAll();
+            return small.session->Sockets().UnsentBytes(small.SlotOf(IdB)) == 0;
+        }, 1000);
+        small.clock.Advance(1000);
+        small.session->Sweep();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(sleeperIn());
+    EXPECT_TRUE(bob.Open());
+    EXPECT_TRUE(ann.Open());
+    EXPECT_EQ(bob.Count("sybl", "LT360") + ann.Count("sybl", "LT360"), 0);
     EXPECT_TRUE(small.session->Hosting());
 }
 

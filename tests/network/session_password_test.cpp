@@ -68,6 +68,30 @@ TEST_F(GuardedJoin, AHostEndingForAnotherReasonIsNotBlamedOnThePassword)
     EXPECT_TRUE(WaitToldOnly("LT351|LT352"));
 }
 
+// The member's own reading of a host that closed with the prompt open: the
+// host counts its minute from sending the question, the member from showing it,
+// so a close seen 55 s or more after the prompt opened names the minute and one
+// seen earlier does not.
+struct TravelEdge {
+    const char* name;
+    qint64 shownMs;
+    const char* told;
+};
+
+class PromptTravelEdges : public GuardedJoin, public ::testing::WithParamInterface<TravelEdge> { };
+
+TEST_P(PromptTravelEdges, ACloseSeenWithinFiveSecondsOfTheMinuteNamesIt)
+{
+    member.clock.Advance(GetParam().shownMs);
+    host.session->DisconnectAll();
+    EXPECT_TRUE(WaitToldOnly(QString::fromLatin1(GetParam().told)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, PromptTravelEdges,
+    ::testing::Values(TravelEdge { "JustBeforeTheMargin", 54900, "LT351|LT352" },
+        TravelEdge { "AtTheMargin", 55000, "LT365|LT352" }, TravelEdge { "JustBeforeTheMinute", 59900, "LT365|LT352" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // One edge of one bound: a newcomer that answers (or logs in) after the clock
 // moved by advanceMs and the host swept, with every event processed after.
 struct BoundEdge {

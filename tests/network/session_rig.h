@@ -186,6 +186,9 @@ public:
     {
         if (!socket->bind(QHostAddress(from), 0))
             return false;
+        // Set before connecting: the system then keeps to it for the whole connection.
+        if (receiveBuffer > 0)
+            socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBuffer);
         socket->connectToHost(to, port);
         return WaitUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; });
     }
@@ -255,6 +258,10 @@ public:
     }
 
     std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
+    // The system's receive buffer for the connection in bytes (0: the system's own
+    // choice); a member that will stop reading is given a small one, so what it
+    // does not take is soon the host's to keep.
+    int receiveBuffer = 0;
     MessageCutter cutter;
     std::vector<NetMessage> received;
 };

@@ -419,9 +419,12 @@ TEST_F(HostTransport, ABurstPastTheBudgetWaitsAndArrivesInOrder)
     QByteArray burst;
     for (int line = 0; line < 80; ++line)
         burst += EncodeNetMessage("syal" + IdA + QString("line %1").arg(line));
+    const size_t mark = host.seen.size();
     ann.SendBytes(burst);
-    ann.Send("ping" + IdA);
-    ASSERT_TRUE(ann.WaitFor("ring"));
+    // Each line handled or waiting for the budget.
+    ASSERT_TRUE(WaitUntil([&] {
+        return int(host.seen.size() - mark) + host.session->WaitingMessages(host.SlotOf(IdA)) >= 80;
+    }));
     // The login took some of the budget; what is past it waits rather than goes.
     EXPECT_LE(host.ChatRowsWith("line "), 64);
     EXPECT_LT(bob.Count("syal"), 80);

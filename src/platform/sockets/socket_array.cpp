@@ -219,7 +219,8 @@ bool SocketArray::SendData(int slot, const QByteArray& bytes)
     if (State(slot) != SlotState::Connected)
         return false;
     Connection* connection = entries[size_t(slot)].connection;
-    if (connection->BytesToWrite() + bytes.size() > writeLimit)
+    // A message longer than the bound still goes when nothing else waits on the slot.
+    if (connection->BytesToWrite() > 0 && connection->BytesToWrite() + bytes.size() > writeLimit)
         return false;
     connection->Write(bytes);
     return true;

@@ -63,7 +63,8 @@ public:
     // when the network module cannot be loaded: NetworkMissingError).
     void Connect(int slot, const QString& host, quint16 port);
     // Queues bytes on a connected slot. False when the slot is not connected or its
-    // unsent bytes would pass the write limit; nothing is queued then.
+    // unsent bytes would pass the write limit (a message alone on the slot may);
+    // nothing is queued then.
     bool SendData(int slot, const QByteArray& bytes);
     // Bytes queued on the slot that have not left yet; and those of all slots together.
     qint64 UnsentBytes(int slot) const;

@@ -32,6 +32,11 @@ public:
         connect(socket, &QTcpSocket::connected, this, [&events] { events.Connected(); });
         connect(socket, &QTcpSocket::readyRead, this, [this, &events] { events.DataArrival(this->socket->bytesAvailable()); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, &events] {
+            // The socket writes one queued block each time it may write, and every
+            // message of 4 KiB or more is a block of its own: a reader would take
+            // one such message a turn of the event loop however fast it reads.
+            // Whatever the system takes now goes now.
+            this->socket->flush();
             if (this->socket->bytesToWrite() == 0)
                 events.SendComplete();
         });

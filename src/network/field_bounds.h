@@ -1,0 +1,39 @@
+// How long each field a member may send through the session can be, counted in
+// code points, so a field costs at most four bytes a character on the wire
+// whatever script it is written in. Each bound is what the field's use admits
+// with room to spare: a name fits a list column and a chat speaker, a system
+// description what the machine reports, a comment a line of the platform list,
+// a result cell a test's result text, a chat line a long paragraph. A longer
+// field is cut where it is sent, and a host cuts what it receives the same way
+// before anyone else sees it.
+#pragma once
+
+#include <QString>
+
+namespace network {
+
+inline constexpr int NameLength = 64;
+inline constexpr int SystemFieldLength = 128; // operating system, CPU name
+inline constexpr int FigureFieldLength = 64; // CPU speed, memory
+inline constexpr int CommentLength = 256;
+inline constexpr int PasswordLength = 256;
+inline constexpr int ScoreCellLength = 128; // each of a result row's cells but the name
+inline constexpr int ChatLineLength = 4096;
+inline constexpr int LinkLength = 2048;
+
+// Cuts text to at most limit code points, never inside a character a reader
+// sees (a surrogate pair, a letter and its marks). True when it cut.
+bool CutField(QString& text, int limit);
+
+// The bound of a payload a member sends its host as one field (login fields and
+// chat); 0 for a payload that is not one field.
+int PayloadLength(const QString& tag);
+
+// A message's text with its payload cut to the bound of its tag, where it has one.
+QString BoundMessageText(const QString& text);
+
+// Cuts each cell of a score's list text to its bound (the name to NameLength)
+// and returns how many cells were cut; the cells that follow the sixth go.
+int CutScoreCells(QString& payload);
+
+} // namespace network

@@ -1,0 +1,356 @@
+// Who pays for what a member sends, at full size on real sockets: a score bomb
+// with many readers, a queue of large messages, a held log filled by one member
+// while many run tests, members that do not read beside ordinary score traffic,
+// and a ping flood. Each case checks who is closed, who is told, and the bytes
+// the host keeps on the members' behalf.
+#include "network/field_bounds.h"
+#include "session_rig.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace network::test {
+namespace {
+
+using Peers = std::vector<std::unique_ptr<RawPeer>>;
+
+QString Score(const QString& id, int test, const QString& cell = "99.00%")
+{
+    return "bmu" + QString(QChar('a' + test)) + id + ListText({ "x", "100 U", cell, "4", "5", "" });
+}
+
+Peers AdmitMany(SessionRig& host, int count, int firstId = 0, int receiveBuffer = 0)
+{
+    Peers peers;
+    for (int n = 0; n < count; ++n) {
+        peers.push_back(std::make_unique<RawPeer>());
+        peers.back()->receiveBuffer = receiveBuffer;
+        if (!Admit(*peers.back(), host, NumberedId(firstId + n), QString("P%1").arg(firstId + n)))
+            ADD_FAILURE() << "member " << n << " not admitted";
+        // The user lists each admission sends are read as they come.
+        if (n % 16 == 15)
+            for (auto& peer : peers)
+                peer->socket->readAll();
+    }
+    for (auto& peer : peers)
+        peer->socket->readAll();
+    return peers;
+}
+
+std::vector<std::unique_ptr<SessionRig>> JoinMany(SessionRig& host, int count)
+{
+    std::vector<std::unique_ptr<SessionRig>> members;
+    for (int n = 0; n < count; ++n) {
+        members.push_back(std::make_unique<SessionRig>(QString("Real%1").arg(n), NumberedId(1000 + n)));
+        members.back()->session->SetConnectTarget("127.0.0.1", host.Port(), false);
+        members.back()->session->JoinServer(-2);
+        if (!WaitUntil([&] { return members.back()->session->Admitted(); }))
+            ADD_FAILURE() << "real member " << n << " not admitted";
+    }
+    return members;
+}
+
+// The scores a raw member has read, each as its cells.
+std::vector<QStringList> ScoresRead(RawPeer& peer)
+{
+    peer.Pump();
+    std::vector<QStringList> scores;
+    for (const NetMessage& message : peer.received)
+        if (message.tag.startsWith("bmu"))
+            scores.push_back(message.payload.split(QChar(0)));
+    return scores;
+}
+
+// What the host has told a member in notices carrying text, added up.
+int Told(RawPeer& peer, const QString& text)
+{
+    int count = 0;
+    for (const QString& notice : peer.Payloads("sybl"))
+        if (notice.contains(text))
+            count += notice.section(' ', -2, -2).toInt();
+    return count;
+}
+
+// Reads what arrives as it arrives: a notice that came just before the host
+// closed the connection is kept even when the close is abrupt.
+void ReadAsItComes(RawPeer& peer)
+{
+    QObject::connect(peer.socket.get(), &QTcpSocket::readyRead, peer.socket.get(), [&peer] { peer.Pump(); });
+}
+
+struct PeakBytes {
+    void Sample(const PeerSession& session)
+    {
+        const PeerSession::KeptBytes now = session.HostKeptBytes();
+        total = std::max(total, now.Total());
+        unsent = std::max(unsent, now.unsent);
+        held = std::max(held, now.held);
+        waiting = std::max(waiting, now.waiting);
+        receiving = std::max(receiving, now.receiving);
+    }
+    qint64 total = 0, unsent = 0, held = 0, waiting = 0, receiving = 0;
+};
+
+constexpr qint64 MiB = 1024 * 1024;
+
+TEST(SenderPays, AScoreBombIsCutOrRefusedAtItsSenderAndNoReaderIsClosed)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    Peers readers = AdmitMany(host, 20);
+    auto members = JoinMany(host, 8);
+    RawPeer bomber;
+    ASSERT_TRUE(Admit(bomber, host, IdB, "Bomber"));
+    ReadAsItComes(bomber);
+    // One write: 24 scores with a field of half a million characters, and 24 with
+    // one of ten thousand.
+    QByteArray bomb;
+    for (int test = 0; test < 24; ++test)
+        bomb += EncodeNetMessage(Score(IdB, test, QString(500000, 'b')));
+    for (int test = 0; test < 24; ++test)
+        bomb += EncodeNetMessage(Score(IdB, test, QString(10000, 'c')));
+    bomber.SendBytes(bomb);
+    PeakBytes peak;
+    ASSERT_TRUE(WaitUntil([&] {
+        peak.Sample(*host.session);
+        for (auto& reader : readers)
+            if (ScoresRead(*reader).size() < 24)
+                return false;
+        for (auto& member : members)
+            if (member->window.scores.size() < 24)
+                return false;
+        return Told(bomber, "LT460") == 24 && Told(bomber, "LT461") == 24;
+    }, 120000));
+    const QString cut(ScoreCellLength, 'c');
+    for (auto& reader : readers) {
+        EXPECT_TRUE(reader->Open());
+        const std::vector<QStringList> scores = ScoresRead(*reader);
+        ASSERT_EQ(scores.size(), 24u);
+        for (const QStringList& cells : scores)
+            EXPECT_EQ(cells.value(2), cut);
+    }
+    for (auto& member : members) {
+        EXPECT_TRUE(member->session->Admitted());
+        EXPECT_EQ(member->tables.scoreTable.Cell(23, 2, 0), cut);
+        EXPECT_EQ(member->ChatRowsWith("LT360"), 0);
+    }
+    EXPECT_TRUE(bomber.Open());
+    EXPECT_EQ(host.ChatRowsWith("LT158"), 0); // nobody left
+    // What the host kept at most: the cut scores on their way, and a refused
+    // message's bytes never.
+    EXPECT_LE(peak.receiving, MaxMemberMessageBytes);
+    EXPECT_LT(peak.total, 2 * MiB);
+}
+
+TEST(SenderPays, LargeMessagesAreRefusedAndWhatWaitsIsBoundedInBytesWithItsSenderClosedAndTold)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    Peers readers = AdmitMany(host, 5);
+    RawPeer sender;
+    ASSERT_TRUE(Admit(sender, host, IdB, "Sender"));
+    ReadAsItComes(sender);
+    PeakBytes peak;
+    // 300 comments of a million characters: each refused as it comes.
+    const QByteArray huge = EncodeNetMessage("come" + IdB + QString(1000000, 'm'));
+    for (int n = 0; n < 300; ++n) {
+        sender.socket->write(huge);
+        WaitUntil([&] {
+            peak.Sample(*host.session);
+            return sender.socket->bytesToWrite() < 2 * huge.size();
+        }, 10000);
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        peak.Sample(*host.session);
+        return Told(sender, "LT461") == 300;
+    }, 60000));
+    EXPECT_TRUE(sender.Open());
+    EXPECT_LE(peak.receiving, MaxMemberMessageBytes);
+    EXPECT_LT(peak.total, 1 * MiB);
+    // 300 comments each just within a message's bound: past the budget they wait,
+    // cut to a comment's length, until the bytes that may wait are full.
+    QByteArray queue;
+    for (int n = 0; n < 300; ++n)
+        queue += EncodeNetMessage("come" + IdB + QString(60000, 'q'));
+    sender.SendBytes(queue);
+    ASSERT_TRUE(WaitUntil([&] {
+        peak.Sample(*host.session);
+        return !sender.Open();
+    }, 60000));
+    EXPECT_EQ(sender.Count("sybl", "LT361"), 1);
+    EXPECT_LE(peak.waiting, SessionLimits {}.delayedBytes);
+    EXPECT_LT(peak.total, 1 * MiB);
+    for (auto& reader : readers)
+        EXPECT_TRUE(reader->Open());
+}
+
+TEST(SenderPays, AHeldLogFilledByOneMemberClosesThatMemberAndNoMemberThatRunsTests)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.heldKeptBytes = 512 * 1024;
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    Peers running = AdmitMany(host, 10);
+    RawPeer filler, other;
+    ASSERT_TRUE(Admit(filler, host, IdB, "Filler"));
+    ASSERT_TRUE(Admit(other, host, IdC, "Other"));
+    ReadAsItComes(filler);
+    for (int n = 0; n < 10; ++n)
+        running[size_t(n)]->Send("busy" + NumberedId(n));
+    ASSERT_TRUE(WaitUntil([&] { return std::count(host.tables.peerBusy.begin(), host.tables.peerBusy.end(), true) == 10; }));
+    other.Send(Score(IdC, 0));
+    ASSERT_TRUE(filler.WaitFor("bmua"));
+    // The filler sends as much as its budget lets it, each score as long as a score may be.
+    const QString cell(ScoreCellLength, 'f');
+    const int fillerSlot = host.SlotOf(IdB);
+    PeakBytes peak;
+    int handled = 0;
+    for (int second = 0; second < 120 && filler.Open() && filler.Count("sybl", "LT462") == 0; ++second) {
+        QByteArray burst;
+        for (int n = 0; n < 32; ++n)
+            burst += EncodeNetMessage("bmu" + QString(QChar('a' + n % 24)) + IdB + ListText({ "x", cell, cell, cell, cell, cell }));
+        filler.SendBytes(burst);
+        handled += 32;
+        WaitUntil([&] {
+            peak.Sample(*host.session);
+            int seen = 0;
+            for (const Seen& s : host.seen)
+                seen += s.slot == fillerSlot && s.tag.startsWith("bmu") && s.handled ? 1 : 0;
+            return seen >= handled || !filler.Open();
+        });
+        host.clock.Advance(1000);
+        host.session->Sweep();
+        other.socket->readAll();
+    }
+    EXPECT_TRUE(filler.WaitClosed());
+    EXPECT_EQ(filler.Count("sybl", "LT462"), 1);
+    EXPECT_LE(peak.held, limits.heldKeptBytes + 2048);
+    EXPECT_TRUE(other.Open());
+    // Every member that ran tests is still in and, once its run ends, gets what
+    // the others sent; the filler's messages went with it.
+    for (int n = 0; n < 10; ++n) {
+        RawPeer& member = *running[size_t(n)];
+        ASSERT_TRUE(member.Open()) << n;
+        member.Send("imdn" + NumberedId(n));
+    }
+    for (int n = 0; n < 10; ++n) {
+        RawPeer& member = *running[size_t(n)];
+        ASSERT_TRUE(member.WaitFor("bmua")) << n;
+        EXPECT_EQ(member.Count("sybl", "LT359") + member.Count("sybl", "LT462"), 0) << n;
+        int fromFiller = 0;
+        for (const NetMessage& message : member.received)
+            fromFiller += message.tag.startsWith("bmu") && message.identity == IdB ? 1 : 0;
+        EXPECT_EQ(fromFiller, 0) << n;
+    }
+}
+
+// Lets the event loop turn at most turns times, until done.
+bool WithinTurns(int turns, const std::function<bool()>& done)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        if (done())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return done();
+}
+
+TEST(SenderPays, MembersThatDoNotReadCostNoReaderItsPlaceBesideScoreTraffic)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    // Members that will not read, with the small buffers of a slow machine.
+    Peers sleepers = AdmitMany(host, 200, 0, 4096);
+    for (auto& sleeper : sleepers)
+        sleeper->socket->setReadBufferSize(1);
+    Peers senders = AdmitMany(host, 10, 200);
+    Peers readers = AdmitMany(host, 10, 210);
+    auto members = JoinMany(host, 3);
+    // Ten members send a score with a 4 KB field five times a second for 40 s.
+    PeakBytes peak;
+    const QString field(4000, 'k');
+    int late = 0;
+    for (int second = 0; second < 40; ++second) {
+        for (int n = 0; n < 10; ++n) {
+            QByteArray scores;
+            for (int k = 0; k < 5; ++k)
+                scores += EncodeNetMessage(Score(NumberedId(200 + n), (second * 5 + k) % 24, field));
+            senders[size_t(n)]->SendBytes(scores);
+        }
+        const int expected = (second + 1) * 50;
+        // A reader takes a second's traffic within a few turns of the host's event
+        // loop, however many members do not read.
+        if (!WithinTurns(40, [&] {
+                peak.Sample(*host.session);
+                for (auto& reader : readers)
+                    if (int(ScoresRead(*reader).size()) < expected)
+                        return false;
+                return true;
+            }))
+            ++late;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (auto& reader : readers)
+                if (int(ScoresRead(*reader).size()) < expected)
+                    return false;
+            for (auto& sender : senders)
+                sender->socket->readAll();
+            return true;
+        }, 60000)) << second;
+        host.clock.Advance(1000);
+        host.session->Sweep();
+        peak.Sample(*host.session);
+    }
+    EXPECT_EQ(late, 0);
+    for (auto& reader : readers) {
+        EXPECT_TRUE(reader->Open());
+        EXPECT_EQ(reader->Count("sybl", "LT360"), 0);
+    }
+    for (auto& sender : senders)
+        EXPECT_TRUE(sender->Open());
+    for (auto& member : members) {
+        EXPECT_TRUE(member->session->Admitted());
+        EXPECT_EQ(member->window.scores.size(), 2000u);
+    }
+    const SessionLimits limits;
+    EXPECT_LE(peak.unsent, limits.totalWriteLimit);
+    EXPECT_LE(peak.held, limits.heldKeptBytes + limits.heldChatBytes);
+    EXPECT_LT(peak.total, limits.totalWriteLimit + limits.heldKeptBytes);
+}
+
+TEST(SenderPays, APingFloodCountsAgainstItsSendersBudgetAndClosesItTold)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer flooder, bob, carl;
+    ASSERT_TRUE(Admit(flooder, host, IdA, "Flooder"));
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    ASSERT_TRUE(Admit(carl, host, IdC, "Carl"));
+    ReadAsItComes(flooder);
+    QByteArray flood;
+    const QByteArray ping = EncodeNetMessage("ping" + IdA);
+    for (int n = 0; n < 200000; ++n)
+        flood += ping;
+    flooder.SendBytes(flood);
+    PeakBytes peak;
+    ASSERT_TRUE(WaitUntil([&] {
+        peak.Sample(*host.session);
+        flooder.Pump();
+        return !flooder.Open();
+    }, 60000));
+    // Its budget's worth answered, the rest waited until the bytes that may wait
+    // were full: then it went, told why.
+    EXPECT_EQ(flooder.Count("ring"), 56);
+    EXPECT_EQ(flooder.Count("sybl", "LT361"), 1);
+    EXPECT_LE(peak.waiting, SessionLimits {}.delayedBytes);
+    EXPECT_LE(peak.receiving, MaxMemberMessageBytes);
+    // The others talk on as before.
+    bob.Send("syal" + IdB + "still here");
+    EXPECT_TRUE(carl.WaitFor("syal", "still here"));
+    EXPECT_TRUE(bob.Open());
+}
+
+} // namespace
+} // namespace network::test
