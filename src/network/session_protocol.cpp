@@ -341,7 +341,10 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
     if (tag == QLatin1String("menm")) {
         FoundServer(CleanField(message.payload));
     } else if (tag == QLatin1String("renm")) {
-        const QString name = OwnName() + QString::number(QRandomGenerator::global()->bounded(1, 10));
+        // The digit must survive the name's bound, or the name would come back unchanged.
+        QString name = OwnName();
+        CutField(name, NameLength - 1);
+        name += QString::number(QRandomGenerator::global()->bounded(1, 10));
         tables.userTable.Cell(0, 0) = name;
         // Part of the login: it goes ahead of any line still held.
         SendOn(0, BoundMessageText(QStringLiteral("name") + OwnId() + name));

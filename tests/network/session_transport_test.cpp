@@ -1,9 +1,11 @@
 // The transport between real sockets: holding messages for busy members, "ring"
 // passing a busy member, held rows dying with their connection, busy states that
 // end, kicks with their own deadlines, and a member's connection to a host.
+#include "network/field_bounds.h"
 #include "session_rig.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace network::test {
@@ -130,6 +132,32 @@ TEST_F(HostTransport, NameClashesAreRenamedAndPrivateLinesRouted)
     EXPECT_EQ(bob.Count("syt2"), 0);
     clash.Send("syto" + HostId + "for the host");
     EXPECT_TRUE(WaitUntil([&] { return host.ChatRowsWith("for the host") == 1; }));
+}
+
+// A name past its bound that is taken once cut: the digit the member adds stays
+// within the bound, so the second name differs and the clash ends.
+TEST(LongNames, ATakenLongNameEndsAsADistinctNameWithinItsBound)
+{
+    SessionRig host(QString(NameLength, 'n'), HostId);
+    ASSERT_TRUE(host.Host());
+    SessionRig member(QString(80, 'n'), IdA);
+    member.session->SetConnectTarget("127.0.0.1", host.Port(), false);
+    member.session->JoinServer(-2);
+    ASSERT_TRUE(WaitUntil([&] { return member.session->Admitted(); }));
+    const auto renamed = [&] {
+        const QString name = host.tables.userTable.Cell(0, host.SlotOf(IdA));
+        return name.size() == NameLength && name.startsWith(QString(NameLength - 1, 'n')) && name != host.tables.userTable.Cell(0, 0);
+    };
+    ASSERT_TRUE(WaitUntil(renamed));
+    // No more names come once it differs.
+    const auto names = [&] {
+        return std::count_if(host.seen.begin(), host.seen.end(), [](const Seen& s) { return s.tag == "name"; });
+    };
+    const auto before = names();
+    member.session->SendChat("settled", false, -1);
+    ASSERT_TRUE(WaitUntil([&] { return host.ChatRowsWith("settled") == 1; }));
+    EXPECT_EQ(names(), before);
+    EXPECT_LE(before, 2);
 }
 
 // A member session against a bare host socket.
