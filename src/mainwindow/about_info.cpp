@@ -116,16 +116,21 @@ void ApplyFirstRunDefaults(Manager& window)
         ApplyPageDefaults(window, panel);
 }
 
-void ShowJoinAddressDialog(Manager& window)
+void OfferPortSetting(Manager& window)
 {
     constexpr int HostPortField = 2;
-    constexpr int JoinAddressFrame = 7;
     const controls::WriteBox* joinPort = Element(window.WriteBox, JoinPortField);
     if (joinPort && joinPort->Text().trimmed().isEmpty()) {
         const controls::WriteBox* hostPort = Element(window.WriteBox, HostPortField);
         const QString setting = hostPort ? hostPort->Text().trimmed() : QString();
         SetField(window, JoinPortField, setting.isEmpty() ? core::DefaultServerPort : setting);
     }
+}
+
+void ShowJoinAddressDialog(Manager& window)
+{
+    constexpr int JoinAddressFrame = 7;
+    OfferPortSetting(window);
     window.Frames().ShowFrame(JoinAddressFrame);
 }
 

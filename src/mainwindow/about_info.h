@@ -39,6 +39,9 @@ void ApplyFirstRunDefaults(Manager& window);
 // Shows the join-by-address dialog (frame 7); an empty port field first gets the
 // port setting, as the hosting dialog holds it (27960 while that is empty).
 void ShowJoinAddressDialog(Manager& window);
+// Fills the join-by-address port field with the port setting when it is empty;
+// at Join too, so a field the user cleared joins on that port.
+void OfferPortSetting(Manager& window);
 
 // Shows the unknown-processor question (frame 17) with the processor's description.
 // showFrame shows a dialog frame the window's way; unset, the frame is simply shown in front.

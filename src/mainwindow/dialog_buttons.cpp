@@ -352,6 +352,7 @@ void PressDialogButton(Manager& window, int n)
         break;
     case JoinAddressButton:
         frames.HideFrame(JoinAddressFrame);
+        OfferPortSetting(window);
         window.Session().JoinServer(-1);
         break;
     case RunAgainButton:

@@ -77,8 +77,9 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
         ArmDrain();
     });
     releaseBudget = limits.releaseBurst;
-    // What members that left took up goes back to the system once they stop
-    // leaving and what was still leaving for them is gone (at most 5 s).
+    // What members that left, or the messages held for runs, took up goes back to
+    // the system once members stop leaving and ending runs, and what was still
+    // leaving for them is gone (at most 5 s).
     trimTimer.setSingleShot(true);
     trimTimer.setInterval(6000);
     connect(&trimTimer, &QTimer::timeout, this, [] { platform::sysinfo::ReturnFreedMemory(); });
@@ -383,6 +384,10 @@ void PeerSession::FlushHeldMessages(int slot)
         if (bytes.isEmpty() || !SendBytesOn(slot, bytes) || sockets.Serial(slot) != serial)
             break;
     }
+    // What a run held for this member has been handed on: once members stop
+    // ending their runs, that memory goes back as it does after members leave.
+    if (!heldLog.Holding(slot))
+        trimTimer.start();
     KeepUnsentBound();
 }
 

@@ -6,8 +6,12 @@
 #include "session-peer/peer_process.h"
 #include "support/qt_printers.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <memory>
@@ -120,6 +124,70 @@ TEST_F(SessionMembers, AMemberLetGoBeforeItWasLetInIsToldAndIsOfflineAgain)
     EXPECT_EQ(dov->Ask(QStringLiteral("answer sesame")), QStringLiteral("fail no prompt"));
     EXPECT_EQ(dov->Ask(QStringLiteral("status")), Ok(QStringLiteral("Offline")));
     EXPECT_EQ(dov->Ask(QStringLiteral("command 36")), Ok(QStringLiteral("no")));
+}
+
+// Connections of this machine towards HostAddress:port that are established
+// (the connecting side's ends, from the system's table).
+int EstablishedTo(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray remote = QByteArray("0400007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    int count = 0;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        count += fields.size() > 3 && fields[2] == remote && fields[3] == "01";
+    }
+    return count;
+}
+
+// A member that sent its login to a full session and reads only after the host
+// has finished with it (its process stopped meanwhile) is still told that the
+// session is full, not only that the host ended the connection.
+TEST_F(SessionMembers, AMemberThatReadsLateStillLearnsTheSessionIsFull)
+{
+    auto hedda = Host(QStringLiteral("Hedda"));
+    auto dov = Start({ QStringLiteral("--name"), QStringLiteral("Dov") });
+    std::vector<std::unique_ptr<QTcpSocket>> places;
+    for (int n = 0; n < 255; ++n) {
+        places.push_back(std::make_unique<QTcpSocket>());
+        places.back()->connectToHost(HostAddress, port);
+        ASSERT_TRUE(places.back()->waitForConnected(10000)) << n;
+    }
+    // The session is full once a bare newcomer is told so.
+    QTcpSocket probe;
+    probe.connectToHost(HostAddress, port);
+    QByteArray told;
+    QElapsedTimer waited;
+    waited.start();
+    while (!told.contains("full") && waited.elapsed() < 20000) {
+        probe.waitForReadyRead(100);
+        told += probe.readAll();
+    }
+    ASSERT_TRUE(told.startsWith("full")) << told.toStdString();
+    probe.abort();
+
+    // The host looks away while the member dials and logs in; then the member does.
+    ASSERT_EQ(::kill(pid_t(hedda->ProcessId()), SIGSTOP), 0);
+    EXPECT_EQ(dov->Ask(QStringLiteral("join %1 %2").arg(HostAddress).arg(port)), Ok(QStringLiteral("joined")));
+    waited.restart();
+    while (dov->Ask(QStringLiteral("status")) != Ok(QStringLiteral("Logging in...")) && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    QThread::msleep(300); // the login leaves
+    ASSERT_EQ(::kill(pid_t(dov->ProcessId()), SIGSTOP), 0);
+    ASSERT_EQ(::kill(pid_t(hedda->ProcessId()), SIGCONT), 0);
+    waited.restart();
+    while (EstablishedTo(port) > 255 && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(EstablishedTo(port), 255);
+    QThread::msleep(2500); // past the host's wait for the newcomer to close
+    ASSERT_EQ(::kill(pid_t(dov->ProcessId()), SIGCONT), 0);
+
+    EXPECT_EQ(dov->Ask(QStringLiteral("wait message")),
+        Ok(QStringLiteral("The session is full: every place in it is taken. You can try joining again once someone has "
+                          "left.")));
+    EXPECT_EQ(dov->Ask(QStringLiteral("wait role offline")), Ok(QStringLiteral("offline")));
 }
 
 TEST_F(SessionMembers, CatchUpFollowsTheHostingOptionAndLeavesPrivateLinesOut)

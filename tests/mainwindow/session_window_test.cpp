@@ -5,6 +5,7 @@
 #include "manager_world.h"
 
 #include "core/registry_access.h"
+#include "mainwindow/about_info.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/dialog_buttons.h"
 #include "mainwindow/message_boxes.h"
@@ -18,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace mainwindow {
@@ -151,6 +153,49 @@ TEST(SessionWindow, AMemberJoinsThroughTheDialogsAndChats)
     // The run's side of the session is the same session.
     EXPECT_TRUE(member.Session().RunSession().IsJoined());
     EXPECT_EQ(member.Session().RunSession().PeerId(), QStringLiteral("123456789B"));
+}
+
+// Join by Address with the port field emptied by hand joins on the port setting
+// (the usual port while there is none) and shows it, rather than refusing the
+// port: the field is filled at Join as it is when the dialog opens.
+TEST(SessionWindow, JoinByAddressWithAnEmptiedPortFieldJoinsOnThePortSetting)
+{
+    constexpr int HostPortField = 2;
+    constexpr int JoinHostField = 8;
+    constexpr int JoinPortField = 9;
+    const auto joinTyped = [](Installation& member) {
+        QApplication::setActiveWindow(&member.M());
+        ShowJoinAddressDialog(member.M()); // the Join by Address command
+        ASSERT_FALSE(member.M().ControllerBox[7]->isHidden());
+        QLineEdit& host = member.M().WriteBox[JoinHostField]->WrBText;
+        host.setFocus();
+        QTest::keyClicks(&host, QStringLiteral("127.0.0.1"));
+        QLineEdit& port = member.M().WriteBox[JoinPortField]->WrBText;
+        port.setFocus();
+        QTest::keyClick(&port, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&port, Qt::Key_Backspace);
+        ASSERT_TRUE(member.M().WriteBox[JoinPortField]->Text().isEmpty());
+        QTest::keyClick(&port, Qt::Key_Return); // the dialog's Join
+    };
+
+    Installation host(QStringLiteral("Hana"), QStringLiteral("12345678CA"));
+    const quint16 port = FreePort();
+    host.Host(port);
+    ASSERT_TRUE(host.Session().Hosting());
+    Installation member(QStringLiteral("Arlo"), QStringLiteral("12345678CB"));
+    member.M().WriteBox[HostPortField]->SetText(QString::number(port));
+    joinTyped(member);
+    EXPECT_FALSE(member.M().Frames().Frame(MessageFrame)->isVisible());
+    EXPECT_TRUE(member.Session().Joined());
+    EXPECT_EQ(member.M().WriteBox[JoinPortField]->Text(), QString::number(port));
+    EXPECT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Arlo"); }));
+
+    // Without a port setting the usual one is taken.
+    Installation other(QStringLiteral("Bea"), QStringLiteral("12345678CC"));
+    other.M().WriteBox[HostPortField]->SetText(QString());
+    joinTyped(other);
+    EXPECT_EQ(other.M().WriteBox[JoinPortField]->Text(), QStringLiteral("27960"));
+    EXPECT_EQ(other.Session().Peer().Values().ConnectPort, 27960);
 }
 
 TEST(SessionWindow, TheChosenUserIsFollowedByIdentityWhenTheListChanges)

@@ -1,18 +1,30 @@
-// The peer session on loopback against plain Qt sockets, run by hand:
-//   build/tools/bench/session_bench
-// - BM_SessionRoundTrip: a hosting and a member session in this process (the
-//   network tests' rig, on the staged network module), the member's round trip as
-//   the round-trip tests make it, in pairs with a plain Qt ping-pong of the same
-//   framed texts; prints the ratio of the two rates (session / raw).
-// - BM_HostMemory: a real Brontal host (session-peer) and 255 members of this
-//   process: the host's resident memory over its idle size after a join storm,
-//   after all left, after two more rounds of joining and leaving, after joins 30 ms
-//   apart, and at its most while 250 members do not read what 5 others say.
-// - BM_SessionBroadcast: a real Brontal host (the session-peer tool, its own
-//   process) and 255 members on plain sockets of this process that log in as the
-//   program does; each round one member says a line and the time until every other
-//   member has it is taken per receiver (p50, p99), and the host's resident memory
-//   before the members came and after the rounds (its growth in MiB).
+// The peer session on loopback, run by hand:
+//   build/tools/bench/session_bench [--benchmark_filter=...]
+// The host is always a real Brontal host (the session-peer tool) in a process of
+// its own; the members that read and send are the session-members tool, another
+// process, so neither the bench's own thread nor the members' reading runs on
+// the host's cores.
+// - BM_SessionRoundTrip: a member session of this process against the host
+//   process, its round trip as the round-trip tests make it, in pairs with a plain
+//   Qt socket of this process against a plain Qt ping-pong server process
+//   (ping-pong) trading the same framed texts; prints the ratio of the two rates
+//   (session / raw; goal 0.8 or more).
+// - BM_SessionBroadcast: the host pinned to two cores (taskset), 255 members in
+//   the members process on the other cores; one member says a line and the time
+//   until each of the 254 others has it is taken on the system's monotonic clock;
+//   7 batches of 20 lines, the p50 and p99 of each batch (goal: p99 50 ms at most).
+// - BM_HostMemory: a real host and 255 members of this process: the host's
+//   resident memory over its idle size after a join storm, after all left, after
+//   two more rounds of joining and leaving, after joins 30 ms apart, and at its
+//   most while 250 members do not read what 5 others say.
+// - BM_HostMemoryUnderTraffic: a host and the members process, 7 rounds (or
+//   SESSION_BENCH_ROUNDS) of: a group run of 255 members (24 scores each) and the
+//   host's memory once it settled; 200 members that never read while 10 send scores
+//   with a 4 KB field 5 times a second (45 read); one member sending 24 scores with
+//   a 500,000-character field in one write to 30 readers; one member sending 300
+//   comments of 1 MB to 30 readers. For each the host's growth over its idle size at
+//   its most, once settled, and after the members left (goal: within 100 MB, back
+//   near idle), and how many members of each kind were still connected.
 #include "network/framing.h"
 #include "network/session_rig.h"
 #include "paired_ratio.h"
@@ -23,6 +35,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
@@ -31,6 +44,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sched.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +53,7 @@ namespace {
 const QHostAddress Loopback(QStringLiteral("127.0.0.1"));
 constexpr int MemberCount = 255;
 constexpr int BroadcastRounds = 20;
+constexpr int BroadcastBatches = 7;
 constexpr int RoundTripPairs = 9;
 constexpr int TripsPerSide = 2000;
 
@@ -60,27 +76,31 @@ using network::test::NumberedId;
 
 // --- The round trip: the session's against a plain Qt ping-pong ------------------------
 
-// A QTcpServer and a QTcpSocket in this process trading the same framed
-// "ping"/"ring" texts the session sends, nothing else in between.
+// A plain QTcpSocket of this process and the ping-pong server process trading
+// the same framed "ping"/"ring" texts the session sends, nothing else in between.
 class RawPingPong {
 public:
     bool Open()
     {
-        server.listen(Loopback, 0);
-        client.connectToHost(Loopback, server.serverPort());
-        if (!Pump([&] { return server.hasPendingConnections(); }))
+        server.setProgram(QStringLiteral(PING_PONG));
+        server.start();
+        if (!server.waitForStarted(10000) || !server.waitForReadyRead(10000))
             return false;
-        far.reset(server.nextPendingConnection());
-        QObject::connect(far.get(), &QTcpSocket::readyRead, far.get(), [this] {
-            for (const QString& message : atServer.Append(far->readAll()))
-                if (message.startsWith(QLatin1String("ping")))
-                    far->write(ring);
-        });
+        const quint16 port = quint16(server.readLine().trimmed().toUInt());
+        client.connectToHost(Loopback, port);
+        if (!client.waitForConnected(10000))
+            return false;
         QObject::connect(&client, &QTcpSocket::readyRead, &client, [this] {
             for (const QString& message : atClient.Append(client.readAll()))
                 answered = answered || message.startsWith(QLatin1String("ring"));
         });
         return true;
+    }
+    ~RawPingPong()
+    {
+        client.abort();
+        server.kill();
+        server.waitForFinished(5000);
     }
     bool Trip()
     {
@@ -90,12 +110,9 @@ public:
     }
 
 private:
-    QTcpServer server;
+    QProcess server;
     QTcpSocket client;
-    std::unique_ptr<QTcpSocket> far;
     const QByteArray ping = network::EncodeNetMessage(QStringLiteral("ping") + NumberedId(1));
-    const QByteArray ring = network::EncodeNetMessage(QStringLiteral("ring") + NumberedId(2));
-    network::MessageCutter atServer;
     network::MessageCutter atClient;
     bool answered = false;
 };
@@ -111,10 +128,12 @@ double TripsPerSecond(int count, const std::function<bool()>& trip)
     return count / (double(elapsed.nsecsElapsed()) / 1e9);
 }
 
-// A hosting and a member session in this process (the network tests' rig), the
-// member's round trip as the round-trip tests make it (ping pending, "ping" to the
-// host, wait for its "ring"), in pairs with the raw ping-pong; the ratio is the
-// session's rate over the raw one.
+std::unique_ptr<sessionpeer::PeerProcess> StartHost(quint16 port, benchmark::State& state, const QString& cpus = {});
+
+// A member session of this process (the network tests' rig) against a host
+// process, its round trip as the round-trip tests make it (ping pending, "ping" to
+// the host, wait for its "ring"), in pairs with the raw ping-pong; the ratio is
+// the session's rate over the raw one.
 void BM_SessionRoundTrip(benchmark::State& state)
 {
     // The sockets come from the network module, as in the program.
@@ -125,21 +144,20 @@ void BM_SessionRoundTrip(benchmark::State& state)
         state.SkipWithError(why.c_str());
         return;
     }
-    network::test::SessionRig host(QStringLiteral("Host"), NumberedId(1));
-    network::test::SessionRig member(QStringLiteral("Member"), NumberedId(2));
-    if (!host.Host()) {
-        state.SkipWithError("hosting failed");
+    const quint16 port = FreePort();
+    const std::unique_ptr<sessionpeer::PeerProcess> host = StartHost(port, state);
+    if (!host)
         return;
-    }
-    member.session->SetConnectTarget(QStringLiteral("127.0.0.1"), host.Port(), false);
+    network::test::SessionRig member(QStringLiteral("Member"), NumberedId(2));
+    member.session->SetConnectTarget(QStringLiteral("127.0.0.1"), port, false);
     member.session->JoinServer(-2);
-    if (!Pump([&] { return host.session->PeerAdmitted(1) && member.tables.userList.CellOr(0, 1) == QLatin1String("Member"); })) {
+    if (!Pump([&] { return member.tables.userList.CellOr(0, 1) == QLatin1String("Member"); })) {
         state.SkipWithError("the member was not admitted");
         return;
     }
     RawPingPong raw;
     if (!raw.Open()) {
-        state.SkipWithError("the raw sockets did not connect");
+        state.SkipWithError("the ping-pong server did not answer (build ping-pong)");
         return;
     }
     const QString ping = QStringLiteral("ping") + member.session->PeerId();
@@ -216,11 +234,17 @@ struct Member {
 
 using Members = std::vector<std::unique_ptr<Member>>;
 
-// A real Brontal host on port; none (the run skipped) when it does not start.
-std::unique_ptr<sessionpeer::PeerProcess> StartHost(quint16 port, benchmark::State& state)
+// A real Brontal host on port, on the given cores when cpus names some (a
+// taskset list); none (the run skipped) when it does not start.
+std::unique_ptr<sessionpeer::PeerProcess> StartHost(quint16 port, benchmark::State& state, const QString& cpus)
 {
-    auto host = std::make_unique<sessionpeer::PeerProcess>(QStringLiteral(SESSION_PEER),
-        QStringList { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) });
+    QStringList arguments { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) };
+    QString program = QStringLiteral(SESSION_PEER);
+    if (!cpus.isEmpty()) {
+        arguments = QStringList { QStringLiteral("-c"), cpus, program } + arguments;
+        program = QStringLiteral("taskset"); // it becomes the host, same process
+    }
+    auto host = std::make_unique<sessionpeer::PeerProcess>(program, arguments);
     if (host->Started())
         return host;
     state.SkipWithError("the host did not start (build session-peer)");
@@ -232,60 +256,148 @@ int AdmittedCount(const Members& members)
     return int(std::count_if(members.begin(), members.end(), [](const auto& m) { return m->admitted; }));
 }
 
+// The cores this process may use, split into two for the host (the last two) and
+// the rest for the members; empty lists when there are fewer than four.
+std::pair<QString, QString> SplitCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cores;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                cores.push_back(cpu);
+    if (cores.size() < 4)
+        return {};
+    QStringList host, rest;
+    for (size_t n = 0; n < cores.size(); ++n)
+        (n + 2 >= cores.size() ? host : rest).append(QString::number(cores[n]));
+    return { host.join(QLatin1Char(',')), rest.join(QLatin1Char(',')) };
+}
+
+// The session-members tool: a process of members driven one command at a time.
+class MemberProcess {
+public:
+    explicit MemberProcess(const QString& cpus = {})
+    {
+        if (cpus.isEmpty()) {
+            process.setProgram(QStringLiteral(SESSION_MEMBERS));
+        } else {
+            process.setProgram(QStringLiteral("taskset"));
+            process.setArguments({ QStringLiteral("-c"), cpus, QStringLiteral(SESSION_MEMBERS) });
+        }
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start();
+        started = process.waitForStarted(10000) && Answer() == QLatin1String("ready");
+    }
+    ~MemberProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.write("quit\n");
+            if (!process.waitForFinished(10000))
+                process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    bool Started() const { return started; }
+    // The command's answer line; meanwhile sample runs every 50 ms.
+    QString Ask(const QString& command, const std::function<void()>& sample = {})
+    {
+        process.write((command + QLatin1Char('\n')).toUtf8());
+        return Answer(sample);
+    }
+
+private:
+    QString Answer(const std::function<void()>& sample = {})
+    {
+        QDeadlineTimer deadline(300000);
+        while (!process.canReadLine()) {
+            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+                return QStringLiteral("no answer");
+            process.waitForReadyRead(50);
+            if (sample)
+                sample();
+        }
+        return QString::fromUtf8(process.readLine()).trimmed();
+    }
+
+    QProcess process;
+    bool started = false;
+};
+
+// p of the sorted values (0 to 1).
+double Percentile(const std::vector<double>& sorted, double p)
+{
+    return sorted.empty() ? -1.0 : sorted[size_t(p * double(sorted.size() - 1))];
+}
+
+void ReportSpread(benchmark::State& state, const std::string& name, const std::vector<double>& figures, const char* unit)
+{
+    if (figures.empty())
+        return;
+    std::vector<double> sorted = figures;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters[name] = PairedRatio::MedianOf(sorted);
+    state.counters[name + "_low"] = sorted.front();
+    state.counters[name + "_high"] = sorted.back();
+    std::fprintf(stderr, "%s: median %.2f %s (%.2f to %.2f over %zu)\n", name.c_str(), PairedRatio::MedianOf(sorted),
+        unit, sorted.front(), sorted.back(), sorted.size());
+}
+
+// One line to 255 members: the host on two cores of its own, the members in
+// their own process on the others.
 void BM_SessionBroadcast(benchmark::State& state)
 {
+    const auto [hostCores, memberCores] = SplitCores();
     const quint16 port = FreePort();
-    const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state);
+    const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state, hostCores);
     if (!started)
         return;
     sessionpeer::PeerProcess& host = *started;
+    Pump([] { return false; }, 1000);
     const double before = ResidentMiB(host.ProcessId());
-
-    QElapsedTimer clock;
-    clock.start();
-    Members members;
-    for (int n = 0; n < MemberCount; ++n) {
-        members.push_back(std::make_unique<Member>());
-        Member* m = members.back().get();
-        m->Dial(port, n, clock);
-        // One newcomer at a time: the host answers each login before it listens again.
-        Pump([m] { return m->admitted; }, 15000);
+    MemberProcess members(memberCores);
+    if (!members.Started()) {
+        state.SkipWithError("the members did not start (build session-members)");
+        return;
     }
-    const int admitted = AdmittedCount(members);
-    // The user lists each join sent have arrived everywhere.
-    Pump([] { return false; }, 2000);
+    const int admitted = members.Ask(QStringLiteral("join %1 %2 5").arg(port).arg(MemberCount)).mid(3).toInt();
+    std::fprintf(stderr, "host on cores %s, members on %s; %d admitted\n", qPrintable(hostCores),
+        qPrintable(memberCores), admitted);
 
-    std::vector<double> latenciesMs;
+    std::vector<double> all, p50s, p99s;
+    qint64 missing = 0;
     for (auto _ : state) {
-        for (int round = 0; round < BroadcastRounds; ++round) {
-            Member& speaker = *members[size_t(round % MemberCount)];
-            const QString text = QStringLiteral("round %1 line").arg(round);
-            for (auto& m : members) {
-                m->waitingFor = text;
-                m->arrivedNs = -1;
+        for (int batch = 0; batch < BroadcastBatches; ++batch) {
+            std::vector<double> latencies;
+            for (int round = 0; round < BroadcastRounds; ++round) {
+                const int speaker = (batch * BroadcastRounds + round) % MemberCount;
+                const QStringList answer
+                    = members.Ask(QStringLiteral("say %1 batch %2 round %3").arg(speaker).arg(batch).arg(round))
+                          .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                missing += (MemberCount - 1) - (answer.size() - 1);
+                for (int n = 1; n < answer.size(); ++n)
+                    latencies.push_back(answer[n].toDouble() / 1000.0);
+                // The line has settled everywhere before the next.
+                Pump([] { return false; }, 20);
             }
-            const qint64 sent = clock.nsecsElapsed();
-            speaker.Say(text);
-            Pump([&] {
-                return std::all_of(members.begin(), members.end(), [&](const auto& m) {
-                    return m.get() == &speaker || !m->admitted || m->arrivedNs >= 0;
-                });
-            });
-            for (auto& m : members)
-                if (m.get() != &speaker && m->arrivedNs >= 0)
-                    latenciesMs.push_back(double(m->arrivedNs - sent) / 1e6);
+            std::sort(latencies.begin(), latencies.end());
+            p50s.push_back(Percentile(latencies, 0.50));
+            p99s.push_back(Percentile(latencies, 0.99));
+            all.insert(all.end(), latencies.begin(), latencies.end());
+            std::fprintf(stderr, "batch %d: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", batch + 1, p50s.back(),
+                p99s.back(), latencies.empty() ? -1.0 : latencies.back());
         }
     }
-    const double after = ResidentMiB(host.ProcessId());
-    std::sort(latenciesMs.begin(), latenciesMs.end());
-    auto percentile = [&](double p) {
-        return latenciesMs.empty() ? -1.0 : latenciesMs[size_t(p * double(latenciesMs.size() - 1))];
-    };
+    std::sort(all.begin(), all.end());
     state.counters["admitted"] = admitted;
-    state.counters["received"] = double(latenciesMs.size());
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p99_ms"] = percentile(0.99);
-    state.counters["host_growth_MiB"] = after - before;
+    state.counters["received"] = double(all.size());
+    state.counters["missing"] = double(missing);
+    state.counters["p50_ms_all"] = Percentile(all, 0.50);
+    state.counters["p99_ms_all"] = Percentile(all, 0.99);
+    ReportSpread(state, "p50_ms", p50s, "ms");
+    ReportSpread(state, "p99_ms", p99s, "ms (goal 50 or less)");
+    state.counters["host_growth_MiB"] = ResidentMiB(host.ProcessId()) - before;
 }
 BENCHMARK(BM_SessionBroadcast)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -365,5 +477,154 @@ void BM_HostMemory(benchmark::State& state)
     state.counters["idle_MiB"] = idle;
 }
 BENCHMARK(BM_HostMemory)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- The host's memory under traffic, with the members in their own process ----------
+
+int Rounds()
+{
+    const int rounds = qEnvironmentVariableIntValue("SESSION_BENCH_ROUNDS");
+    return rounds > 0 ? rounds : 7;
+}
+
+// The numbers of an "ok A B ..." answer.
+std::vector<int> Numbers(const QString& answer)
+{
+    std::vector<int> numbers;
+    const QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int n = 1; n < words.size(); ++n)
+        numbers.push_back(words[n].toInt());
+    return numbers;
+}
+
+// One phase's figures over the rounds.
+struct Phase {
+    std::string name;
+    std::vector<double> peak, settled, left;
+    std::vector<std::string> kept; // who was still connected, round by round
+
+    void Report(benchmark::State& state) const
+    {
+        ReportSpread(state, name + "_peak_MiB", peak, "MiB over idle at most (goal 100 or less)");
+        ReportSpread(state, name + "_settled_MiB", settled, "MiB over idle once settled");
+        ReportSpread(state, name + "_left_MiB", left, "MiB over idle after all left");
+        for (size_t n = 0; n < kept.size(); ++n)
+            std::fprintf(stderr, "%s round %zu: %s\n", name.c_str(), n + 1, kept[n].c_str());
+    }
+};
+
+// Rounds of four phases, each round against a fresh host (growth over that
+// host's idle size), each phase with fresh members: a group run of 255 members;
+// 200 members that never read while 10 send scores with a 4 KB field 5 times a
+// second for 15 s and 45 read; a member sending 24 scores with a
+// 500,000-character field in one write to 30 readers; a member sending 300
+// comments of 1 MB to 30 readers. What one phase leaves behind counts in the next.
+void BM_HostMemoryUnderTraffic(benchmark::State& state)
+{
+    const int trafficMs = 15000;
+    Phase run, traffic, bomb, queue;
+    run.name = "group_run";
+    traffic.name = "score_traffic";
+    bomb.name = "score_bomb";
+    queue.name = "large_queue";
+    std::vector<double> idles;
+    for (auto _ : state) {
+        for (int round = 0; round < Rounds(); ++round) {
+            const quint16 port = FreePort();
+            const std::unique_ptr<sessionpeer::PeerProcess> host = StartHost(port, state);
+            if (!host)
+                return;
+            const qint64 pid = host->ProcessId();
+            const double idle = SettledMiB(*host);
+            idles.push_back(idle);
+            double peak = 0;
+            const auto sample = [&] { peak = std::max(peak, ResidentMiB(pid)); };
+            const auto phase = [&](Phase& p, const std::function<void(MemberProcess&)>& load) {
+                MemberProcess members;
+                if (!members.Started()) {
+                    state.SkipWithError("the members did not start (build session-members)");
+                    return false;
+                }
+                peak = 0;
+                load(members);
+                Pump([] { return false; }, 1000);
+                sample();
+                p.peak.push_back(peak - idle);
+                p.settled.push_back(SettledMiB(*host) - idle);
+                members.Ask(QStringLiteral("leave"));
+                p.left.push_back(SettledMiB(*host) - idle);
+                return true;
+            };
+            const auto join = [&](MemberProcess& members, int count) {
+                const std::vector<int> n = Numbers(members.Ask(QStringLiteral("join %1 %2 5").arg(port).arg(count), sample));
+                return n.empty() ? 0 : n.front();
+            };
+            const auto kept = [&](MemberProcess& members, int from, int to) {
+                const std::vector<int> n = Numbers(members.Ask(QStringLiteral("state %1 %2").arg(from).arg(to)));
+                if (n.size() < 2)
+                    return QStringLiteral("unknown (the members did not answer)");
+                return QStringLiteral("%1 of %2 connected, %3 told a reason").arg(n[0]).arg(to - from).arg(n[1]);
+            };
+            bool ok = phase(run, [&](MemberProcess& members) {
+                const int admitted = join(members, MemberCount);
+                QElapsedTimer took;
+                took.start();
+                members.Ask(QStringLiteral("run 0 %1").arg(MemberCount), sample);
+                run.kept.push_back(QStringLiteral("%1 admitted, every score read in %2 ms; members: %3")
+                        .arg(admitted)
+                        .arg(took.elapsed())
+                        .arg(kept(members, 0, MemberCount))
+                        .toStdString());
+            });
+            ok = ok && phase(traffic, [&](MemberProcess& members) {
+                const int admitted = join(members, MemberCount);
+                members.Ask(QStringLiteral("stop 0 200"));
+                members.Ask(QStringLiteral("scores 200 210 4000 5 %1").arg(trafficMs), sample);
+                traffic.kept.push_back(QStringLiteral("%1 admitted; non-readers: %2; senders: %3; readers: %4")
+                        .arg(admitted)
+                        .arg(kept(members, 0, 200), kept(members, 200, 210), kept(members, 210, MemberCount))
+                        .toStdString());
+            });
+            ok = ok && phase(bomb, [&](MemberProcess& members) {
+                join(members, 31);
+                members.Ask(QStringLiteral("bomb 0 24 500000"));
+                QElapsedTimer watch;
+                watch.start();
+                while (watch.elapsed() < 6000)
+                    Pump(
+                        [&] {
+                            sample();
+                            return false;
+                        },
+                        50);
+                bomb.kept.push_back(QStringLiteral("sender: %1; readers: %2")
+                        .arg(kept(members, 0, 1), kept(members, 1, 31))
+                        .toStdString());
+            });
+            ok = ok && phase(queue, [&](MemberProcess& members) {
+                join(members, 31);
+                members.Ask(QStringLiteral("big 0 300 1000000"));
+                QElapsedTimer watch;
+                watch.start();
+                while (watch.elapsed() < 12000)
+                    Pump(
+                        [&] {
+                            sample();
+                            return false;
+                        },
+                        50);
+                queue.kept.push_back(QStringLiteral("sender: %1; readers: %2")
+                        .arg(kept(members, 0, 1), kept(members, 1, 31))
+                        .toStdString());
+            });
+            if (!ok)
+                return;
+            std::fprintf(stderr, "round %d done (idle %.1f MiB)\n", round + 1, idle);
+        }
+    }
+    ReportSpread(state, "idle_MiB", idles, "MiB");
+    for (const Phase* p : { &run, &traffic, &bomb, &queue })
+        p->Report(state);
+}
+BENCHMARK(BM_HostMemoryUnderTraffic)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -25,6 +25,11 @@ public:
     void Error(int, const QString&) override { }
 };
 
+// A refused newcomer's login, sent before it was told, is read and dropped for
+// this long, so the word reaches even a newcomer that reads late; one that then
+// still has not closed is cut.
+constexpr int RefusalReadMs = 2000;
+
 } // namespace
 
 SocketArray::SocketArray(QObject* parent)
@@ -147,7 +152,7 @@ void SocketArray::RefusePending()
         if (!connection)
             return;
         connection->Write(refusal);
-        connection->Release();
+        connection->HangUp(RefusalReadMs);
     }
 }
 

@@ -52,6 +52,12 @@ public:
     virtual void Release() = 0;
     // Tells nothing more and cuts the connection at once.
     virtual void Destroy() = 0;
+    // Tells nothing more; what is queued leaves, then the sending side is shut and
+    // what the remote side still sends is read and dropped until it closes or
+    // readMs pass, then the connection is gone. Closing over bytes never read ends
+    // a connection with a reset, which may throw away what the remote side had
+    // not read yet: this way it reads all it was sent before the end.
+    virtual void HangUp(int readMs) = 0;
 
 protected:
     ~Connection() = default;

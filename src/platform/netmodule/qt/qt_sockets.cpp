@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <deque>
+#include <sys/socket.h>
 
 namespace platform::netmodule::qt {
 
@@ -15,6 +17,11 @@ using sockets::SlotState;
 
 // A closed connection's queued bytes get this long to leave before it is cut.
 constexpr int LingerMs = 5000;
+
+// Connections hung up and not yet closed by their remote side each hold a file
+// until their read bound passes; past this many the oldest is cut at once, so a
+// storm of newcomers that never close cannot use up the host's files.
+constexpr size_t MaxHangingUp = 64;
 
 int ErrorNumber(QAbstractSocket::SocketError error)
 {
@@ -101,8 +108,59 @@ public:
         delete this;
     }
 
+    void HangUp(int readMs) override
+    {
+        socket->disconnect(this);
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            socket->abort();
+            deleteLater();
+            return;
+        }
+        HangingUp().push_back(this);
+        while (HangingUp().size() > MaxHangingUp) {
+            QPointer<QtConnection> oldest = HangingUp().front();
+            HangingUp().pop_front();
+            if (oldest)
+                oldest->Cut();
+        }
+        connect(socket, &QTcpSocket::readyRead, this, [this] { socket->readAll(); });
+        connect(socket, &QTcpSocket::disconnected, this, &QtConnection::Cut);
+        connect(socket, &QTcpSocket::bytesWritten, this, &QtConnection::ShutSending);
+        QTimer::singleShot(readMs, this, &QtConnection::Cut);
+        socket->readAll();
+        ShutSending();
+    }
+
 private:
+    static std::deque<QPointer<QtConnection>>& HangingUp()
+    {
+        static std::deque<QPointer<QtConnection>> connections;
+        return connections;
+    }
+    // Once all that was queued has left: the remote side reads it, then the end.
+    void ShutSending()
+    {
+        if (sendingShut || socket->bytesToWrite() > 0)
+            return;
+        sendingShut = true;
+        ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    }
+    void Cut()
+    {
+        if (cut)
+            return;
+        cut = true;
+        socket->disconnect(this);
+        socket->flush(); // what was queued goes first, also when cut at once
+        socket->readAll();
+        socket->abort();
+        deleteLater();
+        std::erase_if(HangingUp(), [this](const QPointer<QtConnection>& c) { return !c || c == this; });
+    }
+
     QTcpSocket* socket;
+    bool sendingShut = false;
+    bool cut = false;
 };
 
 class QtListener : public sockets::Listener {

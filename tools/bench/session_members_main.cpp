@@ -1,0 +1,330 @@
+// session-members: the session bench's members, a process of their own so what
+// they read and send is not done on the host's cores nor by the bench's own
+// thread. Members are plain sockets that log in as the program does; commands
+// come on standard input, one per line, and each is answered with one line:
+//
+//   join PORT N SPACING_MS    dials N members SPACING_MS apart; "ok ADMITTED" once
+//                             all are let in (or after 60 s)
+//   say I TEXT                member I says the chat line TEXT; "ok US US ..." with
+//                             the microseconds until each other reading member had
+//                             it (after 10 s those missing are left out)
+//   stop A B                  members A to B-1 read nothing from now on
+//   run A B                   members A to B-1 start a run, each send 24 scores
+//                             and end it; "ok" once the readers among all members
+//                             had every score of the others (or after 120 s)
+//   scores A B FIELD RATE MS  members A to B-1 each send RATE scores a second with
+//                             a field of FIELD characters for MS milliseconds
+//   bomb I COUNT FIELD        member I sends COUNT scores with a field of FIELD
+//                             characters in one write
+//   big I COUNT BYTES         member I sends COUNT comments ("come") of BYTES
+//                             characters, as fast as its connection takes them
+//   state A B                 "ok OPEN TOLD" of members A to B-1: how many are still
+//                             connected and how many were told a reason by the host
+//   leave                     closes every member
+//   quit
+#include "network/framing.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSocketNotifier>
+#include <QTcpSocket>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QHostAddress Loopback(QStringLiteral("127.0.0.1"));
+constexpr int ScoresPerRun = 24;
+
+qint64 NowNs()
+{
+    // The system's monotonic clock, the same in every process.
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+QString NumberedId(int n)
+{
+    static const QString digits = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXY");
+    QString id;
+    for (int i = 0; i < 10; ++i) {
+        id.prepend(digits.at(n % digits.size()));
+        n /= int(digits.size());
+    }
+    return id;
+}
+
+// A score row: six fields, each followed by the character of code 0, one of them long.
+QString ScorePayload(int field)
+{
+    const QChar end(0);
+    return QStringLiteral("Member") + end + QString(field, QLatin1Char('s')) + end + QStringLiteral("1") + end
+        + QStringLiteral("2") + end + QStringLiteral("3") + end + QStringLiteral("4") + end;
+}
+
+struct Member {
+    void Dial(quint16 port, int n)
+    {
+        id = NumberedId(1000 + n);
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { Read(); });
+        QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, n] {
+            const QString name = QStringLiteral("Member%1").arg(n);
+            for (const QString& message : { QStringLiteral("guid") + id + id, QStringLiteral("name") + id + name,
+                     QStringLiteral("opsy") + id + QStringLiteral("Linux"), QStringLiteral("cput") + id + QStringLiteral("CPU"),
+                     QStringLiteral("cpus") + id + QStringLiteral("1000"), QStringLiteral("memi") + id + QStringLiteral("1024"),
+                     QStringLiteral("come") + id, QStringLiteral("amin") + id })
+                socket.write(network::EncodeNetMessage(message));
+        });
+        QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, [this] { TopUp(); });
+        socket.connectToHost(Loopback, port);
+    }
+    void Read()
+    {
+        if (!reading)
+            return;
+        for (const QString& text : cutter.Append(socket.readAll())) {
+            const QStringView tag = QStringView(text).left(4);
+            if (tag == u"urin") {
+                admitted = true;
+            } else if (tag == u"sybl") {
+                ++told;
+            } else if (tag.startsWith(u"bmu")) {
+                ++scores;
+            } else if (tag == u"syal" && !waitingFor.isEmpty() && arrivedNs < 0 && text.endsWith(waitingFor)) {
+                arrivedNs = NowNs();
+            }
+        }
+    }
+    void StopReading()
+    {
+        reading = false;
+        socket.setReadBufferSize(1);
+    }
+    bool Open() const { return socket.state() == QAbstractSocket::ConnectedState; }
+    bool Reads() const { return reading && admitted && Open(); }
+    void Send(const QString& text) { socket.write(network::EncodeNetMessage(text)); }
+    // What waits to be written goes on as the connection takes it, a few MiB at a time.
+    void TopUp()
+    {
+        while (queuedCount > 0 && socket.bytesToWrite() < 8 * 1024 * 1024 && Open()) {
+            socket.write(queued);
+            --queuedCount;
+        }
+    }
+
+    QTcpSocket socket;
+    network::MessageCutter cutter { qsizetype(256) * 1024 * 1024 };
+    QString id;
+    bool admitted = false;
+    bool reading = true;
+    int told = 0;
+    qint64 scores = 0;
+    QString waitingFor;
+    qint64 arrivedNs = -1;
+    QByteArray queued; // sent queuedCount times more
+    int queuedCount = 0;
+};
+
+class Members {
+public:
+    Members() : input(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        QObject::connect(&input, &QSocketNotifier::activated, [this] { ReadCommands(); });
+    }
+
+private:
+    static bool Pump(const std::function<bool()>& done, int milliseconds)
+    {
+        QDeadlineTimer deadline(milliseconds);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        return done();
+    }
+    void Answer(const QString& line)
+    {
+        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+        std::fflush(stdout);
+    }
+    Member* At(int n) { return n >= 0 && size_t(n) < members.size() ? members[size_t(n)].get() : nullptr; }
+    int Admitted() const
+    {
+        int count = 0;
+        for (const auto& m : members)
+            count += m->admitted;
+        return count;
+    }
+
+    void ReadCommands()
+    {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        pending.append(buffer, got);
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            // One command at a time: what arrives meanwhile waits its turn.
+            input.setEnabled(false);
+            Run(line.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+            input.setEnabled(true);
+        }
+    }
+
+    void Run(const QStringList& words)
+    {
+        const QString command = words.value(0);
+        const auto number = [&](int i) { return words.value(i).toLongLong(); };
+        if (command == QLatin1String("join")) {
+            const int count = int(number(2));
+            for (int n = 0; n < count; ++n) {
+                members.push_back(std::make_unique<Member>());
+                members.back()->Dial(quint16(number(1)), int(members.size()) - 1);
+                Pump([] { return false; }, int(number(3)));
+            }
+            Pump([&] { return Admitted() == int(members.size()); }, 60000);
+            Pump([] { return false; }, 1000); // the lists of the last joins
+            Answer(QStringLiteral("ok %1").arg(Admitted()));
+        } else if (command == QLatin1String("say")) {
+            Member* speaker = At(int(number(1)));
+            const QString text = words.mid(2).join(QLatin1Char(' '));
+            if (!speaker) {
+                Answer(QStringLiteral("fail no member"));
+                return;
+            }
+            for (auto& m : members) {
+                m->waitingFor = text;
+                m->arrivedNs = -1;
+            }
+            const qint64 sent = NowNs();
+            speaker->Send(QStringLiteral("syal") + speaker->id + text);
+            speaker->socket.flush();
+            const auto all = [&] {
+                for (const auto& m : members)
+                    if (m.get() != speaker && m->Reads() && m->arrivedNs < 0)
+                        return false;
+                return true;
+            };
+            Pump(all, 10000);
+            QString answer = QStringLiteral("ok");
+            for (const auto& m : members)
+                if (m.get() != speaker && m->arrivedNs >= 0)
+                    answer += QLatin1Char(' ') + QString::number((m->arrivedNs - sent) / 1000);
+            for (auto& m : members)
+                m->waitingFor.clear();
+            Answer(answer);
+        } else if (command == QLatin1String("stop")) {
+            for (int n = int(number(1)); n < int(number(2)); ++n)
+                if (Member* m = At(n))
+                    m->StopReading();
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("run")) {
+            const int from = int(number(1)), to = int(number(2));
+            qint64 expected = 0;
+            for (auto& m : members)
+                m->scores = 0;
+            for (int n = from; n < to; ++n) {
+                Member* m = At(n);
+                if (!m)
+                    continue;
+                m->Send(QStringLiteral("busy") + m->id);
+                for (int test = 0; test < ScoresPerRun; ++test)
+                    m->Send(QStringLiteral("bmu") + QChar(u'a' + test) + m->id + ScorePayload(8));
+                m->Send(QStringLiteral("imdn") + m->id);
+            }
+            for (int n = from; n < to; ++n)
+                if (At(n))
+                    ++expected;
+            expected = (expected - 1) * ScoresPerRun;
+            Pump(
+                [&] {
+                    for (const auto& m : members)
+                        if (m->Reads() && m->scores < expected)
+                            return false;
+                    return true;
+                },
+                120000);
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("scores")) {
+            const int from = int(number(1)), to = int(number(2));
+            const QString payload = ScorePayload(int(number(3)));
+            const int perSecond = std::max(1, int(number(4)));
+            QDeadlineTimer deadline(number(5));
+            qint64 sent = 0;
+            while (!deadline.hasExpired()) {
+                for (int n = from; n < to; ++n)
+                    if (Member* m = At(n); m && m->Open()) {
+                        m->Send(QStringLiteral("bmua") + m->id + payload);
+                        ++sent;
+                    }
+                Pump([] { return false; }, 1000 / perSecond);
+            }
+            Answer(QStringLiteral("ok %1").arg(sent));
+        } else if (command == QLatin1String("bomb")) {
+            Member* m = At(int(number(1)));
+            if (!m) {
+                Answer(QStringLiteral("fail no member"));
+                return;
+            }
+            const QString payload = ScorePayload(int(number(3)));
+            QByteArray bytes;
+            for (int n = 0; n < int(number(2)); ++n)
+                bytes += network::EncodeNetMessage(QStringLiteral("bmu") + QChar(u'a' + n % ScoresPerRun) + m->id + payload);
+            m->socket.write(bytes);
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("big")) {
+            Member* m = At(int(number(1)));
+            if (!m) {
+                Answer(QStringLiteral("fail no member"));
+                return;
+            }
+            const QByteArray comment
+                = network::EncodeNetMessage(QStringLiteral("come") + m->id + QString(int(number(3)), QLatin1Char('c')));
+            m->queued = comment;
+            m->queuedCount = int(number(2));
+            m->TopUp();
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("state")) {
+            int open = 0, told = 0;
+            for (int n = int(number(1)); n < int(number(2)); ++n)
+                if (Member* m = At(n)) {
+                    open += m->Open();
+                    told += m->told > 0;
+                }
+            Answer(QStringLiteral("ok %1 %2").arg(open).arg(told));
+        } else if (command == QLatin1String("leave")) {
+            for (auto& m : members)
+                m->socket.abort();
+            members.clear();
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("quit")) {
+            Answer(QStringLiteral("ok"));
+            QCoreApplication::exit(0);
+        } else {
+            Answer(QStringLiteral("fail unknown command"));
+        }
+    }
+
+    QSocketNotifier input;
+    QByteArray pending;
+    std::vector<std::unique_ptr<Member>> members;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Members members;
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    return app.exec();
+}
