@@ -12,6 +12,7 @@
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
 #include "support/table_cells.h"
+#include "support/whole_characters.h"
 #include "support/working_folder.h"
 
 #include <QDir>
@@ -148,6 +149,39 @@ TEST(HelpPageView, ALongWordAndALargeTableOpenWithinBoundedWork)
     EXPECT_LE(testsupport::TableCellsLaidOut(*world.view.document()), platform::richtext::MaxPageTableCells);
     EXPECT_TRUE(world.view.toPlainText().contains(help::TableCutNotice()));
     EXPECT_TRUE(world.view.toPlainText().endsWith(QStringLiteral("after")));
+}
+
+// Emoji, flags and joined families after an odd start or a mark, and letters with
+// marks: the break points of long runs split none of them (the page showed "??"
+// for an emoji). Letters with a mark after one letter took 25 s to lay out and
+// one letter with a megabyte of marks 38 s.
+TEST(HelpPageView, BreaksSplitNoCharacterAndMarksOpenWithinBoundedWork)
+{
+    PageWorld world;
+    const QByteArray characters = QStringLiteral("x%1 <b>x</b>%1 x%2 x%3 x%4")
+                                      .arg(QString::fromUtf16(u"\U0001F600").repeated(300),
+                                          QString::fromUtf16(u"\U0001F1EB\U0001F1F7").repeated(300),
+                                          QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(100),
+                                          QString::fromUtf16(u"e\u0301").repeated(300))
+                                      .toUtf8();
+    const QByteArray head = "<html><head><meta charset=\"utf-8\"></head><body><p>";
+    Write(world.folder + "characters.html", head + characters + "</p></body></html>");
+    Write(world.folder + "marked.html",
+        head + "x" + QString::fromUtf16(u"e\u0301").repeated(350000).toUtf8() + "</p></body></html>");
+    Write(world.folder + "marks.html", head + "a" + QString(500000, QChar(0x301)).toUtf8() + "</p></body></html>");
+    // The letter with its marks is one character cut short, with no run to break.
+    const std::pair<const char*, bool> pages[] = { { "characters.html", true }, { "marked.html", true },
+        { "marks.html", false } };
+    for (const auto& [page, broken] : pages) {
+        SCOPED_TRACE(page);
+        const double before = testsupport::ProcessorSeconds();
+        world.Show(page);
+        EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0);
+        const QString shown = world.view.toPlainText();
+        EXPECT_EQ(testsupport::SplitCharacter(shown), "");
+        EXPECT_EQ(testsupport::BreaksIn(shown) > 0, broken);
+        EXPECT_LE(testsupport::LongestCharacter(shown), platform::richtext::MaxClusterCodePoints);
+    }
 }
 
 // One 4096 x 4096 picture named 40 times under different queries took 64 MiB

@@ -1,16 +1,21 @@
 // Page markup made ready for layout: long runs of text get break points (never
-// inside an entity, a style sheet or a script), and the tables of a page are cut
-// where their cells, as the document fills every row out to the widest, pass the
-// bound, with the notice said once where they are cut and the rest of the page kept.
+// inside an entity, a style sheet or a script, and only between characters, a
+// surrogate pair, a letter with its marks, a flag or a joined emoji staying
+// whole), a character keeps a bounded number of code points, and the tables of a
+// page are cut where their cells, as the document fills every row out to the
+// widest, pass the bound, with the notice said once where they are cut and the
+// rest of the page kept.
 #include "platform/richtext/page_content.h"
 
 #include "support/table_cells.h"
+#include "support/whole_characters.h"
 
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
 
+using platform::richtext::MaxClusterCodePoints;
 using platform::richtext::MaxPageTableCells;
 using platform::richtext::MaxUnbrokenRun;
 using platform::richtext::PageForLayout;
@@ -22,6 +27,17 @@ const QChar Break(0x200B);
 QString Letters(int length, char c = 'a')
 {
     return QString(length, QLatin1Char(c));
+}
+
+// Combining acute accents.
+QString Marks(int count)
+{
+    return QString(count, QChar(0x301));
+}
+
+QString Of(const char16_t* text)
+{
+    return QString::fromUtf16(text);
 }
 
 struct LayoutCase {
@@ -46,7 +62,7 @@ const int N = MaxUnbrokenRun;
 
 INSTANTIATE_TEST_SUITE_P(Cases, Layout,
     ::testing::Values(LayoutCase { "ShortWordsStayAsTheyAre", "<p>short words " + Letters(N) + "</p>",
-                          "<p>short words " + Letters(N) + Break + "</p>" },
+                          "<p>short words " + Letters(N) + "</p>" },
         LayoutCase { "ALongWordGetsABreakAfterEveryRun", "<p>" + Letters(2 * N + 5) + "</p>",
             "<p>" + Letters(N) + Break + Letters(N) + Break + Letters(5) + "</p>" },
         LayoutCase { "AWordAcrossMarksIsOneRun", "<b>" + Letters(N - 6) + "</b>" + Letters(10) + " x",
@@ -54,8 +70,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, Layout,
         LayoutCase { "SpacesAndLineEndsEndARun",
             Letters(N - 1) + "\n" + Letters(N - 1) + "\t" + Letters(N - 1),
             Letters(N - 1) + "\n" + Letters(N - 1) + "\t" + Letters(N - 1) },
-        LayoutCase { "AnEntityIsNeverSplit", Letters(N - 2) + "&amp;" + Letters(3),
-            Letters(N - 2) + "&amp;" + Break + Letters(3) },
+        LayoutCase { "AnEntityIsOneCodePointNeverSplit", Letters(N - 1) + "&amp;" + Letters(3),
+            Letters(N - 1) + "&amp;" + Break + Letters(3) },
+        LayoutCase { "ABreakWaitsForTheEndOfACharacter", Letters(N - 1) + "e" + Marks(2) + "z",
+            Letters(N - 1) + "e" + Marks(2) + Break + "z" },
+        LayoutCase { "ACharacterKeepsItsFirstCodePoints", "<p>a" + Marks(1000) + " b</p>",
+            "<p>a" + Marks(MaxClusterCodePoints - 1) + " b</p>" },
+        LayoutCase { "MarksWrittenAsEntitiesCountToo", "<p>a" + QStringLiteral("&#769;").repeated(40) + "</p>",
+            "<p>a" + QStringLiteral("&#769;").repeated(MaxClusterCodePoints - 1) + "</p>" },
+        LayoutCase { "AJoinedEmojiPastTheBoundIsCut", "<p>" + Of(u"\U0001F468\u200D").repeated(40) + "x</p>",
+            "<p>" + Of(u"\U0001F468\u200D").repeated(MaxClusterCodePoints / 2) + "x</p>" },
         LayoutCase { "AnEndlessEntityIsNoEntity", "&" + Letters(2 * N),
             "&" + Letters(N - 1) + Break + Letters(N) + Break + Letters(1) },
         LayoutCase { "StyleSheetsAndScriptsKeepTheirText",
@@ -71,7 +95,80 @@ TEST(PlainTextForLayout, GetsTheSameBreakPoints)
 {
     EXPECT_EQ(PlainTextForLayout(Letters(N + 3) + " b &" + Letters(N)),
         Letters(N) + Break + Letters(3) + " b &" + Letters(N - 1) + Break + Letters(1));
+    EXPECT_EQ(PlainTextForLayout("a" + Marks(1000) + " b"), "a" + Marks(MaxClusterCodePoints - 1) + " b");
 }
+
+// Text of one character over and over after a start, as a page and as plain text.
+struct CharacterCase {
+    const char* name;
+    QString pageStart; // markup before the characters
+    QString textStart; // the same as plain text
+    QString character;
+    int count = 3000;
+    bool whole = true; // false: the character is past the bound and loses code points
+};
+
+void PrintTo(const CharacterCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class Characters : public ::testing::TestWithParam<CharacterCase> { };
+
+// The document shows every character whole: no half of a surrogate pair alone, no
+// break between a letter and its marks or inside a flag or joined emoji. Runs
+// between break points and each character stay within the bounds, so that the
+// layout's work grows with the text's length.
+TEST_P(Characters, StayWholeAndRunsStayShort)
+{
+    const CharacterCase& param = GetParam();
+    const QString characters = param.character.repeated(param.count);
+    const QString page = "<p>" + param.pageStart + characters + "</p>";
+    QTextDocument original;
+    original.setHtml(page);
+    QTextDocument document;
+    document.setHtml(PageForLayout(page, Notice));
+    const QString plain = PlainTextForLayout(param.textStart + characters);
+    const std::pair<const char*, QString> shownTexts[] = { { "page", document.toPlainText() },
+        { "plain text", plain } };
+    for (const auto& [kind, shown] : shownTexts) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(testsupport::SplitCharacter(shown), "");
+        if (param.whole) {
+            EXPECT_GT(testsupport::BreaksIn(shown), 0);
+        }
+        EXPECT_LE(testsupport::LongestCharacter(shown), MaxClusterCodePoints);
+        EXPECT_LE(testsupport::LongestRun(shown), MaxUnbrokenRun + MaxClusterCodePoints);
+    }
+    if (param.whole) {
+        EXPECT_EQ(document.toPlainText().remove(Break), original.toPlainText());
+        EXPECT_EQ(QString(plain).remove(Break), param.textStart + characters);
+    }
+}
+
+const QString Emoji = Of(u"\U0001F600");
+const QString Flag = Of(u"\U0001F1EB\U0001F1F7");
+const QString Family = Of(u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+const QString MarkedLetter = "e" + Marks(1);
+
+INSTANTIATE_TEST_SUITE_P(Cases, Characters,
+    ::testing::Values(CharacterCase { "EmojiAfterAnOddStart", "x", "x", Emoji },
+        CharacterCase { "EmojiAfterMarkup", "<b>x</b>", "x", Emoji },
+        CharacterCase { "EmojiAfterAnEntity", "&lt;", "<", Emoji },
+        CharacterCase { "EmojiWrittenAsEntities", "x", "x", QStringLiteral("&#x1F600;") },
+        CharacterCase { "HalvesWrittenAsEntities", "x", "x", QStringLiteral("&#xD83D;&#xDE00;") },
+        CharacterCase { "EmojiWithSkinTones", "x", "x", Of(u"\U0001F44D\U0001F3FD") },
+        CharacterCase { "Flags", "x", "x", Flag },
+        CharacterCase { "FlagsAfterMarkup", "<i>x</i>yz", "xyz", Flag },
+        CharacterCase { "Families", "x", "x", Family },
+        CharacterCase { "FamiliesJoinedByEntities", "x", "x",
+            QStringLiteral("&#x1F468;&zwj;&#x1F469;&zwj;&#x1F467;&zwj;&#x1F466;") },
+        CharacterCase { "MarkedLetters", "x", "x", MarkedLetter },
+        CharacterCase { "MarkedLettersAfterMarkup", "<b>x</b>", "x", MarkedLetter },
+        CharacterCase { "HangulSyllablesOfLetters", "x", "x", Of(u"\u1100\u1161\u11A8") },
+        CharacterCase { "ALetterWithAHundredThousandMarks", "x ", "x ", "a" + Marks(100000), 1, false },
+        CharacterCase { "AMarkOnEveryLetterThenOnlyMarks", "x", "x", MarkedLetter + Marks(300), 300, false },
+        CharacterCase { "EmojiJoinedWithoutEnd", "x", "x", Of(u"\U0001F468\u200D"), 3000, false }));
 
 QString Table(int rows, int cells, const QString& first = QString())
 {

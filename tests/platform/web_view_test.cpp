@@ -14,6 +14,7 @@
 #include "support/process_usage.h"
 #include "support/staged_modules.h"
 #include "support/table_cells.h"
+#include "support/whole_characters.h"
 #include "support/working_folder.h"
 
 #include <QApplication>
@@ -235,6 +236,45 @@ TEST(WebViewRemotePage, ALongWordAndALargeTableAreShownWithinBoundedWork)
     EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
     EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Tables cut here.")));
     EXPECT_TRUE(remote.view.toPlainText().endsWith(QStringLiteral("after")));
+}
+
+// Emoji, flags and joined families after an odd start or a mark, and letters with
+// marks: the break points of long runs split none of them, as a page or as plain
+// text (the page showed lone halves of surrogate pairs). Letters with a mark after
+// one letter took 25 s to lay out and one letter with a megabyte of marks 38 s.
+TEST(WebViewRemotePage, BreaksSplitNoCharacterAndMarksAreShownWithinBoundedWork)
+{
+    const QByteArray characters = QStringLiteral("x%1 <b>x</b>%1 x%2 x%3 x%4")
+                                      .arg(QString::fromUtf16(u"\U0001F600").repeated(300),
+                                          QString::fromUtf16(u"\U0001F1EB\U0001F1F7").repeated(300),
+                                          QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(100),
+                                          QString::fromUtf16(u"e\u0301").repeated(300))
+                                      .toUtf8();
+    const QByteArray marked = "x" + QString::fromUtf16(u"e\u0301").repeated(350000).toUtf8();
+    const QByteArray marks = "a" + QString(500000, QChar(0x301)).toUtf8();
+    const QByteArray text = "text/plain; charset=utf-8";
+    // The letter with its marks is one character cut short, with no run to break.
+    const struct {
+        OnePageServer server;
+        bool broken;
+    } pages[] = { { OnePageServer("<html><body><p>" + characters + "</p></body></html>"), true },
+        { OnePageServer(characters, text), true },
+        { OnePageServer("<html><body><p>" + marked + "</p></body></html>"), true },
+        { OnePageServer(marked, text), true },
+        { OnePageServer("<html><body><p>" + marks + "</p></body></html>"), false },
+        { OnePageServer(marks, text), false } };
+    RemoteView remote;
+    for (const auto& page : pages) {
+        SCOPED_TRACE(&page - pages);
+        const double before = testsupport::ProcessorSeconds();
+        ASSERT_TRUE(remote.view.Navigate(page.server.Address()));
+        remote.view.grab();
+        EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0);
+        const QString shown = remote.view.toPlainText();
+        EXPECT_EQ(testsupport::SplitCharacter(shown), "");
+        EXPECT_EQ(testsupport::BreaksIn(shown) > 0, page.broken);
+        EXPECT_LE(testsupport::LongestCharacter(shown), platform::richtext::MaxClusterCodePoints);
+    }
 }
 
 // The print preview, from the printing module, shows the page it was asked for.

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <algorithm>
@@ -239,8 +240,14 @@ struct LayoutBounds {
     QString cutNotice; // shown where the tables are cut
 };
 
-// Writes text with a break point after every MaxUnbrokenRun characters that
-// have none; the count goes on across the marks between pieces of one word.
+// Writes text with a break point (a zero-width space) once a run without one
+// holds MaxUnbrokenRun code points, and keeps at most MaxClusterCodePoints code
+// points of any one character; the count goes on across the marks between
+// pieces of one word. Breaks stand only between characters as the document
+// segments them (grapheme clusters): never inside a surrogate pair, between a
+// letter and its marks, in a flag or in a joined emoji; an entity the reader
+// decodes is one code point, never split. A break that falls due inside a
+// character waits for its end, so it may land in the next piece of text.
 class RunBreaker {
 public:
     explicit RunBreaker(bool entities)
@@ -251,37 +258,132 @@ public:
     void Append(QString& out, QStringView text)
     {
         qsizetype from = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == ZeroWidthSpace) {
-                run = 0;
-                entity = 0;
+        qsizetype at = 0;
+        while (at < text.size()) {
+            const Token token = Next(text, at);
+            const bool space = token.size == 1 && Space(token.units[0]);
+            if (cluster.size == 0 || StartsCharacter(token)) {
+                if (breakDue && !space) {
+                    out += text.mid(from, at - from);
+                    out += QChar(ZeroWidthSpace);
+                    from = at;
+                    run = 0;
+                }
+                breakDue = false;
+                cluster.size = 0;
+                clusterPoints = 0;
+            }
+            if (clusterPoints >= MaxClusterCodePoints) {
+                // The rest of an overlong character is left out.
+                out += text.mid(from, at - from);
+                from = token.end;
+                at = token.end;
                 continue;
             }
-            ++run;
-            // Not inside an entity the reader would decode; a name of any length is none.
-            if (entities) {
-                if (c == u'&')
-                    entity = 1;
-                else if (entity > 0
-                    && (c == u';' || !(QChar::isLetterOrNumber(c) || c == u'#') || ++entity > 32))
-                    entity = 0;
-            }
-            if (run >= MaxUnbrokenRun && entity == 0) {
-                out += text.mid(from, i + 1 - from);
-                out += QChar(ZeroWidthSpace);
-                from = i + 1;
-                run = 0;
-            }
+            for (int i = 0; i < token.size; ++i)
+                cluster.units[cluster.size++] = token.units[i];
+            ++clusterPoints;
+            run = space ? 0 : run + 1;
+            breakDue = run >= MaxUnbrokenRun;
+            at = token.end;
         }
         out += text.mid(from);
     }
 
 private:
     static constexpr char16_t ZeroWidthSpace = 0x200B;
+
+    // One code point of the text as the reader takes it: a character, a
+    // surrogate pair or a decoded entity (up to two UTF-16 units), ending at end.
+    struct Token {
+        char16_t units[2] = {};
+        int size = 0;
+        qsizetype end = 0;
+    };
+
+    static bool Space(char16_t c)
+    {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == ZeroWidthSpace;
+    }
+
+    Token Next(QStringView text, qsizetype at) const
+    {
+        Token token;
+        const char16_t c = text[at].unicode();
+        token.units[0] = c;
+        token.size = 1;
+        token.end = at + 1;
+        if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            token.units[1] = text[at + 1].unicode();
+            token.size = 2;
+            token.end = at + 2;
+        } else if (entities && c == u'&') {
+            Entity(text, at, token);
+        }
+        return token;
+    }
+
+    // The reader takes "&" and up to eight more characters up to a ";" as an
+    // entity, none of them a space; what it does not know stays as written.
+    static void Entity(QStringView text, qsizetype at, Token& token)
+    {
+        qsizetype end = at + 1;
+        while (end < text.size() && end - at <= 9 && !text[end].isSpace() && text[end] != u';')
+            ++end;
+        if (end >= text.size() || end - at > 9 || text[end] != u';' || end == at + 1)
+            return;
+        const QStringView name = text.mid(at + 1, end - at - 1);
+        token.end = end + 1;
+        // Only what can join or part characters matters here; any other entity
+        // reads as a plain letter.
+        token.units[0] = u'a';
+        if (name.size() > 1 && name[0] == u'#') {
+            const bool hex = name[1] == u'x' || name[1] == u'X';
+            bool number = false;
+            const uint code = name.mid(hex ? 2 : 1).toUInt(&number, hex ? 16 : 10);
+            if (!number || (code >= 0x80 && code < 0xA0))
+                return; // read as a letter of the Windows Latin page
+            if (QChar::requiresSurrogates(code)) {
+                token.units[0] = char16_t(QChar::highSurrogate(code));
+                token.units[1] = char16_t(QChar::lowSurrogate(code));
+                token.size = 2;
+            } else {
+                token.units[0] = char16_t(code);
+            }
+            return;
+        }
+        static const QHash<QString, char16_t> joiners { { QStringLiteral("zwj"), 0x200D },
+            { QStringLiteral("zwnj"), 0x200C }, { QStringLiteral("lrm"), 0x200E }, { QStringLiteral("rlm"), 0x200F },
+            { QStringLiteral("copy"), 0xA9 }, { QStringLiteral("reg"), 0xAE } };
+        token.units[0] = joiners.value(name.toString(), u'a');
+    }
+
+    // Whether the token begins a new character after the one written so far.
+    bool StartsCharacter(const Token& token)
+    {
+        const char16_t last = cluster.units[cluster.size - 1];
+        // Below U+0300 no code point joins another, but a line feed after a return.
+        if (last < 0x300 && token.units[0] < 0x300)
+            return !(last == u'\r' && token.units[0] == u'\n');
+        for (int i = 0; i < token.size; ++i)
+            cluster.units[cluster.size + i] = token.units[i];
+        // Room for the finder's notes on every unit (a byte each), so that it allocates nothing.
+        unsigned char work[4 * (sizeof cluster.units / sizeof(char16_t) + 1)];
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+            reinterpret_cast<const QChar*>(cluster.units), cluster.size + token.size, work, sizeof work);
+        finder.setPosition(cluster.size);
+        return finder.isAtBoundary();
+    }
+
     const bool entities;
-    qsizetype run = 0;
-    int entity = 0;
+    // The character written last, up to MaxClusterCodePoints code points.
+    struct {
+        char16_t units[2 * MaxClusterCodePoints + 2] = {};
+        int size = 0;
+    } cluster;
+    int clusterPoints = 0;
+    qsizetype run = 0; // code points since the last break point
+    bool breakDue = false;
 };
 
 // Writes the page again while keeping the open elements the way they will be

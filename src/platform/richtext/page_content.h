@@ -31,24 +31,29 @@ inline constexpr int MaxPageElementDepth = 256;
 QString FlattenDeepNesting(
     const QString& html, int maxTables = MaxPageTableNesting, int maxLists = MaxPageListNesting);
 
-// Runs of text longer than this without a break point get one (a zero-width
-// space) after every such length: the document lays out a word with none in time
-// that grows with the square of its length.
+// Runs of text of this many code points without a break point get one (a
+// zero-width space) where the next character begins: the document lays out a
+// word with none in time that grows with the square of its length.
 inline constexpr int MaxUnbrokenRun = 256;
+// The code points one character (a letter with its marks, a joined emoji) keeps;
+// the rest of it is left out. The document takes time for every mark stacked on
+// one letter as it does for a whole word, and no break point can stand inside.
+inline constexpr int MaxClusterCodePoints = 32;
 // The table cells a page lays out, counting each table as its rows times its
 // widest row (colspans included), as the document fills every row out to the
 // widest; each cell costs the layout time and about a kilobyte.
 inline constexpr qint64 MaxPageTableCells = 10000;
 
 // The page as the views hand it to their documents: flattened as FlattenDeepNesting
-// does, with break points in long runs of text (not in style sheets or scripts),
-// and its tables cut where they would pass MaxPageTableCells: the notice (plain
+// does, with break points in long runs of text and overlong characters cut (not
+// in style sheets or scripts), and its tables cut where they would pass MaxPageTableCells: the notice (plain
 // text) stands after the tables open there, the rest of their cells is left out,
 // and later tables are kept only while they fit. One pass; the work grows with
 // the page's length.
 QString PageForLayout(const QString& html, const QString& cutNotice);
 
-// Plain text with break points in long runs, as PageForLayout gives them.
+// Plain text with break points in long runs and overlong characters cut, as
+// PageForLayout gives them.
 QString PlainTextForLayout(const QString& text);
 
 // What a page view answers for a resource it does not give: an empty but valid

@@ -1,0 +1,79 @@
+// Checks on text shown with break points (zero-width spaces) added for layout:
+// that each break stands between two characters as the text segments them
+// (grapheme clusters, in the text without the breaks), that no half of a
+// surrogate pair stands alone, and how long characters and runs are.
+#pragma once
+
+#include <QString>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <string>
+
+namespace testsupport {
+
+inline constexpr char16_t ZeroWidthSpace = 0x200B;
+
+// Where a half of a surrogate pair stands alone in the text; -1 for nowhere.
+inline qsizetype LoneSurrogateAt(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool paired = text[i].isHighSurrogate() ? i + 1 < text.size() && text[i + 1].isLowSurrogate()
+            : text[i].isLowSurrogate()                ? i > 0 && text[i - 1].isHighSurrogate()
+                                                      : true;
+        if (!paired)
+            return i;
+    }
+    return -1;
+}
+
+// The first place where the text splits a character, described; empty when none does.
+inline std::string SplitCharacter(const QString& shown)
+{
+    if (const qsizetype lone = LoneSurrogateAt(shown); lone >= 0)
+        return "a lone surrogate half at " + std::to_string(lone);
+    QString whole = shown;
+    whole.remove(QChar(ZeroWidthSpace));
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, whole);
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i] != QChar(ZeroWidthSpace))
+            continue;
+        characters.setPosition(i - breaks++);
+        if (!characters.isAtBoundary())
+            return "a break inside a character at " + std::to_string(i);
+    }
+    return std::string();
+}
+
+inline qsizetype BreaksIn(const QString& shown)
+{
+    return shown.count(QChar(ZeroWidthSpace));
+}
+
+// The most code points one character of the text holds.
+inline qsizetype LongestCharacter(const QString& text)
+{
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype longest = 0;
+    for (qsizetype from = 0, to = characters.toNextBoundary(); to > 0; from = to, to = characters.toNextBoundary())
+        longest = std::max(longest, QStringView(text).mid(from, to - from).toUcs4().size());
+    return longest;
+}
+
+// The most code points that stand together without a space or a break point.
+inline qsizetype LongestRun(const QString& text)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isSpace() || c == QChar(ZeroWidthSpace) || c == QChar::ParagraphSeparator)
+            run = 0;
+        else if (!c.isLowSurrogate())
+            longest = std::max(longest, ++run);
+    }
+    return longest;
+}
+
+} // namespace testsupport
