@@ -154,6 +154,19 @@ TEST(HelpPageView, ALongWordAndALargeTableOpenWithinBoundedWork)
     EXPECT_TRUE(world.view.toPlainText().endsWith(QStringLiteral("after")));
 }
 
+// Words standing in a table outside its cells (a row's before its first cell,
+// the table's own) were dropped; spaces there stay out of the page.
+TEST(HelpPageView, WordsInATableOutsideItsCellsAreShown)
+{
+    PageWorld world;
+    Write(world.folder + "loose.html",
+        "<html><body><table>\n <caption>Title</caption>\n <tr>\n  <td>a</td>\n </tr>\n lost?\n"
+        " <tr>row words<td>b</td></tr></table><p>after</p></body></html>");
+    world.Show("loose.html");
+    EXPECT_EQ(world.view.toPlainText().simplified(), QStringLiteral("Title a lost? row words b after"));
+    EXPECT_EQ(testsupport::TableCellsLaidOut(*world.view.document()), 6);
+}
+
 // One 4096 x 4096 picture named 40 times under different queries took 64 MiB
 // for each name; now it is decoded once, and three such pictures on one page
 // stop at the page's budget.

@@ -243,6 +243,25 @@ TEST(WebViewRemotePage, ALongWordAndALargeTableAreShownWithinBoundedWork)
     EXPECT_TRUE(remote.view.toPlainText().endsWith(QStringLiteral("after")));
 }
 
+// Words standing in a table outside its cells were dropped by the document: a
+// page of 400,000 rows of one word each showed the cut notice alone.
+TEST(WebViewRemotePage, WordsInATableOutsideItsCellsAreShownUpToTheCut)
+{
+    OnePageServer server("<html><body>" + QByteArray("<tr>x").repeated(400000) + "</body></html>");
+    RemoteView remote;
+    platform::webview::PageTexts texts;
+    texts.tableCut = QStringLiteral("Tables cut here.");
+    remote.view.SetTexts(texts);
+    const double before = testsupport::ProcessorSeconds();
+    ASSERT_TRUE(remote.view.Navigate(server.Address()));
+    remote.view.grab();
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0);
+    EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
+    const QString shown = remote.view.toPlainText();
+    EXPECT_EQ(shown.count(u'x'), platform::richtext::MaxPageTableCells);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Tables cut here.")));
+}
+
 // The print preview, from the printing module, shows the page it was asked for.
 TEST(WebView, PrintPreviewShowsThePageThroughThePrintingModule)
 {
@@ -557,6 +576,7 @@ TEST(WebViewLocalPage, AFolderBesideWhoseNameStartsTheSameIsOutside)
     platform::files::SetAfterCheckForTests(nullptr);
     ASSERT_TRUE(shown);
     EXPECT_TRUE(QFileInfo(swapPath).isSymLink());
+    EXPECT_EQ(CountPixels(pages.local.view.grab().toImage(), Red), 0);
     const QUrl page = pages.local.view.Address();
     emit pages.local.view.anchorClicked(QUrl(QStringLiteral("../pages2/secret.html")));
     EXPECT_EQ(pages.local.view.Address(), page);
