@@ -205,8 +205,8 @@ QByteArray Repeated(const char* pattern, int count)
 }
 
 // 20,000 class rules over 20,000 elements took 24 s before the first paint, one
-// "q ~ p" rule over 8,000 paragraphs 45 s: such style is left out and said atop
-// the page, while style within the bounds is applied.
+// "q ~ p" rule over 8,000 paragraphs 45 s, 20,000 small style sheets 16 s: such
+// style is left out and said atop the page, while style within the bounds is applied.
 TEST(HelpPageView, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
 {
     PageWorld world;
@@ -216,11 +216,13 @@ TEST(HelpPageView, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
     Write(world.folder + "siblings.html",
         "<html><head><style>q ~ p{color:red}</style></head><body>" + QByteArray("<p>x</p>").repeated(8000)
             + "</body></html>");
-    for (const char* page : { "rules.html", "siblings.html" }) {
+    Write(world.folder + "sheets.html",
+        "<html><body>" + QByteArray("<style>.a{}</style>").repeated(20000) + "<p>x</p></body></html>");
+    for (const char* page : { "rules.html", "siblings.html", "sheets.html" }) {
         const double before = testsupport::ProcessorSeconds();
         world.Show(page);
         EXPECT_LT(testsupport::ProcessorSeconds() - before, 8.0) << page;
-        EXPECT_TRUE(world.view.toPlainText().startsWith(help::StyleLeftOutNotice() + "\nx\n")) << page;
+        EXPECT_TRUE(world.view.toPlainText().startsWith(help::StyleLeftOutNotice() + "\nx")) << page;
     }
     Write(world.folder + "small.html",
         "<html><head><style>.c{color:#ff0000} p ~ p{font-size:40px}</style></head><body>"

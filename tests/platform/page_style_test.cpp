@@ -61,6 +61,13 @@ TEST(PageStyleBounds, ASheetPastABoundIsLeftOutAndTheRestStillTaken)
     EXPECT_FALSE(text.Take(u"x"));
     EXPECT_TRUE(text.LeftOut());
 
+    PageStyle count(PageShape { 1, 1 });
+    for (qint64 i = 0; i < platform::richtext::MaxPageStyleSheets; ++i)
+        EXPECT_TRUE(count.Take(u"a{}"));
+    EXPECT_FALSE(count.LeftOut());
+    EXPECT_FALSE(count.Take(u""));
+    EXPECT_TRUE(count.LeftOut());
+
     EXPECT_TRUE(text.FirstRead(QStringLiteral("/a/b.css")));
     EXPECT_FALSE(text.FirstRead(QStringLiteral("/a/b.css")));
     EXPECT_TRUE(text.FirstRead(QStringLiteral("/a/c.css")));

@@ -396,10 +396,11 @@ QByteArray Repeated(const char* pattern, int count)
     return out;
 }
 
-// A page of 20,000 class rules over 20,000 elements took 24 s to show, and one
-// "q ~ p" rule over 8,000 paragraphs 45 s: the work of style grew with rules
-// times elements (and siblings cubed). Such style is now left out and the page
-// says so at its top; a page within the bounds keeps its style and says nothing.
+// A page of 20,000 class rules over 20,000 elements took 24 s to show, one
+// "q ~ p" rule over 8,000 paragraphs 45 s and 20,000 small style sheets 16 s:
+// the work of style grew with rules times elements, siblings cubed and sheets
+// squared. Such style is now left out and the page says so at its top; a page
+// within the bounds keeps its style and says nothing.
 TEST(WebViewLocalPage, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
 {
     LocalPages pages;
@@ -412,11 +413,13 @@ TEST(WebViewLocalPage, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
     Write(pages.folder + "siblings.html",
         "<html><head><style>q ~ p{color:red}</style></head><body>" + QByteArray("<p>x</p>").repeated(8000)
             + "</body></html>");
-    for (const char* page : { "rules.html", "siblings.html" }) {
+    Write(pages.folder + "sheets.html",
+        "<html><body>" + QByteArray("<style>.a{}</style>").repeated(20000) + "<p>x</p></body></html>");
+    for (const char* page : { "rules.html", "siblings.html", "sheets.html" }) {
         const double before = testsupport::ProcessorSeconds();
         ASSERT_TRUE(pages.Show(page));
         EXPECT_LT(testsupport::ProcessorSeconds() - before, 8.0) << page;
-        EXPECT_TRUE(pages.local.view.toPlainText().startsWith(QStringLiteral("W-styleleftout\nx\n"))) << page;
+        EXPECT_TRUE(pages.local.view.toPlainText().startsWith(QStringLiteral("W-styleleftout\nx"))) << page;
     }
 
     Write(pages.folder + "small.html",

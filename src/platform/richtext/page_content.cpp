@@ -372,7 +372,10 @@ private:
     {
         if (Dropping())
             return;
-        const bool sheet = Nearest(QStringLiteral("style")) >= 0;
+        const qsizetype styleAt = Nearest(QStringLiteral("style"));
+        const bool sheet = styleAt >= 0;
+        if (sheet && bounds.style && stack[size_t(styleAt)].ghost)
+            return; // a style sheet left out, or one the document would not read as such
         if (!sheet && bounds.breakRuns && LooseInTable() && !InCaption() && Nearest(QStringLiteral("script")) < 0
             && std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); })) {
             // The document drops words standing in a table outside its cells: they get a cell of their own.
@@ -535,6 +538,12 @@ private:
         case Role::Plain:
             break;
         }
+        // The document goes over all sheets for each one it reads and for each element.
+        if (bounds.style && mark.name == u"style" && ++styleElements > MaxPageStyleSheets) {
+            styleCut = true;
+            Push(mark.name, role, true);
+            return;
+        }
         if (realElements >= MaxPageElementDepth) {
             Push(mark.name, role, true);
             return;
@@ -695,12 +704,16 @@ private:
         qsizetype length;
     };
     std::vector<Piece> sheets; // the text of the page's style sheets, where it stands in out
+    qint64 styleElements = 0;
+    bool styleCut = false; // style elements past MaxPageStyleSheets were left out
 
     // Now that the page's shape is known, its style sheets are applied in order
     // while they fit its style bounds; the text of the rest is taken out.
     void KeepStyleWithin(PageStyle& style)
     {
         style = PageStyle(shape);
+        if (styleCut)
+            style.LeaveOut();
         QString kept;
         qsizetype from = 0;
         for (const Piece& piece : sheets) {

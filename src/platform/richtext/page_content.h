@@ -51,7 +51,8 @@ inline constexpr qint64 MaxPageTableCells = 10000;
 QString PageForLayout(const QString& html, const QString& cutNotice);
 // The same, with the page's inline style sheets kept within the bounds of
 // page_style.h: style starts afresh for the page's shape, takes its inline
-// sheets in order and leaves out the text of those past a bound. The view then
+// sheets in order and leaves out the text of those past a bound (and the style
+// elements themselves past MaxPageStyleSheets). The view then
 // takes the page's linked sheets through style, and says when style was left out.
 QString PageForLayout(const QString& html, const QString& cutNotice, PageStyle& style);
 

@@ -193,7 +193,7 @@ qint64 StyleSheetTests(QStringView sheet, const PageShape& page)
 
 bool PageStyle::Take(QStringView sheet)
 {
-    if (sheet.size() > CharsLeft()) {
+    if (sheet.size() > CharsLeft() || sheets >= MaxPageStyleSheets) {
         leftOut = true;
         return false;
     }
@@ -203,6 +203,7 @@ bool PageStyle::Take(QStringView sheet)
         return false;
     }
     chars += sheet.size();
+    ++sheets;
     tests += cost;
     return true;
 }

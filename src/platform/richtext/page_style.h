@@ -22,6 +22,9 @@ namespace platform::richtext {
 // characters (UTF-16 units) the document parses; a file read as UTF-8 has at
 // least as many bytes, so no more bytes than this are read for it.
 inline constexpr qint64 MaxPageStyleChars = 1024 * 1024;
+// The style sheets one page may have, inline and linked together: the document
+// goes over every sheet of the page for each new sheet and for each element.
+inline constexpr qint64 MaxPageStyleSheets = 64;
 // The selector tests one page's style may take: each selector counts the
 // elements of the page times its weight (one, plus the page's depth for a
 // descendant part, plus the siblings it may search for a sibling part). About
@@ -49,7 +52,7 @@ public:
     {
     }
 
-    // Whether the sheet is applied; it is counted when it is. A sheet past either
+    // Whether the sheet is applied; it is counted when it is. A sheet past any
     // bound is left out whole.
     bool Take(QStringView sheet);
     // The characters a sheet may still have to be applied.
@@ -66,6 +69,7 @@ public:
 private:
     PageShape page;
     qint64 chars = 0;
+    qint64 sheets = 0;
     qint64 tests = 0;
     bool leftOut = false;
     QSet<QString> files;
