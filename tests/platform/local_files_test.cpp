@@ -129,18 +129,16 @@ TEST_F(LocalFiles, AFileSwappedForALinkAfterTheCheckIsNotRead)
     swapTarget = Path("secret.css");
     SetAfterCheckForTests(SwapInLink);
     QByteArray bytes("keep");
-    QString real;
-    const FileAccess access = ReadFileBelow(Path("pages"), Path("pages/style.css"), 100, bytes, &real);
+    const FileAccess access = ReadFileBelow(Path("pages"), Path("pages/style.css"), 100, bytes);
     SetAfterCheckForTests(nullptr);
     EXPECT_EQ(access, FileAccess::Refused);
     EXPECT_EQ(bytes, "keep");
-    EXPECT_TRUE(real.isEmpty());
 
-    // Unswapped, the place read is told.
+    // A link that stays inside is read where it leads.
     Write(Path("pages/other.css"), "other");
-    EXPECT_EQ(ReadFileBelow(Path("pages"), Path("pages/./other.css"), 100, bytes, &real), FileAccess::Allowed);
+    ASSERT_TRUE(QFile::link(Path("pages/other.css"), Path("pages/same.css")));
+    EXPECT_EQ(ReadFileBelow(Path("pages"), Path("pages/./same.css"), 100, bytes), FileAccess::Allowed);
     EXPECT_EQ(bytes, "other");
-    EXPECT_EQ(real, QFileInfo(Path("pages/other.css")).canonicalFilePath());
 }
 
 } // namespace

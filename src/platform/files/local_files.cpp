@@ -143,8 +143,7 @@ FileAccess CheckFileBelow(const QString& folder, const QString& path, qint64 lim
     return info.size() > limit ? FileAccess::TooLarge : FileAccess::Allowed;
 }
 
-FileAccess ReadFileBelow(
-    const QString& folder, const QString& path, qint64 limit, QByteArray& bytes, QString* realPath)
+FileAccess ReadFileBelow(const QString& folder, const QString& path, qint64 limit, QByteArray& bytes)
 {
     const FileAccess access = CheckFileBelow(folder, path, limit);
     if (access != FileAccess::Allowed)
@@ -157,11 +156,8 @@ FileAccess ReadFileBelow(
     const Descriptor file(OpenRegular(path, status));
     if (file.fd < 0)
         return FileAccess::Refused;
-    const QString real = RealPathOf(file.fd);
-    if (!Below(QFileInfo(folder).canonicalFilePath(), real))
+    if (!Below(QFileInfo(folder).canonicalFilePath(), RealPathOf(file.fd)))
         return FileAccess::Refused;
-    if (realPath)
-        *realPath = real;
     switch (ReadOpened(file.fd, status, limit, bytes)) {
     case BoundedReadStatus::Read:
         return FileAccess::Allowed;
