@@ -28,4 +28,10 @@ QString TableCutNotice()
         "The tables of this page are cut short here: the page holds more table cells than are shown.");
 }
 
+QString StyleLeftOutNotice()
+{
+    return QStringLiteral("Some of the style of this page is left out: its style sheets are too large or "
+                          "would take too long to apply to this many parts of the page.");
+}
+
 } // namespace help

@@ -84,9 +84,14 @@ void Manager::OpenHelpPage(bool UseAddress, const QString& Address)
 void Manager::Navigate(const QString& page)
 {
     // A question link completes at once: its page is never shown.
-    if (!page.contains(QuestionLinkMarker, Qt::CaseInsensitive) && !ShowHelpPage(UrlOf(page)))
-        // A refused page leaves the view empty, as a missing one does, so the history stays in step.
-        WebBrowser->clear();
+    if (!page.contains(QuestionLinkMarker, Qt::CaseInsensitive) && !ShowHelpPage(UrlOf(page))) {
+        // A refused page leaves the view empty, as a missing one does, so the history stays in step;
+        // one too large is opened all the same for the view to say so, reading none of it.
+        if (WebBrowser->Access(UrlOf(page)) == HelpFileAccess::TooLarge)
+            WebBrowser->setSource(UrlOf(page));
+        else
+            WebBrowser->clear();
+    }
     NavigateComplete(page);
 }
 

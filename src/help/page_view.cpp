@@ -47,21 +47,32 @@ QVariant HelpPageView::loadResource(int type, const QUrl& name)
         const QPixmap picture = Picture(url.toLocalFile());
         return picture.isNull() ? platform::richtext::RefusedResource(type) : QVariant(picture);
     }
+    if (type == QTextDocument::StyleSheetResource)
+        return platform::richtext::StyleSheetAnswer(style, helpFolder, url.toLocalFile());
     QByteArray bytes;
-    if (ReadHelpFile(helpFolder, url.toLocalFile(), bytes) != HelpFileAccess::Allowed)
+    const HelpFileAccess access = ReadHelpFile(helpFolder, url.toLocalFile(), bytes);
+    // A page that grew past the cap after it was judged says so, as one judged too large does.
+    if (access == HelpFileAccess::TooLarge && type == QTextDocument::HtmlResource)
+        return QString(QLatin1String("<p>") + PageTooLargeMessage(url.toLocalFile()).toHtmlEscaped()
+            + QLatin1String("</p>"));
+    if (access != HelpFileAccess::Allowed)
         return platform::richtext::RefusedResource(type);
     if (type != QTextDocument::HtmlResource)
         return bytes;
     // A new page: its pictures start afresh.
     pictures.clear();
     pictureBudget = appearance::PictureBudget { MaxPagePicturePixels };
-    return platform::richtext::PageForLayout(DecodePage(bytes), TableCutNotice());
+    return platform::richtext::PageForLayout(DecodePage(bytes), TableCutNotice(), style);
 }
 
 void HelpPageView::doSetSource(const QUrl& name, QTextDocument::ResourceType)
 {
+    style = platform::richtext::PageStyle();
     // Every help page is read as a page, a file named like markdown too, so each meets the same bounds.
     QTextBrowser::doSetSource(name, QTextDocument::HtmlResource);
+    // Linked sheets are taken while the page is read: only now is all left out known.
+    if (style.LeftOut())
+        platform::richtext::SayStyleLeftOut(*document(), StyleLeftOutNotice());
 }
 
 QPixmap HelpPageView::Picture(const QString& path)

@@ -8,6 +8,7 @@
 
 #include "appearance/picture_loader.h"
 #include "help/help_files.h"
+#include "platform/richtext/page_style.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -30,9 +31,10 @@ public:
     // any address that is not a local file is refused.
     HelpFileAccess Access(const QUrl& address) const;
 
-    // A page as text laid out within bounds (PageForLayout), a picture as a pixmap
-    // (empty when refused, unreadable or past the page's budget), other files as
-    // bytes; empty text for anything refused.
+    // A page as text laid out within bounds (PageForLayout), or a page saying it
+    // is too large; a picture as a pixmap (empty when refused, unreadable or past
+    // the page's budget); a style sheet within the page's style bounds
+    // (page_style.h); other files as bytes; empty text for anything refused.
     QVariant loadResource(int type, const QUrl& name) override;
 
     // The pixels decoded for the pictures of the page shown.
@@ -48,6 +50,7 @@ private:
     QString helpFolder;
     appearance::PictureBudget pictureBudget { MaxPagePicturePixels };
     QHash<QString, QPixmap> pictures; // by the file's canonical path
+    platform::richtext::PageStyle style; // of the page shown
 };
 
 } // namespace help

@@ -25,6 +25,7 @@ constexpr int NoText = -1;
 constexpr std::array<int, 6> OwnersStatusTexts { 38, 39, 40, 206, 207, 208 };
 constexpr int FirstPageText = 403; // 403 to 413, in the order of PageTexts
 constexpr int WebTableCutText = 440; // said on the web page where its tables are cut short
+constexpr int WebStyleLeftOutText = 500; // said atop a web page whose style is left out in part
 
 platform::webview::PageTexts WebPageTexts(const appearance::TextTables& texts)
 {
@@ -39,6 +40,7 @@ platform::webview::PageTexts WebPageTexts(const appearance::TextTables& texts)
     page.reasons.back() = appearance::MissingModuleNotice(
         texts, appearance::NetworkModuleName, platform::netmodule::BackendModulePath());
     page.tableCut = texts.LanguageText(WebTableCutText);
+    page.styleLeftOut = texts.LanguageText(WebStyleLeftOutText);
     return page;
 }
 

@@ -5,6 +5,7 @@
 #include "help_pages.h"
 #include "support/process_usage.h"
 
+#include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 
@@ -70,6 +71,26 @@ TEST_F(HelpFiles, ReadingRefusedFilesReadsNothing)
     EXPECT_EQ(ReadHelpFile(pages.Folder(), pages.Path("index.html"), page), HelpFileAccess::Allowed);
     EXPECT_TRUE(page.contains("<o:subject>Start</o:subject>"));
     EXPECT_LT(testsupport::BytesReadSoFar() - before, 64 * 1024);
+}
+
+// A folder beside the help folder whose name starts with the help folder's own
+// is outside it, named directly, through "..", or by a link inside.
+TEST_F(HelpFiles, AFolderWhoseNameStartsWithTheHelpFoldersIsOutside)
+{
+    const QString sibling = QDir::cleanPath(pages.Folder()) + "2/";
+    ASSERT_TRUE(QDir().mkpath(sibling));
+    QFile secret(sibling + "secret.html");
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly) && secret.write("<p>secret</p>") > 0);
+    secret.close();
+    ASSERT_TRUE(QFile::link(sibling + "secret.html", pages.Path("sibling.html")));
+    const QString up = pages.Path("../") + QDir(sibling).dirName() + "/secret.html";
+    for (const QString& path : { sibling + "secret.html", up, pages.Path("sibling.html") }) {
+        QByteArray bytes("kept");
+        EXPECT_EQ(CheckHelpFile(pages.Folder(), path), HelpFileAccess::Refused) << path.toStdString();
+        EXPECT_EQ(ReadHelpFile(pages.Folder(), path, bytes), HelpFileAccess::Refused) << path.toStdString();
+        EXPECT_EQ(bytes, "kept");
+    }
+    QDir(sibling).removeRecursively();
 }
 
 } // namespace

@@ -532,6 +532,22 @@ TEST(HelpWindow, ThePageViewLoadsOnlyFilesOfTheHelpFolder)
     EXPECT_LT(testsupport::BytesReadSoFar() - before, 1024 * 1024);
 }
 
+// Opened from the history, the index or the start, a page past the cap is told
+// in a box and in the view, which showed an empty page before.
+TEST(HelpWindow, APagePastTheCapOpenedByNameSaysSoInTheView)
+{
+    HelpWorld world;
+    Manager& w = world.W();
+    const QString folder = world.state.values.HelpFolder;
+    Write(folder + "huge.html", PageText("Huge", "<p>x</p>"));
+    ASSERT_TRUE(QFile(folder + "huge.html").resize(help::MaxHelpFileBytes + 1));
+    const qint64 before = testsupport::BytesReadSoFar();
+    w.OpenHelpPage(true, folder + "huge.html");
+    EXPECT_LT(testsupport::BytesReadSoFar() - before, 1024 * 1024);
+    ASSERT_EQ(world.dialogs.informed.size(), 1);
+    EXPECT_EQ(w.WebBrowser->toPlainText(), help::PageTooLargeMessage(folder + "huge.html"));
+}
+
 TEST(HelpWindow, SendingKeepsTheWindowLiveAndShowsItIsSending)
 {
     HelpWorld world;

@@ -6,7 +6,9 @@
 // budget per page, each file decoded once.
 #include "help/page_view.h"
 
+#include "platform/files/local_files.h"
 #include "platform/richtext/page_content.h"
+#include "platform/richtext/page_style.h"
 
 #include "support/open_watch.h"
 #include "support/pixel_probe.h"
@@ -17,7 +19,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -184,6 +188,19 @@ TEST(HelpPageView, BreaksSplitNoCharacterAndMarksOpenWithinBoundedWork)
     }
 }
 
+// Words standing in a table outside its cells (a row's before its first cell,
+// the table's own) were dropped; spaces there stay out of the page.
+TEST(HelpPageView, WordsInATableOutsideItsCellsAreShown)
+{
+    PageWorld world;
+    Write(world.folder + "loose.html",
+        "<html><body><table>\n <caption>Title</caption>\n <tr>\n  <td>a</td>\n </tr>\n lost?\n"
+        " <tr>row words<td>b</td></tr></table><p>after</p></body></html>");
+    world.Show("loose.html");
+    EXPECT_EQ(world.view.toPlainText().simplified(), QStringLiteral("Title a lost? row words b after"));
+    EXPECT_EQ(testsupport::TableCellsLaidOut(*world.view.document()), 6);
+}
+
 // One 4096 x 4096 picture named 40 times under different queries took 64 MiB
 // for each name; now it is decoded once, and three such pictures on one page
 // stop at the page's budget.
@@ -211,6 +228,144 @@ TEST(HelpPageView, PicturesOfAPageShareOneBudgetAndEachFileIsDecodedOnce)
     const int blue = CountPixels(three, Blue);
     EXPECT_GT(blue, 2 * 12 * 12 / 2);
     EXPECT_LT(blue, 3 * 12 * 12);
+}
+
+QByteArray Repeated(const char* pattern, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += QByteArray(pattern).replace("#", QByteArray::number(i));
+    return out;
+}
+
+// 20,000 class rules over 20,000 elements took 24 s before the first paint, one
+// "q ~ p" rule over 8,000 paragraphs 45 s, 20,000 small style sheets 16 s: such
+// style is left out and said atop the page, while style within the bounds is applied.
+TEST(HelpPageView, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
+{
+    PageWorld world;
+    Write(world.folder + "rules.html",
+        "<html><head><style>" + Repeated(".c#{color:red}", 20000) + "</style></head><body>"
+            + Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
+    Write(world.folder + "siblings.html",
+        "<html><head><style>q ~ p{color:red}</style></head><body>" + QByteArray("<p>x</p>").repeated(8000)
+            + "</body></html>");
+    Write(world.folder + "sheets.html",
+        "<html><body>" + QByteArray("<style>.a{}</style>").repeated(20000) + "<p>x</p></body></html>");
+    for (const char* page : { "rules.html", "siblings.html", "sheets.html" }) {
+        const double before = testsupport::ProcessorSeconds();
+        world.Show(page);
+        EXPECT_LT(testsupport::ProcessorSeconds() - before, 8.0) << page;
+        EXPECT_TRUE(world.view.toPlainText().startsWith(help::StyleLeftOutNotice() + "\nx")) << page;
+    }
+    Write(world.folder + "small.html",
+        "<html><head><style>.c{color:#ff0000} p ~ p{font-size:40px}</style></head><body>"
+        "<p>first</p><p class=c>Red words</p></body></html>");
+    EXPECT_GT(CountPixels(world.Show("small.html"), Red), 200);
+    EXPECT_EQ(world.view.toPlainText(), QStringLiteral("first\nRed words"));
+}
+
+// One sheet of 50,000 rules under twenty addresses was read and parsed twenty
+// times (897 MB): now once, and a second large sheet is left out unread.
+TEST(HelpPageView, AStyleSheetIsReadOnceAPageAndSheetsAreBoundedTogether)
+{
+    PageWorld world;
+    const QByteArray rules = Repeated(".k#{color:blue}", 50000);
+    ASSERT_LT(rules.size() + 40, platform::richtext::MaxPageStyleChars);
+    Write(world.folder + "big.css", rules + ".c{color:#ff0000}");
+    Write(world.folder + "other.css", rules + ".d{color:#ff0000}");
+    QByteArray links;
+    for (int i = 1; i <= 20; ++i)
+        links += "<link rel=\"stylesheet\" type=\"text/css\" href=\"big.css?" + QByteArray::number(i) + "\">";
+    Write(world.folder + "many.html",
+        "<html><head>" + links
+            + "<link rel=\"stylesheet\" type=\"text/css\" href=\"./big.css\"></head><body><p class=c "
+              "style=\"font-size:40px\">Red words</p></body></html>");
+    const qint64 readBefore = testsupport::BytesReadSoFar();
+    const double before = testsupport::ProcessorSeconds();
+    EXPECT_GT(CountPixels(world.Show("many.html"), Red), 200);
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 6.0);
+    EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 2 * rules.size());
+    EXPECT_EQ(world.view.toPlainText(), QStringLiteral("Red words"));
+
+    Write(world.folder + "two.html",
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"big.css\"><link rel=\"stylesheet\" type=\"text/css\" href=\"other.css\">"
+        "</head><body><p class=d style=\"font-size:40px\">Plain words</p></body></html>");
+    const qint64 twoBefore = testsupport::BytesReadSoFar();
+    EXPECT_EQ(CountPixels(world.Show("two.html"), Red), 0);
+    EXPECT_LT(testsupport::BytesReadSoFar() - twoBefore, rules.size() + 64 * 1024);
+    EXPECT_EQ(world.view.toPlainText(), help::StyleLeftOutNotice() + "\nPlain words");
+}
+
+// A page just past the cap showed an empty page with no word.
+TEST(HelpPageView, APagePastTheCapSaysSo)
+{
+    PageWorld world;
+    QFile page(world.folder + "huge.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(page.write("<p>words</p>") > 0);
+    ASSERT_TRUE(page.resize(help::MaxHelpFileBytes + 1));
+    page.close();
+    world.Show("huge.html");
+    EXPECT_EQ(world.view.toPlainText(), help::PageTooLargeMessage(world.folder + "huge.html"));
+}
+
+// Forty references to a 5000 x 5000 picture, with the process's decoding limit
+// left high: the view's own bound refuses it by its size, decoding nothing.
+TEST(HelpPageView, PicturesAreBoundedByTheViewItself)
+{
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(4096);
+    PageWorld world;
+    ASSERT_TRUE(Filled(5000, Qt::blue).save(world.folder + "huge.png", "PNG"));
+    Write(world.folder + "huge.html", Repeated("<img src=\"huge.png?#\" width=\"12\" height=\"12\">", 40));
+    const double before = testsupport::ProcessorSeconds();
+    world.Show("huge.html");
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 10.0);
+    EXPECT_EQ(world.view.PicturePixelsDecoded(), 0);
+    QImageReader::setAllocationLimit(limit);
+}
+
+QString swapPath;
+QString swapTarget;
+void SwapInLink(const QString& path)
+{
+    if (path != swapPath)
+        return;
+    QFile::remove(swapPath);
+    QFile::link(swapTarget, swapPath);
+}
+
+// A folder beside the help folder whose name starts with the help folder's own
+// is outside it; a style sheet swapped for a link leading there after it was
+// judged is not read.
+TEST(HelpPageView, AFolderBesideWhoseNameStartsTheSameIsOutside)
+{
+    PageWorld world;
+    const QString sibling = world.root + QStringLiteral("/Help Pages2/");
+    ASSERT_TRUE(QDir().mkpath(sibling));
+    ASSERT_TRUE(Filled(40, Qt::red).save(sibling + "red.png", "PNG"));
+    Write(sibling + "secret.css", "p{color:#ff0000}");
+    Write(world.folder + "style.css", "p{color:#000000}");
+    ASSERT_TRUE(QFile::link(sibling + "red.png", world.folder + "link.png"));
+    testsupport::FileOpenWatch files;
+    ASSERT_TRUE(files.Watch(sibling + "red.png"));
+    Write(world.folder + "index.html",
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"../Help Pages2/secret.css\"><link rel=\"stylesheet\" "
+        "type=\"text/css\" href=\"style.css\"></head><body><p style=\"font-size:40px\">Help words</p>"
+        "<img src=\"../Help Pages2/red.png\"><img src=\"link.png\"><img src=\""
+            + QFile::encodeName(sibling) + "red.png\"></body></html>");
+    EXPECT_EQ(world.view.Access(QUrl::fromLocalFile(sibling + "secret.css")), help::HelpFileAccess::Refused);
+
+    swapPath = world.folder + "style.css";
+    swapTarget = sibling + "secret.css";
+    platform::files::SetAfterCheckForTests(SwapInLink);
+    const QImage shown = world.Show("index.html");
+    platform::files::SetAfterCheckForTests(nullptr);
+    EXPECT_TRUE(QFileInfo(swapPath).isSymLink());
+    EXPECT_TRUE(world.view.toPlainText().contains(QStringLiteral("Help words")));
+    EXPECT_EQ(CountPixels(shown, Red), 0);
+    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
 }
 
 } // namespace

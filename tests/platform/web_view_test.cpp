@@ -7,7 +7,9 @@
 // elsewhere, whether as a picture, a style sheet, a link or the page itself.
 #include "platform/webview/web_view.h"
 
+#include "platform/files/local_files.h"
 #include "platform/richtext/page_content.h"
+#include "platform/richtext/page_style.h"
 
 #include "support/open_watch.h"
 #include "support/pixel_probe.h"
@@ -20,11 +22,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -277,6 +283,25 @@ TEST(WebViewRemotePage, BreaksSplitNoCharacterAndMarksAreShownWithinBoundedWork)
     }
 }
 
+// Words standing in a table outside its cells were dropped by the document: a
+// page of 400,000 rows of one word each showed the cut notice alone.
+TEST(WebViewRemotePage, WordsInATableOutsideItsCellsAreShownUpToTheCut)
+{
+    OnePageServer server("<html><body>" + QByteArray("<tr>x").repeated(400000) + "</body></html>");
+    RemoteView remote;
+    platform::webview::PageTexts texts;
+    texts.tableCut = QStringLiteral("Tables cut here.");
+    remote.view.SetTexts(texts);
+    const double before = testsupport::ProcessorSeconds();
+    ASSERT_TRUE(remote.view.Navigate(server.Address()));
+    remote.view.grab();
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0);
+    EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
+    const QString shown = remote.view.toPlainText();
+    EXPECT_EQ(shown.count(u'x'), platform::richtext::MaxPageTableCells);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Tables cut here.")));
+}
+
 // The print preview, from the printing module, shows the page it was asked for.
 TEST(WebView, PrintPreviewShowsThePageThroughThePrintingModule)
 {
@@ -371,6 +396,237 @@ TEST(WebView, SaysWhyAPageIsNotShownInTheTextsItWasGiven)
     shown.view.SetOffline(true);
     EXPECT_FALSE(shown.view.Navigate(missing.Address()));
     EXPECT_EQ(shown.view.toPlainText(), "W-offline");
+}
+
+bool Red(QColor c)
+{
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+bool Blue(QColor c)
+{
+    return c.blue() > 150 && c.red() < 100 && c.green() < 100;
+}
+
+// A local page view in a folder "pages" of its own, with a folder "pages2" beside it.
+struct LocalPages {
+    QTemporaryDir dir;
+    QString root = dir.path();
+    QString folder = root + QStringLiteral("/pages/");
+    QString sibling = root + QStringLiteral("/pages2/");
+    RemoteView local;
+    LocalPages()
+    {
+        QDir().mkpath(folder);
+        QDir().mkpath(sibling);
+    }
+    bool Show(const QString& name)
+    {
+        const bool shown = local.view.Navigate(QUrl::fromLocalFile(folder + name).toString());
+        local.view.grab();
+        return shown;
+    }
+};
+
+QByteArray Repeated(const char* pattern, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += QByteArray(pattern).replace("#", QByteArray::number(i));
+    return out;
+}
+
+// A page of 20,000 class rules over 20,000 elements took 24 s to show, one
+// "q ~ p" rule over 8,000 paragraphs 45 s and 20,000 small style sheets 16 s:
+// the work of style grew with rules times elements, siblings cubed and sheets
+// squared. Such style is now left out and the page says so at its top; a page
+// within the bounds keeps its style and says nothing.
+TEST(WebViewLocalPage, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
+{
+    LocalPages pages;
+    platform::webview::PageTexts texts;
+    texts.styleLeftOut = QStringLiteral("W-styleleftout");
+    pages.local.view.SetTexts(texts);
+    Write(pages.folder + "rules.html",
+        "<html><head><style>" + Repeated(".c#{color:red}", 20000) + "</style></head><body>"
+            + Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
+    Write(pages.folder + "siblings.html",
+        "<html><head><style>q ~ p{color:red}</style></head><body>" + QByteArray("<p>x</p>").repeated(8000)
+            + "</body></html>");
+    Write(pages.folder + "sheets.html",
+        "<html><body>" + QByteArray("<style>.a{}</style>").repeated(20000) + "<p>x</p></body></html>");
+    for (const char* page : { "rules.html", "siblings.html", "sheets.html" }) {
+        const double before = testsupport::ProcessorSeconds();
+        ASSERT_TRUE(pages.Show(page));
+        EXPECT_LT(testsupport::ProcessorSeconds() - before, 8.0) << page;
+        EXPECT_TRUE(pages.local.view.toPlainText().startsWith(QStringLiteral("W-styleleftout\nx"))) << page;
+    }
+
+    Write(pages.folder + "small.html",
+        "<html><head><style>.c{color:#ff0000} p ~ p{font-size:40px}</style></head><body>"
+        "<p>first</p><p class=c>Red words</p></body></html>");
+    ASSERT_TRUE(pages.Show("small.html"));
+    EXPECT_EQ(pages.local.view.toPlainText(), QStringLiteral("first\nRed words"));
+    EXPECT_GT(CountPixels(pages.local.view.grab().toImage(), Red), 200);
+}
+
+// One style sheet of 50,000 rules named under twenty addresses was read and
+// parsed twenty times (872 MB, 14 s). Now each file is read once a page by where
+// it lies, and the style sheets of one page are bounded together: a second large
+// sheet is left out, unread, and said.
+TEST(WebViewLocalPage, AStyleSheetIsReadOnceAPageAndSheetsAreBoundedTogether)
+{
+    LocalPages pages;
+    platform::webview::PageTexts texts;
+    texts.styleLeftOut = QStringLiteral("W-styleleftout");
+    pages.local.view.SetTexts(texts);
+    const QByteArray rules = Repeated(".k#{color:blue}", 50000);
+    ASSERT_LT(rules.size() + 40, platform::richtext::MaxPageStyleChars);
+    Write(pages.folder + "big.css", rules + ".c{color:#ff0000}");
+    Write(pages.folder + "other.css", rules + ".d{color:#ff0000}");
+    QByteArray links;
+    for (int i = 1; i <= 20; ++i)
+        links += "<link rel=\"stylesheet\" type=\"text/css\" href=\"big.css?" + QByteArray::number(i) + "\">";
+    Write(pages.folder + "many.html",
+        "<html><head>" + links
+            + "<link rel=\"stylesheet\" type=\"text/css\" href=\"./big.css\"></head><body><p class=c "
+              "style=\"font-size:40px\">Red words</p></body></html>");
+    const qint64 readBefore = testsupport::BytesReadSoFar();
+    const double before = testsupport::ProcessorSeconds();
+    ASSERT_TRUE(pages.Show("many.html"));
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 6.0);
+    EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 2 * rules.size());
+    EXPECT_EQ(pages.local.view.toPlainText(), QStringLiteral("Red words"));
+    EXPECT_GT(CountPixels(pages.local.view.grab().toImage(), Red), 200);
+
+    Write(pages.folder + "two.html",
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"big.css\"><link rel=\"stylesheet\" type=\"text/css\" href=\"other.css\">"
+        "</head><body><p class=d style=\"font-size:40px\">Plain words</p></body></html>");
+    const qint64 twoBefore = testsupport::BytesReadSoFar();
+    ASSERT_TRUE(pages.Show("two.html"));
+    EXPECT_LT(testsupport::BytesReadSoFar() - twoBefore, rules.size() + 64 * 1024);
+    EXPECT_EQ(pages.local.view.toPlainText(), QStringLiteral("W-styleleftout\nPlain words"));
+    EXPECT_EQ(CountPixels(pages.local.view.grab().toImage(), Red), 0);
+}
+
+// Forty references to a 5000 x 5000 picture took 78 s where no other part of the
+// program had lowered the process's decoding limit: the view bounds pictures on
+// its own, by their size before decoding, one budget a page and each file once.
+TEST(WebViewLocalPage, PicturesAreBoundedByTheViewItself)
+{
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(4096);
+    LocalPages pages;
+    QImage huge(5000, 5000, QImage::Format_RGB32);
+    huge.fill(Qt::blue);
+    ASSERT_TRUE(huge.save(pages.folder + "huge.png", "PNG"));
+    huge = QImage();
+    QImage big(platform::webview::MaxPagePictureSide, platform::webview::MaxPagePictureSide, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    ASSERT_TRUE(big.save(pages.folder + "big.png", "PNG"));
+    for (const char* name : { "big2.png", "big3.png" })
+        ASSERT_TRUE(QFile::copy(pages.folder + "big.png", pages.folder + name));
+    big = QImage();
+    Write(pages.folder + "huge.html", Repeated("<img src=\"huge.png?#\" width=\"12\" height=\"12\">", 40));
+    Write(pages.folder + "big.html", Repeated("<img src=\"big.png?#\" width=\"12\" height=\"12\">", 40));
+    Write(pages.folder + "three.html",
+        "<img src=\"big.png\" width=\"12\" height=\"12\"><img src=\"big2.png\" width=\"12\" height=\"12\">"
+        "<img src=\"./big3.png\" width=\"12\" height=\"12\">");
+    const qint64 side = platform::webview::MaxPagePictureSide;
+
+    const double before = testsupport::ProcessorSeconds();
+    ASSERT_TRUE(pages.Show("huge.html"));
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 10.0);
+    EXPECT_EQ(pages.local.view.PicturePixelsDecoded(), 0);
+
+    ASSERT_TRUE(pages.Show("big.html"));
+    EXPECT_EQ(pages.local.view.PicturePixelsDecoded(), side * side);
+    EXPECT_GT(CountPixels(pages.local.view.grab().toImage(), Blue), 40 * 12 * 12 / 2);
+
+    ASSERT_TRUE(pages.Show("three.html"));
+    EXPECT_EQ(pages.local.view.PicturePixelsDecoded(), 2 * side * side);
+    const int blue = CountPixels(pages.local.view.grab().toImage(), Blue);
+    EXPECT_GT(blue, 2 * 12 * 12 / 2);
+    EXPECT_LT(blue, 3 * 12 * 12);
+    QImageReader::setAllocationLimit(limit);
+}
+
+// The refusal of a link that was clicked is said in plain words, not in the
+// look of the link the click left the cursor in.
+TEST(WebViewLocalPage, ARefusedLinkIsToldInPlainText)
+{
+    LocalPages pages;
+    platform::webview::PageTexts texts;
+    texts.notRead = QStringLiteral("W-notread");
+    pages.local.view.SetTexts(texts);
+    Write(pages.sibling + "secret.html", "<p>Secret words</p>");
+    Write(pages.folder + "index.html",
+        "<p style=\"font-size:40px\"><a href=\"../pages2/secret.html\">Go there</a></p>");
+    ASSERT_TRUE(pages.Show("index.html"));
+    pages.local.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages.local.view));
+    QTextCursor link(pages.local.view.document());
+    link.setPosition(3);
+    const QPoint at = pages.local.view.cursorRect(link).center();
+    QTest::mouseClick(pages.local.view.viewport(), Qt::LeftButton, {}, at);
+
+    ASSERT_TRUE(pages.local.view.toPlainText().startsWith(QStringLiteral("W-notread ")));
+    const QTextCharFormat shown = pages.local.view.document()->begin().begin().fragment().charFormat();
+    EXPECT_FALSE(shown.isAnchor());
+    EXPECT_FALSE(shown.fontUnderline());
+    const QImage image = pages.local.view.grab().toImage();
+    EXPECT_EQ(CountPixels(image, Blue), 0);
+    EXPECT_GT(CountPixels(image, [](QColor c) { return c.lightness() < 100; }), 20);
+}
+
+QString swapPath;
+QString swapTarget;
+void SwapInLink(const QString& path)
+{
+    if (path != swapPath)
+        return;
+    QFile::remove(swapPath);
+    QFile::link(swapTarget, swapPath);
+}
+
+// A folder beside the page's whose name starts with the folder's own is outside
+// it, whatever names it; and a style sheet swapped for a link leading there,
+// after it was judged, is not read.
+TEST(WebViewLocalPage, AFolderBesideWhoseNameStartsTheSameIsOutside)
+{
+    LocalPages pages;
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(pages.sibling + "red.png", "PNG"));
+    Write(pages.sibling + "secret.html", "<p>Secret words</p>");
+    Write(pages.sibling + "secret.css", "p{color:#ff0000}");
+    Write(pages.folder + "style.css", "p{color:#000000}");
+    ASSERT_TRUE(QFile::link(pages.sibling + "red.png", pages.folder + "link.png"));
+    testsupport::FileOpenWatch files;
+    // The swapped-in sheet is opened (a regular file, as judged) but never read.
+    for (const char* name : { "red.png", "secret.html" })
+        ASSERT_TRUE(files.Watch(pages.sibling + name));
+    Write(pages.folder + "index.html",
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"../pages2/secret.css\"><link rel=\"stylesheet\" "
+        "type=\"text/css\" href=\"style.css\"></head><body><p style=\"font-size:40px\">Local words</p>"
+        "<img src=\"../pages2/red.png\"><img src=\"link.png\"><img src=\""
+            + QFile::encodeName(pages.sibling) + "red.png\"></body></html>");
+
+    swapPath = pages.folder + "style.css";
+    swapTarget = pages.sibling + "secret.css";
+    platform::files::SetAfterCheckForTests(SwapInLink);
+    const bool shown = pages.Show("index.html");
+    platform::files::SetAfterCheckForTests(nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(QFileInfo(swapPath).isSymLink());
+    EXPECT_EQ(CountPixels(pages.local.view.grab().toImage(), Red), 0);
+    const QUrl page = pages.local.view.Address();
+    emit pages.local.view.anchorClicked(QUrl(QStringLiteral("../pages2/secret.html")));
+    EXPECT_EQ(pages.local.view.Address(), page);
+    EXPECT_FALSE(pages.local.view.toPlainText().contains(QStringLiteral("Secret words")));
+    ASSERT_TRUE(pages.Show("index.html"));
+    EXPECT_EQ(CountPixels(pages.local.view.grab().toImage(), Red), 0);
+    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
 }
 
 } // namespace

@@ -33,6 +33,10 @@ FileAccess CheckFileBelow(const QString& folder, const QString& path, qint64 lim
 
 // The whole file when it is allowed (an empty file reads as no bytes); bytes are
 // untouched otherwise. At most limit + 1 bytes are read, whatever the file reports.
+// The file read is the one opened, judged below folder by where it lies once open.
 FileAccess ReadFileBelow(const QString& folder, const QString& path, qint64 limit, QByteArray& bytes);
+
+// Tests only: called with the path between ReadFileBelow's check and its opening of the file.
+void SetAfterCheckForTests(void (*hook)(const QString& path));
 
 } // namespace platform::files

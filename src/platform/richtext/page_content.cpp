@@ -1,6 +1,8 @@
 // Flattening deep pages and the refused-resource answer.
 #include "platform/richtext/page_content.h"
 
+#include "platform/richtext/page_style.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QHash>
 #include <QImage>
@@ -238,6 +240,7 @@ struct LayoutBounds {
     bool breakRuns = false;
     qint64 maxTableCells = 0; // 0: tables unbounded
     QString cutNotice; // shown where the tables are cut
+    PageStyle* style = nullptr; // given the page's shape; its inline style sheets kept within it
 };
 
 // Writes text with a break point (a zero-width space) once a run without one
@@ -418,6 +421,8 @@ public:
             Take(mark, QStringView(html).mid(start, mark.end - start));
             at = mark.end;
         }
+        if (bounds.style)
+            KeepStyleWithin(*bounds.style);
         return out;
     }
 
@@ -469,9 +474,24 @@ private:
     {
         if (Dropping())
             return;
+        const qsizetype styleAt = Nearest(QStringLiteral("style"));
+        const bool sheet = styleAt >= 0;
+        if (sheet && bounds.style && stack[size_t(styleAt)].ghost)
+            return; // a style sheet left out, or one the document would not read as such
+        if (!sheet && bounds.breakRuns && LooseInTable() && !InCaption() && Nearest(QStringLiteral("script")) < 0
+            && std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); })) {
+            // The document drops words standing in a table outside its cells: they get a cell of their own.
+            Mark cell;
+            cell.kind = Mark::Open;
+            cell.name = QStringLiteral("td");
+            Take(cell, u"<td>");
+            if (Dropping())
+                return;
+        }
+        if (sheet && bounds.style)
+            sheets.push_back({ out.size(), text.size() });
         // Style sheets and scripts keep their text as written.
-        if (!bounds.breakRuns || Nearest(QStringLiteral("style")) >= 0
-            || Nearest(QStringLiteral("script")) >= 0)
+        if (!bounds.breakRuns || sheet || Nearest(QStringLiteral("script")) >= 0)
             out += text;
         else
             breaker.Append(out, text);
@@ -545,6 +565,7 @@ private:
         }
         if (Empty(mark.name) || (mark.selfClosed && role == Role::Plain)) {
             out += raw;
+            ++shape.elements;
             return;
         }
         if (mark.selfClosed)
@@ -618,6 +639,12 @@ private:
             return;
         case Role::Plain:
             break;
+        }
+        // The document goes over all sheets for each one it reads and for each element.
+        if (bounds.style && mark.name == u"style" && ++styleElements > MaxPageStyleSheets) {
+            styleCut = true;
+            Push(mark.name, role, true);
+            return;
         }
         if (realElements >= MaxPageElementDepth) {
             Push(mark.name, role, true);
@@ -695,8 +722,11 @@ private:
                 ++(role == Role::Table ? realTables : realLists);
             }
         }
-        if (!ghost)
+        if (!ghost) {
             ++realElements;
+            ++shape.elements;
+            shape.depth = std::max<qint64>(shape.depth, realElements);
+        }
     }
 
     // Closes the elements from index up, innermost first, each with its own mark.
@@ -770,6 +800,37 @@ private:
     int realTables = 0;
     int realLists = 0;
     int realElements = 0;
+    PageShape shape; // of the page as written
+    struct Piece {
+        qsizetype at;
+        qsizetype length;
+    };
+    std::vector<Piece> sheets; // the text of the page's style sheets, where it stands in out
+    qint64 styleElements = 0;
+    bool styleCut = false; // style elements past MaxPageStyleSheets were left out
+
+    // Now that the page's shape is known, its style sheets are applied in order
+    // while they fit its style bounds; the text of the rest is taken out.
+    void KeepStyleWithin(PageStyle& style)
+    {
+        style = PageStyle(shape);
+        if (styleCut)
+            style.LeaveOut();
+        QString kept;
+        qsizetype from = 0;
+        for (const Piece& piece : sheets) {
+            if (style.Take(QStringView(out).mid(piece.at, piece.length)))
+                continue;
+            if (kept.isNull())
+                kept.reserve(out.size());
+            kept += QStringView(out).mid(from, piece.at - from);
+            from = piece.at + piece.length;
+        }
+        if (!kept.isNull()) {
+            kept += QStringView(out).mid(from);
+            out = std::move(kept);
+        }
+    }
 };
 
 // Pictures sized and drawn from the document's resources alone: an answer
@@ -863,8 +924,14 @@ QString FlattenDeepNesting(const QString& html, int maxTables, int maxLists)
 
 QString PageForLayout(const QString& html, const QString& cutNotice)
 {
-    return Flatten(
-        html, MaxPageTableNesting, MaxPageListNesting, LayoutBounds { true, MaxPageTableCells, cutNotice });
+    PageStyle style;
+    return PageForLayout(html, cutNotice, style);
+}
+
+QString PageForLayout(const QString& html, const QString& cutNotice, PageStyle& style)
+{
+    return Flatten(html, MaxPageTableNesting, MaxPageListNesting,
+        LayoutBounds { true, MaxPageTableCells, cutNotice, &style });
 }
 
 QString PlainTextForLayout(const QString& text)

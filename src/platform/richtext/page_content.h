@@ -15,6 +15,8 @@ class QTextDocument;
 
 namespace platform::richtext {
 
+class PageStyle;
+
 // Tables nest at most this deep in a page that is shown (each level doubles the
 // layout's work on what the innermost cell holds), lists at most this deep.
 inline constexpr int MaxPageTableNesting = 3;
@@ -51,6 +53,12 @@ inline constexpr qint64 MaxPageTableCells = 10000;
 // and later tables are kept only while they fit. One pass; the work grows with
 // the page's length.
 QString PageForLayout(const QString& html, const QString& cutNotice);
+// The same, with the page's inline style sheets kept within the bounds of
+// page_style.h: style starts afresh for the page's shape, takes its inline
+// sheets in order and leaves out the text of those past a bound (and the style
+// elements themselves past MaxPageStyleSheets). The view then
+// takes the page's linked sheets through style, and says when style was left out.
+QString PageForLayout(const QString& html, const QString& cutNotice, PageStyle& style);
 
 // Plain text with break points in long runs and overlong characters cut, as
 // PageForLayout gives them.

@@ -5,8 +5,10 @@
 #include "platform/printing/printing.h"
 #include "platform/richtext/page_content.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QStringDecoder>
 
@@ -32,6 +34,29 @@ QString DecodePage(const QByteArray& body, const QString& contentType)
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Utf8);
     return decoder.decode(body);
+}
+
+// The picture, unless it is larger than MaxPagePictureSide or than the pixels
+// left, which it then takes. The size is read before a byte of it is decoded;
+// a format that does not tell it first is judged once decoded.
+QImage DecodeWithin(const QByteArray& bytes, qint64& pixelsLeft)
+{
+    const auto fits = [&pixelsLeft](const QSize& size) {
+        return size.width() <= MaxPagePictureSide && size.height() <= MaxPagePictureSide
+            && qint64(size.width()) * size.height() <= pixelsLeft;
+    };
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize told = reader.size();
+    if (told.isValid() && !fits(told))
+        return QImage();
+    const QImage picture = reader.read();
+    if (picture.isNull() || !fits(picture.size()))
+        return QImage();
+    pixelsLeft -= qint64(picture.width()) * picture.height();
+    return picture;
 }
 
 } // namespace
@@ -72,7 +97,7 @@ bool WebView::Load(const QString& text, const QString& folder)
             == files::FileAccess::Allowed) {
             address = url;
             localFolder = pageFolder;
-            setHtml(richtext::PageForLayout(DecodePage(page, QString()), texts.tableCut));
+            ShowPage(DecodePage(page, QString()));
             shown = true;
         } else {
             ShowError(texts.notRead + QLatin1Char(' ') + url.toLocalFile());
@@ -89,9 +114,9 @@ bool WebView::Load(const QString& text, const QString& folder)
             address = url;
             const QString page = DecodePage(result.body, result.contentType);
             if (result.contentType.startsWith(QLatin1String("text/plain"), Qt::CaseInsensitive))
-                setPlainText(richtext::PlainTextForLayout(page));
+                ShowPlainText(richtext::PlainTextForLayout(page));
             else
-                setHtml(richtext::PageForLayout(page, texts.tableCut));
+                ShowPage(page);
             shown = true;
         } else {
             ShowError(LoadFailure(url, result));
@@ -100,6 +125,16 @@ bool WebView::Load(const QString& text, const QString& folder)
     busy = false;
     emit NavigateComplete(url);
     return shown;
+}
+
+void WebView::ShowPage(const QString& html)
+{
+    pictures.clear();
+    pixelsLeft = MaxPagePicturePixels;
+    setHtml(richtext::PageForLayout(html, texts.tableCut, style));
+    // Linked sheets are taken while the page is read: only now is all left out known.
+    if (style.LeftOut())
+        richtext::SayStyleLeftOut(*document(), texts.styleLeftOut);
 }
 
 void WebView::Refresh()
@@ -119,20 +154,29 @@ QVariant WebView::loadResource(int type, const QUrl& name)
     // Only pictures and style sheets of local pages load; a remote page shows its
     // text alone and never leads to a file of this machine being opened.
     const QUrl resolved = address.resolved(name);
-    if (resolved.isLocalFile() && address.isLocalFile() && (type == QTextDocument::ImageResource
-            || type == QTextDocument::StyleSheetResource)) {
-        QByteArray bytes;
-        if (files::ReadFileBelow(localFolder, resolved.toLocalFile(), MaxViewBytes, bytes)
-            == files::FileAccess::Allowed) {
-            if (type != QTextDocument::ImageResource)
-                return bytes;
-            // Bytes that are no picture would send the document to the address itself.
-            const QImage picture = QImage::fromData(bytes);
-            if (!picture.isNull())
-                return picture;
-        }
+    if (resolved.isLocalFile() && address.isLocalFile()) {
+        if (type == QTextDocument::ImageResource)
+            return Picture(resolved.toLocalFile());
+        if (type == QTextDocument::StyleSheetResource)
+            return richtext::StyleSheetAnswer(style, localFolder, resolved.toLocalFile());
     }
     return richtext::RefusedResource(type);
+}
+
+QVariant WebView::Picture(const QString& path)
+{
+    // The same file under another address is the same picture, decoded once.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    auto known = pictures.constFind(file);
+    if (known == pictures.cend()) {
+        QByteArray bytes;
+        QImage picture;
+        if (files::ReadFileBelow(localFolder, path, MaxViewBytes, bytes) == files::FileAccess::Allowed)
+            picture = DecodeWithin(bytes, pixelsLeft);
+        known = pictures.insert(file, picture);
+    }
+    // Bytes that are no picture would send the document to the address itself.
+    return known->isNull() ? richtext::RefusedResource(QTextDocument::ImageResource) : QVariant(*known);
 }
 
 QString WebView::LoadFailure(const QUrl& url, const platform::inet::TransferResult& result) const
@@ -146,7 +190,15 @@ QString WebView::LoadFailure(const QUrl& url, const platform::inet::TransferResu
 
 void WebView::ShowError(const QString& why)
 {
-    setPlainText(why);
+    ShowPlainText(why);
+}
+
+void WebView::ShowPlainText(const QString& text)
+{
+    // Plain text takes the look of where the cursor stood, which after a click
+    // is the link's: the words would read as a link.
+    setCurrentCharFormat(QTextCharFormat());
+    setPlainText(text);
 }
 
 } // namespace platform::webview

@@ -9,7 +9,10 @@
 #pragma once
 
 #include "platform/inet/transfer.h"
+#include "platform/richtext/page_style.h"
 
+#include <QHash>
+#include <QImage>
 #include <QTextBrowser>
 #include <QUrl>
 #include <array>
@@ -18,6 +21,13 @@ namespace platform::webview {
 
 // A page larger than this is not shown.
 inline constexpr qint64 MaxViewBytes = 4 * 1024 * 1024;
+// A picture wider or taller than this is not shown; its size is read before a
+// byte of it is decoded.
+inline constexpr int MaxPagePictureSide = 4096;
+// The pixels all pictures of one page may hold once decoded (about 128 MiB at
+// four bytes a pixel); pictures past it are shown empty. Each picture file is
+// decoded once a page, however many addresses name it.
+inline constexpr qint64 MaxPagePicturePixels = qint64(32) * 1024 * 1024;
 
 // What the view says in place of a page it does not show; the program gives
 // them in its language.
@@ -33,6 +43,7 @@ struct PageTexts {
         QStringLiteral("the server answered"), QStringLiteral("the address is not loaded here"),
         QStringLiteral("the network module cannot be loaded") };
     QString tableCut = QStringLiteral("The tables of this page are cut short here.");
+    QString styleLeftOut = QStringLiteral("Some of the style of this page is left out.");
 };
 
 class WebView : public QTextBrowser {
@@ -55,6 +66,9 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+    // The pixels decoded for the pictures of the page shown.
+    qint64 PicturePixelsDecoded() const { return MaxPagePicturePixels - pixelsLeft; }
+
 signals:
     void NavigateComplete(const QUrl& address);
 
@@ -63,6 +77,10 @@ private:
     // (empty: the page's own folder).
     bool Load(const QString& address, const QString& folder);
     void ShowError(const QString& why);
+    void ShowPlainText(const QString& text);
+    // The page, laid out within bounds, with its style and pictures starting afresh.
+    void ShowPage(const QString& html);
+    QVariant Picture(const QString& path);
     QString LoadFailure(const QUrl& url, const platform::inet::TransferResult& result) const;
 
     platform::inet::Transfer& transfer;
@@ -71,6 +89,9 @@ private:
     bool busy = false;
     bool offline = true;
     PageTexts texts;
+    richtext::PageStyle style; // of the page shown
+    QHash<QString, QImage> pictures; // of the page shown, by the file's real path
+    qint64 pixelsLeft = MaxPagePicturePixels;
 };
 
 } // namespace platform::webview
