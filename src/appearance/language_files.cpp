@@ -185,41 +185,82 @@ QString LanguageReader::LanguageFolder() const
     return index ? languageList.FolderPath(languagesRoot, *index) : QString();
 }
 
+bool LanguageReader::ReadListedLanguage(
+    const QString& name, QList<core::KeyValuePair>& rows, LanguageReadResult& result)
+{
+    currentLanguageName = name;
+    const QString file = LanguageFolder() + LanguageFileName;
+    LanguageRefusal refusal = LanguageRefusal::None;
+    const core::KeyValueFileStatus status = ReadLanguageRows(file, rows, refusal);
+    if (refusal != LanguageRefusal::None) {
+        result.refused.push_back({ file, refusal });
+        return false;
+    }
+    result.file = status;
+    return true;
+}
+
 LanguageReadResult LanguageReader::ReadLanguage()
 {
     LanguageReadResult result;
-    tables.ResetForLanguage();
-    RebuildLanguageList(currentLanguageName.isEmpty());
+    // Nothing chosen yet (a first start): the first language is the choice.
+    const bool picked = currentLanguageName.isEmpty();
+    RebuildLanguageList(picked);
 
     QList<core::KeyValuePair> rows;
+    QString chosen = currentLanguageName;
     QString readLanguage;
-    if (const auto chosen = languageList.Find(currentLanguageName)) {
+    bool chosenRefused = false;
+    if (const auto index = languageList.Find(chosen)) {
         // A real folder name becomes the name the menu shows.
-        currentLanguageName = languageList.ChosenName(*chosen);
-        result.file = ReadLanguageRows(LanguageFolder() + LanguageFileName, rows, result.refusal);
-        readLanguage = currentLanguageName;
+        chosen = languageList.ChosenName(*index);
+        chosenRefused = !ReadListedLanguage(chosen, rows, result);
+        if (!chosenRefused)
+            readLanguage = chosen;
     }
-    if (result.file != core::KeyValueFileStatus::Read || result.refusal != LanguageRefusal::None) {
-        const QString chosen = currentLanguageName;
-        const bool refused = result.refusal != LanguageRefusal::None;
-        if (refused)
-            result.refusedFile = LanguageFolder() + LanguageFileName;
-        // A file the user switched to that cannot be used changes nothing.
-        result.keptPrevious = refused && !shownLanguage.isEmpty();
-        currentLanguageName = result.keptPrevious ? shownLanguage : languageList.ChosenName(0);
-        result.fellBack = currentLanguageName != chosen;
-        const QString folder = LanguageFolder();
-        LanguageRefusal fallbackRefusal = LanguageRefusal::None;
-        if (result.fellBack && !folder.isEmpty()) {
-            result.file = ReadLanguageRows(folder + LanguageFileName, rows, fallbackRefusal);
-            readLanguage = currentLanguageName;
-        }
-        if (result.keptPrevious)
+    if (result.file != core::KeyValueFileStatus::Read || chosenRefused) {
+        // A switch to a file that cannot be used changes nothing on screen.
+        if (chosenRefused && !shownLanguage.isEmpty()) {
+            result.keptPrevious = true;
             currentLanguageName = shownChoice;
-        else if (refused)
+            return result;
+        }
+        // The first language stands in; one whose file is refused is passed over
+        // for the next, so a damaged language that sorts first blanks nothing.
+        rows.clear();
+        readLanguage.clear();
+        result.file = core::KeyValueFileStatus::MissingOrEmpty;
+        QStringList refusedNames;
+        if (chosenRefused)
+            refusedNames << chosen;
+        for (int i = 0; i < languageList.Count() && readLanguage.isEmpty(); ++i) {
+            const QString name = languageList.ChosenName(i);
+            if (refusedNames.contains(name))
+                continue;
+            if (ReadListedLanguage(name, rows, result))
+                readLanguage = name;
+            else
+                refusedNames << name;
+        }
+        if (readLanguage.isEmpty() && !result.refused.empty() && !shownLanguage.isEmpty()) {
+            result.keptPrevious = true;
+            currentLanguageName = shownChoice;
+            return result;
+        }
+        result.fellBack = !readLanguage.isEmpty() && readLanguage != chosen;
+        if (!result.refused.empty() && !readLanguage.isEmpty())
+            result.shownInstead = readLanguage.chopped(1);
+        // A choice the user made stays chosen; what stood in for no choice becomes it.
+        result.choiceKept = chosenRefused && !picked && result.fellBack;
+        if (result.choiceKept)
             currentLanguageName = chosen;
+        else if (!readLanguage.isEmpty())
+            currentLanguageName = readLanguage;
+        else
+            currentLanguageName = chosenRefused && !picked ? chosen : languageList.ChosenName(0);
     }
 
+    tables.ResetForLanguage();
     for (const core::KeyValuePair& row : rows)
         ApplyLanguageRow(row.key, row.value, tables, result.captions);
     shownLanguage = rows.isEmpty() ? QString() : readLanguage;

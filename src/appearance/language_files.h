@@ -72,17 +72,28 @@ enum class LanguageRefusal {
     NoText, // no line names a text or caption: damaged, or not a language file
 };
 
+struct RefusedLanguageFile {
+    QString file;
+    LanguageRefusal refusal = LanguageRefusal::None;
+};
+
 struct LanguageReadResult {
     // The chosen language could not be read and another one was read instead.
     bool fellBack = false;
-    // The chosen language's file when it was refused (refusal says why). At start
-    // the first language's texts stand in, while the choice itself is kept, so the
-    // setting still names it; when the user switched to it, the language shown
-    // before stays, chosen as it was (keptPrevious).
-    QString refusedFile;
-    LanguageRefusal refusal = LanguageRefusal::None;
+    // The files that were there but refused, in the order they were tried: the
+    // chosen language's first, then any that would have stood in for it.
+    std::vector<RefusedLanguageFile> refused;
+    // A switch to a language that cannot be read: nothing was read, the tables
+    // hold what they held, the window keeps what it shows, and the language shown
+    // before stays chosen.
     bool keptPrevious = false;
-    // How the file that was read in the end read (TooLarge: refused for its size).
+    // At start, the language the user chose was refused: another one is shown
+    // (shownInstead) while the choice itself is kept, so the setting still names it.
+    bool choiceKept = false;
+    // The shown name of the language read in place of a refused one; empty when
+    // none could be read.
+    QString shownInstead;
+    // How the file that was read in the end read.
     core::KeyValueFileStatus file = core::KeyValueFileStatus::MissingOrEmpty;
     // In file order: a later setting of the same element wins.
     std::vector<CaptionSetting> captions;
@@ -112,13 +123,14 @@ public:
     // false for no such entry.
     bool ChooseLanguage(int menuIndex);
 
-    // The reading phase of applying a language: empties the language texts, short texts
-    // and tips (the caller empties the short texts again once it has applied them,
-    // TextTables::EndLanguage), lists the folders, reads the chosen language's file and
-    // fills the tables. The first language's file is read instead when the chosen one has
-    // none with data, or one refused at start; after a switch to a refused one, the file of
-    // the language shown before. Tooltips and test texts the file does not name keep what
-    // they held.
+    // The reading phase of applying a language: lists the folders, reads the chosen
+    // language's file, empties the language texts, short texts and tips (the caller
+    // empties the short texts again once it has applied them, TextTables::EndLanguage)
+    // and fills the tables. The first language's file is read instead when the chosen
+    // one has none with data; a refused file (the chosen one at start, or one that would
+    // stand in) is passed over for the next language that can be read. A switch to a
+    // refused file reads nothing and leaves the tables as they are (keptPrevious).
+    // Tooltips and test texts the file does not name keep what they held.
     LanguageReadResult ReadLanguage();
 
     // The chosen language's folder, ending in "/"; empty when it is not listed.
@@ -129,6 +141,10 @@ private:
     QString& currentLanguageName;
     TextTables& tables;
     FolderList languageList;
+    // Reads one listed language's file into rows; false, with the file added to
+    // result.refused, when the file is there but refused.
+    bool ReadListedLanguage(const QString& name, QList<core::KeyValuePair>& rows, LanguageReadResult& result);
+
     // The language whose texts the last reading gave (empty before the first or
     // when none could be read), and what was chosen then.
     QString shownLanguage;

@@ -42,4 +42,10 @@ QString SettingsNotKeptMessage(const Registry& registry, const QString& notWritt
     return (registry.UserFileTooLarge() ? tooLargeText : notWrittenText) + QLatin1Char('\n') + registry.UserFile();
 }
 
+QString SettingsDamagedMessage(const Registry& registry, const QString& keptText, const QString& notKeptText)
+{
+    const QString kept = registry.DamagedFileKeptAs();
+    return kept.isEmpty() ? notKeptText + QLatin1Char('\n') + registry.UserFile() : keptText + QLatin1Char('\n') + kept;
+}
+
 } // namespace core

@@ -31,5 +31,9 @@ std::optional<QString> QueryStringValue(Registry& registry, const platform::regi
 // the text for a file too large to read or the one for a file that could not be
 // written, then a line with the file's path.
 QString SettingsNotKeptMessage(const Registry& registry, const QString& notWrittenText, const QString& tooLargeText);
+// What the user is told once when the settings file was damaged: the text for a
+// file kept aside and the path it was kept as, or the text for one that could not
+// be kept and the file's own path.
+QString SettingsDamagedMessage(const Registry& registry, const QString& keptText, const QString& notKeptText);
 
 } // namespace core

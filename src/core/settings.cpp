@@ -259,7 +259,7 @@ void SaveSettingsValues(Registry& registry, const Settings& settings, StoredText
     }
 }
 
-bool LoadSettingsValues(Registry& registry, Settings& settings, StoredTexts* seen)
+bool LoadSettingsValues(Registry& registry, Settings& settings, StoredTexts* seen, const Settings* defaults)
 {
     if (seen)
         seen->clear();
@@ -273,15 +273,24 @@ bool LoadSettingsValues(Registry& registry, Settings& settings, StoredTexts* see
             (*seen)[StoredTextsKey(SharedSettingsKey, CurrentThemeName)]
                 = ReadSetting(registry, SharedSettingsKey, CurrentThemeName);
         }
+        // A value the store does not hold (a damaged file, one from an older version)
+        // or holds in a form that cannot be read takes its default when one is given.
+        const auto apply = [&](const CatalogueEntry& entry) {
+            const bool held = HoldsValue(registry, SettingsKey, entry.name);
+            if (!ApplyStoredText(entry, ReadSetting(registry, SettingsKey, entry.name), settings) || !held) {
+                if (defaults)
+                    ApplyStoredText(entry, StoredText(entry, *defaults), settings);
+            }
+        };
         for (const CatalogueEntry& entry : catalogue) {
             if (std::holds_alternative<ExplorerSlot>(entry.field))
-                ApplyStoredText(entry, ReadSetting(registry, SettingsKey, entry.name), settings);
+                apply(entry);
         }
         for (const CatalogueEntry& entry : catalogue) {
             if (!entry.readBack || std::holds_alternative<ExplorerSlot>(entry.field))
                 continue;
-            // Texts are taken as they stand, so a missing text value reads as empty.
-            ApplyStoredText(entry, ReadSetting(registry, SettingsKey, entry.name), settings);
+            // Without defaults, texts are taken as they stand, so a missing text value reads as empty.
+            apply(entry);
         }
         settings.maxScoreLines = CappedLineText(
             settings.maxScoreLines, LeadingNumber(settings.maxScoreLines), ScoreLinesCeiling);

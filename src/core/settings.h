@@ -133,7 +133,10 @@ void SaveSettingsValues(Registry& registry, const Settings& settings, StoredText
 // Reads the catalogue back. False on a first run (FirstTimeRun missing, empty or
 // "1"): nothing but helpProgramPath is read, and the caller applies the defaults.
 // The record, when given, starts anew with the texts as stored (empty on a first run).
-bool LoadSettingsValues(Registry& registry, Settings& settings, StoredTexts* seen = nullptr);
+// With defaults, a value the store lacks or holds in a form that cannot be read
+// takes its field from defaults instead.
+bool LoadSettingsValues(
+    Registry& registry, Settings& settings, StoredTexts* seen = nullptr, const Settings* defaults = nullptr);
 
 // The server port the host and join dialogs start with.
 inline const QString DefaultServerPort = QStringLiteral("27960");

@@ -29,6 +29,15 @@ inline const QString SettingsNotWrittenText
 inline const QString SettingsFileTooLargeText
     = QStringLiteral("The settings file is larger than 4 MiB, so Quorva did not read it and leaves it as it is:");
 
+// Said in English too when the settings file was damaged: where it was kept, or
+// that it could not be kept and is not written over.
+inline const QString SettingsDamagedKeptText = QStringLiteral(
+    "The settings file could not be read: it is damaged. Quorva uses its defaults for what it could not read, and "
+    "the damaged file was kept as:");
+inline const QString SettingsDamagedNotKeptText = QStringLiteral(
+    "The settings file could not be read: it is damaged, and it could not be kept aside, so Quorva does not save "
+    "over it. The file:");
+
 // The stored QuorvaIndex, used as it stands; when there is none, a new one of "1"
 // to "4" is drawn and written back (when the write fails, the number drawn holds
 // for this run).

@@ -88,7 +88,11 @@ void Manager::Load()
     values.StartingUp = false;
     ClearHelpHighlights(0);
     loaded = true;
-    if (services.registry && services.registry->WritesLost())
+    if (services.registry && services.registry->UserFileDamaged())
+        Dialogs().Inform(this,
+            core::SettingsDamagedMessage(*services.registry, SettingsDamagedKeptText, SettingsDamagedNotKeptText),
+            HelpWindowTitle);
+    else if (services.registry && services.registry->WritesLost())
         Dialogs().Inform(this,
             core::SettingsNotKeptMessage(*services.registry, SettingsNotWrittenText, SettingsFileTooLargeText),
             HelpWindowTitle);

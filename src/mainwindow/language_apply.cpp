@@ -513,6 +513,9 @@ appearance::LanguageReadResult LoadAndApplyLanguage(
             if (!status[i].isEmpty() && status[i] == window.State().texts.LanguageText(n))
                 statusNumbers[i] = n;
     appearance::LanguageReadResult result = reader.ReadLanguage();
+    // A refused switch read nothing: the window keeps the texts it shows.
+    if (result.keptPrevious)
+        return result;
     // Before the window's set-up, which shows the status bar anew.
     for (size_t i = 1; i < statusNumbers.size(); ++i)
         if (statusNumbers[i] != 0)

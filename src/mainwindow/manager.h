@@ -390,6 +390,7 @@ public:
     void HideWindows() override;
     void DestroyWindows() override;
     void ShowSettingsUnsaved() override;
+    void ShowSettingsDamaged() override;
 
     // --- DialogFrameHost, PageHost, WindowTimerHost -------------------------------
     void HideMenu(int n) override;

@@ -26,6 +26,8 @@ namespace {
 
 constexpr int SettingsUnsavedText = 401;
 constexpr int SettingsFileTooLargeText = 402;
+constexpr int SettingsDamagedKeptText = 510;
+constexpr int SettingsDamagedNotKeptText = 511;
 
 } // namespace
 
@@ -292,6 +294,16 @@ void Manager::ShowSettingsUnsaved()
     messages->ShowMessage(core::SettingsNotKeptMessage(*services.registry,
                               state.texts.LanguageText(SettingsUnsavedText),
                               state.texts.LanguageText(SettingsFileTooLargeText)),
+        state.window.WindowTitle, 0);
+}
+
+void Manager::ShowSettingsDamaged()
+{
+    if (!services.registry)
+        return;
+    messages->ShowMessage(core::SettingsDamagedMessage(*services.registry,
+                              state.texts.LanguageText(SettingsDamagedKeptText),
+                              state.texts.LanguageText(SettingsDamagedNotKeptText)),
         state.window.WindowTitle, 0);
 }
 

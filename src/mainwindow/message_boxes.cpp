@@ -96,8 +96,11 @@ void MessageBoxes::HoldMessage(const Shown& message)
 
 void MessageBoxes::PresentMessage(const Shown& message)
 {
-    if (controls.okButton)
-        controls.okButton->SetCaption(values.texts.LanguageText(35));
+    // With no language read there is no text 35: the button still says what it does.
+    if (controls.okButton) {
+        const QString ok = values.texts.LanguageText(35);
+        controls.okButton->SetCaption(ok.isEmpty() ? QStringLiteral("OK") : ok);
+    }
     if (controls.yesButton)
         controls.yesButton->hide();
     SetIcon(message.kind, false);

@@ -52,30 +52,32 @@ RefusalNotice ThemeRefusalNotice(const appearance::ThemeResult& result, const ap
 RefusalNotice LanguageRefusalNotice(
     const appearance::LanguageReadResult& result, const appearance::TextTables& texts)
 {
-    if (result.refusedFile.isEmpty())
+    if (result.refused.empty())
         return {};
-    struct Wording {
-        int number;
-        const char* english;
-    };
-    // By the reason, then by what stands in: the first language, or the one shown before.
-    static constexpr Wording Wordings[2][2] = {
-        { { LanguageRefusedTextNumber,
-              "This language file is larger than 4 MB, so it was not read. The first language is shown instead; "
-              "the language you chose stays chosen." },
-            { LanguageTooLargeKeptNumber,
-                "This language file is larger than 4 MB, so it was not read. The language shown before stays." } },
-        { { LanguageWithoutTextNumber,
-              "This language file holds no text that Brontal can use, so it was not read. The first language is "
-              "shown instead; the language you chose stays chosen." },
-            { LanguageWithoutTextKeptNumber,
-                "This language file holds no text that Brontal can use, so it was not read. The language shown "
-                "before stays." } },
-    };
-    const Wording& wording = Wordings[result.refusal == appearance::LanguageRefusal::NoText ? 1 : 0]
-                                     [result.keptPrevious ? 1 : 0];
-    return { TextOr(texts, LanguageRefusedTitleNumber, "Language File Not Read"),
-        TextOr(texts, wording.number, wording.english) + QLatin1Char('\n') + result.refusedFile };
+    // Each part has its English words from the program: when no language at all
+    // could be read, the tables are empty and the message must still be said.
+    QStringList parts;
+    for (const appearance::RefusedLanguageFile& refused : result.refused) {
+        const QString reason = refused.refusal == appearance::LanguageRefusal::NoText
+            ? TextOr(texts, LanguageWithoutTextNumber,
+                "This language file holds no text that Brontal can use, so it was not read:")
+            : TextOr(texts, LanguageTooLargeNumber, "This language file is larger than 4 MB, so it was not read:");
+        parts << reason + QLatin1Char('\n') + refused.file;
+    }
+    if (result.keptPrevious)
+        parts << TextOr(texts, LanguageShownBeforeStaysNumber, "The language shown before stays.");
+    else if (result.shownInstead.isEmpty())
+        parts << QStringLiteral("No other language could be read, so Brontal has no texts to show until a "
+                                "language that can be read is installed and chosen.");
+    else if (result.choiceKept)
+        parts << TextOr(texts, ShownInsteadChoiceKeptNumber,
+                     "The first language that can be read is shown instead, and the language you chose stays "
+                     "chosen. Shown instead:")
+                + QLatin1Char(' ') + result.shownInstead;
+    else
+        parts << TextOr(texts, ShownInsteadNumber, "The first language that can be read is shown instead:")
+                + QLatin1Char(' ') + result.shownInstead;
+    return { TextOr(texts, LanguageRefusedTitleNumber, "Language File Not Read"), parts.join(QStringLiteral("\n\n")) };
 }
 
 RefusalNotice JoinNotices(const RefusalNotice& first, const RefusalNotice& second)

@@ -12,18 +12,18 @@
 namespace mainwindow {
 
 inline constexpr int LanguageRefusedTitleNumber = 342;
-inline constexpr int LanguageRefusedTextNumber = 343;
 inline constexpr int ThemeRefusedTitleNumber = 344;
 inline constexpr int PicturesRefusedTextNumber = 345;
 inline constexpr int UnreadablePictureNumber = 346;
 inline constexpr int PictureTooLargeNumber = 347;
 inline constexpr int PictureOverBudgetNumber = 348;
 inline constexpr int ThemeFileRefusedTextNumber = 349;
-// The other refused language files: one without usable text at start, and either
-// kind after a switch, when the language shown before stays.
-inline constexpr int LanguageWithoutTextNumber = 450;
-inline constexpr int LanguageTooLargeKeptNumber = 451;
-inline constexpr int LanguageWithoutTextKeptNumber = 452;
+// A refused language file, by why, and what is shown in its place.
+inline constexpr int LanguageTooLargeNumber = 512;
+inline constexpr int LanguageWithoutTextNumber = 513;
+inline constexpr int ShownInsteadChoiceKeptNumber = 514;
+inline constexpr int ShownInsteadNumber = 515;
+inline constexpr int LanguageShownBeforeStaysNumber = 516;
 
 // A message listing more pictures than this names the first ones and ends in "...".
 inline constexpr int MaxListedPictures = 8;
@@ -35,8 +35,9 @@ struct RefusalNotice {
 
 // The notice for one theme application; texts are the language texts read by then.
 RefusalNotice ThemeRefusalNotice(const appearance::ThemeResult& result, const appearance::TextTables& texts);
-// The notice for one language reading. When the refused file was the only
-// language there is, the texts it would have given are missing: English stands in.
+// The notice for one language reading: each refused file with why, then what is
+// shown instead. When no language could be read, the texts are missing: the
+// program's own English says it.
 RefusalNotice LanguageRefusalNotice(
     const appearance::LanguageReadResult& result, const appearance::TextTables& texts);
 // Both in one message, the language's first.

@@ -53,7 +53,10 @@ void SettingsStore::LoadSettings()
 {
     core::Settings& settings = state.settings;
     const core::Settings before = settings;
-    const bool stored = core::LoadSettingsValues(registry, settings, &seen);
+    // What the store lacks (a damaged file, an older version's) starts as on a first run.
+    core::Settings defaults = settings;
+    core::ApplyFirstRunDefaults(defaults, state.core.loginName, state.texts.LanguageText(ServerNameSuffixText));
+    const bool stored = core::LoadSettingsValues(registry, settings, &seen, &defaults);
     if (stored) {
         KeepSettingsInRange(settings, before);
         state.core.lastSavePath = settings.lastSavePath;
@@ -108,6 +111,14 @@ void SettingsStore::SaveCurrentTheme()
 
 void SettingsStore::CheckSettingsWritten()
 {
+    // A damaged settings file is said first, once: when it could not be kept aside,
+    // that notice also says that nothing is saved over it.
+    if (!toldDamaged && registry.UserFileDamaged()) {
+        toldDamaged = true;
+        toldUnsaved = toldUnsaved || registry.DamagedFileKeptAs().isEmpty();
+        window.ShowSettingsDamaged();
+        return;
+    }
     // A settings file too large to read is said here too, once the language is there.
     if (toldUnsaved || !registry.WritesLost())
         return;

@@ -34,7 +34,8 @@ public:
     void SaveSettings();
     // Saves only the theme in use, where both programs read it.
     void SaveCurrentTheme();
-    // Tells the user, once, when the settings file cannot be written.
+    // Tells the user, once, when the settings file was damaged, and once when it
+    // cannot be written.
     void CheckSettingsWritten();
     // Row 0 of the user and hardware tables from the user fields and this machine.
     void DescribeOwnSystem();
@@ -51,6 +52,7 @@ private:
     platform::cpuid::CpuSource& cpu;
     core::MemoryReader readMemory;
     bool toldUnsaved = false;
+    bool toldDamaged = false;
     // What the store held when this copy last loaded or saved: another copy may
     // save into the same store meanwhile.
     core::StoredTexts seen;

@@ -71,6 +71,9 @@ public:
     virtual void DestroyWindows() = 0;
     // Tells the user that the settings could not be written (once a run).
     virtual void ShowSettingsUnsaved() { }
+    // Tells the user that the settings file could not be read and where the
+    // damaged file was kept (or that it could not be kept, and is not written over).
+    virtual void ShowSettingsDamaged() { }
 };
 
 } // namespace mainwindow

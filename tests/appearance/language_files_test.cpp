@@ -278,9 +278,12 @@ TEST_F(LanguageFiles, ATooLargeLanguageFileIsRefused)
     QByteArray huge = "lang0=Huge\r\n";
     huge += QByteArray(int(core::MaxKeyValueFileSize), 'x') + "\r\n";
     const LanguageReadResult result = Read(huge);
-    EXPECT_EQ(result.file, core::KeyValueFileStatus::TooLarge);
+    EXPECT_EQ(result.file, core::KeyValueFileStatus::MissingOrEmpty);
     EXPECT_EQ(tables.LanguageText(0), "");
-    EXPECT_EQ(result.refusedFile, Root() + "english/config0.dat");
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].file, Root() + "english/config0.dat");
+    EXPECT_EQ(result.refused[0].refusal, LanguageRefusal::TooLarge);
+    EXPECT_TRUE(result.shownInstead.isEmpty());
 }
 
 // The first language's texts stand in for a chosen one refused for its size, but
@@ -292,15 +295,18 @@ TEST_F(LanguageFiles, ARefusedChosenLanguageIsReportedAndStaysChosen)
     currentLanguage = "svenska/";
     LanguageReader reader(dir.path(), currentLanguage, tables);
     const LanguageReadResult result = reader.ReadLanguage();
-    EXPECT_EQ(result.refusedFile, Root() + "svenska/config0.dat");
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].file, Root() + "svenska/config0.dat");
     EXPECT_TRUE(result.fellBack);
+    EXPECT_TRUE(result.choiceKept);
+    EXPECT_EQ(result.shownInstead, "English");
     EXPECT_EQ(result.file, core::KeyValueFileStatus::Read);
     EXPECT_EQ(tables.LanguageText(0), "Hello");
     EXPECT_EQ(currentLanguage, "Svenska/");
 
     // A missing file is no refusal: the first language becomes the chosen one.
     Write("svenska/config0.dat", "");
-    EXPECT_TRUE(reader.ReadLanguage().refusedFile.isEmpty());
+    EXPECT_TRUE(reader.ReadLanguage().refused.empty());
     EXPECT_EQ(currentLanguage, "English/");
 }
 
@@ -341,25 +347,27 @@ TEST_P(UnusableLanguageFiles, AreRefusedAndTheLanguageShownBeforeStays)
     currentLanguage = "Zulu/";
     LanguageReader reader(dir.path(), currentLanguage, tables);
     LanguageReadResult result = reader.ReadLanguage();
-    EXPECT_EQ(result.refusedFile, refused);
-    EXPECT_EQ(result.refusal, GetParam().refusal);
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].file, refused);
+    EXPECT_EQ(result.refused[0].refusal, GetParam().refusal);
     EXPECT_FALSE(result.keptPrevious);
     EXPECT_EQ(tables.LanguageText(0), "Hello");
     EXPECT_EQ(currentLanguage, "Zulu/");
 
     currentLanguage = "Svenska/";
     result = reader.ReadLanguage();
-    EXPECT_TRUE(result.refusedFile.isEmpty());
+    EXPECT_TRUE(result.refused.empty());
     EXPECT_EQ(tables.LanguageText(0), "Hej");
 
     currentLanguage = "Zulu/";
     result = reader.ReadLanguage();
-    EXPECT_EQ(result.refusedFile, refused);
-    EXPECT_EQ(result.refusal, GetParam().refusal);
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].file, refused);
+    EXPECT_EQ(result.refused[0].refusal, GetParam().refusal);
     EXPECT_TRUE(result.keptPrevious);
+    // Nothing was read: the tables hold what the window shows, and no caption changes.
     EXPECT_EQ(tables.LanguageText(0), "Hej");
-    ASSERT_EQ(result.captions.size(), 1u);
-    EXPECT_EQ(result.captions[0].value, "&Arkiv");
+    EXPECT_TRUE(result.captions.empty());
     EXPECT_EQ(currentLanguage, "Svenska/");
 }
 
@@ -376,9 +384,88 @@ INSTANTIATE_TEST_SUITE_P(LanguageFiles, UnusableLanguageFiles,
 TEST_F(LanguageFiles, AFileWithOneUsableKeyAmongGarbageIsRead)
 {
     const LanguageReadResult result = Read(RandomBytes() + "\r\nprgtip=Sawubona\r\n");
-    EXPECT_TRUE(result.refusedFile.isEmpty());
-    EXPECT_EQ(result.refusal, LanguageRefusal::None);
+    EXPECT_TRUE(result.refused.empty());
     EXPECT_EQ(tables.tipTexts.value(0), "Sawubona");
+}
+
+
+// A damaged language that sorts first at a fresh start: the first language that
+// can be read is shown and becomes the choice, and the refused file is named.
+TEST_F(LanguageFiles, ADamagedLanguageThatSortsFirstIsPassedOverAtAFreshStart)
+{
+    Write("aa_random/config0.dat", RandomBytes());
+    Write("english/config0.dat", "lang0=Hello\r\ncmdbt39=OK\r\n");
+    LanguageReader reader(dir.path(), currentLanguage, tables);
+    const LanguageReadResult result = reader.ReadLanguage();
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].file, Root() + "aa_random/config0.dat");
+    EXPECT_EQ(result.refused[0].refusal, LanguageRefusal::NoText);
+    EXPECT_EQ(result.shownInstead, "English");
+    EXPECT_FALSE(result.choiceKept);
+    EXPECT_FALSE(result.keptPrevious);
+    EXPECT_EQ(tables.LanguageText(0), "Hello");
+    ASSERT_EQ(result.captions.size(), 1u);
+    EXPECT_EQ(currentLanguage, "English/");
+}
+
+// A refused file that would stand in for the chosen one is passed over like it.
+TEST_F(LanguageFiles, ARefusedStandInIsPassedOverLikeTheChosenOne)
+{
+    Write("aa_random/config0.dat", RandomBytes());
+    Write("english/config0.dat", "lang0=Hello\r\n");
+    Write("zulu/config0.dat", "title=Zulu\r\n");
+    currentLanguage = "Zulu/";
+    LanguageReader reader(dir.path(), currentLanguage, tables);
+    const LanguageReadResult result = reader.ReadLanguage();
+    ASSERT_EQ(result.refused.size(), 2u);
+    EXPECT_EQ(result.refused[0].file, Root() + "zulu/config0.dat");
+    EXPECT_EQ(result.refused[1].file, Root() + "aa_random/config0.dat");
+    EXPECT_EQ(result.shownInstead, "English");
+    EXPECT_TRUE(result.choiceKept);
+    EXPECT_EQ(tables.LanguageText(0), "Hello");
+    EXPECT_EQ(currentLanguage, "Zulu/");
+
+    // Missing instead of refused: the first language that can be read becomes the choice.
+    currentLanguage = "Suomi/";
+    LanguageReader fresh(dir.path(), currentLanguage, tables);
+    const LanguageReadResult missing = fresh.ReadLanguage();
+    ASSERT_EQ(missing.refused.size(), 1u);
+    EXPECT_EQ(missing.refused[0].file, Root() + "aa_random/config0.dat");
+    EXPECT_FALSE(missing.choiceKept);
+    EXPECT_EQ(currentLanguage, "English/");
+}
+
+// Choosing the language on screen again after its file went bad keeps its texts.
+TEST_F(LanguageFiles, ChoosingTheShownLanguageAgainAfterItsFileWentBadKeepsItsTexts)
+{
+    Write("english/config0.dat", "lang0=Hello\r\n");
+    Write("svenska/config0.dat", "lang0=Hej\r\nprgtip=Tips\r\n");
+    currentLanguage = "Svenska/";
+    LanguageReader reader(dir.path(), currentLanguage, tables);
+    reader.ReadLanguage();
+    ASSERT_EQ(tables.LanguageText(0), "Hej");
+    Write("svenska/config0.dat", RandomBytes());
+    currentLanguage = "Svenska/";
+    const LanguageReadResult result = reader.ReadLanguage();
+    EXPECT_TRUE(result.keptPrevious);
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].file, Root() + "svenska/config0.dat");
+    EXPECT_EQ(tables.LanguageText(0), "Hej");
+    EXPECT_EQ(tables.tipTexts.value(0), "Tips");
+    EXPECT_EQ(currentLanguage, "Svenska/");
+}
+
+// No language can be read at all: every refused file is named, nothing stands in.
+TEST_F(LanguageFiles, NoLanguageThatCanBeReadNamesEveryRefusedFile)
+{
+    Write("aa_random/config0.dat", RandomBytes());
+    Write("english/config0.dat", "title=English\r\n");
+    LanguageReader reader(dir.path(), currentLanguage, tables);
+    const LanguageReadResult result = reader.ReadLanguage();
+    ASSERT_EQ(result.refused.size(), 2u);
+    EXPECT_TRUE(result.shownInstead.isEmpty());
+    EXPECT_FALSE(result.keptPrevious);
+    EXPECT_EQ(tables.LanguageText(0), "");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 appearance::TextTables NumberedTexts()
 {
     appearance::TextTables texts;
-    for (const int n : { 342, 343, 344, 345, 346, 347, 348, 349, 450, 451, 452 })
+    for (const int n : { 342, 344, 345, 346, 347, 348, 349, 512, 513, 514, 515, 516 })
         texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
     return texts;
 }
@@ -46,28 +46,37 @@ TEST(RefusalNotices, ThemeNoticeNamesEachFileWithItsReason)
     EXPECT_TRUE(many.endsWith("\n..."));
 }
 
-TEST(RefusalNotices, LanguageNoticeNamesTheFileAndNeedsNoTexts)
+TEST(RefusalNotices, LanguageNoticeNamesEachFileAndWhatStandsIn)
 {
     appearance::LanguageReadResult result;
     EXPECT_TRUE(mainwindow::LanguageRefusalNotice(result, NumberedTexts()).text.isEmpty());
-    result.refusedFile = "/languages/svenska/config0.dat";
+    const QString svenska = "/languages/svenska/config0.dat";
+    const QString first = "/languages/aa/config0.dat";
+    result.refused = { { svenska, appearance::LanguageRefusal::TooLarge } };
+    result.shownInstead = "English";
+    result.choiceKept = true;
     mainwindow::RefusalNotice notice = mainwindow::LanguageRefusalNotice(result, NumberedTexts());
     EXPECT_EQ(notice.title, "T342");
-    EXPECT_EQ(notice.text, "T343\n/languages/svenska/config0.dat");
-    // With no texts at all (the refused file was the only language) it is still said.
-    notice = mainwindow::LanguageRefusalNotice(result, appearance::TextTables {});
-    EXPECT_FALSE(notice.title.isEmpty());
-    EXPECT_TRUE(notice.text.contains("larger than 4 MB"));
-    EXPECT_TRUE(notice.text.endsWith("\n/languages/svenska/config0.dat"));
+    EXPECT_EQ(notice.text, "T512\n" + svenska + "\n\nT514 English");
 
-    // A file without usable text, and a refused switch, each say so.
-    result.refusal = appearance::LanguageRefusal::NoText;
-    EXPECT_EQ(mainwindow::LanguageRefusalNotice(result, NumberedTexts()).text, "T450\n/languages/svenska/config0.dat");
-    EXPECT_TRUE(mainwindow::LanguageRefusalNotice(result, appearance::TextTables {}).text.contains("no text"));
+    // A refused stand-in is named too; with no choice of the user's, the stand-in is the choice.
+    result.refused.push_back({ first, appearance::LanguageRefusal::NoText });
+    result.choiceKept = false;
+    EXPECT_EQ(mainwindow::LanguageRefusalNotice(result, NumberedTexts()).text,
+        "T512\n" + svenska + "\n\nT513\n" + first + "\n\nT515 English");
+
+    // A refused switch keeps the language shown before.
+    result.refused = { { svenska, appearance::LanguageRefusal::NoText } };
+    result.shownInstead.clear();
     result.keptPrevious = true;
-    EXPECT_EQ(mainwindow::LanguageRefusalNotice(result, NumberedTexts()).text, "T452\n/languages/svenska/config0.dat");
-    result.refusal = appearance::LanguageRefusal::TooLarge;
-    EXPECT_EQ(mainwindow::LanguageRefusalNotice(result, NumberedTexts()).text, "T451\n/languages/svenska/config0.dat");
+    EXPECT_EQ(mainwindow::LanguageRefusalNotice(result, NumberedTexts()).text, "T513\n" + svenska + "\n\nT516");
+
+    // No language could be read: the program's own English says all of it.
+    result.keptPrevious = false;
+    notice = mainwindow::LanguageRefusalNotice(result, appearance::TextTables {});
+    EXPECT_EQ(notice.title, "Language File Not Read");
+    EXPECT_TRUE(notice.text.startsWith("This language file holds no text that Brontal can use"));
+    EXPECT_TRUE(notice.text.contains("\n" + svenska + "\n\nNo other language could be read"));
 }
 
 void WriteFile(const QString& path, const QByteArray& data)
@@ -143,8 +152,8 @@ TEST_F(RefusalsInTheWindow, StartSaysWhatThemeAndLanguageRefusedInOneMessage)
     EXPECT_EQ(Shown(), "");
     w.M().LoadAndApplyLanguage();
     EXPECT_EQ(Shown(),
-        English(343) + "\n" + Languages() + "svenska/config0.dat\n\n" + English(345) + "\n" + Themes()
-            + "plain/resourcea1.dat: " + English(346));
+        English(512) + "\n" + Languages() + "svenska/config0.dat\n\n" + English(514) + " English\n\n" + English(345)
+            + "\n" + Themes() + "plain/resourcea1.dat: " + English(346));
     EXPECT_EQ(w.M().ControllerBox[mainwindow::MessageFrame]->Caption(), English(342));
     // The choice is kept, so the setting written at exit still names it.
     EXPECT_EQ(w.state.CurrentLanguageName, "Svenska/");
@@ -160,6 +169,88 @@ TEST_F(RefusalsInTheWindow, StartSaysWhatThemeAndLanguageRefusedInOneMessage)
     // A theme applied later is told at once.
     w.M().ApplyTheme();
     EXPECT_TRUE(Shown().endsWith(Themes() + "plain/resourcea1.dat: " + English(346)));
+}
+
+
+// Bytes that are no language file, with line ends and "=" among them.
+QByteArray RandomBytes()
+{
+    QByteArray bytes(64 * 1024, Qt::Uninitialized);
+    quint32 seed = 42;
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = char(seed >> 16);
+    }
+    return bytes;
+}
+
+// The captions of the window that the language gives, counted when not empty.
+int CaptionsShown(mainwindow::Manager& m)
+{
+    int shown = 0;
+    for (auto* c : m.FrameLabel)
+        shown += !c->Caption().isEmpty();
+    for (auto* c : m.MenuButton)
+        shown += !c->MuBLabel.Caption().isEmpty();
+    for (auto* c : m.OptionBox)
+        shown += !c->Caption().isEmpty();
+    for (auto* c : m.CommandButton)
+        shown += !c->Caption().isEmpty();
+    // The message box takes its caption from each message.
+    for (size_t i = 0; i < m.ControllerBox.size(); ++i)
+        shown += i != size_t(mainwindow::MessageFrame) && !m.ControllerBox[i]->Caption().isEmpty();
+    for (auto* c : m.ExplorerButton)
+        shown += !c->ExBLabel.Caption().isEmpty();
+    return shown;
+}
+
+// A damaged language that sorts first at a fresh start: the first language that
+// can be read fills the window and becomes the choice, and the box says so truly.
+TEST_F(RefusalsInTheWindow, ADamagedLanguageThatSortsFirstDoesNotBlankAFreshStart)
+{
+    WriteFile(Languages() + "aa_random/config0.dat", RandomBytes());
+    w.state.CurrentLanguageName.clear();
+    w.M().LoadAndApplyLanguage();
+    EXPECT_EQ(Shown(),
+        English(513) + "\n" + Languages() + "aa_random/config0.dat\n\n" + English(515) + " English");
+    EXPECT_EQ(w.M().ControllerBox[mainwindow::MessageFrame]->Caption(), English(342));
+    EXPECT_EQ(w.M().CommandButton[mainwindow::MessageOkButton]->Caption().remove('&'), English(35));
+    EXPECT_FALSE(w.M().MenuButton[0]->MuBLabel.Caption().isEmpty());
+    EXPECT_GT(CaptionsShown(w.M()), 200);
+    EXPECT_EQ(w.state.CurrentLanguageName, "English/");
+}
+
+// Choosing the language on screen again after its file went bad keeps every text.
+TEST_F(RefusalsInTheWindow, ChoosingTheShownLanguageAgainAfterItsFileWentBadKeepsItsTexts)
+{
+    w.state.CurrentLanguageName = "English/";
+    w.M().LoadAndApplyLanguage();
+    const int before = CaptionsShown(w.M());
+    ASSERT_GT(before, 200);
+    const QString ready = w.state.texts.LanguageText(35);
+    WriteFile(Languages() + "english/config0.dat", RandomBytes());
+    // As the language menu does it.
+    w.state.CurrentLanguageName = w.M().LanguageList().ChosenName(0);
+    w.M().LoadAndApplyLanguage();
+    EXPECT_EQ(Shown(), English(513) + "\n" + Languages() + "english/config0.dat\n\n" + English(516));
+    EXPECT_EQ(CaptionsShown(w.M()), before);
+    EXPECT_EQ(w.state.texts.LanguageText(35), ready);
+    EXPECT_EQ(w.M().CommandButton[mainwindow::MessageOkButton]->Caption().remove('&'), English(35));
+    EXPECT_EQ(w.state.CurrentLanguageName, "English/");
+}
+
+// No language at all can be read: the box and its OK button still have words.
+TEST_F(RefusalsInTheWindow, WithNoReadableLanguageTheBoxStillSpeaks)
+{
+    WriteFile(Languages() + "english/config0.dat", RandomBytes());
+    w.state.CurrentLanguageName.clear();
+    w.M().LoadAndApplyLanguage();
+    const QString shown = Shown();
+    EXPECT_TRUE(shown.startsWith("This language file holds no text that Brontal can use, so it was not read:\n"
+        + Languages() + "english/config0.dat\n\nNo other language could be read"))
+        << shown.toStdString();
+    EXPECT_EQ(w.M().ControllerBox[mainwindow::MessageFrame]->Caption(), "Language File Not Read");
+    EXPECT_EQ(w.M().CommandButton[mainwindow::MessageOkButton]->Caption().remove('&'), "OK");
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 // copy saved meanwhile.
 #include "mainwindow/manager_world.h"
 #include "mainwindow/recording_startup_window.h"
+#include "mainwindow/dialog_frames.h"
+#include "mainwindow/message_boxes.h"
 #include "mainwindow/settings_store.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,6 +105,82 @@ TEST_F(TwoCopies, TwoFirstRunsEachWriteOnlyWhatTheyChanged)
     EXPECT_FALSE(next.world.M().OptionBox[19]->Value());
     EXPECT_TRUE(next.world.M().OptionBox[0]->Value());
     EXPECT_EQ(next.world.M().WriteBox[6]->Text(), QStringLiteral("Bea"));
+}
+
+
+// A settings file with a broken section line and garbage, that still names a
+// user and marks the first run as done.
+const QByteArray DamagedFile = "[SOFTWARE\nVelmori%20Software\\Brontal\\FirstTimeRun=0\n"
+                               "Velmori%20Software\\Brontal\\UserName=Kept\n\x01\x02 garbage\n[broken\n";
+
+// A damaged settings file: what it does not hold starts as on a first run, the
+// damaged file is kept aside before the first write, and the user is told once
+// where it was kept, in the window's message box.
+TEST(DamagedSettings, StartFromTheFirstRunDefaultsKeepTheFileAndSaySoOnce)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("registry.ini"));
+    {
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(DamagedFile);
+    }
+    core::Registry registry(file);
+    Manager::Services services;
+    services.registry = &registry;
+    testing_support::ManagerWorld world(1024, 768, services);
+    world.state.texts.SetLanguageText(510, QStringLiteral("Damaged; kept as:"));
+    world.state.texts.SetLanguageText(35, QStringLiteral("OK"));
+    testing::FixedCpu cpu;
+    SettingsStore store { world.state, registry, world.M(), cpu, [] { return platform::sysinfo::MemoryStatus {}; } };
+    Manager& m = world.M();
+    // Controls as they are before any settings reach them: off.
+    m.OptionBox[17]->SetValue(false);
+    m.OptionBox[19]->SetValue(false);
+    m.OptionBox[23]->SetValue(false);
+    m.OptionBox[0]->SetValue(false);
+
+    // The start-up's order: the key, the settings, then what is told.
+    core::CreateSettingsKey(registry, core::SettingsKey);
+    store.LoadSettings();
+    store.CheckSettingsWritten();
+
+    QFile kept(file + QStringLiteral(".damaged"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), DamagedFile);
+    const core::Settings& s = world.state.settings;
+    EXPECT_EQ(s.userName, QStringLiteral("Kept"));
+    EXPECT_TRUE(s.badWordFilter);
+    EXPECT_TRUE(s.checkForUpdates);
+    EXPECT_TRUE(s.closeSuccess);
+    EXPECT_TRUE(s.showTips);
+    EXPECT_EQ(s.maxGraphUsers, 9);
+    EXPECT_EQ(s.selectedPort, core::DefaultServerPort);
+    for (const int frame : { 0, 1, 2, 3, 5, 6, 8 })
+        EXPECT_TRUE(m.ExplorerFrame[size_t(frame)]->ShowPanel()) << frame;
+    EXPECT_TRUE(m.OptionBox[17]->Value());
+    EXPECT_TRUE(m.OptionBox[19]->Value());
+    EXPECT_TRUE(m.OptionBox[23]->Value());
+    EXPECT_EQ(m.WriteBox[6]->Text(), QStringLiteral("Kept"));
+
+    QApplication::processEvents();
+    ASSERT_TRUE(m.ControllerBox[MessageFrame]->isVisible());
+    EXPECT_EQ(m.FrameLabel[25]->Caption(), QStringLiteral("Damaged; kept as:\n") + file + QStringLiteral(".damaged"));
+    m.DialogButton(MessageOkButton);
+    QApplication::processEvents();
+
+    // Said once; the exit's save writes the defaults, not False, over a whole file.
+    store.SaveSettings();
+    store.CheckSettingsWritten();
+    QApplication::processEvents();
+    EXPECT_FALSE(m.ControllerBox[MessageFrame]->isVisible());
+    core::Registry next(file);
+    EXPECT_FALSE(next.UserFileDamaged());
+    for (const char* name : { "BadWordFilter", "CheckForUpdates", "CloseSuccess", "ShowTips", "ExplorerShow0" })
+        EXPECT_EQ(core::ReadSetting(next, core::SettingsKey, QString::fromLatin1(name)), QStringLiteral("True")) << name;
+    EXPECT_EQ(core::ReadSetting(next, core::SettingsKey, QStringLiteral("UserName")), QStringLiteral("Kept"));
+    kept.seek(0);
+    EXPECT_EQ(kept.readAll(), DamagedFile);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Tests of the INI-backed key store: where the user's file lives, keys that
 // must exist before values are written, and the read-only machine defaults.
+#include "platform/registry/ini_text.h"
 #include "platform/registry/registry.h"
 #include "support/file_size_limit.h"
+#include "support/refused_file_calls.h"
 #include "support/process_usage.h"
 #include "support/scoped_env.h"
 
@@ -9,8 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 
 using platform::registry::Registry;
@@ -155,10 +159,10 @@ TEST_F(RegistryTest, AnOversizedUserFileIsNeitherReadNorReplaced)
     EXPECT_FALSE(Registry(home.filePath("fresh.ini")).UserFileTooLarge());
 }
 
-// Under a file-size limit Qt's save file would put a settings file cut at the
-// limit in place of the whole one: the write is told as failed, the file keeps
-// what it held, and a write that fits is not mistaken for one cut short. In a
-// child process of its own, as the limit and the signal hold for the process.
+// Under a file-size limit a write that does not fit is returned and told as
+// failed, the file keeps what it held, and a write that fits is not mistaken for
+// one cut short. In a child process of its own, as the limit and the signal hold
+// for the process.
 TEST_F(RegistryTest, AWriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -177,14 +181,14 @@ TEST_F(RegistryTest, AWriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas)
             testsupport::LimitFileSize(rlim_t(before.size() / 2));
             Registry first(userFile());
             const auto key = first.OpenKey("SOFTWARE/Velmori Software");
-            const bool kept = key && first.SetValue(*key, "QuorvaIndex", "3") == Result::Success
+            const bool kept = key && first.SetValue(*key, "QuorvaIndex", "3") == Result::AccessDenied
                 && first.WritesFailed() && FileText() == before;
             // A write that fits is no failure; the next one, past the limit, is.
             testsupport::LimitFileSize(rlim_t(before.size() + 4));
             Registry second(userFile());
             const bool small = key && second.SetValue(*key, "Padding", "p") == Result::Success
                 && !second.WritesFailed() && FileText().size() < before.size();
-            const bool cut = key && second.SetValue(*key, "QuorvaIndex", QString(9000, QLatin1Char('3'))) == Result::Success
+            const bool cut = key && second.SetValue(*key, "QuorvaIndex", QString(9000, QLatin1Char('3'))) == Result::AccessDenied
                 && second.WritesFailed() && FileText().endsWith("Padding=p\n") && !FileText().contains("QuorvaIndex");
             const bool alone = QDir(QFileInfo(userFile()).path()).entryList(QDir::Files | QDir::Hidden)
                 == QStringList { "registry.ini" };
@@ -192,5 +196,339 @@ TEST_F(RegistryTest, AWriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+
+// Our writer's lines are read back by Qt's INI reader: every text comes back as
+// it was written, whatever characters it holds.
+TEST_F(RegistryTest, EveryTextComesBackAsItWasWritten)
+{
+    const QStringList texts { "", " lead", "trail ", "a, b", "x;y", "k=v", "@at", "@@twice", "@Invalid()",
+        "quote\"d", "back\\slash", "end\\", "tab\there", "new\nline", "cr\r", QString(QChar(0)) + "5f",
+        QString(QChar(1)) + "a", "ünï", QString::fromUtf8("\xF0\x9F\x98\x80 smile"), "#hash", "[bracket]",
+        ";start", "\"", "  ", QString(QChar(0x7F)) };
+    {
+        Registry registry(userFile());
+        const auto key = registry.CreateKey("SOFTWARE/Velmori Software/Ünï %key");
+        ASSERT_TRUE(key);
+        const Registry::WriteBatch batch(registry);
+        for (int i = 0; i < texts.size(); ++i)
+            registry.SetValue(*key, QString("Text %1").arg(i), texts[i]);
+        registry.SetValue(*key, "Name with = and ;", "named");
+    }
+    Registry again(userFile());
+    EXPECT_FALSE(again.UserFileDamaged());
+    const auto key = again.OpenKey("SOFTWARE/Velmori Software/Ünï %key");
+    ASSERT_TRUE(key);
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(again.QueryValue(*key, QString("Text %1").arg(i)), texts[i]) << i;
+    EXPECT_EQ(again.QueryValue(*key, "Name with = and ;"), QString("named"));
+}
+
+// A settings file as a user with 60 settings has it (about 5.5 KB).
+void FillSixtyValues(const QString& file)
+{
+    Registry registry(file);
+    const auto key = registry.CreateKey("SOFTWARE/Velmori Software/Brontal");
+    ASSERT_TRUE(key);
+    const Registry::WriteBatch batch(registry);
+    for (int i = 0; i < 59; ++i)
+        registry.SetValue(*key, QString("Setting%1").arg(i, 2, 10, QChar('0')), QString(60, QChar('a' + i % 26)));
+    registry.SetValue(*key, "UserName", "Zoë");
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray BytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+struct SizeLimitCase {
+    const char* name;
+    bool throughLink; // the settings file is a symbolic link into a dotfiles folder
+    bool hardLinksRefused; // the file system has no hard links
+};
+
+class SizeLimitWrites : public RegistryTest, public ::testing::WithParamInterface<SizeLimitCase> { };
+
+// Under a file-size limit the file the user has, through a link or not, is the
+// old one whole or the whole new one; the link stays a link; the failed write is
+// returned as a failure; nothing is left beside either file.
+TEST_P(SizeLimitWrites, LeaveTheFileWholeAndReturnTheFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString settingsFolder = QFileInfo(userFile()).path();
+    const QString dotfiles = home.filePath("dotfiles");
+    const QString target = GetParam().throughLink ? dotfiles + "/registry.ini" : userFile();
+    ASSERT_TRUE(QDir().mkpath(settingsFolder));
+    ASSERT_TRUE(QDir().mkpath(dotfiles));
+    if (GetParam().throughLink) {
+        ASSERT_TRUE(QFile::link(target, userFile()));
+    }
+    FillSixtyValues(userFile());
+    const QByteArray before = BytesOf(target);
+    ASSERT_GT(before.size(), 5000);
+    const QStringList settingsFiles = FilesIn(settingsFolder);
+    const QStringList dotfilesFiles = FilesIn(dotfiles);
+
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            testsupport::refuseHardLinks = GetParam().hardLinksRefused;
+            testsupport::LimitFileSize(rlim_t(before.size() + 64));
+            int failed = 0;
+            Registry registry(userFile());
+            const auto key = registry.OpenKey("SOFTWARE/Velmori Software/Brontal");
+            if (!key)
+                std::exit(99);
+            if (registry.SetValue(*key, "UserComment", QString(500, QLatin1Char('c'))) != Result::AccessDenied)
+                failed |= 1;
+            if (!registry.WritesFailed())
+                failed |= 2;
+            if (BytesOf(target) != before)
+                failed |= 4;
+            const auto linkKept = [&] {
+                return !GetParam().throughLink || QFileInfo(userFile()).symLinkTarget() == target;
+            };
+            if (!linkKept())
+                failed |= 8;
+            if (FilesIn(settingsFolder) != settingsFiles || FilesIn(dotfiles) != dotfilesFiles)
+                failed |= 16;
+            // A write that fits goes through the link into the file it names. (The
+            // copy that failed keeps its value for the run and tries it with every
+            // later write, so the next copy makes this one.)
+            Registry next(userFile());
+            if (next.SetValue(*key, "UserName", "Zoë Two") != Result::Success)
+                failed |= 32;
+            Registry again(userFile());
+            const auto read = again.OpenKey("SOFTWARE/Velmori Software/Brontal");
+            if (!read || again.QueryValue(*read, "UserName") != QString("Zoë Two")
+                || again.QueryValue(*read, "Setting58") != QString(60, QChar('a' + 58 % 26))
+                || again.QueryValue(*read, "UserComment"))
+                failed |= 64;
+            if (!linkKept() || FilesIn(settingsFolder) != settingsFiles || FilesIn(dotfiles) != dotfilesFiles)
+                failed |= 128;
+            std::exit(failed);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RegistryTest, SizeLimitWrites,
+    ::testing::Values(SizeLimitCase { "plain_file", false, false }, SizeLimitCase { "symlinked_file", true, false },
+        SizeLimitCase { "plain_file_without_hard_links", false, true },
+        SizeLimitCase { "symlinked_file_without_hard_links", true, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file system that refuses the rename: the file stays as it was, nothing is
+// left beside it, and the failure is returned; the next write that can be made is.
+TEST_F(RegistryTest, ARefusedRenameLeavesTheFileAsItWas)
+{
+    FillSixtyValues(userFile());
+    const QByteArray before = FileText();
+    const QStringList files = FilesIn(QFileInfo(userFile()).path());
+    Registry registry(userFile());
+    const auto key = registry.OpenKey("SOFTWARE/Velmori Software/Brontal");
+    ASSERT_TRUE(key);
+    testsupport::refuseRenames = true;
+    const Result refused = registry.SetValue(*key, "UserName", "Refused");
+    testsupport::refuseRenames = false;
+    EXPECT_EQ(refused, Result::AccessDenied);
+    EXPECT_TRUE(registry.WritesFailed());
+    EXPECT_EQ(FileText(), before);
+    EXPECT_EQ(FilesIn(QFileInfo(userFile()).path()), files);
+    EXPECT_EQ(registry.QueryValue(*key, "UserName"), QString("Refused"));
+
+    EXPECT_EQ(registry.SetValue(*key, "UserComment", "Later"), Result::Success);
+    Registry again(userFile());
+    const auto read = again.OpenKey("SOFTWARE/Velmori Software/Brontal");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(again.QueryValue(*read, "UserName"), QString("Refused"));
+    EXPECT_EQ(again.QueryValue(*read, "UserComment"), QString("Later"));
+}
+
+// Two copies of the program saving into one file at the same moment, each also
+// trying a value too large for the file-size limit: every fitting value of both
+// lands, every other one is returned as failed, and the file is whole whenever
+// either looks (its last line is always there).
+TEST_F(RegistryTest, TwoCopiesSavingAtOnceKeepTheFileWholeAndBothTheirValues)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int Rounds = 40;
+    {
+        Registry registry(userFile());
+        const auto key = registry.CreateKey("SOFTWARE/Velmori Software/Brontal");
+        ASSERT_TRUE(key);
+        const auto shared = registry.OpenKey("SOFTWARE/Velmori Software");
+        ASSERT_TRUE(shared);
+        registry.SetValue(*shared, "zzz", "last");
+    }
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            testsupport::LimitFileSize(8192);
+            const pid_t other = fork();
+            const QString own = other == 0 ? "Second" : "First";
+            int failed = 0;
+            {
+                Registry registry(userFile());
+                const auto key = registry.OpenKey("SOFTWARE/Velmori Software/Brontal");
+                if (!key)
+                    failed |= 1;
+                for (int round = 0; key && round < Rounds; ++round) {
+                    if (registry.SetValue(*key, own + QString::number(round), "v") != Result::Success)
+                        failed |= 2;
+                    // A copy whose write failed tries it again with each later one: a
+                    // copy of its own tries the value that never fits.
+                    Registry tooMuch(userFile());
+                    if (tooMuch.SetValue(*key, own + "Big", QString(9000, QLatin1Char('b'))) != Result::AccessDenied)
+                        failed |= 4;
+                    if (!FileText().endsWith("zzz=last\n"))
+                        failed |= 8;
+                }
+            }
+            if (other == 0)
+                std::_Exit(failed);
+            int status = 0;
+            waitpid(other, &status, 0);
+            failed |= WIFEXITED(status) ? WEXITSTATUS(status) : 64;
+            Registry after(userFile());
+            const auto key = after.OpenKey("SOFTWARE/Velmori Software/Brontal");
+            for (int round = 0; key && round < Rounds; ++round)
+                if (after.QueryValue(*key, "First" + QString::number(round)) != QString("v")
+                    || after.QueryValue(*key, "Second" + QString::number(round)) != QString("v"))
+                    failed |= 16;
+            if (FilesIn(QFileInfo(userFile()).path()) != QStringList { "registry.ini" })
+                failed |= 32;
+            std::exit(failed);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+
+// A settings file with a broken section line and bytes that are no settings.
+const QByteArray DamagedText = "[SOFTWARE\nVelmori%20Software\\Brontal\\FirstTimeRun=0\n"
+                               "Velmori%20Software\\Brontal\\UserName=Kept\n\x01\x02garbage without equals\n";
+
+// A damaged file is kept beside the file it is (a link's target included) before
+// anything is written over it, under a name that says so; what could be read
+// still shows, and the next write puts a whole file in its place.
+TEST_F(RegistryTest, ADamagedFileIsKeptAsideBeforeItIsWrittenOver)
+{
+    const QString dotfiles = home.filePath("dotfiles");
+    ASSERT_TRUE(QDir().mkpath(dotfiles));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile()).path()));
+    const QString target = dotfiles + "/registry.ini";
+    ASSERT_TRUE(QFile::link(target, userFile()));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(DamagedText);
+    }
+    Registry registry(userFile());
+    EXPECT_TRUE(registry.UserFileDamaged());
+    EXPECT_EQ(registry.DamagedFileKeptAs(), target + ".damaged");
+    EXPECT_EQ(BytesOf(target + ".damaged"), DamagedText);
+    const auto key = registry.OpenKey("SOFTWARE/Velmori Software/Brontal");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(registry.QueryValue(*key, "UserName"), QString("Kept"));
+
+    EXPECT_EQ(registry.SetValue(*key, "ShowTips", "True"), Result::Success);
+    EXPECT_TRUE(QFileInfo(userFile()).isSymLink());
+    EXPECT_EQ(BytesOf(target + ".damaged"), DamagedText);
+    Registry again(userFile());
+    EXPECT_FALSE(again.UserFileDamaged());
+    EXPECT_TRUE(again.DamagedFileKeptAs().isEmpty());
+    EXPECT_EQ(again.QueryValue(*key, "UserName"), QString("Kept"));
+    EXPECT_EQ(again.QueryValue(*key, "ShowTips"), QString("True"));
+}
+
+// The help program may keep the same damaged file first: that copy serves. An
+// earlier damaged file of other bytes is never replaced.
+TEST_F(RegistryTest, ADamagedFileIsKeptOnceAndNeverOverAnEarlierOne)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile()).path()));
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(writeFile(userFile(), DamagedText));
+    ASSERT_TRUE(writeFile(userFile() + ".damaged", "an older damaged file"));
+    Registry first(userFile());
+    Registry second(userFile());
+    EXPECT_EQ(first.DamagedFileKeptAs(), userFile() + ".damaged-2");
+    EXPECT_EQ(second.DamagedFileKeptAs(), userFile() + ".damaged-2");
+    EXPECT_EQ(BytesOf(userFile() + ".damaged"), "an older damaged file");
+    EXPECT_EQ(BytesOf(userFile() + ".damaged-2"), DamagedText);
+    EXPECT_EQ(FilesIn(QFileInfo(userFile()).path()),
+        (QStringList { "registry.ini", "registry.ini.damaged", "registry.ini.damaged-2" }));
+}
+
+// A damaged file that cannot be kept aside (here the file-size limit is below
+// its size) is not written over: every write is returned as failed.
+TEST_F(RegistryTest, ADamagedFileThatCannotBeKeptIsNotWrittenOver)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile()).path()));
+    {
+        QFile file(userFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(DamagedText);
+    }
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            testsupport::LimitFileSize(rlim_t(DamagedText.size() / 2));
+            Registry registry(userFile());
+            const auto key = registry.OpenKey("SOFTWARE/Velmori Software/Brontal");
+            const bool refused = registry.UserFileDamaged() && registry.DamagedFileKeptAs().isEmpty() && key
+                && registry.SetValue(*key, "A", "1") == Result::AccessDenied && registry.WritesFailed()
+                && registry.QueryValue(*key, "A") == QString("1");
+            const bool untouched = FileText() == DamagedText
+                && FilesIn(QFileInfo(userFile()).path()) == QStringList { "registry.ini" };
+            std::exit(refused && untouched ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+
+struct TextCase {
+    const char* name;
+    QByteArray text;
+    bool whole;
+};
+
+class IniTexts : public ::testing::TestWithParam<TextCase> { };
+
+// What Qt's reader takes whole is never called damaged, and what it cannot read
+// whole is, however the file was opened before in this process.
+TEST_P(IniTexts, AreCalledDamagedExactlyWhenQtCannotReadThemWhole)
+{
+    EXPECT_EQ(platform::registry::IniTextReadsWhole(GetParam().text), GetParam().whole);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("check.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().text);
+    file.close();
+    QSettings qt(path, QSettings::IniFormat);
+    qt.allKeys();
+    EXPECT_EQ(qt.status() == QSettings::NoError, GetParam().whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(RegistryTest, IniTexts,
+    ::testing::Values(TextCase { "empty", "", true }, TextCase { "blank_lines", "\n\r\n  \n", true },
+        TextCase { "sections_and_values", "[General]\na=1\n\n[SOFTWARE]\nx%20y\\z=\"a, b\"\n", true },
+        TextCase { "comments", "; a comment\n[S]\n; another\na=1 ; after a value\n", true },
+        TextCase { "quoted_line_end", "[S]\na=\"two\nlines\"\n", true },
+        TextCase { "escaped_line_end", "[S]\na=first\\\nsecond\n", true },
+        TextCase { "broken_section", "[S\na=1\n", false }, TextCase { "line_without_equals", "[S]\na=1\ngarbage\n", false },
+        TextCase { "garbage_before_any_section", "\x01\x02\n[S]\na=1\n", false },
+        TextCase { "garbage_before_a_comment", "[S]\nword ; note\n", false },
+        TextCase { "equals_only_in_quotes", "[S]\n\"a=b\"\n", false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,15 +1,20 @@
-// The INI-backed key store. Every write outside a batch is flushed at once, so a
-// second program (the help program) reading the same file sees it.
+// The INI-backed key store. Every write outside a batch reaches the file at once,
+// so a second program (the help program) reading the same file sees it. Qt's
+// settings class only reads the user file: writing it goes through our own
+// writer, which puts a whole file in place or leaves the old one, and reports
+// which.
 #include "platform/registry/registry.h"
 
+#include "platform/registry/ini_text.h"
+#include "platform/registry/whole_file.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace platform::registry {
 
@@ -17,6 +22,9 @@ namespace {
 
 // Marks a key created without values; a name no caller uses.
 const QString KeyMarker = QStringLiteral(".key");
+const QString DamagedSuffix = QStringLiteral(".damaged");
+// Names tried for a damaged file before it counts as not kept.
+constexpr int DamagedNames = 100;
 
 QString ValueText(const QVariant& value)
 {
@@ -26,36 +34,36 @@ QString ValueText(const QVariant& value)
     return value.toString();
 }
 
-// A settings format that reads nothing and writes nothing: QSettings then holds
-// every value in memory and never replaces the file it was given.
-QSettings::Format UnreadFormat()
+bool KeyIn(QSettings& settings, const QString& path)
 {
-    static const QSettings::Format format = QSettings::registerFormat(
-        QStringLiteral("unread"), [](QIODevice&, QSettings::SettingsMap&) { return true; },
-        [](QIODevice&, const QSettings::SettingsMap&) { return false; });
-    return format;
+    settings.beginGroup(path);
+    const bool found = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
+    settings.endGroup();
+    return found;
 }
 
-// The process's file-size limit in bytes, or -1 for none.
-qint64 FileSizeLimit()
+QByteArray FileBytes(const QString& path)
 {
-    rlimit limit {};
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return -1;
-    return qint64(limit.rlim_cur);
-}
-
-std::unique_ptr<QSettings> UserSettings(const QString& userFile, bool tooLarge)
-{
-    return std::make_unique<QSettings>(userFile, tooLarge ? UnreadFormat() : QSettings::IniFormat);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(MaxUserFileSize + 1) : QByteArray();
 }
 
 } // namespace
 
 Registry::Registry(const QString& userFile, const QString& machineFile)
     : userFileTooLarge(QFileInfo(userFile).size() > MaxUserFileSize)
-    , user(UserSettings(userFile, userFileTooLarge))
+    , userFile(userFile)
 {
+    if (!userFileTooLarge) {
+        user = std::make_unique<QSettings>(userFile, QSettings::IniFormat);
+        // Qt parses a file once per process and keeps what it found while the file
+        // stays as it is, so its status tells only the first reader of this process:
+        // the file's text is checked here too.
+        user->allKeys();
+        userFileDamaged = user->status() == QSettings::FormatError || !IniTextReadsWhole(FileBytes(userFile));
+        if (userFileDamaged)
+            KeepDamagedFile();
+    }
     if (!machineFile.isEmpty() && QFileInfo::exists(machineFile))
         machine = std::make_unique<QSettings>(machineFile, QSettings::IniFormat);
 }
@@ -80,7 +88,7 @@ QString Registry::MachineFileIn(const QString& shareFolder)
 
 QString Registry::UserFile() const
 {
-    return user->fileName();
+    return userFile;
 }
 
 QString Registry::NormalisePath(const QString& path)
@@ -91,9 +99,25 @@ QString Registry::NormalisePath(const QString& path)
     return parts.join(QLatin1Char('/'));
 }
 
-bool Registry::WritesFailed() const
+void Registry::KeepDamagedFile()
 {
-    return writeCut || user->status() == QSettings::AccessError;
+    // Beside the file itself, not beside a link to it: that is where its owner looks.
+    const QString target = ResolvedFilePath(userFile);
+    const QByteArray bytes = FileBytes(target);
+    for (int n = 1; n <= DamagedNames; ++n) {
+        const QString name = target + DamagedSuffix + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n));
+        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink()) {
+            // The help program may have kept the same file a moment ago.
+            if (QFileInfo(name).isFile() && FileBytes(name) == bytes) {
+                damagedKeptAs = name;
+                return;
+            }
+            continue;
+        }
+        if (WriteNewFile(name, bytes))
+            damagedKeptAs = name;
+        return;
+    }
 }
 
 Registry::WriteBatch::WriteBatch(Registry& registry) : owner(registry)
@@ -104,53 +128,66 @@ Registry::WriteBatch::WriteBatch(Registry& registry) : owner(registry)
 Registry::WriteBatch::~WriteBatch()
 {
     if (--owner.batchDepth == 0)
-        owner.SyncUser();
+        owner.WriteUser();
 }
 
-void Registry::Refresh(QSettings& settings) const
+void Registry::RefreshUser() const
+{
+    if (user && batchDepth == 0)
+        user->sync();
+}
+
+bool Registry::WriteUser()
 {
     if (batchDepth != 0)
-        return;
-    if (&settings == user.get())
-        SyncUser();
-    else
-        settings.sync();
-}
-
-void Registry::SyncUser() const
-{
-    const qint64 limit = FileSizeLimit();
-    if (!unsynced || limit < 0 || userFileTooLarge) {
-        user->sync();
-        unsynced = false;
-        return;
+        return true;
+    if (unwritten.empty())
+        return !writeFailed;
+    // A file too large to read is left as it is; a damaged one is not written
+    // over unless it was kept first.
+    const bool writable = user && (!userFileDamaged || !damagedKeptAs.isEmpty());
+    bool written = false;
+    if (writable) {
+        const QString target = ResolvedFilePath(userFile);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        // One copy at a time reads, merges and replaces the file, so what another
+        // copy saved a moment ago is part of what this one writes.
+        QLockFile lock(target + QStringLiteral(".lock"));
+        if (lock.tryLock(UserFileLockWaitMs)) {
+            user->sync();
+            std::map<QString, QString> values;
+            for (const QString& name : user->allKeys())
+                values[name] = ValueText(user->value(name));
+            for (const auto& [name, value] : unwritten)
+                values[name] = value;
+            written = ReplaceWholeFile(target, IniText(values));
+            if (written) {
+                unwritten.clear();
+                user->sync();
+            }
+        }
     }
-    // Qt's save file takes a write that the file-size limit cut short for a whole
-    // one and puts the cut file in place: a file that ends at the limit was cut,
-    // and the old one, kept under a second name meanwhile, takes its place again.
-    const QString path = user->fileName();
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray kept = QFile::encodeName(path + QStringLiteral(".kept"));
-    ::unlink(kept.constData());
-    const bool existed = QFileInfo::exists(path);
-    const bool keeping = existed && ::link(file.constData(), kept.constData()) == 0;
-    user->sync();
-    unsynced = false;
-    const bool cut = QFileInfo(path).size() >= limit;
-    writeCut = writeCut || cut;
-    if (keeping)
-        cut ? ::rename(kept.constData(), file.constData()) : ::unlink(kept.constData());
-    else if (cut && !existed)
-        QFile::remove(path);
+    writeFailed = writeFailed || !written;
+    return written;
 }
 
-bool Registry::KeyIn(QSettings& settings, const QString& path) const
+bool Registry::UserKeyIn(const QString& path) const
 {
-    Refresh(settings);
-    settings.beginGroup(path);
-    const bool found = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
-    settings.endGroup();
-    return found;
+    const QString prefix = path + QLatin1Char('/');
+    const auto next = unwritten.lower_bound(prefix);
+    if (next != unwritten.end() && next->first.startsWith(prefix))
+        return true;
+    RefreshUser();
+    return user && KeyIn(*user, path);
+}
+
+bool Registry::MachineKeyIn(const QString& path) const
+{
+    if (!machine)
+        return false;
+    if (batchDepth == 0)
+        machine->sync();
+    return KeyIn(*machine, path);
 }
 
 std::optional<Key> Registry::OpenKey(const QString& path) const
@@ -158,7 +195,7 @@ std::optional<Key> Registry::OpenKey(const QString& path) const
     const QString normal = NormalisePath(path);
     if (normal.isEmpty())
         return std::nullopt;
-    if (KeyIn(*user, normal) || (machine && KeyIn(*machine, normal)))
+    if (UserKeyIn(normal) || MachineKeyIn(normal))
         return Key{normal};
     return std::nullopt;
 }
@@ -170,10 +207,8 @@ std::optional<Key> Registry::CreateKey(const QString& path)
     const QString normal = NormalisePath(path);
     if (normal.isEmpty())
         return std::nullopt;
-    user->setValue(normal + QLatin1Char('/') + KeyMarker, QStringLiteral("1"));
-    unsynced = true;
-    Refresh(*user);
-    if (user->status() != QSettings::NoError)
+    unwritten[normal + QLatin1Char('/') + KeyMarker] = QStringLiteral("1");
+    if (!WriteUser())
         return std::nullopt;
     return Key{normal};
 }
@@ -183,8 +218,10 @@ std::optional<QString> Registry::QueryValue(const Key& key, const QString& name)
     if (name.isEmpty() || name == KeyMarker)
         return std::nullopt;
     const QString full = key.path + QLatin1Char('/') + name;
-    Refresh(*user);
-    if (user->contains(full))
+    if (const auto it = unwritten.find(full); it != unwritten.end())
+        return it->second;
+    RefreshUser();
+    if (user && user->contains(full))
         return ValueText(user->value(full));
     if (machine && machine->contains(full))
         return ValueText(machine->value(full));
@@ -197,10 +234,8 @@ Result Registry::SetValue(const Key& key, const QString& name, const QString& va
         return Result::AccessDenied;
     if (!OpenKey(key.path))
         return Result::KeyMissing;
-    user->setValue(key.path + QLatin1Char('/') + name, value);
-    unsynced = true;
-    Refresh(*user);
-    return user->status() == QSettings::NoError ? Result::Success : Result::AccessDenied;
+    unwritten[key.path + QLatin1Char('/') + name] = value;
+    return WriteUser() ? Result::Success : Result::AccessDenied;
 }
 
 } // namespace platform::registry

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,10 @@ enum class Result { Success = 0, KeyMissing = 2, AccessDenied = 5 };
 // its defaults (and the machine's), keeps what it sets in memory, and leaves the
 // file as it found it. Settings take a few KiB.
 inline constexpr qint64 MaxUserFileSize = 4 * 1024 * 1024;
+
+// How long a write waits for another copy of the program that is writing the
+// same file before it counts as failed.
+inline constexpr int UserFileLockWaitMs = 5000;
 
 // An open key; valid only while its Registry lives.
 struct Key {
@@ -40,6 +45,14 @@ public:
     QString UserFile() const;
     // The user file was above MaxUserFileSize when the registry opened.
     bool UserFileTooLarge() const { return userFileTooLarge; }
+    // The user file could not be read whole when the registry opened (a broken
+    // line, bytes that are no settings): what it held that could be read shows,
+    // and the file as it was is kept aside before anything is written over it.
+    bool UserFileDamaged() const { return userFileDamaged; }
+    // Where the damaged file was kept: beside it, named "<file>.damaged" (with a
+    // number when that name holds another one). Empty when the file was not
+    // damaged, or when it could not be kept; then nothing is written over it.
+    QString DamagedFileKeptAs() const { return damagedKeptAs; }
 
     // The key when it exists in either file; a key exists when it was created or
     // holds values or sub-keys.
@@ -49,15 +62,16 @@ public:
 
     // The value as stored, or nothing when the value or the key is missing.
     std::optional<QString> QueryValue(const Key& key, const QString& name) const;
-    // Stores the value in the user file at once; the key must exist.
+    // Stores the value in the user file at once (or at the end of a batch); the key
+    // must exist. AccessDenied when the file could not be written: the value then
+    // holds for this run only.
     Result SetValue(const Key& key, const QString& name, const QString& value);
 
     static QString NormalisePath(const QString& path);
 
-    // True once a write of the user file has failed: the file keeps what it held (a
-    // write that the file-size limit cut short is undone), and what is set is not
-    // kept past the program's end.
-    bool WritesFailed() const;
+    // True once a write of the user file has failed: the file keeps what it held,
+    // whole, and what is set is not kept past the program's end.
+    bool WritesFailed() const { return writeFailed; }
     // What is set from now on lasts only until the program ends: a write failed,
     // or the user file was too large to be read and is left as it is.
     bool WritesLost() const { return userFileTooLarge || WritesFailed(); }
@@ -76,14 +90,24 @@ public:
     };
 
 private:
-    bool KeyIn(QSettings& settings, const QString& path) const;
-    // Writes pending changes and picks up the other program's, unless a batch is open.
-    void Refresh(QSettings& settings) const;
-    void SyncUser() const;
+    bool UserKeyIn(const QString& path) const;
+    bool MachineKeyIn(const QString& path) const;
+    // Takes in what another copy of the program wrote since the file was last read.
+    void RefreshUser() const;
+    // Writes what was set since the last write, unless a batch is open; false when
+    // the file could not be written (what was set stays in memory).
+    bool WriteUser();
+    void KeepDamagedFile();
+
     int batchDepth = 0;
     bool userFileTooLarge = false;
-    mutable bool unsynced = false; // the user file lacks what was set since it was last written
-    mutable bool writeCut = false;
+    bool userFileDamaged = false;
+    bool writeFailed = false;
+    QString userFile;
+    QString damagedKeptAs;
+    // Set since the file was last written whole, by full path ("key/name").
+    std::map<QString, QString> unwritten;
+    // Reads the user file; never written through, so Qt's own writer never runs.
     std::unique_ptr<QSettings> user;
     std::unique_ptr<QSettings> machine;
 };
