@@ -107,6 +107,9 @@ void DialogFrames::ShowFrame(int n)
     if (!frame)
         return;
     CentreFrame(n);
+    QWidget* hadFocus = controls.window ? controls.window->focusWidget() : nullptr;
+    if (frame->isHidden() && n < int(focusBefore.size()) && hadFocus && !frame->isAncestorOf(hadFocus))
+        focusBefore[size_t(n)] = hadFocus;
     frame->raise();
     frame->show();
     host.HideMenu(1);
@@ -125,16 +128,74 @@ void DialogFrames::ShowFrame(int n)
                 above->raise();
                 beneath = true;
             }
+    if (beneath)
+        return;
+    // The frame takes the focus: a hand-over still owed would take it away again.
+    focusOwed = -1;
     const QWidget* focused = controls.window ? controls.window->focusWidget() : nullptr;
-    if (!beneath && (!focused || !frame->isAncestorOf(focused)))
+    if (!focused || !frame->isAncestorOf(focused))
         host.FocusFrame(n);
 }
 
 void DialogFrames::HideFrame(int n)
 {
     host.SetMenuButtonHighlight(-1);
-    if (controls::ControllerBox* frame = Frame(n))
-        frame->hide();
+    controls::ControllerBox* frame = Frame(n);
+    if (!frame)
+        return;
+    const QWidget* focused = controls.window ? controls.window->focusWidget() : nullptr;
+    const bool withFocus = !frame->isHidden() && focused && frame->isAncestorOf(focused);
+    frame->hide();
+    if (withFocus) {
+        focusOwed = n;
+        GiveFocusBack();
+    }
+}
+
+int DialogFrames::TopFrame() const
+{
+    if (!controls.window)
+        return -1;
+    // Children are kept in stacking order: the last visible frame lies on top.
+    const QObjectList& order = controls.window->children();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        for (int n = 0; n < int(controls.frames.size()); ++n)
+            if (controls.frames[size_t(n)] == *it && controls.frames[size_t(n)]->isVisible())
+                return n;
+    return -1;
+}
+
+void DialogFrames::GiveFocusBack()
+{
+    QWidget* window = controls.window;
+    if (focusOwed < 0 || !window)
+        return;
+    const auto usable = [window](const QWidget* control) {
+        return control && control->isVisibleTo(window) && control->isEnabled();
+    };
+    QWidget* before = focusOwed < int(focusBefore.size()) ? focusBefore[size_t(focusOwed)].data() : nullptr;
+    const int top = TopFrame();
+    if (top >= 0) {
+        controls::ControllerBox* above = Frame(top);
+        // A dialog locked under a question or a run takes the focus once it is usable.
+        if (!above->isEnabled())
+            return;
+        focusOwed = -1;
+        if (usable(before) && above->isAncestorOf(before))
+            before->setFocus(Qt::OtherFocusReason);
+        else
+            host.FocusFrame(top);
+        if (!above->isAncestorOf(window->focusWidget()))
+            window->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!locks.empty())
+        return;
+    focusOwed = -1;
+    if (usable(before))
+        before->setFocus(Qt::OtherFocusReason);
+    else
+        window->setFocus(Qt::OtherFocusReason);
 }
 
 void DialogFrames::RaiseFrames(int n)
@@ -169,6 +230,8 @@ void DialogFrames::EnableMainWindow(bool enabled, int keepFrame, int firstIndex)
     // A locked part takes no pointer moves, so its hover look would outlast the lock.
     if (!enabled)
         host.ClearHighlights(appearance::KeepNothing);
+    else
+        GiveFocusBack();
 }
 
 // Each lock rules the strips and frames from its first index on, as a single lock

@@ -76,7 +76,11 @@ public:
     // rather than the menu or control that opened it. The tip of the day opens
     // beneath a message or the unknown-processor dialog that is on screen.
     void ShowFrame(int n);
-    // Hides frame n; a number that names no frame does nothing.
+    // Hides frame n; a number that names no frame does nothing. A frame that held
+    // the focus hands it on: to the dialog still on screen on top, else back to the
+    // control that had it before the frame opened, else to the window itself, never
+    // to whatever control follows in the tab order (a field where Return runs a
+    // command). While the window is locked the hand-over waits for the unlock.
     void HideFrame(int n);
     // Restores the stacking order for frame n, or for the whole window with -1.
     void RaiseFrames(int n);
@@ -109,6 +113,10 @@ private:
     const Lock* RulingLock(int n) const;
     bool FrameLocked(int n) const;
     bool HeaderLocked(int n) const;
+    // The visible frame drawn on top; -1 for none.
+    int TopFrame() const;
+    // Hands the focus on for the frame that hid with it, when that can be done now.
+    void GiveFocusBack();
 
     // The controls as handed in; one destroyed with the window (the program may
     // end while a question waits) reads as missing.
@@ -126,6 +134,10 @@ private:
     const ContentArea& contentArea;
     DialogFrameHost& host;
     std::vector<Lock> locks;
+    // Per frame, the control that had the focus when the frame opened.
+    std::vector<QPointer<QWidget>> focusBefore = std::vector<QPointer<QWidget>>(DialogFrameCount);
+    // The frame that hid with the focus while it could not be handed on yet; -1 for none.
+    int focusOwed = -1;
     // The usable children given the ordinary pointer while the window is locked.
     std::vector<QPointer<QWidget>> arrowChildren;
 };
