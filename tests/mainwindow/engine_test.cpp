@@ -13,6 +13,7 @@
 #include "support/pointer.h"
 #include "support/silent_audio.h"
 
+#include <ctime>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -240,6 +241,31 @@ TEST_F(EngineInWindow, ACancelledRunSaysWhichTestsItStoppedAndKeepsItsBar)
     engine.RunBenchmarks(bench::NormalRunMode);
     EXPECT_EQ(startValue, 1);
     EXPECT_EQ(ListColumn(1), "L222");
+}
+
+double ThreadProcessorSeconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The countdown before a run, on the program's own clock and event queue: its
+// second of waiting holds the processor for a small part of that second, so the
+// first test starts on a processor at rest. The second is still waited out.
+TEST_F(EngineInWindow, TheCountdownWaitsWithoutHoldingTheProcessor)
+{
+    platform::forms::SystemClock clock;
+    mainwindow::ProgramRunEnvironment program(clock);
+    mainwindow::BrontalEngine real { world.M(), program, session, machine, scratchFiles };
+    const double start = clock.SecondsSinceMidnight();
+    if (start > bench::MidnightGuardSecond - 5)
+        GTEST_SKIP() << "the countdown would wait for midnight";
+    const double before = ThreadProcessorSeconds();
+    real.Run().RunCountdown(1);
+    const double used = ThreadProcessorSeconds() - before;
+    EXPECT_GT(clock.SecondsSinceMidnight() - start, 1.0);
+    EXPECT_LT(used, 0.25) << used << " s of processor time in a one-second countdown";
 }
 
 TEST_F(EngineInWindow, ARefusalShowsTheMessageBox)
