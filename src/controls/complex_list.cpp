@@ -261,8 +261,15 @@ void ComplexList::Align_Columns()
             total += weights[size_t(i)];
             ++shownCount;
         }
+        // Each column starts one divider's width to the right of the one before:
+        // a list that fits its texts shares what the dividers leave, so its last
+        // column ends at the list's edge instead of losing a pixel per column there.
+        int columnCount = 0;
+        for (int i = 0; i < MaxColumns; ++i)
+            columnCount += shown[size_t(i)] ? 1 : 0;
+        const double room = options.lendSpareWidth ? usable - px.px1 * columnCount : usable;
         // Narrow columns that would not leave the others room keep their weights.
-        if (shownCount == 0 || narrowTotal >= usable / 2) {
+        if (shownCount == 0 || narrowTotal >= room / 2) {
             narrow.fill(0);
             narrowTotal = 0;
             total = 0;
@@ -273,7 +280,7 @@ void ComplexList::Align_Columns()
                     ++shownCount;
                 }
         }
-        const double shared = usable - narrowTotal;
+        const double shared = room - narrowTotal;
         std::array<double, MaxColumns> widths {};
         for (int e = 0; e < MaxColumns; ++e)
             if (shown[size_t(e)])
