@@ -131,7 +131,10 @@ BenchmarkRun::TestOutcome BenchmarkRun::RunTest(int test)
 
     for (int r = 0; r < RunCountCount; ++r) {
         run.CurrentRun = r;
-        if (!bodies->PrepareBenchmarkRun()) {
+        const bool prepared = bodies->PrepareBenchmarkRun();
+        // Long preparations (scratch files, a drive's listing) stop on the
+        // cancel: the test is cancelled, not failed.
+        if (!prepared && !run.CancelRequested) {
             ShowRowStatus(RowNotRun, bodies->NotRunReason());
             run.RunHadFailure = true;
             StopTest(test);
@@ -153,7 +156,15 @@ BenchmarkRun::TestOutcome BenchmarkRun::RunTest(int test)
             return TestOutcome::Cancelled;
         }
         ShowBenchmarkStatus(test, QString::number(r + 1));
-        if (!bodies->RunTimedBody()) {
+        const bool ranThrough = bodies->RunTimedBody();
+        // A body that the cancel cut short (a scratch file's write or read, a
+        // wait for a page or an answer) leaves no measurement: the run stops.
+        if (!ranThrough && run.CancelRequested) {
+            MarkCancelledRows();
+            StopTest(test);
+            return TestOutcome::Cancelled;
+        }
+        if (!ranThrough) {
             ShowRowStatus(RowNotRun, bodies->NotRunReason());
             run.RunHadFailure = true;
             StopTest(test);
@@ -275,7 +286,7 @@ void BenchmarkRun::SetRunState(int state)
             const double start = parts.environment.Clock();
             while (session.AnyPeerBusy() && !parts.run.CancelRequested
                 && Elapsed(start, parts.environment.Clock()) < BusyMembersTimeout)
-                Yield();
+                parts.environment.YieldUntil(start + BusyMembersTimeout);
         }
         if (InSession())
             SendNotice(QStringLiteral("busy"));
@@ -356,7 +367,7 @@ void BenchmarkRun::WaitForClock(double until)
         if (now > until || now < last)
             return;
         last = now;
-        Yield();
+        parts.environment.YieldUntil(until);
     }
 }
 
@@ -379,7 +390,7 @@ void BenchmarkRun::WaitPastMidnight()
     // The date has changed once the clock falls back below a value it had; a
     // wait that misses second 0 still ends.
     while (!parts.run.CancelRequested) {
-        Yield();
+        parts.environment.YieldUntil(SecondsPerDay);
         const double now = parts.environment.Clock();
         if (now < last)
             return;

@@ -48,7 +48,7 @@ DriveChoices DriveListEntries(
     return choices;
 }
 
-void ListDriveFiles(core::TextTable& listing, const QString& root, const std::function<void()>& afterFolder)
+void ListDriveFiles(core::TextTable& listing, const QString& root, const std::function<bool()>& afterFolder)
 {
     listing.Reset(2, 1);
     QString start = root;
@@ -82,8 +82,8 @@ void ListDriveFiles(core::TextTable& listing, const QString& root, const std::fu
                 ++fileCount;
             }
         }
-        if (afterFolder)
-            afterFolder();
+        if (afterFolder && !afterFolder())
+            return;
     }
 }
 

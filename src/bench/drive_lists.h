@@ -34,7 +34,8 @@ DriveChoices DriveListEntries(
 // inside it are left out, links are not followed), breadth first: column 0 the
 // folder ending in "/", column 1 the file name, one row per file and one empty
 // last row, so the highest row index is the number of files. afterFolder runs
-// once after each folder (the run lets the event queue run there).
-void ListDriveFiles(core::TextTable& listing, const QString& root, const std::function<void()>& afterFolder);
+// once after each folder (the run lets the event queue run there); when it
+// answers false the listing stops with the files found so far.
+void ListDriveFiles(core::TextTable& listing, const QString& root, const std::function<bool()>& afterFolder);
 
 } // namespace bench

@@ -41,6 +41,16 @@ public:
     virtual ~RunEnvironment() = default;
     virtual double Clock() = 0;
     virtual void Yield() = 0;
+    // One turn of a wait that ends when the clock passes mark (or sooner, on
+    // what the events bring): the event queue runs as in Yield, and when it is
+    // empty the wait sleeps in it until an event comes or the clock is just short
+    // of mark, so that the wait holds no processor and still sees the mark pass
+    // at the reading it always did. A mark already reached makes it a Yield.
+    virtual void YieldUntil(double mark)
+    {
+        (void)mark;
+        Yield();
+    }
 };
 
 // Kinds of SetProgressRowStatus (language texts 220 to 223).

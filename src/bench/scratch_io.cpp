@@ -42,36 +42,51 @@ QString ScratchFileName(int run)
     return QStringLiteral("bntdata") + QString::number(run) + QStringLiteral(".bnttemp");
 }
 
-bool WriteScratchFile(const QString& path, int64_t length)
+ScratchOutcome WriteScratchFile(const QString& path, int64_t length, const KeepGoing& keepGoing)
 {
     static const QByteArray zeros(qsizetype(BytesPerMiB), '\0');
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
-    int64_t left = length;
-    bool ok = length > 0;
-    while (ok && left > 0) {
+        return ScratchOutcome::Failed;
+    ScratchOutcome outcome = length > 0 ? ScratchOutcome::Done : ScratchOutcome::Failed;
+    int64_t done = 0;
+    int64_t handedOver = 0; // bytes the drive was asked to take
+    int64_t settled = 0; // bytes known to be on the drive
+    while (outcome == ScratchOutcome::Done && done < length) {
         // In pieces of 1 MiB, as dd bs=1M writes: the drive starts on the first
         // pieces while the later ones are still being handed over.
-        const ssize_t written = ::write(fd, zeros.constData(), size_t(std::min<int64_t>(left, BytesPerMiB)));
+        const ssize_t written = ::write(fd, zeros.constData(), size_t(std::min<int64_t>(length - done, BytesPerMiB)));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            ok = false;
+            outcome = ScratchOutcome::Failed;
             break;
         }
-        left -= written;
+        done += written;
+        if (done - handedOver < ScratchPollBytes && done < length)
+            continue;
+        // The new piece goes to the drive now, and the one before it is waited
+        // for: no more than two pieces are ever held back in the system's cache.
+        // A file system that cannot do this leaves it all to the fdatasync.
+        ::sync_file_range(fd, handedOver, done - handedOver, SYNC_FILE_RANGE_WRITE);
+        if (handedOver > settled)
+            ::sync_file_range(fd, settled, handedOver - settled,
+                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        settled = handedOver;
+        handedOver = done;
+        if (keepGoing && !keepGoing())
+            outcome = ScratchOutcome::Stopped;
     }
-    while (ok && ::fdatasync(fd) != 0) {
+    while (outcome == ScratchOutcome::Done && ::fdatasync(fd) != 0) {
         if (errno != EINTR)
-            ok = false;
+            outcome = ScratchOutcome::Failed;
     }
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok)
+    if (::close(fd) != 0 && outcome == ScratchOutcome::Done)
+        outcome = ScratchOutcome::Failed;
+    if (outcome != ScratchOutcome::Done)
         ::unlink(name.constData());
-    return ok;
+    return outcome;
 }
 
 void DropCachedFile(const QString& path)
@@ -83,21 +98,28 @@ void DropCachedFile(const QString& path)
     ::close(fd);
 }
 
-bool ReadScratchFile(const QString& path, int64_t expectedLength, QByteArray& bytes)
+ScratchOutcome ReadScratchFile(
+    const QString& path, int64_t expectedLength, QByteArray& bytes, const KeepGoing& keepGoing)
 {
     QFile file(path);
     if (expectedLength <= 0 || !file.open(QIODevice::ReadOnly) || file.size() != expectedLength)
-        return false;
+        return ScratchOutcome::Failed;
     QByteArray data(qsizetype(expectedLength), Qt::Uninitialized);
     int64_t done = 0;
+    int64_t nextLook = ScratchPollBytes;
     while (done < expectedLength) {
-        const qint64 got = file.read(data.data() + done, expectedLength - done);
+        const qint64 got = file.read(data.data() + done, std::min(expectedLength, nextLook) - done);
         if (got <= 0)
-            return false;
+            return ScratchOutcome::Failed;
         done += got;
+        if (done < nextLook || done >= expectedLength)
+            continue;
+        nextLook += ScratchPollBytes;
+        if (keepGoing && !keepGoing())
+            return ScratchOutcome::Stopped;
     }
     bytes = std::move(data);
-    return true;
+    return ScratchOutcome::Done;
 }
 
 } // namespace bench

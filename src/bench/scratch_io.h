@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace bench {
 
@@ -33,16 +34,31 @@ ScratchSize BoundScratchSize(ScratchSize wanted, int64_t freeBytes, int64_t tota
 // "bntdata" + run + ".bnttemp"
 QString ScratchFileName(int run);
 
+// A scratch write or read looks whether it should go on after every piece of
+// this many bytes, so that a user's cancel is seen within a fraction of a second
+// even on a slow drive (8 MiB take 0.8 s at 10 MB/s), while the look itself
+// (a turn of the event queue, some microseconds) is lost in the piece's time.
+inline constexpr int64_t ScratchPollBytes = 8 * BytesPerMiB;
+
+// Asked between pieces of a scratch write or read; false stops it.
+using KeepGoing = std::function<bool()>;
+
+enum class ScratchOutcome { Done, Failed, Stopped };
+
 // Writes length bytes of value 0 as the whole file, in pieces of 1 MiB from one
 // block of zeros (no buffer of the file's size), and returns once the data is on
-// the drive (fdatasync, as dd conv=fdatasync). False on any failure; a partly
-// written file is removed again.
-bool WriteScratchFile(const QString& path, int64_t length);
+// the drive (fdatasync, as dd conv=fdatasync). Every ScratchPollBytes are handed
+// to the drive as they are written, so that a stop, and the last fdatasync, wait
+// for a few pieces rather than for gigabytes the system had kept back. A failed
+// or stopped write removes the partly written file again.
+ScratchOutcome WriteScratchFile(const QString& path, int64_t length, const KeepGoing& keepGoing = {});
 // The system forgets its cached copy of the file, so that the next read comes
 // from the drive. Nothing happens when it cannot.
 void DropCachedFile(const QString& path);
-// Reads the whole file into bytes; false when it cannot be opened or read, or
-// when its length is not expectedLength.
-bool ReadScratchFile(const QString& path, int64_t expectedLength, QByteArray& bytes);
+// Reads the whole file into bytes, keepGoing asked after every ScratchPollBytes;
+// Failed when it cannot be opened or read, or when its length is not
+// expectedLength. bytes is left alone unless the read is Done.
+ScratchOutcome ReadScratchFile(
+    const QString& path, int64_t expectedLength, QByteArray& bytes, const KeepGoing& keepGoing = {});
 
 } // namespace bench

@@ -315,7 +315,7 @@ TestBodies::WaitEnd TestBodies::WaitFor(const std::function<bool()>& done, doubl
             return WaitEnd::Cancelled;
         if (ElapsedSeconds(start, environment.Clock()) >= timeoutSeconds)
             return WaitEnd::TimedOut;
-        environment.Yield();
+        environment.YieldUntil(start + timeoutSeconds);
     }
     return WaitEnd::Done;
 }

@@ -162,6 +162,9 @@ private:
     bool PrepareScratchSize(const QString& root);
     bool PrepareFixedDriveFiles();
     bool PrepareCdRomFiles();
+    // Between the pieces of long disk work: the event queue runs, and the work
+    // stops once the user has cancelled.
+    bench::KeepGoing UntilCancelled();
     bool ScratchWriteBody();
     bool ScratchReadBody();
     bool CdRomLoadBody();

@@ -36,6 +36,14 @@ bool TestBodies::PrepareScratchSize(const QString& root)
     return true;
 }
 
+KeepGoing TestBodies::UntilCancelled()
+{
+    return [this] {
+        environment.Yield();
+        return !values.CancelRequested;
+    };
+}
+
 void TestBodies::RemoveLeftScratchFiles()
 {
     const QString root = host.FixedDriveRoot();
@@ -57,8 +65,9 @@ bool TestBodies::PrepareScratchRead()
     bool ready = PrepareScratchSize(host.FixedDriveRoot());
     for (int run = 0; run < ScratchFileCount && ready; ++run) {
         scratchFiles.Remember(ScratchPath(run));
-        ready = WriteScratchFile(ScratchPath(run), scratchSize.bytes + 1);
-        if (!ready)
+        const ScratchOutcome written = WriteScratchFile(ScratchPath(run), scratchSize.bytes + 1, UntilCancelled());
+        ready = written == ScratchOutcome::Done;
+        if (written == ScratchOutcome::Failed)
             notRunReason = QStringLiteral("cannot write to ") + scratchFolder;
     }
     status.SetProgressRowStatus(RowRunning);
@@ -71,11 +80,12 @@ bool TestBodies::ScratchWriteBody()
     scratchFiles.Remember(path);
     const double start = environment.Clock();
     values.TimingMark = start;
-    const bool written = WriteScratchFile(path, scratchSize.bytes + 1);
+    const ScratchOutcome written = WriteScratchFile(path, scratchSize.bytes + 1, UntilCancelled());
     environment.Yield();
     const double elapsed = ElapsedSeconds(start, environment.Clock());
-    if (!written) {
-        notRunReason = QStringLiteral("cannot write to ") + scratchFolder;
+    if (written != ScratchOutcome::Done) {
+        if (written == ScratchOutcome::Failed)
+            notRunReason = QStringLiteral("cannot write to ") + scratchFolder;
         return false;
     }
     SetMeasurement(TimedRate(scratchSize.mib, elapsed));
@@ -90,11 +100,12 @@ bool TestBodies::ScratchReadBody()
     fileBytes.clear();
     const double start = environment.Clock();
     values.TimingMark = start;
-    const bool read = ReadScratchFile(path, scratchSize.bytes + 1, fileBytes);
+    const ScratchOutcome read = ReadScratchFile(path, scratchSize.bytes + 1, fileBytes, UntilCancelled());
     const double elapsed = ElapsedSeconds(start, environment.Clock());
     fileBytes.clear();
-    if (!read) {
-        notRunReason = QStringLiteral("cannot read back ") + path;
+    if (read != ScratchOutcome::Done) {
+        if (read == ScratchOutcome::Failed)
+            notRunReason = QStringLiteral("cannot read back ") + path;
         return false;
     }
     SetMeasurement(TimedRate(scratchSize.mib, elapsed));
@@ -108,10 +119,11 @@ bool TestBodies::PrepareFixedDriveFiles()
     Notice(lang::ListingFixedDrive);
     scratchRoot = host.FixedDriveRoot();
     if (!scratchRoot.isEmpty())
-        ListDriveFiles(fileList, scratchRoot, [this] { environment.Yield(); });
+        ListDriveFiles(fileList, scratchRoot, UntilCancelled());
     status.SetProgressRowStatus(RowRunning);
-    // Without a file there is nothing to pick: the test cannot run.
-    return fileList.LastRow() > 0;
+    // Without a file there is nothing to pick: the test cannot run. A listing the
+    // cancel stopped is not used either.
+    return fileList.LastRow() > 0 && !values.CancelRequested;
 }
 
 bool TestBodies::PrepareCdRomFiles()
@@ -123,7 +135,9 @@ bool TestBodies::PrepareCdRomFiles()
     if (ready) {
         scratchRoot = host.CdDriveRoot();
         if (!scratchRoot.isEmpty())
-            ListDriveFiles(fileList, scratchRoot, [this] { environment.Yield(); });
+            ListDriveFiles(fileList, scratchRoot, UntilCancelled());
+        if (values.CancelRequested)
+            return false; // the run stops on the cancel; there is nothing to tell
         ready = fileList.LastRow() > 0;
     }
     if (!ready)

@@ -120,7 +120,7 @@ bool TestBodies::InputBody()
     return RunWindow(false, [this, flag](int64_t) {
         host.SetMediaFlag(flag, false);
         while (!host.MediaFlag(flag) && !WindowOver())
-            environment.Yield();
+            environment.YieldUntil(values.TimingMark);
         return 1.0;
     });
 }

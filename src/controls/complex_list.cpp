@@ -9,7 +9,9 @@
 
 #include <QHelpEvent>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace controls {
 
@@ -259,8 +261,15 @@ void ComplexList::Align_Columns()
             total += weights[size_t(i)];
             ++shownCount;
         }
+        // Each column starts one divider's width to the right of the one before:
+        // a list that fits its texts shares what the dividers leave, so its last
+        // column ends at the list's edge instead of losing a pixel per column there.
+        int columnCount = 0;
+        for (int i = 0; i < MaxColumns; ++i)
+            columnCount += shown[size_t(i)] ? 1 : 0;
+        const double room = options.lendSpareWidth ? usable - px.px1 * columnCount : usable;
         // Narrow columns that would not leave the others room keep their weights.
-        if (shownCount == 0 || narrowTotal >= usable / 2) {
+        if (shownCount == 0 || narrowTotal >= room / 2) {
             narrow.fill(0);
             narrowTotal = 0;
             total = 0;
@@ -271,7 +280,7 @@ void ComplexList::Align_Columns()
                     ++shownCount;
                 }
         }
-        const double shared = usable - narrowTotal;
+        const double shared = room - narrowTotal;
         std::array<double, MaxColumns> widths {};
         for (int e = 0; e < MaxColumns; ++e)
             if (shown[size_t(e)])
@@ -331,20 +340,37 @@ void ComplexList::LendSpareWidth(std::array<double, MaxColumns>& widths) const
     const double margin = Px().px2 + Px().px1;
     double spare = 0;
     double lacking = 0;
+    double total = 0;
+    std::vector<int> columns;
     for (int e = 0; e < MaxColumns; ++e) {
         if (!shown[size_t(e)])
             continue;
+        columns.push_back(e);
+        total += widths[size_t(e)];
         const double gap = widths[size_t(e)] - (widest[size_t(e)] + margin);
         (gap > 0 ? spare : lacking) += std::abs(gap);
     }
-    if (spare <= 0 || lacking <= 0)
+    if (lacking <= 0)
         return;
-    const double moved = std::min(spare, lacking);
-    for (int e = 0; e < MaxColumns; ++e) {
-        if (!shown[size_t(e)])
-            continue;
-        const double gap = widths[size_t(e)] - (widest[size_t(e)] + margin);
-        widths[size_t(e)] += gap > 0 ? -gap * moved / spare : -gap * moved / lacking;
+    if (spare >= lacking) {
+        for (int e : columns) {
+            const double gap = widths[size_t(e)] - (widest[size_t(e)] + margin);
+            widths[size_t(e)] += gap > 0 ? -gap * lacking / spare : -gap;
+        }
+        return;
+    }
+    // Not every text can be whole. The width goes first to the columns that need
+    // the least, each getting what it needs while that is no more than an even
+    // share of what is left: short texts (a state, a size) show whole and only
+    // the longest (a long address, a comment) are cut, to an even share each.
+    std::sort(columns.begin(), columns.end(),
+        [this](int a, int b) { return widest[size_t(a)] < widest[size_t(b)]; });
+    double left = total;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const int e = columns[k];
+        const double share = left / double(columns.size() - k);
+        widths[size_t(e)] = std::min(widest[size_t(e)] + margin, share);
+        left -= widths[size_t(e)];
     }
 }
 

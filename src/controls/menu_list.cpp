@@ -1,6 +1,7 @@
 // MenuList layout, focus looks and choosing.
 #include "controls/menu_list.h"
 
+#include "controls/readable_colours.h"
 #include "platform/forms/key_codes.h"
 
 #include <cmath>
@@ -146,7 +147,10 @@ void MenuList::OnGotFocus()
 {
     hasFocusFlag = true;
     const auto& theme = Theme();
-    MuLCaption.SetForeColor(Color(enabled ? theme.theme_light : theme.theme_dark));
+    // The selected row's text is black or white, whichever reads better on the
+    // bar: a theme's light colour that passes on paper reads at less in small
+    // antialiased text, whose strokes keep few pixels at their full colour.
+    MuLCaption.SetForeColor(enabled ? ReadableOn(Color(theme.theme_high)) : Color(theme.theme_dark));
     SetBackColor(Color(enabled ? theme.theme_high : theme.theme_color));
     MuLShader.SetVisible(false);
 }

@@ -6,7 +6,11 @@
 #include "core/window_list.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/result_views.h"
+#include "platform/forms/modal_wait.h"
 #include "platform/sysinfo/sysinfo.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace mainwindow {
 
@@ -24,6 +28,18 @@ constexpr int CloseSuccessOption = 23;
 void ProgramRunEnvironment::Yield()
 {
     core::DoEvents();
+}
+
+void ProgramRunEnvironment::YieldUntil(double mark)
+{
+    // The sleep ends this far ahead of the mark and the rest of the way is
+    // yielded turn by turn, so the reading that passes the mark is as close to
+    // it as before; and no sleep lasts so long that a condition of the wait set
+    // outside any event goes unseen for long.
+    constexpr double WakeAhead = 0.002;
+    constexpr double LongestSleep = 0.1;
+    const double sleep = std::min(mark - Clock() - WakeAhead, LongestSleep);
+    platform::forms::WaitForEvents(int(std::floor(sleep * 1000)));
 }
 
 ProgramResultRowServices::ProgramResultRowServices(

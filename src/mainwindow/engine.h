@@ -24,6 +24,7 @@ public:
     }
     double Clock() override { return clock.SecondsSinceMidnight(); }
     void Yield() override;
+    void YieldUntil(double mark) override;
 
 private:
     const platform::forms::Clock& clock;

@@ -6,6 +6,7 @@
 #include "core/file_helpers.h"
 #include "core/key_value.h"
 #include "core/registry_access.h"
+#include "mainwindow/test_host_window.h"
 #include "platform/media/media_backend.h"
 #include "platform/netmodule/network_module.h"
 #include "platform/printing/printing.h"
@@ -178,6 +179,8 @@ void Startup::OnTimerTimer(int)
     PromptUnknownCpu();
     window->RepaintMainWindow();
     core::DoEvents();
+    // Once the window shows: deleting gigabytes can take the file system a moment.
+    RemoveLeftScratchFiles(platform::drives::ListDrives(), state.core.userDataFolder);
     const QString resultsFile = commandLine.trimmed();
     if (!resultsFile.isEmpty()) {
         network->ResetSession();

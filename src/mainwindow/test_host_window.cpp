@@ -66,17 +66,50 @@ void FillDriveLists(Manager& window, const QList<platform::drives::DriveInfo>& d
     window.WriteBoxAction(CdDriveField);
 }
 
-QString ScratchFolderOn(const QString& driveRoot, const QString& userDataFolder)
+namespace {
+
+// The scratch folder of the drive with this root, the root of the drive of the
+// user's data folder given.
+QString ScratchFolderBeside(const QString& driveRoot, const QString& userDataFolder, const QString& dataDriveRoot)
 {
     if (driveRoot.isEmpty())
         return {};
-    if (!userDataFolder.isEmpty() && DriveRootOf(userDataFolder) == driveRoot) {
+    if (!userDataFolder.isEmpty() && dataDriveRoot == driveRoot) {
         QString folder = userDataFolder;
         if (!folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
         return folder + QStringLiteral("scratch/");
     }
     return driveRoot + QStringLiteral(".brontal-scratch/");
+}
+
+} // namespace
+
+QString ScratchFolderOn(const QString& driveRoot, const QString& userDataFolder)
+{
+    if (driveRoot.isEmpty())
+        return {};
+    return ScratchFolderBeside(
+        driveRoot, userDataFolder, userDataFolder.isEmpty() ? QString() : DriveRootOf(userDataFolder));
+}
+
+void RemoveLeftScratchFiles(const QList<platform::drives::DriveInfo>& drives, const QString& userDataFolder)
+{
+    const QString dataDriveRoot = userDataFolder.isEmpty() ? QString() : DriveRootOf(userDataFolder);
+    QStringList folders;
+    for (const platform::drives::DriveInfo& drive : drives) {
+        // The drives the fixed-drive field offers, the only ones a run writes to.
+        if (!drive.ready || drive.kind != platform::drives::DriveKind::Fixed || drive.rootPath.isEmpty())
+            continue;
+        QString root = drive.rootPath;
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        const QString folder = ScratchFolderBeside(root, userDataFolder, dataDriveRoot);
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QString& folder : folders)
+        bench::RemoveScratchFilesIn(folder);
 }
 
 TestHostWindow::TestHostWindow(Manager& window, std::unique_ptr<platform::windows::WindowSystem> windowSystem,

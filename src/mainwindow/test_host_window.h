@@ -40,6 +40,11 @@ void FillDriveLists(Manager& window, const QList<platform::drives::DriveInfo>& d
 // folder when that lies on the drive, else in a folder of the program's own at
 // the drive's root. Ends in "/".
 QString ScratchFolderOn(const QString& driveRoot, const QString& userDataFolder);
+// Deletes the scratch files ("bntdata0.bnttemp" to "bntdata4.bnttemp") that a copy
+// of the program ended without its clean-up (killed, or the machine went down)
+// left in the scratch folder of any fixed drive of drives: a run writes them
+// there and nowhere else. Nothing else in those folders is touched.
+void RemoveLeftScratchFiles(const QList<platform::drives::DriveInfo>& drives, const QString& userDataFolder);
 
 class TestHostWindow : public QObject, public bench::TestHost, public bench::ResultRowServices {
     Q_OBJECT

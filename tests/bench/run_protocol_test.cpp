@@ -15,7 +15,9 @@ using namespace bench;
 
 namespace {
 
-// The clock moves by `step` seconds at every yield and wraps at midnight.
+// The clock moves by `step` seconds at every yield and wraps at midnight. With
+// `sleeps`, a wait for a mark sleeps as the program's does: one turn takes the
+// clock to just short of the mark, and the turns after it step over it.
 class FakeEnvironment : public RunEnvironment {
 public:
     double Clock() override { return clock; }
@@ -26,10 +28,25 @@ public:
             onYield();
         clock = std::fmod(clock + step, SecondsPerDay);
     }
+    void YieldUntil(double mark) override
+    {
+        marks.push_back(mark);
+        if (!sleeps || clock >= mark - WakeAhead) {
+            Yield();
+            return;
+        }
+        ++yields;
+        if (onYield)
+            onYield();
+        clock = std::fmod(mark - WakeAhead, SecondsPerDay);
+    }
 
+    static constexpr double WakeAhead = 0.002;
     double clock = 1000;
     double step = 0.25;
     int yields = 0;
+    bool sleeps = false;
+    std::vector<double> marks;
     std::function<void()> onYield;
 };
 
@@ -232,6 +249,18 @@ protected:
     const StatusShown& LastStatus() const { return window.statuses.last(); }
     bool Stored(int test) const { return !scoreTable.Cell(test, 0, 0).isEmpty(); }
 
+public:
+    // The waits, for the table of waits below.
+    void Countdown() { runner.RunCountdown(3); }
+    void Midnight() { runner.WaitPastMidnight(); }
+    void WaitForBusyMembers()
+    {
+        session.hosting = true;
+        session.peerBusy = true;
+        runner.SetRunState(RunningRunState);
+    }
+
+protected:
     RunValues run;
     TestSelection selection {};
     appearance::TextTables texts = benchtest::NumberedTexts();
@@ -574,6 +603,61 @@ TEST_F(RunProtocol, CountdownWaitsASecondPerStep)
     EXPECT_LT(environment.clock - start, 3.7);
 }
 
+// Every wait of the driver for a clock mark sleeps in the event queue until just
+// short of the mark rather than spinning turn after turn: with a clock that
+// moves half a millisecond per turn, a spinning wait would take thousands of
+// turns a second. The edges stay: each wait ends at the first reading past its mark.
+struct SleepCase {
+    const char* name;
+    double start;
+    std::function<void(RunProtocol&)> wait;
+    double endsAfter; // the clock at the end lies in (endsAfter, endsAfter + 0.01)
+    int turns; // at most this many turns
+};
+
+class ClockWaits : public RunProtocol, public ::testing::WithParamInterface<SleepCase> { };
+
+TEST_P(ClockWaits, SleepUntilJustShortOfTheirMark)
+{
+    const SleepCase& c = GetParam();
+    environment.clock = c.start;
+    environment.step = 0.0005;
+    environment.sleeps = true;
+    c.wait(*this);
+    EXPECT_GT(environment.clock, c.endsAfter);
+    EXPECT_LT(environment.clock, c.endsAfter + 0.01);
+    EXPECT_FALSE(environment.marks.empty()) << "the wait never said what it waits for";
+    EXPECT_LE(environment.yields, c.turns);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunProtocol, ClockWaits,
+    ::testing::Values(
+        SleepCase { "Countdown", 1000, [](RunProtocol& p) { p.Countdown(); }, 1003, 3 * 10 },
+        SleepCase { "Midnight", 86390, [](RunProtocol& p) { p.Midnight(); }, 0, 12 * 8 },
+        SleepCase { "BusyMembers", 1000, [](RunProtocol& p) { p.WaitForBusyMembers(); }, 1000 + BusyMembersTimeout,
+            12 * 8 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunProtocol, TheCountdownShowsEachNumberASecondAfterTheOneBefore)
+{
+    environment.step = 0.0005;
+    environment.sleeps = true;
+    std::vector<double> shownAt;
+    environment.onYield = [&] {
+        if (shownAt.size() < size_t(window.statuses.size()))
+            shownAt.push_back(environment.clock);
+    };
+    runner.RunCountdown(3);
+    EXPECT_EQ(Details(), (QStringList { "L2143 L215", "L2142 L215", "L2141 L215" }));
+    ASSERT_EQ(shownAt.size(), 3u);
+    ASSERT_FALSE(environment.marks.empty()) << "the countdown never said what it waits for";
+    EXPECT_NEAR(environment.marks.front(), shownAt[0] + 1, 0.001);
+    for (size_t k = 1; k < shownAt.size(); ++k) {
+        EXPECT_GT(shownAt[k] - shownAt[k - 1], 1.0);
+        EXPECT_LT(shownAt[k] - shownAt[k - 1], 1.002);
+    }
+}
+
 TEST_F(RunProtocol, MidnightGuardOutsideTheLastTwentySeconds)
 {
     environment.clock = MidnightGuardSecond - 0.01;
@@ -662,12 +746,18 @@ TEST_P(CancelAtEachPoint, TheRunEndsReportedAsStopped)
             if (++yields == 3)
                 run.CancelRequested = true;
         };
-    } else if (where == "prepare") {
+    } else if (where == "prepare" || where == "cut prepare") {
         bodies.onPrepare = [&](int t, int r) {
             if (t == c.test && r == c.run)
                 run.CancelRequested = true;
         };
+        // A long preparation the cancel stopped answers false.
+        if (where == "cut prepare")
+            bodies.prepareFailsAt = { { c.test, c.run } };
     } else {
+        // A body the cancel cut short (a scratch file's read) answers false.
+        if (where == "cut body")
+            bodies.bodyGivesUpAt = { { c.test, c.run } };
         bodies.onBody = [&](int t, int r) {
             if (t == c.test && r == c.run)
                 run.CancelRequested = true;
@@ -683,6 +773,7 @@ TEST_P(CancelAtEachPoint, TheRunEndsReportedAsStopped)
     for (int t = 0; t < 3; ++t)
         EXPECT_EQ(Stored(t), c.stored.contains(t)) << "test " << t;
     EXPECT_FALSE(run.RunActive);
+    EXPECT_FALSE(run.RunHadFailure) << "a cancel is no failure";
     EXPECT_FALSE(window.suspended);
     EXPECT_EQ(window.locks, (QStringList { "off:9:0", "on:-1:0" }));
 }
@@ -694,6 +785,10 @@ INSTANTIATE_TEST_SUITE_P(RunProtocol, CancelAtEachPoint,
         CancelCase { "WhileTheHostWaitsForMembers", "members", 0, 0, {}, "L382,L382,L382", "L383", 0 },
         CancelCase { "DuringTheMidnightWait", "midnight", 0, 0, {}, "L382,L382,L382", "L383", 0 },
         CancelCase { "AtAPreparation", "prepare", 1, 2, { 0 }, "L222,L382,L382", "L383", 7 },
+        CancelCase { "StoppingAPreparation", "cut prepare", 1, 2, { 0 }, "L222,L382,L382", "L383", 7 },
+        // A run the cancel cut short stores nothing of its test, as a cancel before it.
+        CancelCase { "CuttingABodyShort", "cut body", 1, 2, { 0 }, "L222,L382,L382", "L383", 8 },
+        CancelCase { "CuttingTheFifthRunShort", "cut body", 1, 4, { 0 }, "L222,L382,L382", "L383", 10 },
         // The fifth run under way completes its test.
         CancelCase { "DuringTheFifthRun", "body", 1, 4, { 0, 1 }, "L222,L222,L382", "L383", 10 },
         // Nothing was left to stop: every test ran, and the bar is full.

@@ -47,6 +47,22 @@ public:
         if (onYield)
             onYield();
     }
+    // With sleeps, a wait for a mark sleeps as the program's does: one turn takes
+    // the clock to just short of the mark.
+    void YieldUntil(double mark) override
+    {
+        marks.push_back(mark);
+        if (!sleeps || now >= mark - 0.002) {
+            Yield();
+            return;
+        }
+        ++yields;
+        now = mark - 0.002;
+        if (onYield)
+            onYield();
+    }
+    bool sleeps = false;
+    std::vector<double> marks;
 };
 
 struct StatusCall {
@@ -359,7 +375,10 @@ TEST(DriveFiles, ListsEveryFileBreadthFirstWithAnEmptyLastRow)
     QFile::link(root + QStringLiteral("sub"), root + QStringLiteral("link"));
     core::TextTable listing;
     int folders = 0;
-    ListDriveFiles(listing, root, [&folders] { ++folders; });
+    ListDriveFiles(listing, root, [&folders] {
+        ++folders;
+        return true;
+    });
     ASSERT_EQ(listing.LastRow(), 3);
     EXPECT_EQ(listing.Cell(0, 0), root);
     EXPECT_EQ(listing.Cell(1, 0), QStringLiteral("A.txt")); // names keep their case: they open files
@@ -697,6 +716,111 @@ TEST_F(Bodies, AFailedScratchReadMarksTheRunNotRun)
     QFile cut(host.scratchFolder + ScratchFileName(2));
     ASSERT_TRUE(cut.resize(100));
     EXPECT_FALSE(Run(2));
+}
+
+// A scratch write and read look whether to go on after every ScratchPollBytes
+// (the write once more at its end), however large the file: a cancel is seen
+// within a piece, not after gigabytes. Told to stop, they stop at that look.
+TEST(ScratchPieces, AWriteAndAReadLookAfterEveryPieceAndStopWhenTold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(ScratchFileName(0));
+    const int64_t length = 3 * ScratchPollBytes + 5;
+    int looks = 0;
+    const auto count = [&looks] {
+        ++looks;
+        return true;
+    };
+    EXPECT_EQ(WriteScratchFile(path, length, count), ScratchOutcome::Done);
+    EXPECT_EQ(looks, 4);
+    EXPECT_EQ(QFileInfo(path).size(), length);
+    QByteArray bytes;
+    looks = 0;
+    EXPECT_EQ(ReadScratchFile(path, length, bytes, count), ScratchOutcome::Done);
+    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(bytes.size(), length);
+
+    const auto stopAtTheSecond = [&looks] { return ++looks < 2; };
+    QByteArray untouched("kept");
+    looks = 0;
+    EXPECT_EQ(ReadScratchFile(path, length, untouched, stopAtTheSecond), ScratchOutcome::Stopped);
+    EXPECT_EQ(looks, 2);
+    EXPECT_EQ(untouched, "kept");
+    looks = 0;
+    EXPECT_EQ(WriteScratchFile(path, length, stopAtTheSecond), ScratchOutcome::Stopped);
+    EXPECT_EQ(looks, 2);
+    EXPECT_FALSE(QFile::exists(path)) << "a stopped write leaves no file";
+}
+
+// The user cancels while test 8 writes its files or reads one: the work stops at
+// the next piece, the run gets no measurement and there is no failure to tell.
+TEST_F(Bodies, ACancelStopsTheScratchFilesWithinAPiece)
+{
+    StartTest(8);
+    ASSERT_TRUE(Run(0)); // five 26-MiB files
+    values.CurrentRun = 1;
+    ASSERT_TRUE(bodies.PrepareBenchmarkRun());
+    int yields = 0;
+    environment.onYield = [&] {
+        if (++yields == 1)
+            values.CancelRequested = true;
+    };
+    EXPECT_FALSE(bodies.RunTimedBody());
+    EXPECT_EQ(yields, 1) << "the read went on past the look after the cancel";
+    EXPECT_EQ(Count(1), 0);
+    EXPECT_TRUE(bodies.NotRunReason().isEmpty());
+    EXPECT_TRUE(bodies.FileBytes().isEmpty());
+
+    // The cancel while the files are written: the first file stops at its first
+    // piece and goes; no other is begun.
+    EXPECT_EQ(scratchFiles.RemoveAll(), 0);
+    values.CancelRequested = false;
+    yields = 0;
+    StartTest(9);
+    values.CurrentRun = 0;
+    EXPECT_FALSE(bodies.PrepareBenchmarkRun());
+    EXPECT_TRUE(bodies.NotRunReason().isEmpty());
+    EXPECT_EQ(scratchFiles.Paths(), QStringList { host.scratchFolder + ScratchFileName(0) });
+    EXPECT_TRUE(QDir(host.scratchFolder).entryList(QDir::Files).isEmpty());
+}
+
+// Test 10 lists a whole drive before its first run: a cancel stops the listing
+// after the folder it is in, and the test does not go on with a part of it.
+TEST_F(Bodies, ACancelStopsTheDriveListing)
+{
+    for (const char* folder : { "a", "b", "c", "a/d" }) {
+        ASSERT_TRUE(QDir(host.fixedRoot).mkpath(QString::fromLatin1(folder)));
+        WriteFile(host.fixedRoot + QString::fromLatin1(folder) + QStringLiteral("/f.txt"), "f");
+    }
+    int yields = 0;
+    environment.onYield = [&] {
+        if (++yields == 1)
+            values.CancelRequested = true;
+    };
+    StartTest(10);
+    values.CurrentRun = 0;
+    EXPECT_FALSE(bodies.PrepareBenchmarkRun());
+    EXPECT_EQ(yields, 2) << "the root's folder, then the preparation's own yield";
+    EXPECT_LE(bodies.FileList().LastRow(), 1);
+}
+
+// The input tests' pause and their wait for an event sleep until just short of
+// the clock mark they wait for, instead of spinning turn after turn: with a clock
+// that moves two milliseconds a turn, a spinning pause alone takes 2,000 turns.
+TEST_F(Bodies, TheInputPauseAndTheWaitForAnEventSleepUntilTheirMark)
+{
+    environment.sleeps = true;
+    StartTest(20);
+    values.CurrentRun = 0;
+    ASSERT_TRUE(bodies.PrepareBenchmarkRun());
+    const int pauseTurns = environment.yields;
+    ASSERT_FALSE(environment.marks.empty());
+    EXPECT_LE(pauseTurns, 5);
+    ASSERT_TRUE(bodies.RunTimedBody());
+    EXPECT_EQ(Count(0), 1);
+    EXPECT_LE(environment.yields - pauseTurns, 5);
+    EXPECT_DOUBLE_EQ(environment.marks.back(), values.TimingMark);
 }
 
 TEST_F(Bodies, ScratchTestsDoNotRunWithoutRoomOrAFolderOfTheirOwn)

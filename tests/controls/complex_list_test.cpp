@@ -519,14 +519,17 @@ TEST(ComplexListLending, AColumnWithRoomToSpareLendsItToOneThatWouldCut)
     for (int c = 0; c < 3; ++c)
         EXPECT_FALSE(list.CxLColText[size_t(c)]->Caption().contains(QStringLiteral("..."))) << c;
     EXPECT_GE(list.CxLColHead[1]->Width(), list.CxLColHead[1]->MeasureText("Not run: no disc").width());
-    // The columns share the same width as before.
+    // The columns share the same width as before, less the dividers between them,
+    // so the last one ends at the list's edge (the weighted one overflows it).
     double lent = 0;
     double weighedOut = 0;
     for (int c = 0; c < 3; ++c) {
         lent += list.CxLColHead[size_t(c)]->Width();
         weighedOut += weighted.CxLColHead[size_t(c)]->Width();
     }
-    EXPECT_NEAR(lent, weighedOut, 1);
+    EXPECT_NEAR(lent + 3 * 15, weighedOut, 1);
+    const auto& last = *list.CxLColHotSpot[2];
+    EXPECT_NEAR(last.Left() + last.Width(), list.UsableWidth(), 8);
 
     rows.Cell(1, 0) = QStringLiteral("Not run: ") + QStringLiteral("the disc could not be read ").repeated(8);
     list.Submit_Data_Array(rows, -1, 2);

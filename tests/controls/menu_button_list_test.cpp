@@ -3,6 +3,7 @@
 // (plain, stays open, submenu, disabled), held-open items and the looks in pixels.
 #include "controls/menu_button.h"
 #include "controls/menu_list.h"
+#include "controls/readable_colours.h"
 #include "support/control_fixture.h"
 #include "support/qt_printers.h"
 
@@ -273,7 +274,7 @@ struct FocusLookCase {
     const char* name;
     bool enabled;
     bool focused;
-    int32_t appearance::ThemeSettings::*caption;
+    int32_t appearance::ThemeSettings::*caption; // null: black or white, whichever reads on back
     int32_t appearance::ThemeSettings::*back;
     bool shader;
 };
@@ -289,14 +290,16 @@ TEST_P(MenuListFocusLooks, PaintCaptionBackgroundAndIconColumn)
         other.setFocus();
     const auto& t = world.theme;
     EXPECT_EQ(item.HasFocusFlag(), c.focused);
-    EXPECT_EQ(item.MuLCaption.ForeColor(), ThemeColour(t.*c.caption));
+    // No caption colour: the black or white that reads better on the row.
+    EXPECT_EQ(item.MuLCaption.ForeColor(),
+        c.caption ? ThemeColour(t.*c.caption) : controls::ReadableOn(ThemeColour(t.*c.back)));
     EXPECT_EQ(Pixel(180, 11), ThemeColour(t.*c.back));
     EXPECT_EQ(Pixel(1, 11), ThemeColour(c.shader ? t.theme_shade : t.*c.back));
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, MenuListFocusLooks,
-    ::testing::Values(FocusLookCase { "enabled_focused", true, true, &appearance::ThemeSettings::theme_light,
-                          &appearance::ThemeSettings::theme_high, false },
+    ::testing::Values(FocusLookCase { "enabled_focused", true, true, nullptr, &appearance::ThemeSettings::theme_high,
+                          false },
         FocusLookCase { "enabled_resting", true, false, &appearance::ThemeSettings::theme_pitch,
             &appearance::ThemeSettings::theme_light, true },
         FocusLookCase { "disabled_focused", false, true, &appearance::ThemeSettings::theme_dark,

@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QApplication>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -234,6 +237,57 @@ TEST_P(ShippedThemeContrast, TheDropDownsSelectedRowReadsFromItsPixels)
     const double black = Contrast(qRgb(0, 0, 0), bar);
     const double white = Contrast(qRgb(255, 255, 255), bar);
     EXPECT_DOUBLE_EQ(Contrast(colours.color(QPalette::HighlightedText).rgb(), bar), std::max(black, white));
+}
+
+// A menu's selected row (the entry under the pointer or the keys), read from its
+// pixels: small antialiased text keeps few pixels at its full colour, so the
+// text is read by its stroke, the contrast that the strongest quarter of its
+// pixels reach against the bar, not by its one strongest pixel.
+TEST_P(ShippedThemeContrast, TheSelectedMenuRowReadsFromItsStroke)
+{
+    ASSERT_NO_FATAL_FAILURE(ApplyShippedTheme());
+    QWidget window;
+    window.resize(300, 80);
+    controls::MenuList item(world.Context(), &window);
+    controls::MenuList other(world.Context(), &window);
+    for (controls::MenuList* entry : { &item, &other }) {
+        entry->MoveTwips(0, 0, 3000, 330);
+        entry->ResetControl();
+        entry->SetInUse(true);
+        entry->SetEnabled(true);
+    }
+    other.MoveTwips(0, 600);
+    item.SetCaption(QStringLiteral("Save Results As..."));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    item.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(item.hasFocus());
+    const QImage with = item.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    item.MuLCaption.SetVisible(false);
+    const QImage without = item.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    item.MuLCaption.SetVisible(true);
+    const QRect box = QRect(item.MuLCaption.SurfaceOffset(), item.MuLCaption.PixelRect().size()).intersected(with.rect());
+    ASSERT_FALSE(box.isEmpty());
+    std::vector<double> stroke;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                stroke.push_back(Contrast(with.pixel(x, y), without.pixel(x, y)));
+    ASSERT_GT(stroke.size(), 20u) << "the caption shows";
+    std::sort(stroke.begin(), stroke.end(), std::greater<double>());
+    const double quarter = stroke[stroke.size() / 4];
+    const QRgb bar = without.pixel(box.center());
+    const std::string said = "the stroke reads at " + std::to_string(quarter) + ":1 (its strongest pixel "
+        + std::to_string(stroke.front()) + ":1) on " + Hex(bar).toStdString();
+    // The text is the black or white that reads better on the bar.
+    EXPECT_NEAR(stroke.front(), std::max(Contrast(qRgb(0, 0, 0), bar), Contrast(qRgb(255, 255, 255), bar)), 0.01)
+        << said;
+    // The dark theme's bar is light enough for its text to read by its stroke. The
+    // daylight bar (a middle blue) gives white text 4.8:1 at its strongest pixel
+    // and about 3.6:1 by its stroke: its colour is the theme's own and stays.
+    if (GetParam() == QStringLiteral("midnight"))
+        EXPECT_GE(quarter, Wanted) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ShippedThemeContrast,

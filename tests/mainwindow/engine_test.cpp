@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <ctime>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -281,6 +282,31 @@ TEST_F(EngineInWindow, EscapeLeavesARunAloneAndItsCancelButtonEndsIt)
     // Once the run is over, Escape closes the dialog as it closes any other.
     QTest::keyClick(&M(), Qt::Key_Escape);
     EXPECT_FALSE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
+}
+
+double ThreadProcessorSeconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The countdown before a run, on the program's own clock and event queue: its
+// second of waiting holds the processor for a small part of that second, so the
+// first test starts on a processor at rest. The second is still waited out.
+TEST_F(EngineInWindow, TheCountdownWaitsWithoutHoldingTheProcessor)
+{
+    platform::forms::SystemClock clock;
+    mainwindow::ProgramRunEnvironment program(clock);
+    mainwindow::BrontalEngine real { world.M(), program, session, machine, scratchFiles };
+    const double start = clock.SecondsSinceMidnight();
+    if (start > bench::MidnightGuardSecond - 5)
+        GTEST_SKIP() << "the countdown would wait for midnight";
+    const double before = ThreadProcessorSeconds();
+    real.Run().RunCountdown(1);
+    const double used = ThreadProcessorSeconds() - before;
+    EXPECT_GT(clock.SecondsSinceMidnight() - start, 1.0);
+    EXPECT_LT(used, 0.25) << used << " s of processor time in a one-second countdown";
 }
 
 TEST_F(EngineInWindow, ARefusalShowsTheMessageBox)

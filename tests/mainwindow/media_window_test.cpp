@@ -9,6 +9,8 @@
 #include "support/silent_audio.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -198,6 +200,54 @@ TEST(ScratchFolder, IsTheProgramsOwnAndNeverTheDriveRoot)
     EXPECT_EQ(mainwindow::ScratchFolderOn(QStringLiteral("/no/such/drive/"), data),
         QStringLiteral("/no/such/drive/.brontal-scratch/"));
     EXPECT_TRUE(mainwindow::ScratchFolderOn(QString(), data).isEmpty());
+}
+
+// A copy killed during the disk tests left its five files in the scratch folders
+// of two drives, where users keep files of their own too. They all go from every
+// fixed drive's scratch folder and the data folder's; the users' files stay, and
+// drives a run never writes to are not touched.
+TEST(ScratchFolder, WhatAKilledCopyLeftGoesFromEveryDrivesFolder)
+{
+    using platform::drives::DriveInfo;
+    using platform::drives::DriveKind;
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString base = temp.path() + QStringLiteral("/");
+    const QString data = base + QStringLiteral("data/brontal/");
+    const auto drive = [&base](const char* root, DriveKind kind, bool ready = true) {
+        DriveInfo info;
+        info.rootPath = base + QString::fromLatin1(root);
+        info.kind = kind;
+        info.ready = ready;
+        return info;
+    };
+    const QList<DriveInfo> drives { drive("one/", DriveKind::Fixed), drive("two/", DriveKind::Fixed),
+        drive("cd/", DriveKind::CdRom), drive("away/", DriveKind::Fixed, false),
+        // The drive of the data folder (its mount point, as the system lists it).
+        { platform::drives::DriveOfPath(base)->rootPath, {}, {}, {}, DriveKind::Fixed, -1, -1, true } };
+    const QStringList folders { data + QStringLiteral("scratch/"), base + QStringLiteral("one/.brontal-scratch/"),
+        base + QStringLiteral("two/.brontal-scratch/"), base + QStringLiteral("cd/.brontal-scratch/"),
+        base + QStringLiteral("away/.brontal-scratch/") };
+    const QStringList own { QStringLiteral("notes.bnttemp"), QStringLiteral("bntdata5.bnttemp"),
+        QStringLiteral("bntdata0.bnttemp.txt"), QStringLiteral("Bntdata1.bnttemp") };
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int run = 0; run < bench::ScratchFileCount; ++run)
+            ASSERT_TRUE(QFile(folder + bench::ScratchFileName(run)).open(QIODevice::WriteOnly));
+        for (const QString& name : own)
+            ASSERT_TRUE(QFile(folder + name).open(QIODevice::WriteOnly));
+    }
+
+    mainwindow::RemoveLeftScratchFiles(drives, data);
+
+    for (const QString& folder : folders) {
+        const bool written = !folder.contains(QStringLiteral("/cd/")) && !folder.contains(QStringLiteral("/away/"));
+        for (int run = 0; run < bench::ScratchFileCount; ++run)
+            EXPECT_EQ(QFile::exists(folder + bench::ScratchFileName(run)), !written)
+                << (folder + bench::ScratchFileName(run)).toStdString();
+        for (const QString& name : own)
+            EXPECT_TRUE(QFile::exists(folder + name)) << (folder + name).toStdString();
+    }
 }
 
 class StepClock : public bench::RunEnvironment {

@@ -402,6 +402,13 @@ TEST(RealStartup, AFirstRunOpensOnTheWelcomePageWithItsDefaultsAndTheTip)
     ScopedEnv homeEnv("HOME", home.path().toLocal8Bit());
     ScopedEnv config("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     ScopedEnv data("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    // A copy killed during the disk tests left its scratch files beside one of the user's.
+    const QString scratch = home.filePath(QStringLiteral("data/brontal/scratch/"));
+    const QStringList left { QStringLiteral("bntdata0.bnttemp"), QStringLiteral("bntdata4.bnttemp"),
+        QStringLiteral("keep.bnttemp") };
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    for (const QString& name : left)
+        ASSERT_TRUE(QFile(scratch + name).open(QIODevice::WriteOnly));
     BrontalProgram program({ QStringLiteral("brontal") });
     Manager::Services services;
     services.registry = &program.Registry();
@@ -445,6 +452,9 @@ TEST(RealStartup, AFirstRunOpensOnTheWelcomePageWithItsDefaultsAndTheTip)
     program.StartupSequence().OnTimerTimer(0);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isEnabled());
+    EXPECT_FALSE(QFile::exists(scratch + left[0])) << "what a killed copy left goes at start-up";
+    EXPECT_FALSE(QFile::exists(scratch + left[1]));
+    EXPECT_TRUE(QFile::exists(scratch + left[2])) << "the user's own file stays";
     EXPECT_FALSE(window.ControllerBox[TipFrame]->isHidden()) << "the tip of the day";
     EXPECT_FALSE(state.core.startingUp);
     QCoreApplication::processEvents();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <QFontInfo>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -578,6 +579,29 @@ TEST(FormsModalWait, EndsOnCancelAndOnTimeOut)
     QTimer::singleShot(0, [&] { wait.Cancel(); });
     EXPECT_EQ(wait.Run([] { return false; }, 5000), ModalWait::Outcome::Cancelled);
     EXPECT_EQ(wait.Run([] { return false; }, 1), ModalWait::Outcome::TimedOut);
+}
+
+double ThreadProcessorSeconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// A modal wait with nothing to do sleeps in the event queue: a third of a second
+// of waiting costs the thread a small part of that in processor time, where a
+// spinning wait costs all of it. Events still reach the window meanwhile.
+TEST(FormsModalWait, WaitsWithoutHoldingTheProcessor)
+{
+    ModalWait wait;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    const double before = ThreadProcessorSeconds();
+    EXPECT_EQ(wait.Run([] { return false; }, 300), ModalWait::Outcome::TimedOut);
+    EXPECT_LT(ThreadProcessorSeconds() - before, 0.1);
+    EXPECT_GE(ticks, 3) << "the window's timers ran during the wait";
 }
 
 TEST(FormsClock, InjectedClockAndRandomAreWhatTheCodeSees)

@@ -12,6 +12,8 @@
 // - the memory tests' scores here against those of tools/run-all (build/tools/
 //   run-all/run-all --tests N, a process with the program's window on a private
 //   X server), in turn, in both run modes (target: within 15%).
+// - the time a cancel takes to act in the disk tests (7 and 8) with 2-GiB files,
+//   against the time the body had left at the click;
 // Every timing reads the program's own clock through the engine's environment.
 // - the wave-audio test (13) on the default sound output with the staged sample:
 //   the plays it manages in its window (skipped without a sound output).
@@ -28,6 +30,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -45,8 +48,8 @@ public:
     void SetProgressRowStatus(int) override { }
 };
 
-// A host whose fixed drive is the benchmark folder, with 2560 MiB of memory: test 7
-// writes 256-MiB files.
+// A host whose fixed drive is the benchmark folder, with 2560 MiB of memory unless
+// told otherwise: test 7 writes 256-MiB files.
 class FolderHost : public bench::TestHost {
 public:
     explicit FolderHost(const QString& folder)
@@ -58,7 +61,8 @@ public:
     QString FixedDriveRoot() override { return folder; }
     QString CdDriveText() override { return {}; }
     QString CdDriveRoot() override { return {}; }
-    int64_t TotalPhysicalMemory() override { return 2560 * BytesPerMiB; }
+    int64_t memory = 2560 * BytesPerMiB;
+    int64_t TotalPhysicalMemory() override { return memory; }
     int64_t DriveFreeBytes(const QString&) override { return int64_t(1) << 50; }
     int64_t DriveTotalBytes(const QString&) override { return int64_t(1) << 50; }
     QString ScratchFolder(const QString&) override { return folder; }
@@ -183,6 +187,97 @@ void ScratchWriteAgainstDd(benchmark::State& state)
     state.counters["ratio"] = testSeconds > 0 ? ddSeconds / testSeconds : 0;
 }
 BENCHMARK(ScratchWriteAgainstDd)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One timed body of test 7 or 8 that the user cancels `after` seconds into it,
+// the click waiting in the event queue as a real one does: the seconds from the
+// click to the body's return. Negative when the body ended before the click.
+double SecondsToAct(World& world, double after)
+{
+    world.values.CancelRequested = false;
+    const auto start = std::chrono::steady_clock::now();
+    QTimer click;
+    click.setSingleShot(true);
+    click.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&click, &QTimer::timeout, [&world] { world.values.CancelRequested = true; });
+    click.start(int(after * 1000));
+    world.bodies.RunTimedBody();
+    const double elapsed = SecondsSince(start);
+    const bool acted = world.values.CancelRequested;
+    world.values.CancelRequested = false;
+    return acted ? elapsed - after : -1;
+}
+
+// The same body run whole: the seconds it still had to go `after` seconds in,
+// which is what a cancel waited for while the work did not look at it.
+double SecondsLeftWhole(World& world, double after)
+{
+    world.values.CancelRequested = false;
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = world.bodies.RunTimedBody();
+    const double left = SecondsSince(start) - after;
+    return done && left > 0 ? left : -1;
+}
+
+// The time a cancel takes to act in the disk tests with 2-GiB scratch files (the
+// largest; BRONTAL_BENCH_DIR must hold 11 GB): the click comes 0.5 s (or
+// BRONTAL_BENCH_CANCEL_MS) into the read of test 8, from a file the system has
+// forgotten, or into the write of test 7. Beside each, the same body run whole:
+// the time it had left at the click, which a cancel waited for before the work
+// looked for it. Pairs alternate which side goes first; ratio = to act / left.
+// Argument: the test (7 write, 8 read).
+void CancelInDiskTests(benchmark::State& state)
+{
+    const int test = int(state.range(0));
+    World world;
+    world.host.memory = int64_t(24) << 30; // the 2-GiB bound, not the memory, sets the size
+    world.values.RunMode = bench::NormalRunMode;
+    world.values.CurrentTest = test;
+    world.bodies.ResetBenchmarkBuffers();
+    world.values.CurrentRun = 0;
+    if (!world.bodies.PrepareBenchmarkRun()) {
+        state.SkipWithError("the scratch files cannot be prepared");
+        return;
+    }
+    const double after = qEnvironmentVariableIntValue("BRONTAL_BENCH_CANCEL_MS") > 0
+        ? qEnvironmentVariableIntValue("BRONTAL_BENCH_CANCEL_MS") / 1000.0
+        : 0.5;
+    int run = 0;
+    // Every timing starts from the same drive state: the read's file is read
+    // from the drive, the write meets a settled drive without the last file.
+    const auto next = [&world, &run, test] {
+        world.values.CurrentRun = 1 + run++ % 4;
+        if (test == 7) {
+            QFile::remove(world.bodies.ScratchPath(world.values.CurrentRun));
+            SettleDrive();
+        }
+    };
+    for (auto _ : state) {
+        const PairedRatio pairs = TakePairs(
+            7,
+            [&] {
+                next();
+                return SecondsToAct(world, after);
+            },
+            [&] {
+                next();
+                return SecondsLeftWhole(world, after);
+            },
+            test == 7 ? "write: s to act / s left" : "read: s to act / s left");
+        if (pairs.ratios.size() < 7) {
+            state.SkipWithError("a body ended before the click: give BRONTAL_BENCH_CANCEL_MS less");
+            break;
+        }
+        ReportPairs(state, pairs, "to_act_s", "left_s");
+        state.counters["MiB"] = world.bodies.ScratchSizeNow().mib;
+    }
+    world.scratchFiles.RemoveAll();
+}
+BENCHMARK(CancelInDiskTests)->Arg(8)->Arg(7)->ArgName("test")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same copies as plain memcpy calls between two ready buffers: seconds taken.
 // A test that grew to n elements copied 1, 2, ... n - 1 of them (and its start).

@@ -6,7 +6,34 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace platform::forms {
+
+namespace {
+
+// How often a modal wait looks at an answer that was written outside any event.
+constexpr int ModalWakeMs = 20;
+
+} // namespace
+
+void WaitForEvents(int maxMs)
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (maxMs <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    // The timer's event ends the sleep when nothing else does. The static
+    // processEvents with a time limit drops WaitForMoreEvents and never sleeps;
+    // the dispatcher itself honours it.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(maxMs);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 ModalWait::Outcome ModalWait::Run(const std::function<bool()>& answered, int timeoutMs)
 {
@@ -15,9 +42,6 @@ ModalWait::Outcome ModalWait::Run(const std::function<bool()>& answered, int tim
     busy = true;
     cancelled = false;
     const QDeadlineTimer deadline = timeoutMs > 0 ? QDeadlineTimer(timeoutMs) : QDeadlineTimer::Forever;
-    // Wakes the wait now and then so that a condition set outside any event is seen.
-    QTimer wake;
-    wake.start(20);
     Outcome outcome = Outcome::Answered;
     while (!answered()) {
         if (cancelled) {
@@ -28,7 +52,9 @@ ModalWait::Outcome ModalWait::Run(const std::function<bool()>& answered, int tim
             outcome = Outcome::TimedOut;
             break;
         }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        // Wakes now and then so that a condition set outside any event is seen.
+        const qint64 left = deadline.isForever() ? ModalWakeMs : deadline.remainingTime();
+        WaitForEvents(int(std::clamp<qint64>(left, 1, ModalWakeMs)));
     }
     busy = false;
     return outcome;

@@ -7,6 +7,11 @@
 
 namespace platform::forms {
 
+// Serves the event queue once, as DoEvents does; when nothing is waiting it
+// sleeps in the queue until an event comes or maxMs milliseconds have passed,
+// so that a wait built from it holds no processor. maxMs <= 0: no sleep.
+void WaitForEvents(int maxMs);
+
 class ModalWait {
 public:
     enum class Outcome { Answered, Cancelled, TimedOut, Refused };
