@@ -143,20 +143,34 @@ void UnescapeTable(core::TextTable& table)
     }
 }
 
-void LoadChatRecord(QStringView payload, ResultsFileContext& context)
+// A record whose rows stop at the row limit with more of them left in the text
+// brought only part of what it holds.
+bool CutAtRowLimit(bool whole, const core::TextTable& read)
+{
+    return !whole && read.Rows() >= core::SplitRowLimit;
+}
+
+// False when the record held more rows than a record brings: the first of them are loaded.
+bool LoadChatRecord(QStringView payload, ResultsFileContext& context)
 {
     core::TextTable read;
-    core::SplitTable(payload, read);
+    const bool whole = !CutAtRowLimit(core::SplitTable(payload, read), read);
     if (read.Columns() < 2)
-        return;
-    core::TextTable rows(2, read.Rows());
-    for (int row = 0; row < read.Rows(); ++row) {
-        rows.Cell(0, row) = std::move(read.Cell(0, row));
-        rows.Cell(1, row) = std::move(read.Cell(1, row));
+        return whole;
+    core::TextTable rows;
+    if (read.Columns() == 2) {
+        rows = std::move(read);
+    } else {
+        rows.Reset(2, read.Rows());
+        for (int row = 0; row < read.Rows(); ++row) {
+            rows.Cell(0, row) = std::move(read.Cell(0, row));
+            rows.Cell(1, row) = std::move(read.Cell(1, row));
+        }
     }
     if (payload.contains(EscapeMark))
         UnescapeTable(rows);
     context.ui.AddChatLines(rows);
+    return whole;
 }
 
 void LoadScoreRecord(QStringView tag, QStringView payload, ResultsFileContext& context)
@@ -219,25 +233,22 @@ public:
     void LayoutCurrentPage() override { }
     void AddChatLines(const core::TextTable& rows) override
     {
-        for (int row = 0; row < rows.Rows(); ++row)
-            chat.emplace_back(rows.CellOr(0, row), rows.CellOr(1, row));
+        // The rows are kept as they come, in one table: a long chat is held once.
+        const int first = chat.Rows();
+        chat.ResizeRows(first + rows.Rows());
+        for (int row = 0; row < rows.Rows(); ++row) {
+            chat.Cell(0, first + row) = rows.CellOr(0, row);
+            chat.Cell(1, first + row) = rows.CellOr(1, row);
+        }
     }
     void RefreshTestViews(int test) override { loaded.insert(test); }
 
-    core::TextTable ChatRows() const
-    {
-        core::TextTable rows(2, int(chat.size()));
-        for (size_t row = 0; row < chat.size(); ++row) {
-            rows.Cell(0, int(row)) = chat[row].first;
-            rows.Cell(1, int(row)) = chat[row].second;
-        }
-        return rows;
-    }
+    const core::TextTable& ChatRows() const { return chat; }
     bool Loaded(int test) const { return loaded.contains(test); }
 
 private:
     DocumentUi& real;
-    std::vector<std::pair<QString, QString>> chat;
+    core::TextTable chat { 2, 0 };
     QSet<int> loaded;
 };
 
@@ -374,17 +385,18 @@ OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, in
         }
     }
 
+    bool cut = false;
     for (const QStringView record : records) {
         const QStringView tag = record.left(4);
         const QStringView payload = record.mid(4);
         if (tag == VersionTag)
             fileVersion = VersionNumber(payload.toString());
         else if (tag == ChatTag)
-            LoadChatRecord(payload, context);
+            cut = !LoadChatRecord(payload, context) || cut;
         else if (tag.startsWith(ScoreTagStart))
             LoadScoreRecord(tag, payload, context);
     }
-    return OpenOutcome::Opened;
+    return cut ? OpenOutcome::Cut : OpenOutcome::Opened;
 }
 
 OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, const std::function<void()>& startDocument)
@@ -411,7 +423,8 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, co
     ResultsFileContext staged{scores, noChat, fileName, password, folder, context.texts, context.versionText,
                               context.blockSize, staging};
     int64_t fileVersion = 0;
-    if (LoadResultsText(read.text, staged, fileVersion) == OpenOutcome::Cancelled)
+    const OpenOutcome loaded = LoadResultsText(read.text, staged, fileVersion);
+    if (loaded == OpenOutcome::Cancelled)
         return OpenOutcome::Cancelled;
 
     if (startDocument)
@@ -444,7 +457,8 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, co
     for (const int test : changed)
         ui.RefreshTestViews(test);
 
-    const bool cut = read.status == ResultsFileText::Status::Cut;
+    const bool sizeCut = read.status == ResultsFileText::Status::Cut;
+    const bool cut = sizeCut || loaded == OpenOutcome::Cut;
     context.lastSavePath = core::FolderOfPath(path);
     if (!cut)
         context.documentFileName = path;
@@ -455,7 +469,8 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, co
     const bool newer = VersionNumber(context.versionText) < fileVersion;
     // The message box shows one message at a time, so a cut newer file gets both in one.
     if (cut) {
-        QString text = ResultsMessageText(context.texts, CutTextNumber, CutText);
+        QString text = sizeCut ? ResultsMessageText(context.texts, CutTextNumber, CutText)
+                               : ResultsMessageText(context.texts, ChatCutTextNumber, ChatCutText);
         if (newer)
             text += QStringLiteral("\n\n") + context.texts.LanguageText(237);
         ui.ShowMessage(text, ResultsMessageText(context.texts, CutTitleNumber, CutTitle), ErrorIcon);

@@ -39,6 +39,7 @@ inline constexpr int OpenFailedTitleNumber = 303;
 inline constexpr int OpenFailedTextNumber = 304;
 inline constexpr int CutTitleNumber = 305;
 inline constexpr int CutTextNumber = 306;
+inline constexpr int ChatCutTextNumber = 550;
 
 inline const QString SaveFailedTitle = QStringLiteral("Results not saved");
 inline const QString SaveFailedText =
@@ -53,6 +54,9 @@ inline const QString CutTitle = QStringLiteral("Results file cut short");
 inline const QString CutText = QStringLiteral(
     "The results file holds more than 2 MiB of text; only the records within that size were loaded. Save under a "
     "new name to keep the original file whole.");
+inline const QString ChatCutText = QStringLiteral(
+    "The chat of this results file holds more than 100,000 lines; only the first 100,000 were loaded. Save under "
+    "a new name to keep the original file whole.");
 
 // Language text n, or the English fallback when the language lacks it.
 QString ResultsMessageText(const appearance::TextTables& texts, int number, const QString& fallback);
@@ -85,7 +89,9 @@ bool SaveResultsFile(const QString& path, ResultsFileContext& context);
 
 // Hands the records of a results text to the score table, the chat log and the
 // password check. A "pass" record is checked before any record is loaded, wherever
-// it stands; Cancelled, with nothing loaded, when the prompt was cancelled. The file's version number is returned.
+// it stands; Cancelled, with nothing loaded, when the prompt was cancelled; Cut when
+// the chat record holds more rows than a record brings (the first of them are
+// loaded). The file's version number is returned.
 OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion);
 
 // Reads the document at path into the tables. A file that cannot be read or is

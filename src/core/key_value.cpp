@@ -177,6 +177,7 @@ QString FilterBadWords(QString& text, const TextList& badWordList, bool filterOn
     if (!filterOn)
         return text;
     const QChar mask(0x00F8); // ø
+    QString lower;
     for (const QString& word : badWordList) {
         if (word.size() < 2)
             continue;
@@ -186,10 +187,12 @@ QString FilterBadWords(QString& text, const TextList& badWordList, bool filterOn
         if (allMasked)
             continue;
         // Every replacement turns at least one unmasked character into ø, so this ends.
-        // Masking keeps lengths, so the lower-cased copy is masked alongside. A new
-        // occurrence can only start where it overlaps the masked characters, so the
-        // next search starts there rather than at the front (long lines stay linear).
-        QString lower = LowerInPlace(text);
+        // Masking keeps lengths, so the lower-cased copy is masked alongside and
+        // serves every word: one copy a line. A new occurrence can only start
+        // where it overlaps the masked characters, so the next search starts
+        // there rather than at the front (long lines stay linear).
+        if (lower.isNull())
+            lower = LowerInPlace(text);
         const qsizetype length = word.size();
         qsizetype p = lower.indexOf(word);
         while (p >= 0) {

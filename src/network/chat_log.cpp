@@ -115,6 +115,7 @@ void AppendFileChatLines(core::TextTable& chat, const core::TextTable& rows, con
     }
     core::FileChatLines& file = *rules.fileChat;
     file = core::FileChatLines();
+    file.rows.ReserveRows(rows.Rows());
     ChatAppender log(chat, rules);
     for (int row = 0; row < rows.Rows(); ++row) {
         const QString speaker = rows.CellOr(0, row);

@@ -10,6 +10,7 @@
 #include "support/file_size_limit.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <bzlib.h>
@@ -425,6 +426,54 @@ TEST_F(ResultsFile, TextOverTwoMiBIsLoadedToTheLimitAndReported)
     EXPECT_EQ(fileName, "");
     EXPECT_EQ(lastSavePath, dir.path() + "/");
 }
+
+// A chat record brings at most the row limit, the three banner rows among them:
+// a file holding more (a full file's lines saved again under their banner) opens
+// with the lines that fit and says it was cut, as a file over the size limit
+// does, and keeps no name.
+struct ChatRowsCase {
+    const char* name;
+    int bannerRows;
+    int lines;
+    bool cut;
+};
+
+class ChatRows : public ResultsFile, public ::testing::WithParamInterface<ChatRowsCase> {};
+
+TEST_P(ChatRows, MoreThanARecordBringsIsLoadedToTheLimitAndReported)
+{
+    const ChatRowsCase& param = GetParam();
+    QString record = QStringLiteral("chat1") + Nul;
+    for (int row = 0; row < param.bannerRows; ++row)
+        record += QStringLiteral(" ") + Nul + "banner " + QString::number(row) + Nul;
+    for (int line = 0; line < param.lines; ++line)
+        record += QStringLiteral("Ann") + Nul + QString::number(line) + Nul;
+    const QString path = Path("chat.bnt");
+    WriteFile(path, Compressed(QString("verz100") + Sep + record + Sep));
+
+    texts.SetLanguageText(ChatCutTextNumber, Numbered(ChatCutTextNumber));
+    ResetForOpen();
+    auto context = Context();
+    const int loaded = std::min(param.lines, core::SplitRowLimit - param.bannerRows);
+    EXPECT_EQ(OpenResultsFile(path, context), param.cut ? OpenOutcome::Cut : OpenOutcome::Opened);
+    ASSERT_EQ(ui.chat.Rows(), loaded);
+    EXPECT_EQ(ui.chat.Cell(1, loaded - 1), QString::number(loaded - 1));
+    if (param.cut) {
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].title, Numbered(CutTitleNumber));
+        EXPECT_EQ(ui.messages[0].text, Numbered(ChatCutTextNumber));
+        EXPECT_EQ(fileName, "");
+    } else {
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_EQ(fileName, path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsFile, ChatRows,
+    ::testing::Values(ChatRowsCase { "BannerAndLinesAtTheLimit", 3, core::SplitRowLimit - 3, false },
+        ChatRowsCase { "AFullFilesLinesUnderTheirBanner", 3, core::SplitRowLimit, true },
+        ChatRowsCase { "OneLineOverWithoutBanner", 0, core::SplitRowLimit + 1, true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The writer never makes a file that the reader would have to cut.
 TEST_F(ResultsFile, WriterRefusesTextTheReaderCannotRead)

@@ -1,7 +1,9 @@
 // bzip2 buffers: round trips, block-size clamping, the output limit and bad streams.
 #include "core/compressed_buffers.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <bzlib.h>
 #include <gtest/gtest.h>
 
@@ -113,5 +115,78 @@ TEST(CompressedBuffers, IncompressibleDataFitsTheCapacity)
     ASSERT_EQ(DecompressBuffer(bytes, length), BZ_OK);
     EXPECT_EQ(bytes, noise);
 }
+
+// A text longer than one block is compressed block by block and the blocks are
+// joined into one stream: the library's one-call reader (which stops at the
+// end of the first stream) and the bzip2 program both give the text back
+// whole, for texts that fill a block unevenly: very repetitive rows, varied
+// bytes, and runs of four equal bytes, which the library writes as five.
+struct BlocksCase {
+    const char* name;
+    int blockSize;
+    int size;
+    QByteArray (*text)(int size);
+};
+
+QByteArray RepetitiveRows(int size)
+{
+    QByteArray text;
+    for (int row = 0; text.size() < size; ++row)
+        text += "Alice" + QByteArray(1, '\0') + QByteArray::number(1000 + row % 90) + " it/s" + QByteArray(1, '\0')
+            + "80.25% (normal)" + QByteArray(1, '\0');
+    return text.left(size);
+}
+
+QByteArray VariedBytes(int size)
+{
+    QByteArray text(size, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    for (char& b : text)
+        b = char(generator.bounded(256));
+    return text;
+}
+
+QByteArray RunsOfFour(int size)
+{
+    QByteArray text;
+    for (int run = 0; text.size() < size; ++run)
+        text += QByteArray(4, char('a' + run % 26));
+    return text.left(size);
+}
+
+class SeveralBlocks : public ::testing::TestWithParam<BlocksCase> { };
+
+TEST_P(SeveralBlocks, MakeOneStreamThatReadsBackWhole)
+{
+    const BlocksCase& param = GetParam();
+    const QByteArray original = param.text(param.size);
+    QByteArray bytes = original;
+    ASSERT_EQ(CompressBuffer(bytes, param.blockSize), BZ_OK);
+    EXPECT_EQ(BlockDigit(bytes), char('0' + param.blockSize));
+
+    QByteArray read = bytes;
+    int length = ResultsFileMaxLength;
+    ASSERT_EQ(DecompressBuffer(read, length), BZ_OK);
+    EXPECT_EQ(length, original.size());
+    EXPECT_TRUE(read == original);
+
+    const QString bzip2 = QStandardPaths::findExecutable(QStringLiteral("bzip2"));
+    ASSERT_FALSE(bzip2.isEmpty()) << "the bzip2 program is part of the build's tools";
+    QProcess process;
+    process.start(bzip2, { QStringLiteral("-d"), QStringLiteral("-c") });
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(bytes);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.readAllStandardOutput() == original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SeveralBlocks,
+    ::testing::Values(BlocksCase { "RepetitiveTwoMiB", 9, ResultsFileMaxLength, RepetitiveRows },
+        BlocksCase { "VariedJustOverOneBlock", 9, 720001, VariedBytes },
+        BlocksCase { "RunsOfFourAtBlockSizeOne", 1, 500000, RunsOfFour },
+        BlocksCase { "VariedAtBlockSizeFour", 4, 1000000, VariedBytes }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,8 +3,9 @@
 // window is mapped (the map event itself, not a poll), the milliseconds until its
 // main window is mapped (the first of the windows still up once no window has
 // come or gone for IDLE_MS), then its resident and proportional set sizes in KiB
-// at that point; the program is then ended. Start-up bench of
-// tools/bench/startup-bench.sh.
+// at that point, then the main window's width and height in pixels (its own,
+// without the frame a window manager puts around it); the program is then
+// ended. Start-up bench of tools/bench/startup-bench.sh.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -44,6 +45,35 @@ bool ReadMemory(pid_t pid, long& rssKb, long& pssKb)
             pssKb = value;
     }
     return rssKb >= 0 && pssKb >= 0;
+}
+
+// The size of a top-level window: a window manager maps a frame of its own
+// with the program's window inside it, the largest of the frame's children.
+void WindowSize(xcb_connection_t* connection, xcb_window_t window, int& width, int& height)
+{
+    width = height = -1;
+    auto sizeOf = [&](xcb_window_t w, int& wOut, int& hOut) {
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, w), nullptr);
+        wOut = geometry ? geometry->width : -1;
+        hOut = geometry ? geometry->height : -1;
+        free(geometry);
+    };
+    sizeOf(window, width, height);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    if (!tree)
+        return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    long largest = -1;
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        int w = -1, h = -1;
+        sizeOf(children[i], w, h);
+        if (long(w) * h > largest) {
+            largest = long(w) * h;
+            width = w;
+            height = h;
+        }
+    }
+    free(tree);
 }
 
 } // namespace
@@ -126,11 +156,17 @@ int main(int argc, char** argv)
         }
     }
     double mainMs = -1;
+    xcb_window_t mainWindow = 0;
     for (xcb_window_t window : mapped) {
         const double at = firstMapped[window];
-        if (mainMs < 0 || at < mainMs)
+        if (mainMs < 0 || at < mainMs) {
             mainMs = at;
+            mainWindow = window;
+        }
     }
+    int width = -1, height = -1;
+    if (mainWindow)
+        WindowSize(connection, mainWindow, width, height);
     long rssKb = -1, pssKb = -1;
     ReadMemory(pid, rssKb, pssKb);
     kill(pid, SIGTERM);
@@ -139,6 +175,6 @@ int main(int argc, char** argv)
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
-    std::printf("%.1f %.1f %ld %ld\n", firstMs, mainMs, rssKb, pssKb);
+    std::printf("%.1f %.1f %ld %ld %d %d\n", firstMs, mainMs, rssKb, pssKb, width, height);
     return 0;
 }

@@ -1,12 +1,20 @@
 // The help window's page index and word search over generated pages, next to
-// "grep -ric" of the same words over the same folder, both as whole processes
-// (the index and search run in build/tools/bench/help-search, which does what
-// the help window does on its first search), in pairs taken in turn, at 500
-// and 8,000 pages, and over an empty folder, where the pair is what starting
-// each program costs. Run by hand:
+// "grep -ric" of the same words over the same folder, in pairs taken in turn, at
+// 500 and 8,000 pages. Run by hand:
 //   build/tools/bench/help_search_bench
-// HelpProcessAgainstGrep reports the ratio (targets: at most 2 at 500 pages and
-// 2.5 at 8,000). HelpIndexAndSearch times the same work inside this process.
+// HelpInProcessAgainstGrep is the comparison of the work a user waits for: the
+// first index build and one search, as the help window does them on its first
+// search (fresh tables, the pages read from the folder), timed inside this
+// process, against the grep program; grep's time holds its own process start,
+// so its start over an empty folder is timed in the same rounds and "grep's
+// work" is its time less that start. The help window's process is already up
+// by then: the start it paid (loading Qt's libraries and relocating them, about
+// 20-90 ms on this kind of machine, nearly all in the dynamic loader and its
+// page faults) is not part of a search.
+// HelpProcessAgainstGrep sets build/tools/bench/help-search, the same work as a
+// process of its own, against grep as whole processes, and over an empty folder
+// shows what starting each program costs. HelpIndexAndSearch times the index
+// and search alone.
 #include "help/page_index.h"
 #include "paired_ratio.h"
 
@@ -195,5 +203,61 @@ void HelpProcessAgainstGrep(benchmark::State& state)
     }
 }
 BENCHMARK(HelpProcessAgainstGrep)->Arg(0)->Arg(500)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Rounds in turn: the first index build and search in this process, against
+// grep over the pages followed by grep over an empty folder (its start).
+// "ratio" is ours over grep's whole run, "work_ratio" ours over grep's run less
+// its start in the same round, each the median of the rounds with its spread.
+void HelpInProcessAgainstGrep(benchmark::State& state)
+{
+    const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
+    if (grep.isEmpty()) {
+        state.SkipWithError("grep not found");
+        return;
+    }
+    const QString folder = Pages(int(state.range(0))).Folder();
+    const QStringList grepArguments = GrepArguments(folder);
+    const QStringList grepStartArguments = GrepArguments(Pages(0).Folder());
+    // Both read the pages once before the rounds, so both find them in memory.
+    IndexAndSearch(folder);
+    if (RunProcess(grep, grepArguments).wall < 0) {
+        state.SkipWithError("grep failed");
+        return;
+    }
+    const int pairCount = state.range(0) > 1000 ? 9 : 25;
+    const std::string label = "help in process / grep ms at " + std::to_string(state.range(0)) + " pages";
+    std::vector<double> ours, grepWork;
+    for (auto _ : state) {
+        const PairedRatio pairs = TakePairs(
+            pairCount,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                benchmark::DoNotOptimize(IndexAndSearch(folder));
+                ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+                return ours.back();
+            },
+            [&] {
+                const double whole = RunProcess(grep, grepArguments).wall;
+                const double start = RunProcess(grep, grepStartArguments).wall;
+                grepWork.push_back(whole - start);
+                return start < 0 ? -1 : whole;
+            },
+            label.c_str());
+        ReportPairs(state, pairs, "help_ms", "grep_ms");
+        PairedRatio work;
+        for (size_t i = 0; i < pairs.ratios.size(); ++i) {
+            work.ratios.push_back(ours[i] / std::max(grepWork[i], 0.1));
+            std::fprintf(stderr, "%s pair %zu against grep's work: %.2f / %.2f = %.3f\n", label.c_str(), i + 1,
+                ours[i], grepWork[i], work.ratios.back());
+        }
+        state.counters["grep_work_ms"] = PairedRatio::MedianOf(grepWork);
+        state.counters["work_ratio"] = work.Median();
+        state.counters["work_ratio_low"] = work.Lowest();
+        state.counters["work_ratio_high"] = work.Highest();
+    }
+    state.SetLabel("first index build + search in this process; grep a new process per call");
+}
+BENCHMARK(HelpInProcessAgainstGrep)->Arg(500)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,9 +15,14 @@
 #include "widget_paint.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QTextDocument>
 #include <QUrl>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -98,6 +103,51 @@ FilledWindow& Filled()
     return *filled;
 }
 
+// Plain text as a reader sees it: the break points that long runs get and the
+// spacing between blocks left out.
+QString ReadText(const QString& text)
+{
+    QString plain = text;
+    plain.remove(QChar(0x200B));
+    return plain.simplified();
+}
+
+// The start page's own text, as it reads when laid out from its file.
+QString StartPageText(mainwindow::Manager& manager)
+{
+    QFile file(manager.LanguageFolder() + QStringLiteral("index.html"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QTextDocument page;
+    page.setHtml(QString::fromUtf8(file.readAll()));
+    return ReadText(page.toPlainText());
+}
+
+// Why a painted page is not what the page should show, or nothing: a page has
+// drawn something when no single colour covers nearly all of it and it has the
+// colours of text and pictures; each page looks unlike the others.
+std::string WhyNotShown(const QImage& image, int page)
+{
+    QHash<QRgb, int> colours;
+    int samples = 0;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3, ++samples)
+            ++colours[image.pixel(x, y)];
+    }
+    int most = 0;
+    for (const int count : colours)
+        most = std::max(most, count);
+    if (colours.size() < 16 || most > samples * 97 / 100)
+        return "the main window drew nothing on page " + std::to_string(page);
+    static std::map<int, QImage> pages;
+    for (const auto& [other, drawn] : pages) {
+        if (other != page && drawn == image)
+            return "page " + std::to_string(page) + " shows what page " + std::to_string(other) + " shows";
+    }
+    pages[page] = image;
+    return {};
+}
+
 void BM_PaintPage1920x1080(benchmark::State& benchState)
 {
     FilledWindow& filled = Filled();
@@ -112,9 +162,13 @@ void BM_PaintPage1920x1080(benchmark::State& benchState)
         manager.Frames().ShowFrame(mainwindow::TipFrame);
     else
         manager.Frames().HideFrame(mainwindow::TipFrame);
-    if (page == mainwindow::WebPage && (!manager.WeBrowser || manager.WeBrowser->toPlainText().trimmed().isEmpty())) {
-        benchState.SkipWithError("the start page did not load into the web page");
-        return;
+    if (page == mainwindow::WebPage) {
+        // An error page or an empty view is not the page a user meets.
+        const QString expected = StartPageText(manager);
+        if (expected.isEmpty() || !manager.WeBrowser || ReadText(manager.WeBrowser->toPlainText()) != expected) {
+            benchState.SkipWithError("the web page does not show the start page's own text");
+            return;
+        }
     }
     manager.Form_Resize_Now();
     manager.Check_Explorer_Frames();
@@ -123,9 +177,8 @@ void BM_PaintPage1920x1080(benchmark::State& benchState)
     QImage image(manager.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     PaintInto(manager, image);
-    if (image.pixel(8, 8) == image.pixel(image.width() / 2, image.height() / 2)
-        && image.pixel(8, 8) == image.pixel(image.width() - 8, image.height() - 8)) {
-        benchState.SkipWithError("the main window drew nothing");
+    if (const std::string why = WhyNotShown(image, page); !why.empty()) {
+        benchState.SkipWithError(why.c_str());
         return;
     }
     for (auto _ : benchState)

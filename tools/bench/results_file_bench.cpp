@@ -1,7 +1,7 @@
-// Saving and opening a full results document (every test at the most score rows
-// a user can keep, a long chat, block size 9), next to the bzip2 program on the
-// same text; and opening the largest chat a results file can hold into the chat
-// log at its highest line limit.
+// Saving and opening results documents of a sixteenth, a quarter and all of the
+// largest text a results file holds (2 MiB), repetitive and varied (block size
+// 9), next to the bzip2 program on the same text; and opening the largest chat a
+// results file can hold into the chat log at its highest line limit.
 #include "bench/results_file.h"
 
 #include "core/compressed_buffers.h"
@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <random>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -40,8 +42,6 @@ public:
 };
 
 constexpr int Rows = core::ScoreLinesCeiling;
-// A long evening's chat: as many lines as fit beside the score rows in one file.
-constexpr int ChatLines = 4000;
 
 // What a results file is saved from: score rows, chat and the document's names.
 struct DocumentFields {
@@ -54,6 +54,13 @@ struct DocumentFields {
     {
         return bench::ResultsFileContext { scores, chat, fileName, password, lastSavePath, texts, version, 9, ui };
     }
+    QByteArray Bytes()
+    {
+        SilentUi ui;
+        QByteArray bytes;
+        core::TextToBytes(bench::BuildResultsText(Context(ui)), bytes);
+        return bytes;
+    }
 
     core::TextTable3D scores;
     core::TextTable chat;
@@ -62,48 +69,117 @@ struct DocumentFields {
     QString version = "1.0.0";
 };
 
-// The full document, or 1/divisor of its score rows and chat lines.
-struct FullDocument : DocumentFields {
-    explicit FullDocument(int divisor = 1)
-        : DocumentFields(Rows, 1)
-    {
-        const QStringList users{"Alice", "Bob", "Carol", "Dmitri", "Eve", "Frank"};
-        const int rows = Rows / divisor;
-        for (int test = 0; test < 24; ++test) {
-            for (int row = 0; row < rows; ++row) {
-                scores.Cell(test, 0, row) = users[(row + test) % users.size()];
-                scores.Cell(test, 1, row) = QString::number(1000 + (row * 37 + test) % 9000) + " it/s";
-                scores.Cell(test, 2, row) = QString::number(80 + row % 20) + ".25% (normal)";
-                scores.Cell(test, 3, row) = QString::number(row % 100) + "% of 16384MiB";
-                scores.Cell(test, 4, row) = QString::number(row % 30) + " (" + QString::number(row % 90) + ")";
-                scores.Cell(test, 5, row) = test >= 7 && test <= 12 ? "/ (root)" : "";
-            }
-        }
-        for (int line = 0; line < ChatLines / divisor; ++line) {
-            core::AddRow(chat);
-            chat.Cell(0, chat.LastRow()) = users[line % users.size()];
-            chat.Cell(1, chat.LastRow()) = "line " + QString::number(line) + " of the evening's chat, all fine";
-        }
-    }
-};
+// Two kinds of document. A repetitive one: every test's rows from the same few
+// users and numbers that repeat, and a chat of lines that differ only in their
+// number, as a long session of one group leaves it. A varied one: users,
+// figures and chat words drawn at random, as many groups' results gathered in
+// one file leave it.
+enum class Kind { Repetitive, Varied };
 
-FullDocument& Document()
+const char* KindName(Kind kind)
 {
-    static FullDocument document;
-    return document;
+    return kind == Kind::Repetitive ? "repetitive" : "varied";
 }
 
-QByteArray DocumentBytes(FullDocument& document)
+// A document whose text is exactly `bytes` long: about seven tenths of it score
+// rows (all 24 tests, at most the row ceiling), the rest chat, the last line
+// made up to the exact size.
+struct SizedDocument : DocumentFields {
+    SizedDocument(Kind kind, qsizetype bytes)
+        : DocumentFields(ScoreRows(bytes), 1)
+        , random(kind == Kind::Repetitive ? 1 : 20240611)
+    {
+        const QStringList fewUsers { "Alice", "Bob", "Carol", "Dmitri", "Eve", "Frank" };
+        const bool varied = kind == Kind::Varied;
+        const int rows = scores.Rows();
+        for (int test = 0; test < 24; ++test) {
+            for (int row = 0; row < rows; ++row) {
+                auto cell = [&](int field) -> QString& { return scores.Cell(test, field, row); };
+                if (varied) {
+                    cell(0) = Word(3) + QString::number(Pick(1000));
+                    cell(1) = QString::number(Pick(9000000)) + " it/s";
+                    cell(2) = QString::number(Pick(100)) + "." + QString::number(Pick(100)) + "% (normal)";
+                    cell(3) = QString::number(Pick(100)) + "% of " + QString::number(1024 << Pick(6)) + "MiB";
+                    cell(4) = QString::number(Pick(60)) + " (" + QString::number(Pick(600)) + ")";
+                    cell(5) = test >= 7 && test <= 12 ? "/mnt/" + Word(2) : "";
+                } else {
+                    cell(0) = fewUsers[(row + test) % fewUsers.size()];
+                    cell(1) = QString::number(1000 + (row * 37 + test) % 9000) + " it/s";
+                    cell(2) = QString::number(80 + row % 20) + ".25% (normal)";
+                    cell(3) = QString::number(row % 100) + "% of 16384MiB";
+                    cell(4) = QString::number(row % 30) + " (" + QString::number(row % 90) + ")";
+                    cell(5) = test >= 7 && test <= 12 ? "/ (root)" : "";
+                }
+            }
+        }
+        // Chat lines to within two lines of the size, then a last line of the
+        // rest, its length corrected to the exact size by measuring.
+        const QChar pad = QLatin1Char(varied ? char('a' + Pick(26)) : '.');
+        qsizetype size = Bytes().size();
+        for (int line = 0; size < bytes; ++line) {
+            const QString speaker = varied ? Word(2) + QString::number(Pick(100)) : fewUsers[line % fewUsers.size()];
+            QString text = varied ? Sentence() : "line " + QString::number(line) + " of the evening's chat, all fine";
+            const qsizetype lineBytes = speaker.toUtf8().size() + text.toUtf8().size() + 2;
+            if (size + 2 * lineBytes > bytes)
+                text = QString(std::max<qsizetype>(0, bytes - size - speaker.size() - 2), pad);
+            core::AddRow(chat);
+            chat.Cell(0, chat.LastRow()) = speaker;
+            chat.Cell(1, chat.LastRow()) = text;
+            size += speaker.toUtf8().size() + text.toUtf8().size() + 2;
+        }
+        QString& last = chat.Cell(1, chat.LastRow());
+        const qsizetype off = Bytes().size() - bytes;
+        if (off > 0)
+            last.chop(std::min(off, last.size()));
+        else
+            last += QString(-off, pad);
+    }
+
+private:
+    // The score rows kept per test (the table's size: every row is saved, also
+    // an empty one): a full row of the repetitive document is about 62 bytes.
+    static int ScoreRows(qsizetype bytes) { return std::clamp<int>(int(bytes * 7 / 10 / (24 * 62)), 1, Rows); }
+    int Pick(int below) { return int(random() % unsigned(below)); }
+    // A made-up word of `syllables` syllables.
+    QString Word(int syllables)
+    {
+        static const char* const parts[] = { "ba", "ke", "ri", "so", "tu", "lan", "mor", "vex", "qui", "dra", "pel",
+            "zon", "fi", "gra", "hu", "jo", "nei", "wy", "ost", "cal" };
+        QString word;
+        for (int i = 0; i < syllables; ++i)
+            word += QLatin1String(parts[Pick(int(std::size(parts)))]);
+        return word;
+    }
+    QString Sentence()
+    {
+        QString text;
+        const int words = 4 + Pick(12);
+        for (int i = 0; i < words; ++i)
+            text += (i ? " " : "") + Word(1 + Pick(3));
+        return text + (Pick(3) ? "." : "?");
+    }
+    std::mt19937 random;
+};
+
+// The sizes of the bench: a sixteenth, a quarter and all of the largest text a
+// results file holds.
+qsizetype SizeOf(int divisor)
 {
-    SilentUi ui;
-    QByteArray bytes;
-    core::TextToBytes(bench::BuildResultsText(document.Context(ui)), bytes);
-    return bytes;
+    return core::ResultsFileMaxLength / divisor;
+}
+
+SizedDocument& Document(Kind kind = Kind::Repetitive, int divisor = 1)
+{
+    static std::map<std::pair<Kind, int>, std::unique_ptr<SizedDocument>> documents;
+    auto& document = documents[{ kind, divisor }];
+    if (!document)
+        document = std::make_unique<SizedDocument>(kind, SizeOf(divisor));
+    return *document;
 }
 
 QByteArray DocumentBytes()
 {
-    return DocumentBytes(Document());
+    return Document().Bytes();
 }
 
 void SaveFullDocument(benchmark::State& state)
@@ -272,16 +348,15 @@ void SyncFileAndFolder(const QString& path)
     }
 }
 
-// The whole comparison, with 1/16, 1/4 and all of the document's score rows and
-// chat lines (the label gives the share of the full text each document really
-// has, as the empty score cells and the record headings stay): pairs taken in
-// turn, each one our save plus open against the bzip2 program's compress (-9)
-// plus decompress (-d) of the same text, file to file. Both sides do the same
-// durable work: our save puts its file and folder entry on the disk before it
-// counts as saved, and so is the bzip2 program's compressed file before it is
-// read back. Our side is warm: it runs in this process, whose code and tables
-// are loaded, after one untimed save and open. The bzip2 side starts a new
-// process for every call (its binary and the files are in the page cache,
+// The whole comparison, at a sixteenth, a quarter and all of the largest text a
+// results file holds (2 MiB), for a repetitive and a varied document: pairs
+// taken in turn, each one our save plus open against the bzip2 program's
+// compress (-9) plus decompress (-d) of the same text, file to file. Both sides
+// do the same durable work: our save puts its file and folder entry on the disk
+// before it counts as saved, and so is the bzip2 program's compressed file
+// before it is read back. Our side is warm: it runs in this process, whose code
+// and tables are loaded, after one untimed save and open. The bzip2 side starts
+// a new process for every call (its binary and the files are in the page cache,
 // nothing else carries over). "ratio" is the median of ours over theirs, with
 // the spread of the pairs.
 void SaveOpenVersusBzip2(benchmark::State& state)
@@ -290,13 +365,18 @@ void SaveOpenVersusBzip2(benchmark::State& state)
     const QString program = Bzip2Program(state);
     if (program.isEmpty())
         return;
-    const int divisor = int(state.range(0));
-    FullDocument document(divisor);
+    const Kind kind = state.range(0) == 0 ? Kind::Repetitive : Kind::Varied;
+    const int divisor = int(state.range(1));
+    SizedDocument& document = Document(kind, divisor);
     QTemporaryDir dir;
     const QString path = dir.filePath("full.bnt");
     SilentUi ui;
     auto saveContext = document.Context(ui);
-    const QByteArray text = DocumentBytes(document);
+    const QByteArray text = document.Bytes();
+    if (text.size() != SizeOf(divisor)) {
+        state.SkipWithError("the document's text is not the size the bench names");
+        return;
+    }
     const QString textPath = dir.filePath("full.txt");
     const QString compressedPath = dir.filePath("full.txt.bz2");
     const QString outputPath = dir.filePath("out");
@@ -332,11 +412,11 @@ void SaveOpenVersusBzip2(benchmark::State& state)
         state.SkipWithError("the document did not save and open whole");
         return;
     }
-    const double share = double(text.size()) / double(DocumentBytes().size());
-    char shareText[64];
-    std::snprintf(shareText, sizeof shareText, "%.2f of the full text (%lld bytes)", share, (long long)text.size());
-    const std::string label = "1/" + std::to_string(divisor) + " of the rows, " + shareText
-        + ", save+open (warm) / bzip2 -9 + sync + -d (new processes)";
+    const qsizetype fileBytes = QFileInfo(path).size();
+    char sizeText[128];
+    std::snprintf(sizeText, sizeof sizeText, "%s, 1/%d of the largest text (%lld bytes, file %lld bytes)",
+        KindName(kind), divisor, (long long)text.size(), (long long)fileBytes);
+    const std::string label = std::string(sizeText) + ", save+open (warm) / bzip2 -9 + sync + -d (new processes)";
     for (auto _ : state) {
         const PairedRatio pairs = TakePairs(9, saveAndOpen, bzip2, label.c_str());
         if (pairs.ratios.empty()) {
@@ -346,10 +426,14 @@ void SaveOpenVersusBzip2(benchmark::State& state)
         ReportPairs(state, pairs, "ours_s", "bzip2_s");
     }
     state.counters["text_bytes"] = double(text.size());
-    state.counters["text_share"] = share;
-    state.SetLabel(std::string(shareText) + "; ours warm in this process; bzip2 a new process per call");
+    state.counters["file_bytes"] = double(fileBytes);
+    state.SetLabel(std::string(sizeText) + "; ours warm in this process; bzip2 a new process per call");
 }
-BENCHMARK(SaveOpenVersusBzip2)->Arg(16)->Arg(4)->Arg(1)->ArgName("divisor")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveOpenVersusBzip2)
+    ->ArgsProduct({ { 0, 1 }, { 16, 4, 1 } })
+    ->ArgNames({ "varied", "divisor" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // --- The largest chat a results file holds ------------------------------------------
 
@@ -386,20 +470,13 @@ struct ChatDocument : DocumentFields {
             chat.Cell(1, line) = QString::number(line) + QString(textLength, QLatin1Char('.'));
         }
     }
-    QByteArray Bytes(SilentUi& ui)
-    {
-        QByteArray bytes;
-        core::TextToBytes(bench::BuildResultsText(Context(ui)), bytes);
-        return bytes;
-    }
 };
 
 // The text length that makes SplitRowLimit chat lines fill the reader's limit.
 int LargestChatTextLength()
 {
-    SilentUi ui;
     const int lines = core::SplitRowLimit;
-    const qsizetype bare = ChatDocument(lines, 0).Bytes(ui).size();
+    const qsizetype bare = ChatDocument(lines, 0).Bytes().size();
     return int((core::ResultsFileMaxLength - bare) / lines);
 }
 
@@ -413,7 +490,7 @@ void OpenLargestChat(benchmark::State& state)
     const QString path = dir.filePath("chat.bnt");
     SilentUi saveUi;
     auto saveContext = document.Context(saveUi);
-    const qsizetype textBytes = document.Bytes(saveUi).size();
+    const qsizetype textBytes = document.Bytes().size();
     if (textBytes > core::ResultsFileMaxLength || !bench::SaveResultsFile(path, saveContext)) {
         state.SkipWithError("the chat document does not fit one results file");
         return;

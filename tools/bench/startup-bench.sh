@@ -8,11 +8,14 @@
 # from its start to the map event of its first top-level window (Brontal's
 # splash) and of its main window (the bare window's only one), and reads its
 # resident (RSS) and proportional (PSS) memory once no window has come or gone
-# for 4 s. The yardstick is the bare window at its size of 640x480; Brontal's
-# main window fills the screen, and its backing store alone grows with the
-# screen. Prints every pair, then the ratios Brontal / bare window as medians
-# with their spread (lowest-highest of the pairs), the load before and after,
-# and whether a session bus ran.
+# for 4 s. The yardstick is the bare window at the size of Brontal's main
+# window, read from a first, uncounted start of Brontal, so that both hold a
+# backing store of the same size. Brontal's main window comes after its splash
+# has stood for a fixed second (the hand-over interval of the start-up); the
+# main window's time without that second is what the program's own work costs.
+# Prints every pair, then the ratios Brontal / bare window as medians with their
+# spread (lowest-highest of the pairs), the load before and after, and whether a
+# session bus ran.
 set -euo pipefail
 
 BUILD_DIR=$(realpath "${1:-build}")
@@ -23,7 +26,7 @@ BARE="$BUILD_DIR/tools/bench/bare-window"
 FIRST_MAP="$BUILD_DIR/tools/bench/first-map"
 IDLE_MS=4000
 SCREEN=1920x1080
-YARDSTICK=640x480 # the bare window's size (bare_window_main.cpp)
+SPLASH_MS=1000 # the splash's fixed second before the main window (HandOverInterval)
 
 for tool in "$BRONTAL" "$BARE" "$FIRST_MAP"; do
   [ -x "$tool" ] || { echo "startup-bench: $tool is missing: build first" >&2; exit 1; }
@@ -53,14 +56,15 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 
-# One start of PROGRAM in a new home; prints "first_ms main_ms rss_kb pss_kb".
+# One start of PROGRAM [ARGUMENT...] in a new home; prints "first_ms main_ms rss_kb
+# pss_kb width height".
 start_once() {
   local home result
   home=$(mktemp -d)
   mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
   chmod 700 "$home/runtime"
   result=$(HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
-    XDG_RUNTIME_DIR=$home/runtime taskset -c "$CPUS" "$FIRST_MAP" "$IDLE_MS" "$1" 2>/dev/null || echo "- - - -")
+    XDG_RUNTIME_DIR=$home/runtime taskset -c "$CPUS" "$FIRST_MAP" "$IDLE_MS" "$@" 2>/dev/null || echo "- - - - - -")
   rm -rf "$home"
   echo "$result"
 }
@@ -73,29 +77,38 @@ summary() {
     printf "%.2f (%.2f-%.2f)\n", m, v[1], v[n] }'
 }
 
+# The yardstick's size: that of Brontal's main window on this screen.
+read -r _ _ _ _ width height <<<"$(start_once "$BRONTAL")"
+if [ "$width" = - ] || (( width <= 0 || height <= 0 )); then
+  echo "startup-bench: Brontal's main window did not come up" >&2
+  exit 1
+fi
+
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-first=() main=() rss=() pss=()
+first=() main=() ownmain=() rss=() pss=()
 printf '%-5s %-7s %9s %9s %9s %9s   %9s %9s %9s\n' pair first splash_ms main_ms rss_kb pss_kb bare_ms rss_kb pss_kb
 for pair in $(seq 1 "$PAIRS"); do
   if (( pair % 2 )); then
-    b=$(start_once "$BRONTAL"); w=$(start_once "$BARE"); order=brontal
+    b=$(start_once "$BRONTAL"); w=$(start_once "$BARE" "$width" "$height"); order=brontal
   else
-    w=$(start_once "$BARE"); b=$(start_once "$BRONTAL"); order=bare
+    w=$(start_once "$BARE" "$width" "$height"); b=$(start_once "$BRONTAL"); order=bare
   fi
-  read -r bfirst bmain brss bpss <<<"$b"
-  read -r wfirst _ wrss wpss <<<"$w"
+  read -r bfirst bmain brss bpss _ _ <<<"$b"
+  read -r wfirst _ wrss wpss _ _ <<<"$w"
   printf '%-5s %-7s %9s %9s %9s %9s   %9s %9s %9s\n' "$pair" "$order" "$bfirst" "$bmain" "$brss" "$bpss" "$wfirst" "$wrss" "$wpss"
   if [ "$bfirst" != - ] && [ "$wfirst" != - ]; then
     first+=("$(awk -v a="$bfirst" -v b="$wfirst" 'BEGIN { print a / b }')")
     main+=("$(awk -v a="$bmain" -v b="$wfirst" 'BEGIN { print a / b }')")
+    ownmain+=("$(awk -v a="$bmain" -v s="$SPLASH_MS" -v b="$wfirst" 'BEGIN { print (a - s) / b }')")
     rss+=("$(awk -v a="$brss" -v b="$wrss" 'BEGIN { print a / b }')")
     pss+=("$(awk -v a="$bpss" -v b="$wpss" 'BEGIN { print a / b }')")
   fi
 done
 echo
-echo "screen $SCREEN with openbox; yardstick: a bare Qt window of $YARDSTICK"
-echo "launch to first window (splash), Brontal / bare window: $(printf '%s\n' "${first[@]}" | summary)"
-echo "launch to main window, Brontal / bare window:           $(printf '%s\n' "${main[@]}" | summary)"
-echo "idle memory (RSS), Brontal / bare window:               $(printf '%s\n' "${rss[@]}" | summary)"
-echo "idle memory (PSS), Brontal / bare window:               $(printf '%s\n' "${pss[@]}" | summary)"
+echo "screen $SCREEN with openbox; yardstick: a bare Qt window of ${width}x${height}, the size of Brontal's main window"
+echo "launch to first window (splash), Brontal / bare window:    $(printf '%s\n' "${first[@]}" | summary)"
+echo "launch to main window, Brontal / bare window:              $(printf '%s\n' "${main[@]}" | summary)"
+echo "the same without the splash's fixed ${SPLASH_MS} ms, / bare window: $(printf '%s\n' "${ownmain[@]}" | summary)"
+echo "idle memory (RSS), Brontal / bare window:                  $(printf '%s\n' "${rss[@]}" | summary)"
+echo "idle memory (PSS), Brontal / bare window:                  $(printf '%s\n' "${pss[@]}" | summary)"
 echo "load average: before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg); cpus $CPUS; ${#first[@]} of $PAIRS pairs; session bus: $session_bus"
