@@ -19,7 +19,6 @@ inline constexpr int CommentLength = 256;
 inline constexpr int PasswordLength = 256;
 inline constexpr int ScoreCellLength = 128; // each of a result row's cells but the name
 inline constexpr int ChatLineLength = 4096;
-inline constexpr int LinkLength = 2048;
 
 // Cuts text to at most limit code points, never inside a character a reader
 // sees (a surrogate pair, a letter and its marks). True when it cut.
