@@ -162,6 +162,13 @@ void WriteBox::DDList_Add(const QString& AddValue, const QString& TagValue)
     Layout();
 }
 
+void WriteBox::ShowUnchosen(const QString& TextValue)
+{
+    clickTag.clear();
+    listIndex = -1;
+    WrBText.setText(TextValue);
+}
+
 void WriteBox::ResetControl()
 {
     if (Context().startingUp)

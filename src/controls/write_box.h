@@ -40,6 +40,8 @@ public:
     const QString& ClickTag() const { return clickTag; }
     void DDList_Clear();
     void DDList_Add(const QString& AddValue, const QString& TagValue);
+    // Shows a text with no entry of the list chosen (an empty click tag).
+    void ShowUnchosen(const QString& TextValue);
     void ResetControl() override;
 
     const core::TextTable& DropDownList() const { return dropDownList; }

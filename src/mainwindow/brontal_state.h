@@ -43,6 +43,9 @@ struct WindowValues {
     bool ExplorerAlignBusy = false;
     std::vector<bool> CommandEnabled = std::vector<bool>(256, true); // by CommandId
     QString LastOpenedFile; // the results file last chosen with the open command
+    // The result rows of the document as last saved or opened, as a fingerprint
+    // (ResultsFingerprint); 0 for none.
+    quint64 KeptResults = 0;
     std::array<QString, 3> StatusTexts;
     QString WindowTitle;
 

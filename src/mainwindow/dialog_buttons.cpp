@@ -3,6 +3,7 @@
 #include "mainwindow/dialog_buttons.h"
 
 #include "mainwindow/about_info.h"
+#include "mainwindow/document_commands.h"
 #include "mainwindow/manager.h"
 #include "mainwindow/options_presets.h"
 #include "mainwindow/report_output.h"
@@ -319,6 +320,9 @@ void PressDialogButton(Manager& window, int n)
         ApplyPageDefaults(window, HostFrame);
         break;
     case HostButton:
+        // Hosting and joining start a new document.
+        if (!UnsavedResultsMayGo(window))
+            break;
         frames.HideFrame(HostFrame);
         window.Session().HostServer();
         if (window.Session().DedicatedServer())
@@ -330,6 +334,8 @@ void PressDialogButton(Manager& window, int n)
         window.Session().SearchServers();
         break;
     case JoinFoundButton:
+        if (!UnsavedResultsMayGo(window))
+            break;
         frames.HideFrame(FoundServersFrame);
         window.Session().JoinServer(0);
         break;
@@ -351,6 +357,8 @@ void PressDialogButton(Manager& window, int n)
         ApplyPageDefaults(window, JoinAddressFrame);
         break;
     case JoinAddressButton:
+        if (!UnsavedResultsMayGo(window))
+            break;
         frames.HideFrame(JoinAddressFrame);
         window.Session().JoinServer(-1);
         break;
@@ -443,7 +451,8 @@ void PressDialogButton(Manager& window, int n)
         window.Network().ShowServerPicture();
         break;
     case 63:
-        window.Session().JoinServer(1);
+        if (UnsavedResultsMayGo(window))
+            window.Session().JoinServer(1);
         break;
     case WebWaitCancelButton:
         window.Network().CancelWebWait();

@@ -35,7 +35,7 @@ const std::vector<FrameDesign>& Designs()
         { 10, "L19*2|O16|F4", { 32, 33, 34 } },
         { 11, "L21*2|L22 W15|L23", { 35, 36 } },
         { 12, "L24*2|F5", { 37, 38 } },
-        { 13, "I2 L25*3", { 52, 39 } },
+        { 13, "I2 L25*3", { 52, 39, QuestionCancelButton } },
         { 14, "I3 L26|O17|L27|O18|O19|N10 N11|L28 W16|L29 W17|L30 W18|l8 W19|l9 W20|I5 L31*2|I6",
             { 43, 42, 40, 41 } },
         { 15, "I7 L32*2", { WebWaitCancelButton } },
@@ -259,6 +259,7 @@ void Manager::BuildDialogFrames()
     FrameLabel[25]->SetTag(QStringLiteral("1"));
     FrameImage[11]->hide(); // the hint appears when the link is pointed at
     CommandButton[WebWaitCancelButton]->hide(); // shown while a wait can be cancelled
+    CommandButton[QuestionCancelButton]->hide(); // shown with a question that can be called off
 
     // Elements the design keeps without a place in any frame: hidden on the window.
     for (auto& button : CommandButton)

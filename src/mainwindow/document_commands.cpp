@@ -11,6 +11,7 @@
 #include "core/text_helpers.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/manager.h"
+#include "mainwindow/message_boxes.h"
 #include "mainwindow/report_output.h"
 #include "mainwindow/result_views.h"
 #include "network/chat_log.h"
@@ -65,7 +66,79 @@ const QString ResultsExtension = QStringLiteral(".bnt");
 constexpr int AllFilesFilterText = 380;
 const QString AllFilesFilter = QStringLiteral("All files|*");
 
+// The question before unsaved results are dropped, and its buttons; the English
+// words stand in where the language lacks them.
+constexpr int UnsavedQuestionText = 520;
+constexpr int UnsavedTitleText = 521;
+constexpr int SaveChoiceText = 522;
+constexpr int DropChoiceText = 523;
+constexpr int CancelText = 10;
+constexpr int QuestionIcon = 2;
+constexpr int SaveResultsCommand = 14;
+
+QString TextOr(const appearance::TextTables& texts, int number, const char* english)
+{
+    return bench::ResultsMessageText(texts, number, QString::fromLatin1(english));
+}
+
 } // namespace
+
+quint64 ResultsFingerprint(const core::TextTable3D& scores)
+{
+    // Each row is hashed on its own and the hashes are added up, so rows sorted
+    // into another order give the same sum; the test's number weighs in, so a row
+    // moved to another test does not.
+    quint64 sum = 0;
+    for (int test = 0; test < scores.Groups(); ++test)
+        for (int row = 0; row < scores.Rows(); ++row) {
+            quint64 hash = 0;
+            bool any = false;
+            for (int column = 0; column < scores.Columns(); ++column) {
+                const QString& cell = scores.Cell(test, column, row);
+                any = any || !cell.isEmpty();
+                hash = qHash(cell, hash * 31 + quint64(column) + 1);
+            }
+            if (any)
+                sum += (hash | 1) * (2 * quint64(test) + 1);
+        }
+    return sum;
+}
+
+void KeepResults(BrontalState& state)
+{
+    state.window.KeptResults = ResultsFingerprint(state.tables.scoreTable);
+}
+
+bool ResultsUnsaved(const BrontalState& state)
+{
+    const quint64 now = ResultsFingerprint(state.tables.scoreTable);
+    return now != 0 && now != state.window.KeptResults;
+}
+
+bool UnsavedResultsMayGo(Manager& window)
+{
+    BrontalState& state = window.State();
+    if (!ResultsUnsaved(state) || window.Messages().Closing())
+        return true;
+    const appearance::TextTables& texts = state.texts;
+    const Choice choice = window.Messages().AskWithCancel(
+        TextOr(texts, UnsavedQuestionText,
+            "The results in this document have changed since they were last saved or opened. Save them first?"),
+        TextOr(texts, UnsavedTitleText, "Unsaved Results"), QuestionIcon,
+        ChoiceCaptions { TextOr(texts, SaveChoiceText, "Save"), TextOr(texts, DropChoiceText, "Don't Save"),
+            TextOr(texts, CancelText, "Cancel") });
+    switch (choice) {
+    case Choice::Affirmative:
+        // A save that was cancelled or failed keeps the document: nothing is lost.
+        window.RunCommand(-1, 0, SaveResultsCommand);
+        return !ResultsUnsaved(state);
+    case Choice::Negative:
+        return true;
+    case Choice::Cancel:
+        break;
+    }
+    return false;
+}
 
 // --- The window's side -----------------------------------------------------------
 
@@ -143,6 +216,7 @@ bool OpenDocument(Manager& window, const QString& path, bool resetSession)
         window.PageSet().RefreshStatusBar();
     }
     if (opened) {
+        KeepResults(state);
         // Another document's rows: the page shows them from the top.
         window.ScrollPageToTop(state.window.CurrentPage);
         window.LayoutCurrentPage();
@@ -207,12 +281,16 @@ QString DocumentCommands::MailFolder()
 
 void DocumentCommands::NewDocument()
 {
+    if (!UnsavedResultsMayGo(window))
+        return;
     window.Network().ResetSession();
     window.ShowPage(ChatPage);
 }
 
 void DocumentCommands::OpenFile()
 {
+    if (!UnsavedResultsMayGo(window))
+        return;
     BrontalState& state = window.State();
     // A results file saved under another name is still found.
     const QString filter = QtFileFilter(Text(121) + QLatin1Char('|')
@@ -231,12 +309,16 @@ void DocumentCommands::OpenFile()
 
 void DocumentCommands::CloseDocument()
 {
+    if (!UnsavedResultsMayGo(window))
+        return;
     window.Session().ResetChatLog(0);
     window.Session().DisconnectAll();
 }
 
 void DocumentCommands::Reopen()
 {
+    if (!UnsavedResultsMayGo(window))
+        return;
     if (OpenDocument(window, window.State().window.LastOpenedFile, true))
         window.ShowPage(ChatPage);
 }
@@ -259,6 +341,8 @@ bool DocumentCommands::Save()
         return false;
     // The document takes the name only once it was written under it.
     lastSaveSucceeded = SaveResults(path);
+    if (lastSaveSucceeded)
+        KeepResults(state);
     return lastSaveSucceeded;
 }
 
@@ -271,7 +355,8 @@ void DocumentCommands::SaveAs()
         state.tables.documentFileName.clear();
         return;
     }
-    SaveResults(path);
+    if (SaveResults(path))
+        KeepResults(state);
 }
 
 void DocumentCommands::ReportFile()

@@ -15,8 +15,13 @@
 #include <functional>
 #include <memory>
 
+namespace core {
+class TextTable3D;
+}
+
 namespace mainwindow {
 
+struct BrontalState;
 class FileChooser;
 class Manager;
 
@@ -53,6 +58,19 @@ bench::ResultsFileContext DocumentContext(Manager& window, bench::DocumentUi& ui
 // offline one; then the document takes the file's chat and result rows, and the
 // path (unless the file was cut short). False when nothing was opened.
 bool OpenDocument(Manager& window, const QString& path, bool resetSession);
+
+// A fingerprint of the result rows of a score table that does not change with
+// their order (a sorted list is the same results); 0 for a table without any.
+quint64 ResultsFingerprint(const core::TextTable3D& scores);
+// The document's results as they stand are what its file holds (just saved or opened).
+void KeepResults(BrontalState& state);
+// Whether the document holds results that changed since it was last saved or opened.
+bool ResultsUnsaved(const BrontalState& state);
+// Before a command drops the document: while it holds unsaved results, asks
+// whether to save them first, drop them, or call the command off. True when the
+// command may go on (nothing unsaved, saved, or dropped on purpose); false when
+// the user called it off or the save did not reach the disk.
+bool UnsavedResultsMayGo(Manager& window);
 
 // A file name made from a language text: path separators and control characters
 // dropped, blanks at either end trimmed; fallback when nothing is left.

@@ -325,7 +325,16 @@ void Manager::EscapePressed()
         const auto found = std::find(ControllerBox.begin(), ControllerBox.end(), frame);
         if (found == ControllerBox.end())
             continue;
-        const int cancel = FrameCancelButton(int(found - ControllerBox.begin()));
+        const int n = int(found - ControllerBox.begin());
+        // A run is cancelled with its Cancel button only: the user was told to keep
+        // off the keyboard, and an Escape meant for a locked menu must not end it.
+        if (n == RunFrame && (state.run.RunActive || state.run.LoopMode))
+            return;
+        int cancel = FrameCancelButton(n);
+        // A question that can be called off is called off, never answered.
+        if (n == MessageFrame && Element(CommandButton, QuestionCancelButton)
+            && CommandButton[QuestionCancelButton]->isVisible())
+            cancel = QuestionCancelButton;
         const controls::CommandButton* button = Element(CommandButton, cancel);
         if (frame->isEnabled() && button && button->isVisible() && button->isEnabled())
             PressButton(cancel);

@@ -3,9 +3,19 @@
 // one routine that moves the focus, and the exit dialog.
 #include "mainwindow/manager.h"
 
+#include "mainwindow/document_commands.h"
+
+#include "bench/results_file.h"
 #include "core/rounding.h"
 
 namespace mainwindow {
+
+namespace {
+
+constexpr int ExitQuestionLabel = 2;
+constexpr int UnsavedExitText = 524;
+
+} // namespace
 
 void Manager::ConnectExplorer()
 {
@@ -228,7 +238,16 @@ void Manager::ShowExitDialog()
     if (!isVisible() || isMinimized())
         showNormal();
     frames->ShowFrame(ExitFrame);
-    if (services.session->SessionOpen()) {
+    // Results that were never saved: the question says so, and saving them is offered first.
+    const bool unsaved = ResultsUnsaved(state);
+    if (PlainLabel* question = Element(FrameLabel, ExitQuestionLabel)) {
+        const QString unsavedText = bench::ResultsMessageText(state.texts, UnsavedExitText,
+            QStringLiteral("The results have changed since they were last saved. Save them before Brontal exits?"));
+        if (question->Caption() != unsavedText)
+            exitQuestion = question->Caption();
+        question->SetCaption(unsaved ? unsavedText : exitQuestion);
+    }
+    if (services.session->SessionOpen() || unsaved) {
         CommandButton[51]->show();
         FocusControl(0, 51);
     } else {

@@ -256,6 +256,8 @@ void Manager::FillJumpList()
     case 4:
         for (int i = 0; i < 4; ++i)
             box.DDList_Add(texts.LanguageText(21 + i), QString::number(150 + i));
+        // The field names the page shown, not the first of the pages it offers.
+        box.ShowUnchosen(shownWebAddress);
         break;
     case 5: {
         const int tags[5] = { 10, 11, 101, 32, 23 };

@@ -342,6 +342,9 @@ public:
     // The chosen language's folder by its real name, ending in "/": the chosen name is
     // the one the menu shows (capitalised), and file names are case-sensitive.
     QString LanguageFolder() const;
+    // The local start page of the web page: the language's own, else the first
+    // language's when the language has none and that one is there.
+    QString StartPagePath() const;
     void DialogButton(int n);
     // Escape: an open menu or drop-down closes; else the topmost usable frame's
     // close or cancel button is pressed.
@@ -502,6 +505,10 @@ private:
     std::optional<appearance::ThemeResult> untoldTheme;
     bool languageRead = false;
     ExitSequence* exitSequence = nullptr;
+    // The language's exit question, while the exit dialog says results are unsaved instead.
+    QString exitQuestion;
+    // What the web page shows (or could not show): its address, a local page by its path.
+    QString shownWebAddress;
     bool shownOnce = false;
     bool titleMovePending = false; // pressed on the title bar, not yet dragged
     std::unique_ptr<platform::windows::WindowSystem> ownWindows;

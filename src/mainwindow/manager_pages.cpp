@@ -1,6 +1,7 @@
 // Construction of the six pages: the chat page, the score lists, the graphs, the
 // platform list and the web page's place (page 5 has no panel).
 #include "mainwindow/manager.h"
+#include "mainwindow/text_fields.h"
 #include "mainwindow/window_hover.h"
 
 #include <array>
@@ -48,6 +49,13 @@ void Manager::BuildPages()
     PlatInfoCplxList.push_back(new controls::ComplexList(context, FittingList(), SimpleBox[3]));
     WeBrowser = new platform::webview::WebView(*webTransfer, SimpleBox[4]);
     WeBrowser->setObjectName(QStringLiteral("WeBrowser"));
+    // The address field of page 4 names what the view shows (a page or the
+    // address it could not show), as it would after typing it.
+    connect(WeBrowser, &platform::webview::WebView::NavigateComplete, this, [this](const QUrl& address) {
+        shownWebAddress = address.isLocalFile() ? address.toLocalFile() : address.toString();
+        if (state.window.CurrentPage == WebPage)
+            WriteBox[AddressField]->ShowUnchosen(shownWebAddress);
+    });
 }
 
 void Manager::BuildResultSection(int test)

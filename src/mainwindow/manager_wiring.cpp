@@ -46,6 +46,7 @@ void Manager::BuildOperations()
     boxControls.messageLabel = FrameLabel[25];
     boxControls.iconImage = FrameImage[2];
     boxControls.promptField = WriteBox[10];
+    boxControls.cancelButton = CommandButton[QuestionCancelButton];
     messages = std::make_unique<MessageBoxes>(*frames, boxControls,
         MessageBoxValues {
             state.texts, state.theme, state.core.pixelTwips, state.measurer, state.core.programFolder });

@@ -54,7 +54,8 @@ int IconPictureNumber(int kind)
 
 MessageBoxes::MessageBoxes(DialogFrames& frames, MessageBoxControls given, MessageBoxValues values)
     : frames(frames)
-    , controls { given.okButton, given.yesButton, given.messageLabel, given.iconImage, given.promptField }
+    , controls { given.okButton, given.yesButton, given.messageLabel, given.iconImage, given.promptField,
+        given.cancelButton }
     , values(values)
 {
     if (QWidget* window = frames.Window()) {
@@ -68,7 +69,7 @@ MessageBoxes::~MessageBoxes() = default;
 
 void MessageBoxes::ShowMessage(const QString& text, const QString& title, int kind)
 {
-    const Shown message { text, title, kind, {} };
+    const Shown message { text, title, kind, {}, std::nullopt };
     // Frame 13 holds a question: its OK would answer that question, so the
     // message waits until the question is answered.
     if (questionDepth > 0)
@@ -79,7 +80,7 @@ void MessageBoxes::ShowMessage(const QString& text, const QString& title, int ki
 
 void MessageBoxes::ShowMessageInTurn(const QString& text, const QString& title, int kind)
 {
-    const Shown message { text, title, kind, {} };
+    const Shown message { text, title, kind, {}, std::nullopt };
     const controls::ControllerBox* frame = frames.Frame(MessageFrame);
     if (questionDepth > 0 || (shownMessage && frame && !frame->isHidden()))
         HoldMessage(message);
@@ -100,6 +101,8 @@ void MessageBoxes::PresentMessage(const Shown& message)
         controls.okButton->SetCaption(values.texts.LanguageText(35));
     if (controls.yesButton)
         controls.yesButton->hide();
+    if (controls.cancelButton)
+        controls.cancelButton->hide();
     SetIcon(message.kind, false);
     FillAndSize(message.text, message.title);
     const double px16 = values.pixels.px16;
@@ -119,10 +122,25 @@ void MessageBoxes::PresentMessage(const Shown& message)
 
 void MessageBoxes::PresentQuestion(Shown& question)
 {
+    const bool withCancel = question.choices.has_value();
     if (controls.okButton)
-        controls.okButton->SetCaption(values.texts.LanguageText(36));
-    if (controls.yesButton)
+        controls.okButton->SetCaption(withCancel ? question.choices->negative : values.texts.LanguageText(36));
+    if (controls.yesButton) {
+        if (withCancel) {
+            if (!yesCaption)
+                yesCaption = controls.yesButton->Caption();
+            controls.yesButton->SetCaption(question.choices->affirmative);
+        } else if (yesCaption) {
+            controls.yesButton->SetCaption(*yesCaption);
+            yesCaption.reset();
+        }
         controls.yesButton->show();
+    }
+    if (controls.cancelButton) {
+        if (withCancel)
+            controls.cancelButton->SetCaption(question.choices->cancel);
+        controls.cancelButton->setVisible(withCancel);
+    }
     if (question.icon.isNull()) {
         SetIcon(question.kind, true);
         if (controls.iconImage)
@@ -130,21 +148,48 @@ void MessageBoxes::PresentQuestion(Shown& question)
     } else if (controls.iconImage) {
         controls.iconImage->setProperty("pixmap", question.icon);
     }
-    FillAndSize(question.text, question.title);
-    const double px16 = values.pixels.px16;
-    const double px4 = values.pixels.px4;
-    if (controls::ControllerBox* frame = frames.Frame(MessageFrame);
-        frame && controls.okButton && controls.yesButton && controls.messageLabel) {
-        const double tpp = frames.Tpp();
-        const double top = controls.messageLabel->y() * tpp + controls.messageLabel->height() * tpp + px16;
-        const double half = frame->ScaleWidth() / 2.0;
-        controls.okButton->MoveTwips(half + px16 + px4, top);
-        controls.yesButton->MoveTwips(half - controls.okButton->ScaleWidth() + px16 - px4, top);
-    }
+    PlaceQuestionButtons(question);
     questionTag.clear();
     frames.ShowFrame(MessageFrame);
     if (controls.yesButton)
         controls.yesButton->setFocus();
+}
+
+void MessageBoxes::PlaceQuestionButtons(const Shown& question)
+{
+    const double px16 = values.pixels.px16;
+    const double px8 = values.pixels.px8;
+    const double px4 = values.pixels.px4;
+    controls::CommandButton* ok = controls.okButton;
+    controls::CommandButton* yes = controls.yesButton;
+    controls::CommandButton* cancel = question.choices ? controls.cancelButton.data() : nullptr;
+    // Each button as wide as its caption needs, and no narrower than the others are made.
+    double buttonWidth = 0;
+    for (controls::CommandButton* button : { ok, yes, cancel })
+        if (button) {
+            button->ResizeTwips(std::max(button->ScaleWidth(), button->CmBLabel.Width() + 2 * px8),
+                button->ScaleHeight());
+            buttonWidth = std::max(buttonWidth, button->ScaleWidth());
+        }
+    // Three buttons stand about the middle as two do, with room to the frame's edges.
+    FillAndSize(question.text, question.title, cancel ? 3 * buttonWidth + 2 * px8 + 4 * px16 : 0);
+    controls::ControllerBox* frame = frames.Frame(MessageFrame);
+    if (!frame || !ok || !yes || !controls.messageLabel)
+        return;
+    const double tpp = frames.Tpp();
+    const double top = controls.messageLabel->y() * tpp + controls.messageLabel->height() * tpp + px16;
+    const double half = frame->ScaleWidth() / 2.0;
+    if (cancel) {
+        for (controls::CommandButton* button : { yes, ok, cancel })
+            button->ResizeTwips(buttonWidth, button->ScaleHeight());
+        const double middle = half + px16;
+        yes->MoveTwips(middle - 1.5 * buttonWidth - px8, top);
+        ok->MoveTwips(middle - 0.5 * buttonWidth, top);
+        cancel->MoveTwips(middle + 0.5 * buttonWidth + px8, top);
+        return;
+    }
+    ok->MoveTwips(half + px16 + px4, top);
+    yes->MoveTwips(half - ok->ScaleWidth() + px16 - px4, top);
 }
 
 void MessageBoxes::SetIcon(int kind, bool question)
@@ -163,7 +208,7 @@ void MessageBoxes::SetIcon(int kind, bool question)
         controls.iconImage->setProperty("pixmap", picture);
 }
 
-void MessageBoxes::FillAndSize(const QString& text, const QString& title)
+void MessageBoxes::FillAndSize(const QString& text, const QString& title, double minimumWidth)
 {
     controls::ControllerBox* frame = frames.Frame(MessageFrame);
     if (frame)
@@ -202,14 +247,30 @@ void MessageBoxes::FillAndSize(const QString& text, const QString& title)
     // and, right of it, the icon.
     const double titleWidth = frame->ClBCaption1.Left() + frame->ClBCaption1.Width() + px8
         + frame->ClBImage0.Width() + px8 + values.pixels.px1;
-    frame->ResizeTwips(std::max(label.width() * tpp + labelLeft + px16, titleWidth),
+    frame->ResizeTwips(std::max({ label.width() * tpp + labelLeft + px16, titleWidth, minimumWidth }),
         label.height() * tpp + labelTop + 3 * px16 + px8);
 }
 
 bool MessageBoxes::AskYesNo(const QString& text, const QString& title, int kind)
 {
+    return Ask(Shown { text, title, kind, {}, std::nullopt }) == QLatin1String("1");
+}
+
+Choice MessageBoxes::AskWithCancel(
+    const QString& text, const QString& title, int kind, const ChoiceCaptions& captions)
+{
+    const QString answer = Ask(Shown { text, title, kind, {}, captions });
+    if (answer == QLatin1String("1"))
+        return Choice::Affirmative;
+    if (answer == QLatin1String("0"))
+        return Choice::Negative;
+    return Choice::Cancel;
+}
+
+QString MessageBoxes::Ask(const Shown& question)
+{
     if (closing)
-        return false;
+        return QString();
     // A message waiting for its OK comes back once the question is answered; a
     // question asked while another waits takes the frame until it is answered,
     // then the earlier question is shown again and waits for its own answer.
@@ -228,11 +289,11 @@ bool MessageBoxes::AskYesNo(const QString& text, const QString& title, int kind)
         frames.HideFrame(WebProgressFrame);
     ++questionDepth;
     frames.EnableMainWindow(false, MessageFrame, 1);
-    shownQuestion = Shown { text, title, kind, {} };
+    shownQuestion = question;
     PresentQuestion(*shownQuestion);
 
     const bool answered = WaitFor([this] { return !questionTag.isEmpty(); });
-    const bool affirmative = answered && questionTag.toInt() == 1;
+    const QString answer = answered ? questionTag : QString();
     // Once the program is closing the window is left alone: it may be going away.
     if (!answered && !closing)
         frames.HideFrame(MessageFrame);
@@ -246,7 +307,7 @@ bool MessageBoxes::AskYesNo(const QString& text, const QString& title, int kind)
         PresentQuestion(*shownQuestion);
     else if (questionDepth == 0)
         ShowNextHeldMessage();
-    return affirmative;
+    return answer;
 }
 
 QString MessageBoxes::PromptForText()
@@ -398,6 +459,10 @@ bool MessageBoxes::AnswerButton(int n)
     case QuestionYesButton:
         frames.HideFrame(MessageFrame);
         questionTag = QStringLiteral("1");
+        return true;
+    case QuestionCancelButton:
+        frames.HideFrame(MessageFrame);
+        questionTag = QStringLiteral("2");
         return true;
     default:
         return false;

@@ -40,6 +40,19 @@ inline constexpr int PromptOkButton = 22;
 inline constexpr int PromptCancelButton = 23;
 inline constexpr int MessageOkButton = 39; // OK of a message, the negative answer of a question
 inline constexpr int QuestionYesButton = 52;
+// The third button of a question that can be called off (a place of the button
+// array no frame used before).
+inline constexpr int QuestionCancelButton = 55;
+
+// The answers of a question with a cancel button.
+enum class Choice { Affirmative, Negative, Cancel };
+
+// The captions of the three buttons of such a question, left to right.
+struct ChoiceCaptions {
+    QString affirmative;
+    QString negative;
+    QString cancel;
+};
 
 // What a cancelled prompt returns.
 inline const QString PromptCancelled = QStringLiteral("\u00A1");
@@ -62,6 +75,7 @@ struct MessageBoxControls {
     QWidget* messageLabel = nullptr; // FrameLabel 25
     QWidget* iconImage = nullptr; // FrameImage 2
     controls::WriteBox* promptField = nullptr; // WriteBox 10
+    controls::CommandButton* cancelButton = nullptr; // CommandButton 55, of a question that can be called off
 };
 
 // What the message frame needs of the program.
@@ -88,6 +102,10 @@ public:
     // Shows the question, waits for the answer and returns true for the
     // affirmative one; false when the waits are cancelled or the window closes.
     bool AskYesNo(const QString& text, const QString& title, int kind);
+    // As AskYesNo, with a third button that calls the question off; the buttons
+    // carry the captions given. Cancelled waits and the window closing answer Cancel,
+    // as does Escape.
+    Choice AskWithCancel(const QString& text, const QString& title, int kind, const ChoiceCaptions& captions);
     // Shows the text prompt, waits and returns the typed text, or "¡" after
     // cancel, when the waits are cancelled or the window closes.
     QString PromptForText();
@@ -100,7 +118,7 @@ public:
     void WithdrawTextRequest();
     bool TextRequestOpen() const { return bool(textRequest); }
 
-    // The action of dialog buttons 22, 23, 39 and 52; false for any other button.
+    // The action of dialog buttons 22, 23, 39, 52 and 55; false for any other button.
     bool AnswerButton(int n);
 
     // A wait on something outside the program (a peer, a transfer, a connection):
@@ -117,7 +135,7 @@ public:
     bool Closing() const { return closing; }
 
     // The answers as the buttons write them: the question's is empty while it
-    // waits, "1" affirmative, "0" negative; the prompt's "0" while it waits, "1"
+    // waits, "1" affirmative, "0" negative, "2" cancel; the prompt's "0" while it waits, "1"
     // OK, "2" cancel.
     const QString& QuestionTag() const { return questionTag; }
     const QString& PromptTag() const { return promptTag; }
@@ -133,12 +151,17 @@ private:
         QString title;
         int kind = 0;
         QPixmap icon;
+        std::optional<ChoiceCaptions> choices; // a question with a cancel button
     };
+    // Shows the question and waits: the answer tag, empty when none came.
+    QString Ask(const Shown& question);
     bool WaitFor(const std::function<bool()>& answered);
+    void PlaceQuestionButtons(const Shown& question);
     void PresentMessage(const Shown& message);
     void PresentQuestion(Shown& question);
     void SetIcon(int kind, bool question);
-    void FillAndSize(const QString& text, const QString& title);
+    // minimumWidth in twips: room for the buttons below the text.
+    void FillAndSize(const QString& text, const QString& title, double minimumWidth = 0);
     void ShowNextHeldMessage();
     void HoldMessage(const Shown& message);
     // The prompt frame shown with an empty field that has the focus.
@@ -154,6 +177,7 @@ private:
         QPointer<QWidget> messageLabel;
         QPointer<QWidget> iconImage;
         QPointer<controls::WriteBox> promptField;
+        QPointer<controls::CommandButton> cancelButton;
     };
 
     DialogFrames& frames;
@@ -171,6 +195,9 @@ private:
     std::optional<Shown> shownMessage;
     std::optional<Shown> shownQuestion;
     std::deque<Shown> heldMessages;
+    // The language's caption of button 52 while a question with a cancel button
+    // shows its own there.
+    std::optional<QString> yesCaption;
     std::vector<platform::forms::ModalWait*> waits;
     bool closing = false;
 };

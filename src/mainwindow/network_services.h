@@ -87,6 +87,9 @@ public:
     virtual void RefreshWebPage() { }
     // Kind 0 a country's servers from the directory, 1 the maker's public list.
     virtual void LoadServerList(int kind) { (void)kind; }
+    // The status bar's count of the servers a list found is taken back (the text
+    // shown before it returns), unless it counts the list of kind keptKind (-1: none).
+    virtual void WithdrawServerCount(int keptKind) { (void)keptKind; }
     // The mails with the file just written at path attached; each is true only
     // when the mail program took the mail.
     virtual bool MailReport(const QString& path)

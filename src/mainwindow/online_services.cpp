@@ -1,7 +1,9 @@
 // The online side of the main window.
 #include "mainwindow/online_services.h"
 
+#include "bench/results_file.h"
 #include "core/cpu_identification.h"
+#include "core/file_helpers.h"
 #include "core/do_events.h"
 #include "core/registry_access.h"
 #include "core/text_helpers.h"
@@ -43,6 +45,10 @@ QString ProgressCaptionText(const appearance::TextTables& texts, int kind)
     static const int numbers[] = { 57, 58, 59, 60, 61, 62, 275 };
     return kind >= 0 && kind < int(std::size(numbers)) ? texts.LanguageText(numbers[kind]) : QString();
 }
+
+// Where a processor description that no mail took is kept, and the words that say so.
+const QString CpuDescriptionFileName = QStringLiteral("processor-description.txt");
+constexpr int KeptDescriptionText = 527;
 
 constexpr int NoMailProgramText = 390;
 constexpr int MailRefusedText = 391;
@@ -134,7 +140,7 @@ void OnlineNetworkServices::OpenWebPage(int page, const QString& address)
     QString target;
     switch (page) {
     case 0:
-        target = QUrl::fromLocalFile(window.LanguageFolder() + QStringLiteral("index.html")).toString();
+        target = QUrl::fromLocalFile(window.StartPagePath()).toString();
         break;
     case 1:
         target = site->SiteAddress(QStringLiteral("support.html"));
@@ -237,16 +243,34 @@ bool OnlineNetworkServices::MailCpuInfo()
     const BrontalState& state = window.State();
     const PlainLabel* label = Element(window.FrameLabel, CpuLabel);
     const controls::WriteBox* field = Element(window.WriteBox, CpuTextField);
-    const bool sent = mails->MailCpuInfo(label ? label->Caption() : QString(), field ? field->Text() : QString(),
-        state.ownSystem.cpuSignature);
+    const QString processor = label ? label->Caption() : QString();
+    const QString description = field ? field->Text() : QString();
+    const bool sent = mails->MailCpuInfo(processor, description, state.ownSystem.cpuSignature);
     // Asked once only, whether or not the mail went: a machine without a mail
-    // program would otherwise be asked at every start. A failure is told this once.
+    // program would otherwise be asked at every start. A failure is told this once,
+    // and what the user typed is not lost with it: the message says where it is kept.
     core::WriteSetting(registry, core::SettingsKey, SentCpuInfoName, QStringLiteral("1"));
-    if (sent)
+    if (sent) {
         window.Messages().ShowMessage(state.texts.LanguageText(171), state.texts.LanguageText(172), 1);
-    else
-        MailDone(false);
+    } else {
+        const QString kept = KeepCpuDescription(processor + QLatin1Char('\n') + description + QLatin1Char('\n')
+            + QString::number(state.ownSystem.cpuSignature) + QLatin1Char('\n'));
+        MailDone(false,
+            kept.isEmpty() ? QString()
+                           : bench::ResultsMessageText(state.texts, KeptDescriptionText,
+                                 QStringLiteral("Your description is kept in this file:"))
+                    + QLatin1Char(' ') + kept);
+    }
     return sent;
+}
+
+QString OnlineNetworkServices::KeepCpuDescription(const QString& text) const
+{
+    QString folder = window.State().core.userDataFolder;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    const QString path = core::AddBackslash(folder) + CpuDescriptionFileName;
+    return core::SaveBytes(path, text.toUtf8()) ? path : QString();
 }
 
 void OnlineNetworkServices::ShowServerPicture()
@@ -317,13 +341,19 @@ void OnlineNetworkServices::RefreshWebPage()
 
 void OnlineNetworkServices::LoadServerList(int kind)
 {
+    const QString& cell = window.State().window.StatusTexts[1];
+    // What the cell said before the list's count, unless that was an earlier count.
+    if (listStatus.isEmpty() || cell != listStatus)
+        statusBeforeList = cell;
     directory->LoadServerList(kind);
+    listStatus = cell;
+    listStatusKind = kind;
     window.Session().EnableSearchControls(0, true);
     window.Session().EnableSearchControls(1, true);
     UpdateListButtons(window);
 }
 
-bool OnlineNetworkServices::MailDone(bool handedOver)
+bool OnlineNetworkServices::MailDone(bool handedOver, const QString& note)
 {
     if (handedOver)
         return true;
@@ -335,7 +365,9 @@ bool OnlineNetworkServices::MailDone(bool handedOver)
     window.raise();
     window.activateWindow();
     const appearance::TextTables& texts = window.State().texts;
-    window.Messages().ShowMessage(MailFailureText(texts, mails->LastResult()), texts.LanguageText(156), 0);
+    const QString reason = MailFailureText(texts, mails->LastResult());
+    window.Messages().ShowMessage(
+        note.isEmpty() ? reason : reason + QLatin1Char(' ') + note, texts.LanguageText(156), 0);
     return false;
 }
 
@@ -391,6 +423,17 @@ void OnlineNetworkServices::HideWebProgress()
 void OnlineNetworkServices::SetSiteStatusText(const QString& text)
 {
     window.State().window.StatusTexts[1] = text;
+    window.PageSet().RefreshStatusBar();
+}
+
+void OnlineNetworkServices::WithdrawServerCount(int keptKind)
+{
+    QString& cell = window.State().window.StatusTexts[1];
+    // Written over since (the session's state): that text stays.
+    if (listStatus.isEmpty() || cell != listStatus || listStatusKind == keptKind)
+        return;
+    cell = statusBeforeList;
+    listStatus.clear();
     window.PageSet().RefreshStatusBar();
 }
 

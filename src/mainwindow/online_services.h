@@ -54,6 +54,7 @@ public:
     void PrintPreviewWebPage() override;
     void RefreshWebPage() override;
     void LoadServerList(int kind) override;
+    void WithdrawServerCount(int keptKind) override;
     bool MailReport(const QString& path) override;
     bool MailResultFile(const QString& path) override;
     bool MailSupport() override;
@@ -89,7 +90,11 @@ private:
     int SlotState(int slot) const override;
 
     network::UpdateEnvironment UpdateEnvironmentNow();
-    bool MailDone(bool handedOver);
+    // A mail that did not go is told, with note after the reason.
+    bool MailDone(bool handedOver, const QString& note = QString());
+    // The processor description that no mail took, written to a file of the
+    // user's data folder; the file's path, or empty when it could not be written.
+    QString KeepCpuDescription(const QString& text) const;
 
     Manager& window;
     WebWait webWait;
@@ -106,6 +111,10 @@ private:
     std::function<bool(const QString&, const QStringList&)> startProgram;
     std::function<void(const QString&, const QString&)> tellAtExit;
     int lockDepth = 0;
+    // The status a server list wrote, the kind of that list, and what the cell showed before.
+    QString listStatus;
+    int listStatusKind = -1;
+    QString statusBeforeList;
 };
 
 } // namespace mainwindow

@@ -415,7 +415,7 @@ void ProgramCommands::JoinRecentServer(int record)
     const core::TextTable servers = window.Session().RecentServers();
     const QString port = servers.CellOr(2, record);
     // A record without a port is not in use.
-    if (port.isEmpty())
+    if (port.isEmpty() || !UnsavedResultsMayGo(window))
         return;
     window.Session().SetConnectTarget(
         servers.CellOr(1, record), port.trimmed().toInt(), ReadsTrue(servers.CellOr(3, record)));
@@ -473,15 +473,19 @@ bool ProgramCommands::SessionCommand(int clickIndex, int commandId)
     case 34:
         OpenSubmenu(clickIndex, BesideMenuItem, SubmenuRows(commandId));
         return true;
-    case 32:
+    case 32: {
         UpdateListButtons(window);
-        if (core::IsFirstSlotEmpty(state.tables.foundServers)) {
+        const bool nothingListed = core::IsFirstSlotEmpty(state.tables.foundServers);
+        if (nothingListed) {
             core::TextTable nothingFound(2, 1);
             nothingFound.Cell(0, 0) = state.texts.LanguageText(133);
             window.FrameList[0]->Submit_Data_Array(nothingFound, -1, 1);
         }
+        // A count of servers that this list does not show would tell of another list.
+        window.Network().WithdrawServerCount(nothingListed ? -1 : 0);
         frames.ShowFrame(4);
         return true;
+    }
     case 33:
         ShowJoinAddressDialog(window);
         return true;

@@ -21,6 +21,7 @@ namespace {
 constexpr int NoHelpProgramText = 397;
 constexpr int HelpProgramMissingText = 398;
 constexpr int HelpNotStartedText = 399;
+const QString StartPageName = QStringLiteral("index.html");
 constexpr int ExitButton = 2;
 constexpr int SaveAndExitButton = 51;
 constexpr int SendButton = 0; // FrameButton(0)
@@ -81,6 +82,18 @@ QString Manager::LanguageFolder() const
     // A language missing from the list: its folder by name, ended as the listed ones are.
     QString named = state.core.programFolder + QStringLiteral("data/languages/") + state.CurrentLanguageName;
     return core::AddBackslash(named);
+}
+
+QString Manager::StartPagePath() const
+{
+    const QString own = LanguageFolder() + StartPageName;
+    if (QFileInfo(own).isFile() || !languages)
+        return own;
+    // A language without a start page: the first language's stands in, where it has one.
+    const QString first = languages->LanguageList().FolderPath(
+                              appearance::LanguagesRoot(state.core.programFolder), 0)
+        + StartPageName;
+    return QFileInfo(first).isFile() ? first : own;
 }
 
 QStringList Manager::HelpCommandLine(int helpSwitch) const

@@ -176,6 +176,21 @@ ServerRows ReadServerListFile(const QString& text, core::TextTable& publicServer
     return ForEachServerLine(text, 6, add);
 }
 
+bool ShapedAsServerList(const QString& text, int minFields)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty())
+        return true;
+    if (trimmed.startsWith(u'<') || trimmed.startsWith(u"\uFEFF<"))
+        return false;
+    bool shaped = false;
+    ForEachPageLine(text, [&](QStringView line) {
+        shaped = LineFields(line).size() >= minFields;
+        return !shaped;
+    });
+    return shaped;
+}
+
 void RememberServer(core::TextTable& recentServers, const QString& label, const QString& host, int port,
     bool connectFlag)
 {
@@ -274,20 +289,23 @@ void ServerDirectory::LoadServerList(int kind)
         if (core::ReplyTextUsable(reply, notFound))
             read = ReadDirectoryList(reply, texts.LanguageText(52), tables.foundServers);
     }
-    // An empty list is an answer; a failed request or an error page is not, and
-    // is not shown as though the site had no servers.
-    const bool answered
-        = core::ReplyTextUsable(reply, notFound) || (site.LastReached() && reply.trimmed().isEmpty());
+    // An empty list is an answer; a site that could not be reached, or that sent
+    // an error or maintenance page, is not shown as though it had no servers.
+    const bool reached = site.LastReached();
+    const bool aList = reached
+        && (reply.trimmed().isEmpty()
+            || (core::ReplyTextUsable(reply, notFound) && ShapedAsServerList(reply, kind == 0 ? 5 : 6)));
     const int list = kind == 0 ? FoundServersList : PublicServersList;
     if (read.count > 0) {
         window.ShowList(list, kind == 0 ? tables.foundServers : tables.publicServers, kind == 0 ? 1 : 2);
         statusText = texts.LanguageText(55) + QLatin1Char(' ') + QString::number(read.count) + QLatin1Char(' ')
             + texts.LanguageText(56);
     } else {
+        const int why = aList ? 53 : reached ? NotAServerListText : ServerListUnreachableText;
         tables.scratchTable = core::TextTable(2, 1);
-        tables.scratchTable.Cell(0, 0) = texts.LanguageText(answered ? 53 : SiteUnreachableText);
+        tables.scratchTable.Cell(0, 0) = texts.LanguageText(why);
         window.ShowList(list, tables.scratchTable, 1);
-        statusText = texts.LanguageText(answered ? 54 : SiteUnreachableText);
+        statusText = texts.LanguageText(aList ? 54 : why);
     }
     window.SetSiteStatusText(statusText);
     window.EnableMainWindow(true);

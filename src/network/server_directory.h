@@ -28,6 +28,10 @@ inline constexpr qsizetype MaxServerTextLength = 256;
 // Told when a list was cut at MaxServerRows.
 inline constexpr int ServerListCutTitleNumber = 340;
 inline constexpr int ServerListCutTextNumber = 341;
+// Shown in a server list in place of servers: the site answered with something
+// that is no server list (a maintenance page), or could not be reached.
+inline constexpr int NotAServerListText = 525;
+inline constexpr int ServerListUnreachableText = 526;
 
 struct ListingRequest {
     QString name;
@@ -67,6 +71,9 @@ ServerRows ReadDirectoryList(const QString& pageText, const QString& kindText, c
 // The public list file into publicServers (name, shown text, port, host, picture,
 // page): six ";"-ended fields per line, the same skipping and cutting rules.
 ServerRows ReadServerListFile(const QString& text, core::TextTable& publicServers);
+// Whether a reply has the shape of a server list: empty, or lines of at least
+// minFields ";"-ended fields, and no markup (a web page is no list, whatever it says).
+bool ShapedAsServerList(const QString& text, int minFields);
 
 // Puts the server at the top of recentServers (RecentServerCount rows), dropping
 // an older copy of the same host and port and the oldest row.

@@ -107,6 +107,7 @@ public:
                      .arg(port)
                      .arg(internet ? "true" : "false");
     }
+    void HostServer() override { calls << "HostServer"; }
     void JoinServer(int source) override { calls << QStringLiteral("JoinServer %1").arg(source); }
     void SendChat(const QString& text, bool privateMode, int selectedUserRow) override
     {

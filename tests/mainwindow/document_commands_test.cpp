@@ -94,6 +94,8 @@ protected:
         tables.chatTable.Cell(0, 1) = "Ann";
         tables.chatTable.Cell(1, 1) = "before";
         tables.documentFileName = w.Path("old.bnt");
+        // As opened from that file: nothing of it is unsaved.
+        mainwindow::KeepResults(w.State());
         w.State().window.LastOpenedFile = w.Path("previous.bnt");
         w.M().ShowPage(1);
         w.commands->Documents().SetReportSaver([this](const QString& path) {

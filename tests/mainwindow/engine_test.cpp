@@ -13,6 +13,8 @@
 #include "support/pointer.h"
 #include "support/silent_audio.h"
 
+#include <QApplication>
+#include <QTest>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -240,6 +242,45 @@ TEST_F(EngineInWindow, ACancelledRunSaysWhichTestsItStoppedAndKeepsItsBar)
     engine.RunBenchmarks(bench::NormalRunMode);
     EXPECT_EQ(startValue, 1);
     EXPECT_EQ(ListColumn(1), "L222");
+}
+
+// The run dialog tells the user to keep off the keyboard, and the menus are
+// locked: an Escape meant for a menu must not end a run. Its Cancel button does,
+// at once.
+TEST_F(EngineInWindow, EscapeLeavesARunAloneAndItsCancelButtonEndsIt)
+{
+    for (int t : { 0, 1, 2, 3 })
+        world.state.testSelection[size_t(t)] = true;
+    QApplication::setActiveWindow(&M());
+    M().Frames().ShowFrame(mainwindow::RunFrame);
+    bodies.duringBody = [&] {
+        if (world.state.run.CurrentTest == 1 && world.state.run.CurrentRun == 4) {
+            QTest::keyClick(M().MenuButton[0], Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(&M(), Qt::Key_Escape);
+        }
+    };
+    engine.RunBenchmarks(bench::NormalRunMode);
+    EXPECT_FALSE(world.state.run.CancelRequested);
+    EXPECT_EQ(ListColumn(1), "L222\rL222\rL222\rL222");
+    EXPECT_TRUE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
+
+    int bodiesAfterCancel = 0;
+    bodies.duringBody = [&] {
+        if (world.state.run.CancelRequested)
+            ++bodiesAfterCancel;
+        if (world.state.run.CurrentTest == 1 && world.state.run.CurrentRun == 4) {
+            controls::CommandButton& cancel = *M().CommandButton[mainwindow::RunCancelButton];
+            QTest::mouseClick(&cancel, Qt::LeftButton, {}, cancel.rect().center());
+        }
+    };
+    engine.RunBenchmarks(bench::NormalRunMode);
+    EXPECT_EQ(ListColumn(1), "L222\rL222\rCanceled\rCanceled");
+    EXPECT_EQ(bodiesAfterCancel, 0);
+
+    // Once the run is over, Escape closes the dialog as it closes any other.
+    QTest::keyClick(&M(), Qt::Key_Escape);
+    EXPECT_FALSE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
 }
 
 TEST_F(EngineInWindow, ARefusalShowsTheMessageBox)

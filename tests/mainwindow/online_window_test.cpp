@@ -6,6 +6,8 @@
 // OK and Apply put the proxy to use.
 #include "mainwindow/online_services.h"
 
+#include "command_world.h"
+
 #include "core/registry_access.h"
 #include "mainwindow/about_info.h"
 #include "mainwindow/brontal_program.h"
@@ -232,6 +234,8 @@ TEST(OnlineWindow, TheProcessorIsAskedAboutOnceWhetherOrNotItsMailWent)
         const bool sent = answer == platform::mail::MailResult::HandedOver;
         OnlineWorld w(standIn, answer);
         mainwindow::Manager& window = w.world.M();
+        w.world.state.core.userDataFolder = w.folder.filePath("data") + "/";
+        w.world.state.texts.SetLanguageText(527, "Kept in:");
         window.Frames().ShowFrame(mainwindow::UnknownCpuFrame);
         window.WriteBox[25]->SetText("a fast one");
         window.DialogButton(47);
@@ -240,7 +244,13 @@ TEST(OnlineWindow, TheProcessorIsAskedAboutOnceWhetherOrNotItsMailWent)
         EXPECT_EQ(core::ReadSetting(w.registry, core::SettingsKey, "SentCPUInfo"), "1") << sent;
         EXPECT_FALSE(window.ControllerBox[mainwindow::UnknownCpuFrame]->isVisible()) << sent;
         EXPECT_TRUE(window.ControllerBox[mainwindow::MessageFrame]->isVisible()) << sent;
-        EXPECT_EQ(window.FrameLabel[25]->Caption(), sent ? "T171" : "T390");
+        // A mail that did not go: what the user typed is kept, and the message says where.
+        const QString kept = w.folder.filePath("data/processor-description.txt");
+        EXPECT_EQ(window.FrameLabel[25]->Caption(), sent ? "T171" : "T390 Kept in: " + kept);
+        QFile file(kept);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly), !sent);
+        if (!sent)
+            EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("a fast one"));
     }
 }
 
@@ -311,8 +321,12 @@ TEST(OnlineStartUp, ShowsTheLocalStartPageAndAsksAboutAnUnknownProcessorOnce)
             EXPECT_FALSE(window.ControllerBox[mainwindow::UnknownCpuFrame]->isVisible());
             // Told once: the thanks, or why the mail did not go.
             EXPECT_TRUE(window.ControllerBox[mainwindow::MessageFrame]->isVisible());
-            EXPECT_EQ(window.FrameLabel[25]->Caption(), brontal.program.State().texts.LanguageText(mailed ? 171 : 390))
-                << mailed;
+            const QString told = window.FrameLabel[25]->Caption();
+            EXPECT_TRUE(told.startsWith(brontal.program.State().texts.LanguageText(mailed ? 171 : 390))) << mailed;
+            // The description that no mail took is kept, in the file the message names.
+            const QString kept = home.filePath("data/brontal/processor-description.txt");
+            EXPECT_EQ(told.contains(kept), !mailed) << told.toStdString();
+            EXPECT_EQ(QFileInfo(kept).isFile(), !mailed);
         }
         StagedProgram again(home.path(), standIn, sender);
         EXPECT_FALSE(again.window->ControllerBox[mainwindow::UnknownCpuFrame]->isVisible()) << mailed;
@@ -425,6 +439,86 @@ TEST(OnlineWindow, TheStartPageOfALanguageMissingFromTheListIsInItsFolder)
     w.online->OpenWebPage(0, QString());
     EXPECT_TRUE(w.world.M().WeBrowser->toPlainText().contains("The start page of Nowhere"))
         << w.world.M().WeBrowser->toPlainText().toStdString();
+}
+
+// A language without a start page: the first language's stands in, and the
+// address field names the page shown, never the first page it offers.
+TEST(OnlineWindow, ALanguageWithoutAStartPageShowsTheFirstLanguagesAndTheFieldNamesIt)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn);
+    mainwindow::Manager& window = w.world.M();
+    const QString program = w.folder.path() + "/program/";
+    for (const char* language : { "Alpha", "Beta" }) {
+        ASSERT_TRUE(QDir().mkpath(program + "data/languages/" + language));
+        QFile config(program + "data/languages/" + language + "/config0.dat");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("lang21=Support Page\r\n");
+    }
+    QFile page(program + "data/languages/Alpha/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>The start page of Alpha</p>");
+    page.close();
+    w.world.state.core.programFolder = program;
+    w.world.state.CurrentLanguageName = "Beta/";
+    window.LoadAndApplyLanguage();
+    ASSERT_EQ(window.LanguageFolder(), program + "data/languages/Beta/");
+
+    window.ShowPage(mainwindow::WebPage);
+    w.online->OpenWebPage(0, QString());
+    EXPECT_TRUE(window.WeBrowser->toPlainText().contains("The start page of Alpha"))
+        << window.WeBrowser->toPlainText().toStdString();
+    controls::WriteBox& address = *window.WriteBox[0];
+    EXPECT_EQ(address.Text(), program + "data/languages/Alpha/index.html");
+    EXPECT_EQ(address.ClickTag(), QString());
+    window.ShowPage(mainwindow::WebPage);
+    EXPECT_EQ(address.Text(), program + "data/languages/Alpha/index.html");
+
+    // No language has one: the page says its own is missing, and the field names that page.
+    ASSERT_TRUE(QFile::remove(program + "data/languages/Alpha/index.html"));
+    w.online->OpenWebPage(0, QString());
+    EXPECT_TRUE(window.WeBrowser->toPlainText().contains(program + "data/languages/Beta/index.html"));
+    EXPECT_EQ(address.Text(), program + "data/languages/Beta/index.html");
+
+    // The jump list's own choice still opens its page, and the field names that one.
+    w.online->GoOnline(0);
+    window.ShowPage(mainwindow::WebPage);
+    w.online->OpenWebPage(1, QString());
+    EXPECT_TRUE(address.Text().endsWith("support.html")) << address.Text().toStdString();
+}
+
+// "Found 2 servers" counts the server directory's list: Find Servers, which shows
+// another list, does not keep it in the status bar.
+TEST(OnlineWindow, FindServersTakesBackTheCountOfAnotherList)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn);
+    mainwindow::Manager& window = w.world.M();
+    commandtest::FakeChooser chooser;
+    mainwindow::ProgramCommands commands(window, chooser);
+    window.SetCommandSink(&commands);
+    auto& status = w.world.state.window.StatusTexts;
+
+    w.online->GoOnline(0);
+    ASSERT_EQ(status[1], "T38");
+    window.RunCommand(-1, 0, 110); // the server directory
+    EXPECT_EQ(status[1], "T55 2 T56");
+    window.Frames().HideFrame(23);
+    window.RunCommand(-1, 0, 32); // find servers, with none found yet
+    EXPECT_EQ(status[1], "T38");
+    EXPECT_EQ(window.StatusLabel[1]->Caption(), "T38");
+
+    // Its own search's count stays while its list shows those servers.
+    w.online->Directory().ListServerPublicly(true, { "Lab", "127.0.0.1", "27960", false, "eu" });
+    window.RunCommand(-1, 0, 110);
+    w.online->LoadServerList(0);
+    ASSERT_EQ(w.world.state.tables.foundServers.Cell(0, 0), "Lab");
+    const QString found = status[1];
+    window.RunCommand(-1, 0, 32);
+    EXPECT_EQ(status[1], found);
+    window.SetCommandSink(nullptr);
 }
 
 } // namespace

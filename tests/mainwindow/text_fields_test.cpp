@@ -191,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, Enter,
         // A typed field without a button of its own presses its dialog's default.
         EnterCase { "ProxyPort", 20, 14, [](Fields& f) { f.Box(20).SetEnabled(true); },
             { "ApplyProxySettings" }, 14 },
+        EnterCase { "JoinPortWhileJoinIsOn", 9, 7, {}, { "JoinServer -1" }, 7 },
+        // ... but never while that default is off: the join dialog's port with no host typed.
+        EnterCase { "JoinPortWhileJoinIsOff", 9, 7, [](Fields& f) { f.m.CommandButton[20]->SetEnabled(false); },
+            {}, -1 },
         // The unknown-processor dialog has none: Return there sends nothing.
         EnterCase { "ProcessorDescription", 25, 17, {}, {}, -1 }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -278,24 +278,30 @@ TEST(OnlineServerDirectory, ASemicolonInTheNameForgesNoRow)
     EXPECT_EQ(w.tables.foundServers.Cell(3, 0), "27960");
 }
 
-TEST(OnlineServerDirectory, AnUnreachableDirectoryShowsTheEmptyRowAndTheFailure)
+// The site answers every request with its maintenance page (an HTML page, status
+// 200): the directory cannot list the server, and no list says the site has no
+// servers; it says the site's answer was not a server list.
+TEST(OnlineServerDirectory, AMaintenancePageIsNotAServerList)
 {
     SiteStandIn standIn(QString(), "errorpage");
     ASSERT_TRUE(standIn.Running());
-    DirectoryWorld w(standIn);
-    w.texts.SetLanguageText(18, "maintenance"); // the error page's marker
-    w.directory.ListServerPublicly(true, { "Host", "10.0.0.1", "27960", false, "eu" });
-    EXPECT_EQ(w.directory.ListingId(), 0);
-    ASSERT_EQ(w.window.messages.size(), 1);
-    EXPECT_EQ(w.window.messages[0], "T51|T156 100002|0");
-
-    // Not an empty list: the site's failure is said as such.
-    w.directory.LoadServerList(0);
-    EXPECT_EQ(w.window.shownLists[network::FoundServersList].Cell(0, 0), "T394");
-    EXPECT_EQ(w.directory.StatusText(), "T394");
-    w.directory.LoadServerList(1);
-    EXPECT_EQ(w.window.shownLists[network::PublicServersList].Cell(0, 0), "T394");
-    EXPECT_EQ(w.directory.StatusText(), "T394");
+    for (const bool marked : { false, true }) {
+        DirectoryWorld w(standIn);
+        w.texts.SetLanguageText(network::NotAServerListText, "T525");
+        w.texts.SetLanguageText(network::ServerListUnreachableText, "T526");
+        if (marked)
+            w.texts.SetLanguageText(18, "maintenance"); // the language's marker of an error page
+        w.directory.ListServerPublicly(true, { "Host", "10.0.0.1", "27960", false, "eu" });
+        EXPECT_EQ(w.directory.ListingId(), 0);
+        ASSERT_EQ(w.window.messages.size(), 1);
+        EXPECT_EQ(w.window.messages[0], "T51|T156 100002|0");
+        for (const int kind : { 0, 1 }) {
+            w.directory.LoadServerList(kind);
+            const int list = kind == 0 ? network::FoundServersList : network::PublicServersList;
+            EXPECT_EQ(w.window.shownLists[list].Cell(0, 0), "T525") << kind << marked;
+            EXPECT_EQ(w.directory.StatusText(), "T525") << kind << marked;
+        }
+    }
 }
 
 TEST(OnlineServerDirectory, ASiteThatCannotBeReachedIsNotAnEmptyList)
@@ -303,6 +309,8 @@ TEST(OnlineServerDirectory, ASiteThatCannotBeReachedIsNotAnEmptyList)
     SiteStandIn standIn;
     ASSERT_TRUE(standIn.Running());
     DirectoryWorld w(standIn);
+    w.texts.SetLanguageText(network::NotAServerListText, "T525");
+    w.texts.SetLanguageText(network::ServerListUnreachableText, "T526");
     // Reached, with no server listed: the empty list.
     w.directory.LoadServerList(0);
     EXPECT_EQ(w.window.shownLists[network::FoundServersList].Cell(0, 0), "T53");
@@ -316,9 +324,32 @@ TEST(OnlineServerDirectory, ASiteThatCannotBeReachedIsNotAnEmptyList)
     for (const int kind : { 0, 1 }) {
         w.directory.LoadServerList(kind);
         const int list = kind == 0 ? network::FoundServersList : network::PublicServersList;
-        EXPECT_EQ(w.window.shownLists[list].Cell(0, 0), "T394") << kind;
-        EXPECT_EQ(w.directory.StatusText(), "T394") << kind;
+        EXPECT_EQ(w.window.shownLists[list].Cell(0, 0), "T526") << kind;
+        EXPECT_EQ(w.directory.StatusText(), "T526") << kind;
     }
+}
+
+TEST(OnlineServerDirectory, AReplyIsShapedAsAListByItsFieldsAndNeverWhenItIsAPage)
+{
+    struct Case {
+        const char* text;
+        int fields;
+        bool list;
+    };
+    const Case cases[] = {
+        { "", 5, true },
+        { " \r\n", 5, true },
+        { "Alpha;10.0.0.1;27960;1;eu;\r\n", 5, true },
+        { "Bad;10.0.0.1;0;1;eu;\r\n", 5, true }, // a list whose one row is unusable
+        { "One;host.one;27960;First;;;\r\n", 6, true },
+        { "Alpha;10.0.0.1;27960;1;eu;\r\n", 6, false }, // too few fields for the public list
+        { "<html><body><h1>The site is down for maintenance</h1></body></html>", 5, false },
+        { "\xEF\xBB\xBF<!DOCTYPE html><p>a;b;c;d;e;f;</p>", 5, false },
+        { "  <p>Back&nbsp;soon;&nbsp;at&nbsp;noon;x;y;z;</p>", 5, false },
+        { "Down for maintenance, back soon.", 5, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(network::ShapedAsServerList(QString::fromUtf8(c.text), c.fields), c.list) << c.text;
 }
 
 TEST(OnlineServerDirectory, AListCutAtItsCapIsShownWithANote)
