@@ -242,8 +242,7 @@ void Manager::ShowExitDialog()
     const bool unsaved = ResultsUnsaved(state);
     if (PlainLabel* question = Element(FrameLabel, ExitQuestionLabel)) {
         const QString unsavedText = bench::ResultsMessageText(state.texts, UnsavedExitText,
-            QStringLiteral("The results in this document have changed since they were last saved. Save them "
-                           "before Brontal exits?"));
+            QStringLiteral("The results have changed since they were last saved. Save them before Brontal exits?"));
         if (question->Caption() != unsavedText)
             exitQuestion = question->Caption();
         question->SetCaption(unsaved ? unsavedText : exitQuestion);

@@ -101,8 +101,9 @@ TEST_F(OwnRows, UserDetailsOkWithoutASessionShowsTheNewName)
 
 // The address box shows the first entry of the current page's jump list: after
 // New that is the chat page's "Go to Chat", which the platform page's list starts
-// with too, while the web page starts with its own first command. The result
-// pages have no entries to offer until results exist, and no jump reaches them.
+// with too. The web page's box names the page it shows (none here) with no entry
+// chosen, never its first command. The result pages have no entries to offer
+// until results exist, and no jump reaches them.
 TEST_F(OwnRows, AfterNewTheAddressBoxReadsThePagesFirstJump)
 {
     for (int n = 1; n <= 7; ++n)
@@ -123,7 +124,7 @@ TEST_F(OwnRows, AfterNewTheAddressBoxReadsThePagesFirstJump)
         const char* shown;
         const char* tag;
     };
-    for (const Case& c : { Case { 3, "Go to Chat", "0" }, Case { 4, "Start Page", "150" },
+    for (const Case& c : { Case { 3, "Go to Chat", "0" }, Case { 4, "", "" },
              Case { 0, "Go to Chat", "0" } }) {
         m.ShowPage(c.page);
         EXPECT_EQ(box.Text(), QString::fromLatin1(c.shown)) << "page " << c.page;
