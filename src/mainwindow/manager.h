@@ -53,6 +53,7 @@
 #include "platform/webview/web_view.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QPointF>
 #include <QStringList>
 #include <array>
@@ -65,6 +66,9 @@
 namespace mainwindow {
 
 // The main window's lists show their texts whole wherever a column has room to spare.
+// The main window's size the first time it shows on a screen with this much room.
+QSize FirstWindowSize(QSize available);
+
 inline controls::ComplexList::Options FittingList()
 {
     controls::ComplexList::Options options;

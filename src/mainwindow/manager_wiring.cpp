@@ -190,15 +190,23 @@ void Manager::SetMainWindowEnabled(bool enabled)
     frames->EnableMainWindow(enabled, -1, 0);
 }
 
+QSize FirstWindowSize(QSize available)
+{
+    const QSize whole(1024, 768);
+    return QSize(std::min(available.width(), std::max(whole.width(), available.width() * 3 / 4)),
+        std::min(available.height(), std::max(whole.height(), available.height() * 3 / 4)));
+}
+
 void Manager::ShowMainWindow()
 {
-    // The first time, the window takes a good part of the screen, centred on it.
+    // The first time, the window takes a good part of the screen, centred on it,
+    // and never less than the size at which its pages and lists show their texts
+    // whole (on a smaller screen, all of it).
     if (!shownOnce) {
         shownOnce = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
-            const QSize size(std::min(area.width(), std::max(800, area.width() * 3 / 4)),
-                std::min(area.height(), std::max(600, area.height() * 3 / 4)));
+            const QSize size = FirstWindowSize(area.size());
             setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
         }
     }

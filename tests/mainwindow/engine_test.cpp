@@ -11,11 +11,11 @@
 #include "platform/media/audio_output.h"
 #include "manager_world.h"
 #include "support/pointer.h"
+#include "support/process_usage.h"
 #include "support/silent_audio.h"
 
 #include <QApplication>
 #include <QTest>
-#include <ctime>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -284,13 +284,6 @@ TEST_F(EngineInWindow, EscapeLeavesARunAloneAndItsCancelButtonEndsIt)
     EXPECT_FALSE(M().ControllerBox[mainwindow::RunFrame]->isVisible());
 }
 
-double ThreadProcessorSeconds()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // The countdown before a run, on the program's own clock and event queue: its
 // second of waiting holds the processor for a small part of that second, so the
 // first test starts on a processor at rest. The second is still waited out.
@@ -302,9 +295,9 @@ TEST_F(EngineInWindow, TheCountdownWaitsWithoutHoldingTheProcessor)
     const double start = clock.SecondsSinceMidnight();
     if (start > bench::MidnightGuardSecond - 5)
         GTEST_SKIP() << "the countdown would wait for midnight";
-    const double before = ThreadProcessorSeconds();
+    const double before = testsupport::ThreadProcessorSeconds();
     real.Run().RunCountdown(1);
-    const double used = ThreadProcessorSeconds() - before;
+    const double used = testsupport::ThreadProcessorSeconds() - before;
     EXPECT_GT(clock.SecondsSinceMidnight() - start, 1.0);
     EXPECT_LT(used, 0.25) << used << " s of processor time in a one-second countdown";
 }

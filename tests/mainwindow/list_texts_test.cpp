@@ -18,6 +18,7 @@ struct ListCase {
     int list; // FrameList number; -1 the platform list
     core::TextTable columns;
     std::vector<std::vector<QString>> rows;
+    int mayCut = -1; // a column whose text is longer than any window: cut, and only it
 };
 
 std::vector<ListCase> Cases()
@@ -29,11 +30,24 @@ std::vector<ListCase> Cases()
                 { "Compressed Transfer", "Running", "Network Speed" } } },
         { "SharedLinks", 2, 2, ColumnSpec({ { "Link", "4" }, { "State", "1" } }),
             { { "http://www.example.com/", "Unreachable" }, { "http://a.example/", "Reachable" } } },
+        { "ALongLink", 2, 2, ColumnSpec({ { "Link", "4" }, { "State", "1" } }),
+            { { "http://www.example.com/benchmarks/results/2026/december/the-long-page-of-"
+                "every-score-this-group-ever-made.html",
+                  "Unreachable" },
+                { "http://a.example/", "Reachable" } },
+            0 },
         { "PlatformList", -1, -1,
             ColumnSpec({ { "User", "2" }, { "Operating System", "3" }, { "Processor", "3" }, { "Speed", "2" },
                 { "Memory", "2" }, { "Comment", "4" } }),
             { { "Root", "Linux 6.1", "Example Core 9000", "3600MHz", "24104MB (24104MB)",
                 "The machine under the desk in room 4, with the new drive" } } },
+        // What a Linux machine says of itself, beside a comment of any length.
+        { "PlatformOfThisMachine", -1, -1,
+            ColumnSpec({ { "User", "2" }, { "Operating System", "3" }, { "Processor", "3" }, { "Speed", "2" },
+                { "Memory", "2" }, { "Comment", "4" } }),
+            { { "Root", "Debian GNU/Linux 12 (bookworm)", "AMD EPYC 7B13 64-Core Processor", "2450MHz",
+                "24104MB (24104MB)", QStringLiteral("A comment as long as the user likes to make it. ").repeated(4) } },
+            5 },
     };
 }
 
@@ -43,7 +57,9 @@ TEST_P(ListTexts, AreWholeWhereTheListHasRoom)
 {
     for (const ListCase& c : Cases()) {
         SCOPED_TRACE(c.name);
-        ManagerWorld world { 1024, 768 };
+        // The window as it first opens on a 1024 x 768 desktop.
+        const QSize first = mainwindow::FirstWindowSize(QSize(1024, 768));
+        ManagerWorld world { first.width(), first.height() };
         mainwindow::Manager& m = world.M();
         world.state.theme.theme_text = QString::fromLatin1(GetParam());
         controls::ComplexList* list;
@@ -64,6 +80,8 @@ TEST_P(ListTexts, AreWholeWhereTheListHasRoom)
         ASSERT_TRUE(list->isVisible());
         for (int col = 0; col < table.Columns(); ++col) {
             const platform::forms::Label& text = *list->CxLColText[size_t(col)];
+            if (col == c.mayCut)
+                continue;
             EXPECT_FALSE(text.Caption().contains(QStringLiteral("..."))) << col << " " << text.Caption().toStdString();
             // The caption is whole and inside the window.
             const platform::forms::Label& head = *list->CxLColHead[size_t(col)];
@@ -77,6 +95,16 @@ TEST_P(ListTexts, AreWholeWhereTheListHasRoom)
                     << cell.toStdString();
         }
     }
+}
+
+// The window opens at three quarters of a large screen, and at no less than the
+// size the lists above are whole at, or the whole of a smaller screen.
+TEST(FirstWindow, TakesThreeQuartersOfTheScreenAndNoLessThanTheListsNeed)
+{
+    EXPECT_EQ(mainwindow::FirstWindowSize(QSize(1920, 1080)), QSize(1440, 810));
+    EXPECT_EQ(mainwindow::FirstWindowSize(QSize(1280, 1024)), QSize(1024, 768));
+    EXPECT_EQ(mainwindow::FirstWindowSize(QSize(1024, 768)), QSize(1024, 768));
+    EXPECT_EQ(mainwindow::FirstWindowSize(QSize(800, 600)), QSize(800, 600));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, ListTexts, ::testing::Values("Liberation Sans", "DejaVu Sans"),

@@ -12,6 +12,7 @@
 #include "platform/forms/units.h"
 #include "platform/forms/wheel_steps.h"
 #include "support/qt_printers.h"
+#include "support/process_usage.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <functional>
 #include <QFontInfo>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -581,13 +581,6 @@ TEST(FormsModalWait, EndsOnCancelAndOnTimeOut)
     EXPECT_EQ(wait.Run([] { return false; }, 1), ModalWait::Outcome::TimedOut);
 }
 
-double ThreadProcessorSeconds()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // A modal wait with nothing to do sleeps in the event queue: a third of a second
 // of waiting costs the thread a small part of that in processor time, where a
 // spinning wait costs all of it. Events still reach the window meanwhile.
@@ -598,9 +591,9 @@ TEST(FormsModalWait, WaitsWithoutHoldingTheProcessor)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
-    const double before = ThreadProcessorSeconds();
+    const double before = testsupport::ThreadProcessorSeconds();
     EXPECT_EQ(wait.Run([] { return false; }, 300), ModalWait::Outcome::TimedOut);
-    EXPECT_LT(ThreadProcessorSeconds() - before, 0.1);
+    EXPECT_LT(testsupport::ThreadProcessorSeconds() - before, 0.1);
     EXPECT_GE(ticks, 3) << "the window's timers ran during the wait";
 }
 

@@ -53,6 +53,15 @@ inline double ProcessorSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// Processor time of the calling thread alone, in seconds: what a wait on the
+// program's own thread costs, whatever other threads of the test do meanwhile.
+inline double ThreadProcessorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 inline qint64 CurrentMemoryKiB()
 {
     return detail::ProcField("/proc/self/status", "VmRSS:");
