@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -179,8 +180,14 @@ bool CompressInBlocks(const QByteArray& bytes, int blockSize, qsizetype parts, Q
             blockSize, streams[size_t(part)]);
     };
     std::vector<std::thread> threads;
-    for (qsizetype part = 1; part < parts; ++part)
-        threads.emplace_back(compressPart, part);
+    for (qsizetype part = 1; part < parts; ++part) {
+        // Where the system gives no thread, the part is compressed here.
+        try {
+            threads.emplace_back(compressPart, part);
+        } catch (const std::system_error&) {
+            compressPart(part);
+        }
+    }
     compressPart(0);
     for (std::thread& thread : threads)
         thread.join();
