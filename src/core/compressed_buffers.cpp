@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -151,17 +152,20 @@ qsizetype OneBlockBytes(int blockSize)
     return (qsizetype(100000) * blockSize - 19 - 5) / 5 * 4;
 }
 
+// Compressors at work at once: each holds about 8 x 100,000 x blockSize bytes.
+constexpr qsizetype MaxThreads = 4;
+
 // How many blocks a text is compressed in: as few as the block size allows,
 // and for a text too short to need more than one, up to four of 64 KiB or more,
 // so that a save also waits on several processors for a text of one block. The
 // count follows from the text and the block size alone: a text always makes
 // the same file.
+
 qsizetype PartCount(qsizetype size, int blockSize)
 {
     constexpr qsizetype MinPartBytes = 64 * 1024;
-    constexpr qsizetype MaxParts = 4;
     const qsizetype needed = (size + OneBlockBytes(blockSize) - 1) / OneBlockBytes(blockSize);
-    return std::max(needed, std::min(MaxParts, size / MinPartBytes));
+    return std::max(needed, std::min(MaxThreads, size / MinPartBytes));
 }
 
 // A text compressed in parts at once on threads, each part one block, and the
@@ -178,10 +182,22 @@ bool CompressInBlocks(const QByteArray& bytes, int blockSize, qsizetype parts, Q
         results[size_t(part)] = CompressWhole(bytes.constData() + first, std::min(each, bytes.size() - first),
             blockSize, streams[size_t(part)]);
     };
+    // At most four threads, this one among them, each taking every fourth part.
+    const qsizetype workers = std::min<qsizetype>(parts, MaxThreads);
+    auto compressParts = [&](qsizetype worker) {
+        for (qsizetype part = worker; part < parts; part += workers)
+            compressPart(part);
+    };
     std::vector<std::thread> threads;
-    for (qsizetype part = 1; part < parts; ++part)
-        threads.emplace_back(compressPart, part);
-    compressPart(0);
+    for (qsizetype worker = 1; worker < workers; ++worker) {
+        // Where the system gives no thread, its parts are compressed here.
+        try {
+            threads.emplace_back(compressParts, worker);
+        } catch (const std::system_error&) {
+            compressParts(worker);
+        }
+    }
+    compressParts(0);
     for (std::thread& thread : threads)
         thread.join();
 
