@@ -189,7 +189,13 @@ bool LanguageReader::ReadListedLanguage(
     const QString& name, QList<core::KeyValuePair>& rows, LanguageReadResult& result)
 {
     currentLanguageName = name;
-    const QString file = LanguageFolder() + LanguageFileName;
+    const QString folder = LanguageFolder();
+    rows.clear();
+    result.file = core::KeyValueFileStatus::MissingOrEmpty;
+    // No language folder at all: nothing to read (and no file name of the working folder).
+    if (folder.isEmpty())
+        return true;
+    const QString file = folder + LanguageFileName;
     LanguageRefusal refusal = LanguageRefusal::None;
     const core::KeyValueFileStatus status = ReadLanguageRows(file, rows, refusal);
     if (refusal != LanguageRefusal::None) {
@@ -227,9 +233,7 @@ LanguageReadResult LanguageReader::ReadLanguage()
         }
         // The first language stands in; one whose file is refused is passed over
         // for the next, so a damaged language that sorts first blanks nothing.
-        rows.clear();
         readLanguage.clear();
-        result.file = core::KeyValueFileStatus::MissingOrEmpty;
         QStringList refusedNames;
         if (chosenRefused)
             refusedNames << chosen;

@@ -1,6 +1,7 @@
 // Language folders and files: the key grammar, the tables a file fills, the
 // captions it names, and which folder is read.
 #include "appearance/language_files.h"
+#include "support/working_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,6 +205,13 @@ TEST_F(LanguageFiles, MoreThanTenLanguages)
 
 TEST_F(LanguageFiles, NoLanguageAtAllGivesEmptyTexts)
 {
+    // A language file in the working folder is no language of the program's.
+    QTemporaryDir working;
+    QFile planted(working.filePath("config0.dat"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("lang7=Planted\r\n");
+    planted.close();
+    const testsupport::WorkingFolder inside(working.path());
     LanguageReader reader(dir.path(), currentLanguage, tables);
     const LanguageReadResult result = reader.ReadLanguage();
     EXPECT_EQ(reader.LanguageList().Names(), QStringList { "" });

@@ -87,9 +87,11 @@ struct HelpWorld {
     std::unique_ptr<Manager> window;
 
     // shippedThemes: the themes come from the staged installation instead of the test's own;
-    // beforeLoad runs once everything is in place, just before the window's start.
+    // beforeLoad runs once everything is in place, just before the window's start;
+    // settingsText, when given, is the settings file the help program opens.
     explicit HelpWorld(const QString& theme = QStringLiteral("Aqua/"), int startMode = help::StartOnPages,
-        bool shippedThemes = false, const std::function<void(HelpWorld&)>& beforeLoad = {})
+        bool shippedThemes = false, const std::function<void(HelpWorld&)>& beforeLoad = {},
+        const QByteArray& settingsText = {})
     {
         const QString root = dir.path();
         const QString themes = root + QStringLiteral("/share/velmori/engine001/");
@@ -112,6 +114,8 @@ struct HelpWorld {
         Write(pages + QStringLiteral("b.html"), PageText("Benchmarks", "<p>b</p>"));
         Write(pages + QStringLiteral("qrv_class.html"), PageText("Ask", "<p>ask</p>"));
 
+        if (!settingsText.isEmpty())
+            Write(root + QStringLiteral("/user.ini"), settingsText);
         registry = std::make_unique<core::Registry>(root + QStringLiteral("/user.ini"));
         core::CreateSettingsKey(*registry, core::SharedSettingsKey);
         core::WriteSetting(*registry, core::SharedSettingsKey, help::CurrentThemeValue, theme);
@@ -227,6 +231,22 @@ TEST(HelpWindow, AMailboxNumberThatCannotBeWrittenIsToldAndTheWindowStarts)
                     : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The settings file Brontal shares, damaged: kept aside before the help program
+// writes its mailbox number, and said once, in English, where it was kept.
+TEST(HelpWindow, ADamagedSettingsFileIsKeptAsideAndTold)
+{
+    const QByteArray damaged = "[SOFTWARE\nVelmori%20Software\\QuorvaIndex=2\n\x01\x02 garbage\n";
+    HelpWorld world(QStringLiteral("Aqua/"), help::StartOnPages, false, {}, damaged);
+    const QString kept = world.registry->UserFile() + QStringLiteral(".damaged");
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_EQ(world.dialogs.informed, QStringList { help::SettingsDamagedKeptText + QLatin1Char('\n') + kept });
+    EXPECT_EQ(world.state.values.QuorvaIndex, QStringLiteral("2"));
+    core::Registry next(world.registry->UserFile());
+    EXPECT_FALSE(next.UserFileDamaged());
 }
 
 TEST(HelpWindow, AStoredMailboxNumberIsKept)
