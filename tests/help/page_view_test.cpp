@@ -184,6 +184,20 @@ TEST(HelpPageView, BreaksSplitNoCharacterAndMarksOpenWithinBoundedWork)
     }
 }
 
+// A table of 64 KB, 100 rows of 50 cells, took 0.4 to 0.6 s to show, forty times a
+// page of paragraphs of its size: it is cut, and the page says so.
+TEST(HelpPageView, ATableOfSixtyFourKilobytesIsCutAndSaysSo)
+{
+    PageWorld world;
+    Write(world.folder + "table.html",
+        "<html><body><table>" + ("<tr>" + QByteArray("<td>cell</td>").repeated(50) + "</tr>").repeated(100)
+            + "</table><p>after</p></body></html>");
+    world.Show("table.html");
+    EXPECT_LE(testsupport::TableCellsLaidOut(*world.view.document()), platform::richtext::MaxPageTableCells);
+    EXPECT_TRUE(world.view.toPlainText().contains(help::TableCutNotice()));
+    EXPECT_TRUE(world.view.toPlainText().endsWith(QStringLiteral("after")));
+}
+
 // One 4096 x 4096 picture named 40 times under different queries took 64 MiB
 // for each name; now it is decoded once, and three such pictures on one page
 // stop at the page's budget.

@@ -277,6 +277,23 @@ TEST(WebViewRemotePage, BreaksSplitNoCharacterAndMarksAreShownWithinBoundedWork)
     }
 }
 
+// A table of 64 KB, 100 rows of 50 cells, took 0.4 to 0.6 s to show, forty times a
+// page of paragraphs of its size: it is cut, and the page says so.
+TEST(WebViewRemotePage, ATableOfSixtyFourKilobytesIsCutAndSaysSo)
+{
+    OnePageServer server("<html><body><table>"
+        + ("<tr>" + QByteArray("<td>cell</td>").repeated(50) + "</tr>").repeated(100)
+        + "</table><p>after</p></body></html>");
+    RemoteView remote;
+    platform::webview::PageTexts texts;
+    texts.tableCut = QStringLiteral("Tables cut here.");
+    remote.view.SetTexts(texts);
+    ASSERT_TRUE(remote.view.Navigate(server.Address()));
+    EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
+    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Tables cut here.")));
+    EXPECT_TRUE(remote.view.toPlainText().endsWith(QStringLiteral("after")));
+}
+
 // The print preview, from the printing module, shows the page it was asked for.
 TEST(WebView, PrintPreviewShowsThePageThroughThePrintingModule)
 {

@@ -41,8 +41,11 @@ inline constexpr int MaxUnbrokenRun = 256;
 inline constexpr int MaxClusterCodePoints = 32;
 // The table cells a page lays out, counting each table as its rows times its
 // widest row (colspans included), as the document fills every row out to the
-// widest; each cell costs the layout time and about a kilobyte.
-inline constexpr qint64 MaxPageTableCells = 10000;
+// widest. The document lays out every cell of a table before it paints any, a
+// tenth of a millisecond each or more, where a page of paragraphs is painted once
+// its first screen is laid out: more cells would make a page of tables take more
+// than three times as long as a page of paragraphs of its size.
+inline constexpr qint64 MaxPageTableCells = 250;
 
 // The page as the views hand it to their documents: flattened as FlattenDeepNesting
 // does, with break points in long runs of text and overlong characters cut (not
