@@ -49,10 +49,10 @@ inline constexpr qint64 MaxPageTableCells = 250;
 
 // The page as the views hand it to their documents: flattened as FlattenDeepNesting
 // does, with break points in long runs of text and overlong characters cut (not
-// in style sheets or scripts), and its tables cut where they would pass MaxPageTableCells: the notice (plain
-// text) stands after the tables open there, the rest of their cells is left out,
-// and later tables are kept only while they fit. One pass; the work grows with
-// the page's length.
+// in style sheets or scripts), and its tables cut where they would pass
+// MaxPageTableCells: the notice (plain text) stands after the tables open there,
+// the rest of their cells is left out, and later tables are kept only while they
+// fit. One pass; the work grows with the page's length.
 QString PageForLayout(const QString& html, const QString& cutNotice);
 
 // Plain text with break points in long runs and overlong characters cut, as
