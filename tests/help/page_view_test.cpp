@@ -158,12 +158,7 @@ TEST(HelpPageView, ALongWordAndALargeTableOpenWithinBoundedWork)
 TEST(HelpPageView, BreaksSplitNoCharacterAndMarksOpenWithinBoundedWork)
 {
     PageWorld world;
-    const QByteArray characters = QStringLiteral("x%1 <b>x</b>%1 x%2 x%3 x%4")
-                                      .arg(QString::fromUtf16(u"\U0001F600").repeated(300),
-                                          QString::fromUtf16(u"\U0001F1EB\U0001F1F7").repeated(300),
-                                          QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(100),
-                                          QString::fromUtf16(u"e\u0301").repeated(300))
-                                      .toUtf8();
+    const QByteArray characters = testsupport::RunsOfCharactersToKeepWhole();
     const QByteArray head = "<html><head><meta charset=\"utf-8\"></head><body><p>";
     Write(world.folder + "characters.html", head + characters + "</p></body></html>");
     Write(world.folder + "marked.html",

@@ -244,12 +244,7 @@ TEST(WebViewRemotePage, ALongWordAndALargeTableAreShownWithinBoundedWork)
 // one letter took 25 s to lay out and one letter with a megabyte of marks 38 s.
 TEST(WebViewRemotePage, BreaksSplitNoCharacterAndMarksAreShownWithinBoundedWork)
 {
-    const QByteArray characters = QStringLiteral("x%1 <b>x</b>%1 x%2 x%3 x%4")
-                                      .arg(QString::fromUtf16(u"\U0001F600").repeated(300),
-                                          QString::fromUtf16(u"\U0001F1EB\U0001F1F7").repeated(300),
-                                          QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(100),
-                                          QString::fromUtf16(u"e\u0301").repeated(300))
-                                      .toUtf8();
+    const QByteArray characters = testsupport::RunsOfCharactersToKeepWhole();
     const QByteArray marked = "x" + QString::fromUtf16(u"e\u0301").repeated(350000).toUtf8();
     const QByteArray marks = "a" + QString(500000, QChar(0x301)).toUtf8();
     const QByteArray text = "text/plain; charset=utf-8";

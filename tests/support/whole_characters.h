@@ -4,6 +4,7 @@
 // surrogate pair stands alone, and how long characters and runs are.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTextBoundaryFinder>
 
@@ -95,6 +96,19 @@ inline qsizetype LongestRun(const QString& text)
             longest = std::max(longest, ++run);
     }
     return longest;
+}
+
+// Long runs of emoji after an odd start and after markup, of flags, of joined
+// families and of letters each with a mark: text whose break points must split
+// none of its characters.
+inline QByteArray RunsOfCharactersToKeepWhole()
+{
+    return QStringLiteral("x%1 <b>x</b>%1 x%2 x%3 x%4")
+        .arg(QString::fromUtf16(u"\U0001F600").repeated(300),
+            QString::fromUtf16(u"\U0001F1EB\U0001F1F7").repeated(300),
+            QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(100),
+            QString::fromUtf16(u"e\u0301").repeated(300))
+        .toUtf8();
 }
 
 } // namespace testsupport
