@@ -162,12 +162,7 @@ TEST(HelpPageView, ALongWordAndALargeTableOpenWithinBoundedWork)
 TEST(HelpPageView, BreaksSplitNoCharacterAndMarksOpenWithinBoundedWork)
 {
     PageWorld world;
-    const QByteArray characters = QStringLiteral("x%1 <b>x</b>%1 x%2 x%3 x%4")
-                                      .arg(QString::fromUtf16(u"\U0001F600").repeated(300),
-                                          QString::fromUtf16(u"\U0001F1EB\U0001F1F7").repeated(300),
-                                          QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(100),
-                                          QString::fromUtf16(u"e\u0301").repeated(300))
-                                      .toUtf8();
+    const QByteArray characters = testsupport::RunsOfCharactersToKeepWhole();
     const QByteArray head = "<html><head><meta charset=\"utf-8\"></head><body><p>";
     Write(world.folder + "characters.html", head + characters + "</p></body></html>");
     Write(world.folder + "marked.html",
@@ -199,6 +194,20 @@ TEST(HelpPageView, WordsInATableOutsideItsCellsAreShown)
     world.Show("loose.html");
     EXPECT_EQ(world.view.toPlainText().simplified(), QStringLiteral("Title a lost? row words b after"));
     EXPECT_EQ(testsupport::TableCellsLaidOut(*world.view.document()), 6);
+}
+
+// A table of 64 KB, 100 rows of 50 cells, took 0.4 to 0.6 s to show, forty times a
+// page of paragraphs of its size: it is cut, and the page says so.
+TEST(HelpPageView, ATableOfSixtyFourKilobytesIsCutAndSaysSo)
+{
+    PageWorld world;
+    Write(world.folder + "table.html",
+        "<html><body><table>" + ("<tr>" + QByteArray("<td>cell</td>").repeated(50) + "</tr>").repeated(100)
+            + "</table><p>after</p></body></html>");
+    world.Show("table.html");
+    EXPECT_LE(testsupport::TableCellsLaidOut(*world.view.document()), platform::richtext::MaxPageTableCells);
+    EXPECT_TRUE(world.view.toPlainText().contains(help::TableCutNotice()));
+    EXPECT_TRUE(world.view.toPlainText().endsWith(QStringLiteral("after")));
 }
 
 // One 4096 x 4096 picture named 40 times under different queries took 64 MiB

@@ -250,12 +250,7 @@ TEST(WebViewRemotePage, ALongWordAndALargeTableAreShownWithinBoundedWork)
 // one letter took 25 s to lay out and one letter with a megabyte of marks 38 s.
 TEST(WebViewRemotePage, BreaksSplitNoCharacterAndMarksAreShownWithinBoundedWork)
 {
-    const QByteArray characters = QStringLiteral("x%1 <b>x</b>%1 x%2 x%3 x%4")
-                                      .arg(QString::fromUtf16(u"\U0001F600").repeated(300),
-                                          QString::fromUtf16(u"\U0001F1EB\U0001F1F7").repeated(300),
-                                          QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(100),
-                                          QString::fromUtf16(u"e\u0301").repeated(300))
-                                      .toUtf8();
+    const QByteArray characters = testsupport::RunsOfCharactersToKeepWhole();
     const QByteArray marked = "x" + QString::fromUtf16(u"e\u0301").repeated(350000).toUtf8();
     const QByteArray marks = "a" + QString(500000, QChar(0x301)).toUtf8();
     const QByteArray text = "text/plain; charset=utf-8";
@@ -300,6 +295,23 @@ TEST(WebViewRemotePage, WordsInATableOutsideItsCellsAreShownUpToTheCut)
     const QString shown = remote.view.toPlainText();
     EXPECT_EQ(shown.count(u'x'), platform::richtext::MaxPageTableCells);
     EXPECT_TRUE(shown.endsWith(QStringLiteral("Tables cut here.")));
+}
+
+// A table of 64 KB, 100 rows of 50 cells, took 0.4 to 0.6 s to show, forty times a
+// page of paragraphs of its size: it is cut, and the page says so.
+TEST(WebViewRemotePage, ATableOfSixtyFourKilobytesIsCutAndSaysSo)
+{
+    OnePageServer server("<html><body><table>"
+        + ("<tr>" + QByteArray("<td>cell</td>").repeated(50) + "</tr>").repeated(100)
+        + "</table><p>after</p></body></html>");
+    RemoteView remote;
+    platform::webview::PageTexts texts;
+    texts.tableCut = QStringLiteral("Tables cut here.");
+    remote.view.SetTexts(texts);
+    ASSERT_TRUE(remote.view.Navigate(server.Address()));
+    EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
+    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Tables cut here.")));
+    EXPECT_TRUE(remote.view.toPlainText().endsWith(QStringLiteral("after")));
 }
 
 // The print preview, from the printing module, shows the page it was asked for.

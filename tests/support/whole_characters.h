@@ -4,6 +4,7 @@
 // surrogate pair stands alone, and how long characters and runs are.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTextBoundaryFinder>
 
@@ -27,6 +28,21 @@ inline qsizetype LoneSurrogateAt(QStringView text)
     return -1;
 }
 
+// How many regional indicators (the letters of flags) stand right before at.
+inline qsizetype FlagLettersBefore(QStringView text, qsizetype at)
+{
+    qsizetype letters = 0;
+    for (; at >= 2 && at <= text.size(); at -= 2) {
+        if (!text[at - 2].isHighSurrogate() || !text[at - 1].isLowSurrogate())
+            break;
+        const char32_t code = QChar::surrogateToUcs4(text[at - 2], text[at - 1]);
+        if (code < 0x1F1E6 || code > 0x1F1FF)
+            break;
+        ++letters;
+    }
+    return letters;
+}
+
 // The first place where the text splits a character, described; empty when none does.
 inline std::string SplitCharacter(const QString& shown)
 {
@@ -39,8 +55,14 @@ inline std::string SplitCharacter(const QString& shown)
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (shown[i] != QChar(ZeroWidthSpace))
             continue;
-        characters.setPosition(i - breaks++);
-        if (!characters.isAtBoundary())
+        const qsizetype at = i - breaks++;
+        characters.setPosition(at);
+        bool between = characters.isAtBoundary();
+        // Flags pair their letters from the start of the run, as fonts draw them;
+        // the finder starts a run after a pictograph one letter late.
+        if (const qsizetype run = FlagLettersBefore(whole, at); run > 0 && FlagLettersBefore(whole, at + 2) > 0)
+            between = run % 2 == 0;
+        if (!between)
             return "a break inside a character at " + std::to_string(i);
     }
     return std::string();
@@ -74,6 +96,19 @@ inline qsizetype LongestRun(const QString& text)
             longest = std::max(longest, ++run);
     }
     return longest;
+}
+
+// Long runs of emoji after an odd start and after markup, of flags, of joined
+// families and of letters each with a mark: text whose break points must split
+// none of its characters.
+inline QByteArray RunsOfCharactersToKeepWhole()
+{
+    return QStringLiteral("x%1 <b>x</b>%1 x%2 x%3 x%4")
+        .arg(QString::fromUtf16(u"\U0001F600").repeated(300),
+            QString::fromUtf16(u"\U0001F1EB\U0001F1F7").repeated(300),
+            QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(100),
+            QString::fromUtf16(u"e\u0301").repeated(300))
+        .toUtf8();
 }
 
 } // namespace testsupport

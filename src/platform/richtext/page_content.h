@@ -43,15 +43,18 @@ inline constexpr int MaxUnbrokenRun = 256;
 inline constexpr int MaxClusterCodePoints = 32;
 // The table cells a page lays out, counting each table as its rows times its
 // widest row (colspans included), as the document fills every row out to the
-// widest; each cell costs the layout time and about a kilobyte.
-inline constexpr qint64 MaxPageTableCells = 10000;
+// widest. The document lays out every cell of a table before it paints any, a
+// tenth of a millisecond each or more, where a page of paragraphs is painted once
+// its first screen is laid out: more cells would make a page of tables take more
+// than three times as long as a page of paragraphs of its size.
+inline constexpr qint64 MaxPageTableCells = 250;
 
 // The page as the views hand it to their documents: flattened as FlattenDeepNesting
 // does, with break points in long runs of text and overlong characters cut (not
-// in style sheets or scripts), and its tables cut where they would pass MaxPageTableCells: the notice (plain
-// text) stands after the tables open there, the rest of their cells is left out,
-// and later tables are kept only while they fit. One pass; the work grows with
-// the page's length.
+// in style sheets or scripts), and its tables cut where they would pass
+// MaxPageTableCells: the notice (plain text) stands after the tables open there,
+// the rest of their cells is left out, and later tables are kept only while they
+// fit. One pass; the work grows with the page's length.
 QString PageForLayout(const QString& html, const QString& cutNotice);
 // The same, with the page's inline style sheets kept within the bounds of
 // page_style.h: style starts afresh for the page's shape, takes its inline
