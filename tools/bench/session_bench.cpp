@@ -552,6 +552,10 @@ void BM_HostMemoryUnderTraffic(benchmark::State& state)
                 p.settled.push_back(SettledMiB(*host) - idle);
                 members.Ask(QStringLiteral("leave"));
                 p.left.push_back(SettledMiB(*host) - idle);
+                // Each round as it ends, so a cut-short run still tells what it saw.
+                std::fprintf(stderr, "%s: at most %.1f, settled %.1f, after leaving %.1f MiB over idle; %s\n",
+                    p.name.c_str(), p.peak.back(), p.settled.back(), p.left.back(),
+                    p.kept.empty() ? "" : p.kept.back().c_str());
                 return true;
             };
             const auto join = [&](MemberProcess& members, int count) {
