@@ -244,6 +244,7 @@ private:
         qint64 busySince = -1;
         double budget = 0;
         qint64 budgetAt = 0;
+        bool pingFree = false; // this read's first round trip has not come yet
         QString address;
         qint64 passwordAskedAt = -1; // on a member's slot 0: when the open prompt opened
         // Messages of an admitted member that came past its budget, in order.

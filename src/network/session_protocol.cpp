@@ -85,6 +85,13 @@ PeerSession::Gate PeerSession::Gates(int slot, const NetMessage& message)
         // The sender is the connection: a line or score must carry its own identity.
         if ((tag == QLatin1String("syal") || IsScoreTag(tag)) && message.identity != tables.userTable.Cell(1, slot))
             return Gate::Drop;
+        // A round-trip test sends its next ping only once the answer came, so each
+        // of its pings is the first of a read: that one is answered at once and the
+        // test measures the network, not this budget. More pings in one read are a
+        // flood and pay like any other message.
+        if (tag == QLatin1String("ping") && connection.delayed.empty()
+            && std::exchange(connections[size_t(slot)].pingFree, false))
+            return Gate::Pass;
         // What waits for the budget keeps its place: later messages queue behind it.
         if (!connection.delayed.empty() || !TakeBudget(slot))
             return Gate::OverBudget;

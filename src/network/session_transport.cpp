@@ -542,6 +542,7 @@ void PeerSession::ReceiveNetData(int slot)
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
     const std::vector<QString> messages = connection.cutter.Append(sockets.ReadAll(slot));
+    connection.pingFree = true;
     // What waited for the budget goes before what just came.
     if (roles.Hosting() && slot >= 1 && !connection.delayed.empty()) {
         DrainDelayed(slot);

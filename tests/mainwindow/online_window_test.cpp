@@ -249,8 +249,9 @@ TEST(OnlineWindow, TheProcessorIsAskedAboutOnceWhetherOrNotItsMailWent)
         EXPECT_EQ(window.FrameLabel[25]->Caption(), sent ? "T171" : "T390 Kept in: " + kept);
         QFile file(kept);
         EXPECT_EQ(file.open(QIODevice::ReadOnly), !sent);
-        if (!sent)
+        if (!sent) {
             EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("a fast one"));
+        }
     }
 }
 

@@ -318,9 +318,10 @@ TEST(SenderPays, APingFloodCountsAgainstItsSendersBudgetAndClosesItTold)
         flooder.Pump();
         return !flooder.Open();
     }, 60000));
-    // Its budget's worth answered, the rest waited until the bytes that may wait
-    // were full: then it went, told why.
-    EXPECT_EQ(flooder.Count("ring"), 56);
+    // The first ping of the write answered as a round trip's, then its budget's
+    // worth; the rest waited until the bytes that may wait were full: then it
+    // went, told why.
+    EXPECT_EQ(flooder.Count("ring"), 57);
     EXPECT_EQ(flooder.Count("sybl", "LT361"), 1);
     EXPECT_LE(peak.waiting, SessionLimits {}.delayedBytes);
     EXPECT_LE(peak.receiving, MaxMemberMessageBytes);
@@ -328,6 +329,26 @@ TEST(SenderPays, APingFloodCountsAgainstItsSendersBudgetAndClosesItTold)
     bob.Send("syal" + IdB + "still here");
     EXPECT_TRUE(carl.WaitFor("syal", "still here"));
     EXPECT_TRUE(bob.Open());
+}
+
+// A round-trip test waits for each answer before its next ping: however many it
+// sends, none waits for the budget (the clock here never refills it), so tests
+// 17 to 19 measure the network and not the host's bound.
+TEST(SenderPays, RoundTripsThatWaitForTheirAnswersAreNeverHeldByTheBudget)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.messageBurst = 16; // enough to be let in, far fewer than the pings below
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    RawPeer tester;
+    ASSERT_TRUE(Admit(tester, host, IdA, "Tester"));
+    ReadAsItComes(tester);
+    for (int n = 1; n <= 60; ++n) {
+        tester.Send("ping" + IdA + "payload the host does not keep");
+        ASSERT_TRUE(WaitUntil([&] { return tester.Count("ring") == n; })) << "round trip " << n;
+    }
+    EXPECT_TRUE(tester.Open());
 }
 
 } // namespace
