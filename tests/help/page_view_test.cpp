@@ -11,6 +11,7 @@
 #include "platform/richtext/page_style.h"
 
 #include "support/open_watch.h"
+#include "support/page_sources.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
 #include "support/table_cells.h"
@@ -239,14 +240,6 @@ TEST(HelpPageView, PicturesOfAPageShareOneBudgetAndEachFileIsDecodedOnce)
     EXPECT_LT(blue, 3 * 12 * 12);
 }
 
-QByteArray Repeated(const char* pattern, int count)
-{
-    QByteArray out;
-    for (int i = 0; i < count; ++i)
-        out += QByteArray(pattern).replace("#", QByteArray::number(i));
-    return out;
-}
-
 // 20,000 class rules over 20,000 elements took 24 s before the first paint, one
 // "q ~ p" rule over 8,000 paragraphs 45 s, 20,000 small style sheets 16 s: such
 // style is left out and said atop the page, while style within the bounds is applied.
@@ -254,8 +247,8 @@ TEST(HelpPageView, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
 {
     PageWorld world;
     Write(world.folder + "rules.html",
-        "<html><head><style>" + Repeated(".c#{color:red}", 20000) + "</style></head><body>"
-            + Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
+        "<html><head><style>" + testsupport::Repeated(".c#{color:red}", 20000) + "</style></head><body>"
+            + testsupport::Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
     Write(world.folder + "siblings.html",
         "<html><head><style>q ~ p{color:red}</style></head><body>" + QByteArray("<p>x</p>").repeated(8000)
             + "</body></html>");
@@ -279,7 +272,7 @@ TEST(HelpPageView, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
 TEST(HelpPageView, AStyleSheetIsReadOnceAPageAndSheetsAreBoundedTogether)
 {
     PageWorld world;
-    const QByteArray rules = Repeated(".k#{color:blue}", 50000);
+    const QByteArray rules = testsupport::Repeated(".k#{color:blue}", 50000);
     ASSERT_LT(rules.size() + 40, platform::richtext::MaxPageStyleChars);
     Write(world.folder + "big.css", rules + ".c{color:#ff0000}");
     Write(world.folder + "other.css", rules + ".d{color:#ff0000}");
@@ -327,22 +320,12 @@ TEST(HelpPageView, PicturesAreBoundedByTheViewItself)
     QImageReader::setAllocationLimit(4096);
     PageWorld world;
     ASSERT_TRUE(Filled(5000, Qt::blue).save(world.folder + "huge.png", "PNG"));
-    Write(world.folder + "huge.html", Repeated("<img src=\"huge.png?#\" width=\"12\" height=\"12\">", 40));
+    Write(world.folder + "huge.html", testsupport::Repeated("<img src=\"huge.png?#\" width=\"12\" height=\"12\">", 40));
     const double before = testsupport::ProcessorSeconds();
     world.Show("huge.html");
     EXPECT_LT(testsupport::ProcessorSeconds() - before, 10.0);
     EXPECT_EQ(world.view.PicturePixelsDecoded(), 0);
     QImageReader::setAllocationLimit(limit);
-}
-
-QString swapPath;
-QString swapTarget;
-void SwapInLink(const QString& path)
-{
-    if (path != swapPath)
-        return;
-    QFile::remove(swapPath);
-    QFile::link(swapTarget, swapPath);
 }
 
 // A folder beside the help folder whose name starts with the help folder's own
@@ -366,12 +349,12 @@ TEST(HelpPageView, AFolderBesideWhoseNameStartsTheSameIsOutside)
             + QFile::encodeName(sibling) + "red.png\"></body></html>");
     EXPECT_EQ(world.view.Access(QUrl::fromLocalFile(sibling + "secret.css")), help::HelpFileAccess::Refused);
 
-    swapPath = world.folder + "style.css";
-    swapTarget = sibling + "secret.css";
-    platform::files::SetAfterCheckForTests(SwapInLink);
+    testsupport::swapPath = world.folder + "style.css";
+    testsupport::swapTarget = sibling + "secret.css";
+    platform::files::SetAfterCheckForTests(testsupport::SwapInLink);
     const QImage shown = world.Show("index.html");
     platform::files::SetAfterCheckForTests(nullptr);
-    EXPECT_TRUE(QFileInfo(swapPath).isSymLink());
+    EXPECT_TRUE(QFileInfo(testsupport::swapPath).isSymLink());
     EXPECT_TRUE(world.view.toPlainText().contains(QStringLiteral("Help words")));
     EXPECT_EQ(CountPixels(shown, Red), 0);
     EXPECT_EQ(files.Opened().join(u',').toStdString(), "");

@@ -12,6 +12,7 @@
 #include "platform/richtext/page_style.h"
 
 #include "support/open_watch.h"
+#include "support/page_sources.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
 #include "support/staged_modules.h"
@@ -440,14 +441,6 @@ struct LocalPages {
     }
 };
 
-QByteArray Repeated(const char* pattern, int count)
-{
-    QByteArray out;
-    for (int i = 0; i < count; ++i)
-        out += QByteArray(pattern).replace("#", QByteArray::number(i));
-    return out;
-}
-
 // A page of 20,000 class rules over 20,000 elements took 24 s to show, one
 // "q ~ p" rule over 8,000 paragraphs 45 s and 20,000 small style sheets 16 s:
 // the work of style grew with rules times elements, siblings cubed and sheets
@@ -460,8 +453,8 @@ TEST(WebViewLocalPage, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
     texts.styleLeftOut = QStringLiteral("W-styleleftout");
     pages.local.view.SetTexts(texts);
     Write(pages.folder + "rules.html",
-        "<html><head><style>" + Repeated(".c#{color:red}", 20000) + "</style></head><body>"
-            + Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
+        "<html><head><style>" + testsupport::Repeated(".c#{color:red}", 20000) + "</style></head><body>"
+            + testsupport::Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
     Write(pages.folder + "siblings.html",
         "<html><head><style>q ~ p{color:red}</style></head><body>" + QByteArray("<p>x</p>").repeated(8000)
             + "</body></html>");
@@ -492,7 +485,7 @@ TEST(WebViewLocalPage, AStyleSheetIsReadOnceAPageAndSheetsAreBoundedTogether)
     platform::webview::PageTexts texts;
     texts.styleLeftOut = QStringLiteral("W-styleleftout");
     pages.local.view.SetTexts(texts);
-    const QByteArray rules = Repeated(".k#{color:blue}", 50000);
+    const QByteArray rules = testsupport::Repeated(".k#{color:blue}", 50000);
     ASSERT_LT(rules.size() + 40, platform::richtext::MaxPageStyleChars);
     Write(pages.folder + "big.css", rules + ".c{color:#ff0000}");
     Write(pages.folder + "other.css", rules + ".d{color:#ff0000}");
@@ -539,8 +532,8 @@ TEST(WebViewLocalPage, PicturesAreBoundedByTheViewItself)
     for (const char* name : { "big2.png", "big3.png" })
         ASSERT_TRUE(QFile::copy(pages.folder + "big.png", pages.folder + name));
     big = QImage();
-    Write(pages.folder + "huge.html", Repeated("<img src=\"huge.png?#\" width=\"12\" height=\"12\">", 40));
-    Write(pages.folder + "big.html", Repeated("<img src=\"big.png?#\" width=\"12\" height=\"12\">", 40));
+    Write(pages.folder + "huge.html", testsupport::Repeated("<img src=\"huge.png?#\" width=\"12\" height=\"12\">", 40));
+    Write(pages.folder + "big.html", testsupport::Repeated("<img src=\"big.png?#\" width=\"12\" height=\"12\">", 40));
     Write(pages.folder + "three.html",
         "<img src=\"big.png\" width=\"12\" height=\"12\"><img src=\"big2.png\" width=\"12\" height=\"12\">"
         "<img src=\"./big3.png\" width=\"12\" height=\"12\">");
@@ -591,16 +584,6 @@ TEST(WebViewLocalPage, ARefusedLinkIsToldInPlainText)
     EXPECT_GT(CountPixels(image, [](QColor c) { return c.lightness() < 100; }), 20);
 }
 
-QString swapPath;
-QString swapTarget;
-void SwapInLink(const QString& path)
-{
-    if (path != swapPath)
-        return;
-    QFile::remove(swapPath);
-    QFile::link(swapTarget, swapPath);
-}
-
 // A folder beside the page's whose name starts with the folder's own is outside
 // it, whatever names it; and a style sheet swapped for a link leading there,
 // after it was judged, is not read.
@@ -624,13 +607,13 @@ TEST(WebViewLocalPage, AFolderBesideWhoseNameStartsTheSameIsOutside)
         "<img src=\"../pages2/red.png\"><img src=\"link.png\"><img src=\""
             + QFile::encodeName(pages.sibling) + "red.png\"></body></html>");
 
-    swapPath = pages.folder + "style.css";
-    swapTarget = pages.sibling + "secret.css";
-    platform::files::SetAfterCheckForTests(SwapInLink);
+    testsupport::swapPath = pages.folder + "style.css";
+    testsupport::swapTarget = pages.sibling + "secret.css";
+    platform::files::SetAfterCheckForTests(testsupport::SwapInLink);
     const bool shown = pages.Show("index.html");
     platform::files::SetAfterCheckForTests(nullptr);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(QFileInfo(swapPath).isSymLink());
+    EXPECT_TRUE(QFileInfo(testsupport::swapPath).isSymLink());
     EXPECT_EQ(CountPixels(pages.local.view.grab().toImage(), Red), 0);
     const QUrl page = pages.local.view.Address();
     emit pages.local.view.anchorClicked(QUrl(QStringLiteral("../pages2/secret.html")));
