@@ -332,8 +332,8 @@ TEST(SenderPays, APingFloodCountsAgainstItsSendersBudgetAndClosesItTold)
 }
 
 // A round-trip test waits for each answer before its next ping: however many it
-// sends, none waits for the budget (the clock here never refills it), so tests
-// 17 to 19 measure the network and not the host's bound.
+// sends, none waits for the budget (the clock here never refills it), so the
+// round-trip tests measure the network and not the host's bound.
 TEST(SenderPays, RoundTripsThatWaitForTheirAnswersAreNeverHeldByTheBudget)
 {
     SessionRig host("Hal", HostId);
