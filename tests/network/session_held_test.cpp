@@ -122,8 +122,10 @@ TEST(HeldForMembers, AMemberWhoseMessagesFillWhatIsHeldIsClosedAndToldAndTheRunn
     for (int round = 0; round < 3; ++round)
         for (int test = 0; test < 24; ++test)
             bob.Send(Score(IdB, test));
+    // Small steps of the host's clock: a run notice expires after an hour of it, and
+    // steps of a second could pass that hour before Bob's last scores were read.
     ASSERT_TRUE(WaitUntil([&] {
-        host.clock.Advance(1000);
+        host.clock.Advance(100);
         host.session->Sweep();
         return !bob.Open();
     }, 20000));
