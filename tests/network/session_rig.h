@@ -285,6 +285,17 @@ inline QString NumberedId(int n)
     return id;
 }
 
+// Everything a member sends to log in, in one write: what the bench's many
+// members send as they connect.
+inline QByteArray MemberLogin(const QString& id, const QString& name)
+{
+    QByteArray login;
+    for (const QString& message : { "guid" + id + id, "name" + id + name, "opsy" + id + "Linux", "cput" + id + "CPU",
+             "cpus" + id + "1000", "memi" + id + "1024", "come" + id, "amin" + id })
+        login += EncodeNetMessage(message);
+    return login;
+}
+
 // Cells each followed by NUL, as lists travel.
 inline QString ListText(const QStringList& cells)
 {

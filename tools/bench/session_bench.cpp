@@ -207,12 +207,7 @@ struct Member {
             }
         });
         QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, n] {
-            const QString name = QStringLiteral("Member%1").arg(n);
-            for (const QString& message : { QStringLiteral("guid") + id + id, QStringLiteral("name") + id + name,
-                     QStringLiteral("opsy") + id + QStringLiteral("Linux"), QStringLiteral("cput") + id + QStringLiteral("CPU"),
-                     QStringLiteral("cpus") + id + QStringLiteral("1000"), QStringLiteral("memi") + id + QStringLiteral("1024"),
-                     QStringLiteral("come") + id, QStringLiteral("amin") + id })
-                socket.write(network::EncodeNetMessage(message));
+            socket.write(network::test::MemberLogin(id, QStringLiteral("Member%1").arg(n)));
         });
         socket.connectToHost(Loopback, port);
     }

@@ -23,6 +23,7 @@
 //   leave                     closes every member
 //   quit
 #include "network/framing.h"
+#include "network/session_rig.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -48,16 +49,7 @@ qint64 NowNs()
         .count();
 }
 
-QString NumberedId(int n)
-{
-    static const QString digits = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXY");
-    QString id;
-    for (int i = 0; i < 10; ++i) {
-        id.prepend(digits.at(n % digits.size()));
-        n /= int(digits.size());
-    }
-    return id;
-}
+using network::test::NumberedId;
 
 // A score row: six fields, each followed by the character of code 0, one of them long.
 QString ScorePayload(int field)
@@ -73,12 +65,7 @@ struct Member {
         id = NumberedId(1000 + n);
         QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { Read(); });
         QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, n] {
-            const QString name = QStringLiteral("Member%1").arg(n);
-            for (const QString& message : { QStringLiteral("guid") + id + id, QStringLiteral("name") + id + name,
-                     QStringLiteral("opsy") + id + QStringLiteral("Linux"), QStringLiteral("cput") + id + QStringLiteral("CPU"),
-                     QStringLiteral("cpus") + id + QStringLiteral("1000"), QStringLiteral("memi") + id + QStringLiteral("1024"),
-                     QStringLiteral("come") + id, QStringLiteral("amin") + id })
-                socket.write(network::EncodeNetMessage(message));
+            socket.write(network::test::MemberLogin(id, QStringLiteral("Member%1").arg(n)));
         });
         QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, [this] { TopUp(); });
         socket.connectToHost(Loopback, port);
