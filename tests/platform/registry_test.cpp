@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using platform::registry::Registry;
@@ -348,6 +350,35 @@ TEST_F(RegistryTest, ARefusedRenameLeavesTheFileAsItWas)
     ASSERT_TRUE(read);
     EXPECT_EQ(again.QueryValue(*read, "UserName"), QString("Refused"));
     EXPECT_EQ(again.QueryValue(*read, "UserComment"), QString("Later"));
+}
+
+// A copy killed while it held the settings file's lock leaves the lock behind:
+// the next copy's saves still land, and nothing else is left beside the file.
+TEST_F(RegistryTest, ALockLeftByAKilledCopyDoesNotStopTheNextSave)
+{
+    FillSixtyValues(userFile());
+    const QStringList files = FilesIn(QFileInfo(userFile()).path());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(userFile() + ".lock");
+        ::_exit(lock.lock() ? 0 : 1); // never unlocked: as if killed while saving
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(userFile() + ".lock"));
+
+    Registry registry(userFile());
+    const auto key = registry.OpenKey("SOFTWARE/Velmori Software/Brontal");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(registry.SetValue(*key, "UserName", "After"), Result::Success);
+    EXPECT_FALSE(registry.WritesFailed());
+    Registry again(userFile());
+    const auto read = again.OpenKey("SOFTWARE/Velmori Software/Brontal");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(again.QueryValue(*read, "UserName"), QString("After"));
+    EXPECT_EQ(FilesIn(QFileInfo(userFile()).path()), files);
 }
 
 // Two copies of the program saving into one file at the same moment, each also
