@@ -1,4 +1,5 @@
-// The record of this run's scratch files and their clean-up.
+// The record of this run's scratch files, their clean-up, and the scratch
+// folder's lock.
 #include "bench/scratch_files.h"
 
 #include "bench/scratch_io.h"
@@ -7,7 +8,88 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace bench {
+
+namespace {
+
+// A lock file is deleted while it is still held (Release); a copy that opened it
+// just before holds a file that has left the folder and tries again, this often.
+constexpr int LockAttempts = 3;
+
+QString FolderOf(const QString& path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QString ScratchLockFileName()
+{
+    return QStringLiteral("bntdata.lock");
+}
+
+ScratchFolderLock::Outcome ScratchFolderLock::Take(const QString& folder)
+{
+    Release();
+    if (folder.isEmpty())
+        return Outcome::Failed;
+    const QString lockPath = folder + ScratchLockFileName();
+    const QByteArray name = QFile::encodeName(lockPath);
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        const int handle = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (handle < 0)
+            return Outcome::Failed;
+        int locked;
+        do
+            locked = ::flock(handle, LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(handle);
+            return held ? Outcome::HeldElsewhere : Outcome::Failed;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(handle, &opened) == 0 && ::stat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev
+            && opened.st_ino == named.st_ino) {
+            fd = handle;
+            path = lockPath;
+            return Outcome::Taken;
+        }
+        ::close(handle);
+    }
+    // The file kept changing under us: other copies are taking and giving it up.
+    return Outcome::HeldElsewhere;
+}
+
+void ScratchFolderLock::Release()
+{
+    if (fd < 0)
+        return;
+    // Deleted before it is let go, so that nobody takes the lock of a file that is leaving.
+    ::unlink(QFile::encodeName(path).constData());
+    ::close(fd);
+    fd = -1;
+    path.clear();
+}
+
+ScratchFolderLock::Outcome ScratchFiles::Claim(const QString& folder)
+{
+    ScratchFolderLock& lock = locks[folder];
+    if (lock.Held())
+        return ScratchFolderLock::Outcome::Taken;
+    const ScratchFolderLock::Outcome outcome = lock.Take(folder);
+    if (outcome != ScratchFolderLock::Outcome::Taken)
+        locks.erase(folder);
+    return outcome;
+}
 
 void ScratchFiles::Remember(const QString& path)
 {
@@ -24,6 +106,12 @@ int ScratchFiles::RemoveAll()
             left.append(path);
     }
     paths = left;
+    for (auto lock = locks.begin(); lock != locks.end();) {
+        const QString& folder = lock->first;
+        const bool filesLeft
+            = std::any_of(paths.cbegin(), paths.cend(), [&folder](const QString& path) { return FolderOf(path) == folder; });
+        lock = filesLeft ? std::next(lock) : locks.erase(lock);
+    }
     return int(paths.size());
 }
 
@@ -33,6 +121,24 @@ void RemoveScratchFilesIn(const QString& folder)
         return;
     for (int run = 0; run < ScratchFileCount; ++run)
         QFile::remove(folder + ScratchFileName(run));
+}
+
+bool RemoveLeftScratchFilesIn(const QString& folder)
+{
+    if (folder.isEmpty())
+        return true;
+    // A killed copy may have left its lock file alone, or with the scratch files.
+    bool any = QFileInfo::exists(folder + ScratchLockFileName());
+    for (int run = 0; run < ScratchFileCount && !any; ++run)
+        any = QFileInfo::exists(folder + ScratchFileName(run));
+    // A folder without either is left as it is, without a lock file made and deleted in it.
+    if (!any)
+        return true;
+    ScratchFolderLock lock;
+    if (lock.Take(folder) != ScratchFolderLock::Outcome::Taken)
+        return false;
+    RemoveScratchFilesIn(folder);
+    return true;
 }
 
 } // namespace bench

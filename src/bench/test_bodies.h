@@ -63,6 +63,12 @@ inline constexpr int RoundTrips = 187;
 inline constexpr int FirstInputNotice = 188; // 188 to 191, tests 20 to 23
 inline constexpr int FirstInputCaption = 192; // 192 to 195
 inline constexpr int NoOtherWindow = 381;
+// Why a disk test did not run: the scratch files could not be written, did not
+// fit, could not be read back, or another copy is testing with that folder.
+inline constexpr int CannotWriteScratch = 463;
+inline constexpr int NoScratchRoom = 464;
+inline constexpr int CannotReadScratch = 465;
+inline constexpr int ScratchInUse = 466;
 } // namespace lang
 
 // ShowBenchmarkStatus code of a preparation notice.

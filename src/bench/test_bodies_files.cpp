@@ -20,7 +20,20 @@ bool TestBodies::PrepareScratchSize(const QString& root)
     if (scratchFolder.isEmpty())
         return false;
     if (!QDir().mkpath(scratchFolder)) {
-        notRunReason = QStringLiteral("cannot write to ") + scratchFolder;
+        notRunReason = Lang(lang::CannotWriteScratch);
+        return false;
+    }
+    // The folder's lock comes before any file: while it is held, the clean-up of
+    // another copy leaves the files alone, and another copy's run waits its turn
+    // rather than write over them.
+    switch (scratchFiles.Claim(scratchFolder)) {
+    case ScratchFolderLock::Outcome::Taken:
+        break;
+    case ScratchFolderLock::Outcome::HeldElsewhere:
+        notRunReason = Lang(lang::ScratchInUse);
+        return false;
+    case ScratchFolderLock::Outcome::Failed:
+        notRunReason = Lang(lang::CannotWriteScratch);
         return false;
     }
     // Files a pass of the repeated run left here are this program's own and are
@@ -30,7 +43,7 @@ bool TestBodies::PrepareScratchSize(const QString& root)
     scratchSize
         = BoundScratchSize(wanted, host.DriveFreeBytes(scratchFolder), host.DriveTotalBytes(scratchFolder));
     if (scratchSize.mib < 1) {
-        notRunReason = QStringLiteral("not enough free space in ") + scratchFolder;
+        notRunReason = Lang(lang::NoScratchRoom);
         return false;
     }
     return true;
@@ -48,7 +61,7 @@ void TestBodies::RemoveLeftScratchFiles()
 {
     const QString root = host.FixedDriveRoot();
     if (!root.isEmpty())
-        RemoveScratchFilesIn(host.ScratchFolder(root));
+        RemoveLeftScratchFilesIn(host.ScratchFolder(root));
 }
 
 bool TestBodies::PrepareScratchWrite()
@@ -68,7 +81,7 @@ bool TestBodies::PrepareScratchRead()
         const ScratchOutcome written = WriteScratchFile(ScratchPath(run), scratchSize.bytes + 1, UntilCancelled());
         ready = written == ScratchOutcome::Done;
         if (written == ScratchOutcome::Failed)
-            notRunReason = QStringLiteral("cannot write to ") + scratchFolder;
+            notRunReason = Lang(lang::CannotWriteScratch);
     }
     status.SetProgressRowStatus(RowRunning);
     return ready;
@@ -85,7 +98,7 @@ bool TestBodies::ScratchWriteBody()
     const double elapsed = ElapsedSeconds(start, environment.Clock());
     if (written != ScratchOutcome::Done) {
         if (written == ScratchOutcome::Failed)
-            notRunReason = QStringLiteral("cannot write to ") + scratchFolder;
+            notRunReason = Lang(lang::CannotWriteScratch);
         return false;
     }
     SetMeasurement(TimedRate(scratchSize.mib, elapsed));
@@ -105,7 +118,7 @@ bool TestBodies::ScratchReadBody()
     fileBytes.clear();
     if (read != ScratchOutcome::Done) {
         if (read == ScratchOutcome::Failed)
-            notRunReason = QStringLiteral("cannot read back ") + path;
+            notRunReason = Lang(lang::CannotReadScratch);
         return false;
     }
     SetMeasurement(TimedRate(scratchSize.mib, elapsed));

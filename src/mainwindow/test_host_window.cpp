@@ -109,7 +109,7 @@ void RemoveLeftScratchFiles(const QList<platform::drives::DriveInfo>& drives, co
             folders.append(folder);
     }
     for (const QString& folder : folders)
-        bench::RemoveScratchFilesIn(folder);
+        bench::RemoveLeftScratchFilesIn(folder);
 }
 
 TestHostWindow::TestHostWindow(Manager& window, std::unique_ptr<platform::windows::WindowSystem> windowSystem,

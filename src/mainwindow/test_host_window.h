@@ -43,7 +43,8 @@ QString ScratchFolderOn(const QString& driveRoot, const QString& userDataFolder)
 // Deletes the scratch files ("bntdata0.bnttemp" to "bntdata4.bnttemp") that a copy
 // of the program ended without its clean-up (killed, or the machine went down)
 // left in the scratch folder of any fixed drive of drives: a run writes them
-// there and nowhere else. Nothing else in those folders is touched.
+// there and nowhere else. A folder whose lock a live copy holds (it is running
+// its disk tests there) keeps its files. Nothing else in those folders is touched.
 void RemoveLeftScratchFiles(const QList<platform::drives::DriveInfo>& drives, const QString& userDataFolder);
 
 class TestHostWindow : public QObject, public bench::TestHost, public bench::ResultRowServices {

@@ -239,6 +239,8 @@ appearance::TextTables NumberedTexts()
     appearance::TextTables texts;
     for (int n = 0; n < 260; ++n)
         texts.SetLanguageText(n, QStringLiteral("lang%1").arg(n));
+    for (int n = lang::CannotWriteScratch; n <= lang::ScratchInUse; ++n)
+        texts.SetLanguageText(n, QStringLiteral("lang%1").arg(n));
     texts.SetLanguageText(lang::ErrorPageMarker, QStringLiteral("page not found"));
     texts.SetLanguageText(lang::LinkReachable, QStringLiteral("reachable"));
     return texts;
@@ -702,7 +704,7 @@ TEST_F(Bodies, AFailedScratchWriteMarksTheRunNotRunAndLeavesNoFile)
     ASSERT_TRUE(QDir().mkpath(host.scratchFolder + ScratchFileName(0)));
     EXPECT_FALSE(bodies.RunTimedBody());
     EXPECT_EQ(Count(0), 0);
-    EXPECT_EQ(bodies.NotRunReason(), QStringLiteral("cannot write to ") + host.scratchFolder);
+    EXPECT_EQ(bodies.NotRunReason(), Lang(lang::CannotWriteScratch));
 }
 
 TEST_F(Bodies, AFailedScratchReadMarksTheRunNotRun)
@@ -716,6 +718,34 @@ TEST_F(Bodies, AFailedScratchReadMarksTheRunNotRun)
     QFile cut(host.scratchFolder + ScratchFileName(2));
     ASSERT_TRUE(cut.resize(100));
     EXPECT_FALSE(Run(2));
+    EXPECT_EQ(bodies.NotRunReason(), Lang(lang::CannotReadScratch));
+}
+
+// Another copy of the program is running its disk tests in the same folder: this
+// copy's disk test does not run, and neither copy's files are touched.
+TEST_F(Bodies, ADiskTestDoesNotRunWhereAnotherCopyIsTesting)
+{
+    ASSERT_TRUE(QDir().mkpath(host.scratchFolder));
+    ScratchFiles otherCopy;
+    ASSERT_EQ(otherCopy.Claim(host.scratchFolder), ScratchFolderLock::Outcome::Taken);
+    const QString theirs = host.scratchFolder + ScratchFileName(0);
+    otherCopy.Remember(theirs);
+    ASSERT_EQ(WriteScratchFile(theirs, 10), ScratchOutcome::Done);
+
+    for (int test : { 7, 8 }) {
+        StartTest(test);
+        EXPECT_FALSE(Run(0));
+        EXPECT_EQ(bodies.NotRunReason(), Lang(lang::ScratchInUse));
+        EXPECT_TRUE(scratchFiles.Paths().isEmpty());
+        EXPECT_EQ(QFileInfo(theirs).size(), 10);
+    }
+    bodies.RemoveLeftScratchFiles();
+    EXPECT_TRUE(QFile::exists(theirs));
+
+    // Once the other copy is done, the folder is this copy's.
+    EXPECT_EQ(otherCopy.RemoveAll(), 0);
+    StartTest(7);
+    EXPECT_TRUE(Run(0));
 }
 
 // A scratch write and read look whether to go on after every ScratchPollBytes
@@ -782,6 +812,9 @@ TEST_F(Bodies, ACancelStopsTheScratchFilesWithinAPiece)
     EXPECT_FALSE(bodies.PrepareBenchmarkRun());
     EXPECT_TRUE(bodies.NotRunReason().isEmpty());
     EXPECT_EQ(scratchFiles.Paths(), QStringList { host.scratchFolder + ScratchFileName(0) });
+    // Only the folder's lock is there, until the run's clean-up.
+    EXPECT_EQ(QDir(host.scratchFolder).entryList(QDir::Files), QStringList { ScratchLockFileName() });
+    EXPECT_EQ(scratchFiles.RemoveAll(), 0);
     EXPECT_TRUE(QDir(host.scratchFolder).entryList(QDir::Files).isEmpty());
 }
 
@@ -829,7 +862,7 @@ TEST_F(Bodies, ScratchTestsDoNotRunWithoutRoomOrAFolderOfTheirOwn)
     StartTest(8);
     EXPECT_FALSE(Run(0));
     EXPECT_TRUE(scratchFiles.Paths().isEmpty());
-    EXPECT_EQ(bodies.NotRunReason(), QStringLiteral("not enough free space in ") + host.scratchFolder);
+    EXPECT_EQ(bodies.NotRunReason(), Lang(lang::NoScratchRoom));
 
     // The data folder cannot hold a folder of its own: a file is in the way.
     host.freeBytes = int64_t(1) << 40;
@@ -837,7 +870,7 @@ TEST_F(Bodies, ScratchTestsDoNotRunWithoutRoomOrAFolderOfTheirOwn)
     host.scratchFolder = temp.path() + QStringLiteral("/plain/scratch/");
     StartTest(7);
     EXPECT_FALSE(Run(0));
-    EXPECT_EQ(bodies.NotRunReason(), QStringLiteral("cannot write to ") + host.scratchFolder);
+    EXPECT_EQ(bodies.NotRunReason(), Lang(lang::CannotWriteScratch));
 
     host.fixedRoot.clear();
     StartTest(7);

@@ -57,7 +57,8 @@ const std::vector<RequiredFamily>& RequiredNumbers()
         {"lang",
             Join({Range(0, 286, {12, 31, 98, 154, 241, 254, 255, 256, 258, 259, 274, 284}),
                 Range(bench::SaveFailedTitleNumber, bench::CutTextNumber), Range(340, 349), {370},
-                Range(420, 421)})}, // 420 and 421: the Cancel of a long web wait and what it waits for
+                Range(420, 421), // 420 and 421: the Cancel of a long web wait and what it waits for
+                Range(463, 466)})}, // why a disk test did not run
         // Short texts: explorer frame and button captions, list columns, drop-down
         // entries, dialog captions, tool buttons, test-title joining words and the
         // title-bar tooltips, used while a language is applied. 61, 111, 112 and 120

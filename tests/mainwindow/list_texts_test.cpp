@@ -1,10 +1,14 @@
 // The window's lists at 1024 x 768 show their texts whole where the list has room:
-// the run list's statuses beside short test names, the shared links' states, and
-// the platform list beside a long comment. Measured in the shipped themes' face
-// and in a wider one.
+// the run list's statuses beside short test names, and every reason the shipped
+// language gives for a test that did not run beside the longest test and group
+// names; the shared links' states, and the platform list beside a long comment.
+// Measured in the shipped themes' face and in a wider one.
+#include "appearance/language_files.h"
+#include "core/key_value.h"
 #include "mainwindow/manager_world.h"
 #include "support/control_fixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using testing_support::ColumnSpec;
@@ -21,9 +25,44 @@ struct ListCase {
     int mayCut = -1; // a column whose text is longer than any window: cut, and only it
 };
 
+// The texts of the shipped English language file.
+const appearance::TextTables& English()
+{
+    static const appearance::TextTables texts = [] {
+        appearance::TextTables read;
+        QFile file(QStringLiteral(BRONTAL_STAGE_DIR "/share/brontal/data/languages/english/config0.dat"));
+        if (file.open(QIODevice::ReadOnly)) {
+            std::vector<appearance::CaptionSetting> captions;
+            for (const core::KeyValuePair& row : core::ParseKeyValueLines(QString::fromUtf8(file.readAll())))
+                appearance::ApplyLanguageRow(row.key, row.value, read, captions);
+        }
+        return read;
+    }();
+    return texts;
+}
+
+// A test's row in the run list with its status: the test's name and group in English.
+std::vector<QString> RunRow(int test, const QString& status)
+{
+    return { English().TestName(test), status, English().TestText(2, test) };
+}
+
+// The status of a test that did not run for this reason, as the run writes it.
+QString NotRun(int reason)
+{
+    constexpr int NotRunStatus = 223;
+    return English().LanguageText(NotRunStatus) + QStringLiteral(": ") + English().LanguageText(reason);
+}
+
 std::vector<ListCase> Cases()
 {
     return {
+        // Why a window test (381) or a disk test (463 to 466) did not run, beside the
+        // longest test name and the longest group name of the language.
+        { "RunListNotRunReasons", 9, 3, ColumnSpec({ { "Test", "4" }, { "Status", "1" }, { "Group", "2" } }),
+            { RunRow(19, English().LanguageText(199)), RunRow(13, English().LanguageText(199)),
+                RunRow(6, NotRun(381)), RunRow(7, NotRun(463)), RunRow(8, NotRun(464)), RunRow(8, NotRun(465)),
+                RunRow(9, NotRun(466)) } },
         { "RunList", 9, 3, ColumnSpec({ { "Test", "4" }, { "Status", "1" }, { "Group", "2" } }),
             { { "Byte Array", "Not run: no disc in the drive", "Memory Speed" },
                 { "Small File Read", "Preparing files", "Drive Speed" },
@@ -57,6 +96,9 @@ TEST_P(ListTexts, AreWholeWhereTheListHasRoom)
 {
     for (const ListCase& c : Cases()) {
         SCOPED_TRACE(c.name);
+        for (const auto& row : c.rows)
+            for (const QString& cell : row)
+                ASSERT_FALSE(cell.isEmpty() || cell.endsWith(QStringLiteral(": "))) << "a text the language lacks";
         // The window as it first opens on a 1024 x 768 desktop.
         const QSize first = mainwindow::FirstWindowSize(QSize(1024, 768));
         ManagerWorld world { first.width(), first.height() };

@@ -3,15 +3,18 @@
 // test host around it: showing and hiding it with the main window's state, the
 // window brought back by the user, the drive fields, and the run's lock kept
 // when going online unlocks the window.
+#include "bench/scratch_files.h"
 #include "mainwindow/media_window.h"
 #include "mainwindow/test_host_window.h"
 #include "manager_world.h"
+#include "support/scratch_holder_process.h"
 #include "support/silent_audio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -248,6 +251,40 @@ TEST(ScratchFolder, WhatAKilledCopyLeftGoesFromEveryDrivesFolder)
         for (const QString& name : own)
             EXPECT_TRUE(QFile::exists(folder + name)) << (folder + name).toStdString();
     }
+}
+
+// A second copy is running its disk tests while this one starts: its files stay.
+// Killed in the middle of them, it leaves them, and the next start takes them.
+TEST(ScratchFolder, TheFilesOfACopyStillTestingStayAndGoOnceItIsKilled)
+{
+    using platform::drives::DriveInfo;
+    using platform::drives::DriveKind;
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString base = temp.path() + QStringLiteral("/");
+    const QString data = base + QStringLiteral("data/brontal/");
+    const QString folder = base + QStringLiteral("one/.brontal-scratch/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile(folder + QStringLiteral("notes.bnttemp")).open(QIODevice::WriteOnly));
+    const QList<DriveInfo> drives { { base + QStringLiteral("one/"), {}, {}, {}, DriveKind::Fixed, -1, -1, true } };
+    const auto scratchFilesThere = [&folder] {
+        int count = 0;
+        for (int run = 0; run < bench::ScratchFileCount; ++run)
+            count += QFile::exists(folder + bench::ScratchFileName(run)) ? 1 : 0;
+        return count;
+    };
+
+    QProcess otherCopy;
+    ASSERT_TRUE(testing_support::StartScratchHolder(otherCopy, folder));
+    mainwindow::RemoveLeftScratchFiles(drives, data);
+    EXPECT_EQ(scratchFilesThere(), bench::ScratchFileCount);
+
+    otherCopy.kill();
+    ASSERT_TRUE(otherCopy.waitForFinished(10000));
+    mainwindow::RemoveLeftScratchFiles(drives, data);
+    EXPECT_EQ(scratchFilesThere(), 0);
+    EXPECT_FALSE(QFile::exists(folder + bench::ScratchLockFileName()));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("notes.bnttemp")));
 }
 
 class StepClock : public bench::RunEnvironment {
