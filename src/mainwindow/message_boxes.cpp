@@ -182,6 +182,10 @@ void MessageBoxes::PlaceQuestionButtons(const Shown& question)
     const double tpp = frames.Tpp();
     const double top = controls.messageLabel->y() * tpp + controls.messageLabel->height() * tpp + px16;
     const double half = frame->ScaleWidth() / 2.0;
+    // Tab goes through the buttons as they stand, left to right.
+    QWidget::setTabOrder(yes, ok);
+    if (cancel)
+        QWidget::setTabOrder(ok, cancel);
     if (cancel) {
         for (controls::CommandButton* button : { yes, ok, cancel })
             button->ResizeTwips(buttonWidth, button->ScaleHeight());

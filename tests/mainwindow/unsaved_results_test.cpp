@@ -260,6 +260,46 @@ TEST_F(UnsavedResults, OneReturnAfterNewSavesTheRunBeforeTheDocumentGoes)
     EXPECT_TRUE(w.network.calls.contains("ResetSession"));
 }
 
+// Tab and Shift+Tab go through the three buttons in the order they stand in, left
+// to right: Save, Don't Save, Cancel.
+TEST_F(UnsavedResults, TabVisitsTheButtonsInTheirOrderOnScreen)
+{
+    mainwindow::Manager& m = w.M();
+    QList<QWidget*> forward;
+    QList<QWidget*> backward;
+    auto* timer = new QTimer(&m);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer, [&m, &forward, &backward, timer] {
+        if (!m.ControllerBox[mainwindow::MessageFrame]->isVisible() || m.Messages().QuestionsWaiting() == 0
+            || !m.Messages().QuestionTag().isEmpty())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        forward << QApplication::focusWidget();
+        for (int k = 0; k < 3; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << QApplication::focusWidget();
+        }
+        for (int k = 0; k < 3; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward << QApplication::focusWidget();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    timer->start();
+    w.Run(10);
+
+    QWidget* save = m.CommandButton[52];
+    QWidget* drop = m.CommandButton[39];
+    QWidget* cancel = m.CommandButton[mainwindow::QuestionCancelButton];
+    // The order on screen.
+    EXPECT_LT(save->geometry().x(), drop->geometry().x());
+    EXPECT_LT(drop->geometry().x(), cancel->geometry().x());
+    EXPECT_EQ(forward, (QList<QWidget*> { save, drop, cancel, save }));
+    EXPECT_EQ(backward, (QList<QWidget*> { cancel, drop, save }));
+    EXPECT_TRUE(RowKept()); // Escape called New off
+}
+
 // --- The exit dialog --------------------------------------------------------------------------
 
 TEST_F(UnsavedResults, TheExitDialogSaysSoAndOffersSavingFirst)
