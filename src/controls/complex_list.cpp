@@ -315,11 +315,16 @@ void ComplexList::Align_Columns()
             ScrollBar.Process_CoOrdinates(0);
             // A taller list (a maximised window) shows more rows: it never stays
             // scrolled past its last row, which would leave an empty band under it.
+            // A list laid out anew starts at a whole row, whatever the bar made of a
+            // new height: the top row is never cut, and the band under the last row
+            // is less than a row high.
             const double view = ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + px.px4);
             const double maxOffset = std::max(0.0, CxLColText[0]->Height() - view);
+            const double lastWhole = rowHeight > 0 ? std::ceil(maxOffset / rowHeight - 1e-9) * rowHeight : maxOffset;
             const double offset = CxLHeader.Height() + px.px3 - CxLColText[0]->Top();
-            if (offset > maxOffset + px.px1)
-                ScrollBar.Submit_New_Coord(int32_t(std::ceil(maxOffset)));
+            const double rows = rowHeight > 0 ? offset / rowHeight : 0;
+            if (offset > lastWhole + px.px1 || std::abs(rows - std::round(rows)) > 1e-6)
+                ScrollToWholeRow(std::min(offset, lastWhole));
         } else {
             for (Label* text : CxLColText)
                 text->SetTop(CxLHeader.Height() + px.px3);
@@ -550,9 +555,20 @@ void ComplexList::ScrollToSelection()
     const double view = ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + Px().px4);
     const double rowTop = listIndex * rowHeight;
     if (rowTop < shownFrom)
-        ScrollBar.Submit_New_Coord(int32_t(std::floor(rowTop)));
+        ScrollToWholeRow(rowTop);
     else if (rowTop + rowHeight > shownFrom + view)
-        ScrollBar.Submit_New_Coord(int32_t(std::ceil(rowTop + rowHeight - view)));
+        ScrollToWholeRow(std::min(rowTop, rowTop + rowHeight - view));
+}
+
+void ComplexList::ScrollToWholeRow(double offset)
+{
+    if (rowHeight > 0)
+        offset = std::ceil(offset / rowHeight - 1e-9) * rowHeight;
+    const int32_t whole = int32_t(std::max(0.0, offset));
+    ScrollBar.Submit_New_Coord(whole);
+    // The thumb moves in steps of its track, each worth several twips of a long
+    // list: the rows take the offset itself, not the thumb's nearest step.
+    ScrollTo(whole);
 }
 
 void ComplexList::ScrollToTop()

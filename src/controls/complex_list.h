@@ -57,7 +57,8 @@ public:
     bool KeepFocus() const { return keepFocus; }
     void SetImHigh(bool ImHighValue);
     bool ImHigh() const;
-    // Scrolls the rows just enough to show the selected display row whole.
+    // Scrolls the rows just enough to show the selected display row whole, with
+    // whole rows above it.
     void ScrollToSelection();
     // Shows the first rows.
     void ScrollToTop();
@@ -133,6 +134,9 @@ private:
     void WeightStep();
     void EndWeightDrag();
     void ScrollTo(int32_t nowValue);
+    // Scrolls the rows to offset (twips above the first shown row), rounded up to a
+    // whole number of rows so that the top row is never cut; the bar follows.
+    void ScrollToWholeRow(double offset);
 
     Options options;
     std::unique_ptr<platform::forms::Timer> dragTimer;

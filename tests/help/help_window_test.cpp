@@ -788,6 +788,48 @@ TEST_F(ManyPages, TypingATitleScrollsTheIndexToIt)
     }
 }
 
+// A lookup that scrolls the index down, and a taller window over an index scrolled
+// to its end, leave the top row whole: the rows start at a whole row under the
+// header, and the row looked up is in view.
+TEST_F(ManyPages, TheIndexKeepsItsTopRowWholeAfterALookupAndAResize)
+{
+    controls::ComplexList& index = OpenIndex();
+    ASSERT_FALSE(index.ScrollBar.isHidden());
+    const double firstRowTop = index.CxLColText[0]->Top(); // not scrolled
+    const double row = index.RowHeight();
+    ASSERT_GT(row, 0);
+    // How much of the top row the header hides, in twips.
+    auto topRowCut = [&] {
+        const double offset = firstRowTop - index.CxLColText[0]->Top();
+        return offset - std::floor(offset / row + 1e-9) * row;
+    };
+    auto selectedInView = [&index] {
+        const QRect bar = index.CxLSelector->PixelRect();
+        return bar.top() >= index.CxLHeader.PixelRect().bottom() && bar.bottom() <= index.height();
+    };
+    bool scrolled = false;
+    for (const char* typed : { "widget page 125", "widget page 139", "widget page 131", "widget page 10", "benchmarks" }) {
+        SCOPED_TRACE(typed);
+        w.WriteBox[1]->SetText(QString::fromUtf8(typed));
+        scrolled = scrolled || index.CxLColText[0]->Top() < firstRowTop;
+        EXPECT_DOUBLE_EQ(topRowCut(), 0.0);
+        EXPECT_TRUE(selectedInView());
+    }
+    EXPECT_TRUE(scrolled);
+
+    // Scrolled to the last row, then the window grows taller.
+    index.SetListIndex(index.CxLColText[0]->Caption().count(QChar(13)));
+    index.ScrollToSelection();
+    ASSERT_DOUBLE_EQ(topRowCut(), 0.0);
+    for (int height : { 640, 700, 777 }) {
+        SCOPED_TRACE(height);
+        w.resize(w.width(), height);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(topRowCut(), 0.0);
+        EXPECT_TRUE(selectedInView());
+    }
+}
+
 TEST_F(ManyPages, TheWheelScrollsTheListsAndThePage)
 {
     controls::ComplexList& index = OpenIndex();
