@@ -314,10 +314,9 @@ void ComplexList::Align_Columns()
             ScrollBar.SetGap(int32_t(ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + px.px4)));
             ScrollBar.Process_CoOrdinates(0);
             // A taller list (a maximised window) shows more rows: it never stays
-            // scrolled past its last row, which would leave an empty band under it.
-            // A list laid out anew starts at a whole row, whatever the bar made of a
-            // new height: the top row is never cut, and the band under the last row
-            // is less than a row high.
+            // scrolled a row or more past its last row, which would leave an empty
+            // band under it. Laid out anew, it starts at a whole row, whatever the
+            // bar made of the new height: the top row is never cut.
             const double view = ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + px.px4);
             const double maxOffset = std::max(0.0, CxLColText[0]->Height() - view);
             const double lastWhole = rowHeight > 0 ? std::ceil(maxOffset / rowHeight - 1e-9) * rowHeight : maxOffset;

@@ -184,9 +184,8 @@ void MessageBoxes::PlaceQuestionButtons(const Shown& question)
     const double half = frame->ScaleWidth() / 2.0;
     // Tab goes through the buttons as they stand, left to right.
     QWidget::setTabOrder(yes, ok);
-    if (cancel)
-        QWidget::setTabOrder(ok, cancel);
     if (cancel) {
+        QWidget::setTabOrder(ok, cancel);
         for (controls::CommandButton* button : { yes, ok, cancel })
             button->ResizeTwips(buttonWidth, button->ScaleHeight());
         const double middle = half + px16;
