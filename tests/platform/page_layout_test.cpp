@@ -98,6 +98,31 @@ TEST(PlainTextForLayout, GetsTheSameBreakPoints)
     EXPECT_EQ(PlainTextForLayout("a" + Marks(1000) + " b"), "a" + Marks(MaxClusterCodePoints - 1) + " b");
 }
 
+// An entity that names no character would put half a pair, or no character at
+// all, into the page's text; the page shows the replacement character there. The
+// halves of one pair written as two entities still make their character.
+TEST(PageForLayout, EntitiesThatNameNoCharacterShowTheReplacementCharacter)
+{
+    const QString replacement(QChar(0xFFFD));
+    const std::pair<QString, QString> cases[] = {
+        { "&#xD83D;x", replacement + "x" },
+        { "x&#xDE00;", "x" + replacement },
+        { "&#xDE00;&#xD83D;", replacement + replacement },
+        { "&#xD83D;&amp;", replacement + "&" },
+        { "&#xD83D;", replacement },
+        { "&#x110000;", replacement },
+        { "&#0;", replacement },
+        { "&#55357;&#56832;", Of(u"\U0001F600") },
+        { "&#xD83D;&#xDE00;", Of(u"\U0001F600") },
+    };
+    for (const auto& [entities, shown] : cases) {
+        SCOPED_TRACE(entities.toStdString());
+        QTextDocument document;
+        document.setHtml(PageForLayout("<p>" + entities + "</p>", Notice));
+        EXPECT_EQ(document.toPlainText(), shown);
+    }
+}
+
 // Text of one character over and over after a start, as a page and as plain text.
 struct CharacterCase {
     const char* name;

@@ -283,6 +283,11 @@ public:
                 at = token.end;
                 continue;
             }
+            if (token.replaced) {
+                out += text.mid(from, at - from);
+                out += QLatin1String(ReplacementEntity);
+                from = token.end;
+            }
             for (int i = 0; i < token.size; ++i)
                 cluster.units[cluster.size++] = token.units[i];
             ++clusterPoints;
@@ -295,13 +300,20 @@ public:
 
 private:
     static constexpr char16_t ZeroWidthSpace = 0x200B;
+    // Written for an entity that names no character (a lone half of a surrogate
+    // pair, a number past the last code point, or zero), which the reader would
+    // otherwise put into the text as it is: a half alone makes the page's text,
+    // and what is copied from it, invalid.
+    static constexpr const char* ReplacementEntity = "&#xFFFD;";
 
     // One code point of the text as the reader takes it: a character, a
-    // surrogate pair or a decoded entity (up to two UTF-16 units), ending at end.
+    // surrogate pair or a decoded entity (up to two UTF-16 units, or two
+    // entities naming the halves of one pair), ending at end.
     struct Token {
         char16_t units[2] = {};
         int size = 0;
         qsizetype end = 0;
+        bool replaced = false; // written as ReplacementEntity
     };
 
     static bool Space(char16_t c)
@@ -322,8 +334,35 @@ private:
             token.end = at + 2;
         } else if (entities && c == u'&') {
             Entity(text, at, token);
+            if (token.size == 1 && QChar::isSurrogate(token.units[0]))
+                PairHalves(text, token);
         }
         return token;
+    }
+
+    // The reader puts the halves of a pair written as two entities side by side
+    // into one character; a half without its other half is replaced.
+    static void PairHalves(QStringView text, Token& token)
+    {
+        if (QChar::isHighSurrogate(token.units[0]) && token.end < text.size() && text[token.end] == u'&') {
+            Token low;
+            low.size = 1;
+            Entity(text, token.end, low);
+            if (low.size == 1 && QChar::isLowSurrogate(low.units[0])) {
+                token.units[1] = low.units[0];
+                token.size = 2;
+                token.end = low.end;
+                return;
+            }
+        }
+        Replace(token);
+    }
+
+    static void Replace(Token& token)
+    {
+        token.units[0] = 0xFFFD;
+        token.size = 1;
+        token.replaced = true;
     }
 
     // The reader takes "&" and up to eight more characters up to a ";" as an
@@ -346,6 +385,10 @@ private:
             const uint code = name.mid(hex ? 2 : 1).toUInt(&number, hex ? 16 : 10);
             if (!number || (code >= 0x80 && code < 0xA0))
                 return; // read as a letter of the Windows Latin page
+            if (code == 0 || code > QChar::LastValidCodePoint) {
+                Replace(token);
+                return;
+            }
             if (QChar::requiresSurrogates(code)) {
                 token.units[0] = char16_t(QChar::highSurrogate(code));
                 token.units[1] = char16_t(QChar::lowSurrogate(code));
