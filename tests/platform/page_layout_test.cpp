@@ -112,6 +112,9 @@ TEST(PageForLayout, EntitiesThatNameNoCharacterShowTheReplacementCharacter)
         { "&#xD83D;", replacement },
         { "&#x110000;", replacement },
         { "&#0;", replacement },
+        { "&&#xD83D;", "&" + replacement },
+        { "&#&#xDE00;", "&#" + replacement },
+        { "&#<tabl%>xD83D;", replacement },
         { "&#55357;&#56832;", Of(u"\U0001F600") },
         { "&#xD83D;&#xDE00;", Of(u"\U0001F600") },
     };
@@ -120,6 +123,23 @@ TEST(PageForLayout, EntitiesThatNameNoCharacterShowTheReplacementCharacter)
         QTextDocument document;
         document.setHtml(PageForLayout("<p>" + entities + "</p>", Notice));
         EXPECT_EQ(document.toPlainText(), shown);
+    }
+    // The reader also takes an entity that the end of the page closes, also
+    // where a mark cut short by the end is left out after it. (Where marks are
+    // left out, pieces of text can come together into one entity, as above.)
+    for (const QString& end : { QStringLiteral("&#xD83D"), QStringLiteral("&#55357"), QStringLiteral("&#x110000"),
+             QStringLiteral("&#xD83D<td&#xDE00;") }) {
+        SCOPED_TRACE(end.toStdString());
+        QTextDocument document;
+        document.setHtml(PageForLayout("<p>x" + end, Notice));
+        EXPECT_EQ(document.toPlainText(), "x" + replacement);
+    }
+    // The reader also takes an entity that the end of the page closes.
+    for (const QString& end : { QStringLiteral("&#xD83D"), QStringLiteral("&#55357"), QStringLiteral("&#x110000") }) {
+        SCOPED_TRACE(end.toStdString());
+        QTextDocument document;
+        document.setHtml(PageForLayout("<p>x" + end, Notice));
+        EXPECT_EQ(document.toPlainText(), "x" + replacement);
     }
 }
 

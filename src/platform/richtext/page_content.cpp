@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace platform::richtext {
@@ -243,6 +244,84 @@ struct LayoutBounds {
     PageStyle* style = nullptr; // given the page's shape; its inline style sheets kept within it
 };
 
+// The number an entity's name ("#123", "#x7B") gives, as the reader takes it.
+std::optional<uint> EntityNumber(QStringView name)
+{
+    if (name.size() < 2 || name[0] != u'#')
+        return std::nullopt;
+    const bool hex = name[1] == u'x' || name[1] == u'X';
+    bool number = false;
+    const uint code = name.mid(hex ? 2 : 1).toUInt(&number, hex ? 16 : 10);
+    return number ? std::optional<uint>(code) : std::nullopt;
+}
+
+// An entity as the reader takes it at an "&": up to eight characters up to a
+// ";", or up to nine that the end of the text closes, none of them a space.
+// No entity holds an "&": the reader takes the first as itself and reads on
+// after it, so the next may begin one. Empty where there is no entity.
+struct EntityAt {
+    QStringView name;
+    qsizetype end = 0; // after the ";"
+    bool closedByTheEnd = false;
+};
+
+std::optional<EntityAt> ReadEntity(QStringView text, qsizetype at)
+{
+    qsizetype end = at + 1;
+    while (end < text.size() && end - at <= 9 && !text[end].isSpace() && text[end] != u';')
+        ++end;
+    if (end == at + 1 || (end < text.size() && (end - at > 9 || text[end] != u';')))
+        return std::nullopt;
+    const QStringView name = text.mid(at + 1, end - at - 1);
+    if (name.contains(u'&'))
+        return std::nullopt;
+    const bool closedByTheEnd = end >= text.size();
+    return EntityAt { name, closedByTheEnd ? end : end + 1, closedByTheEnd };
+}
+
+// Written for an entity that names no character: a half of a surrogate pair
+// without its other half beside it, zero, or a number past the last code point.
+// The reader would put it into the text as it is, and a half alone makes the
+// page's text, and what is copied from it, invalid.
+constexpr QLatin1StringView ReplacementEntity("&#xFFFD;");
+
+// The page with every entity that names no character replaced. This goes over
+// the page as it is handed on, marks and all: an entity can also come together
+// where a mark between two pieces of text was left out, or be closed by the end
+// of the page.
+QString ReplaceEntitiesNamingNoCharacter(QString page)
+{
+    auto codeAt = [&page](qsizetype at) -> std::optional<uint> {
+        const std::optional<EntityAt> entity = ReadEntity(page, at);
+        return entity ? EntityNumber(entity->name) : std::nullopt;
+    };
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = page.indexOf(QLatin1Char('&')); at >= 0; at = page.indexOf(QLatin1Char('&'), at + 1)) {
+        const std::optional<uint> code = codeAt(at);
+        if (!code)
+            continue;
+        const qsizetype end = ReadEntity(page, at)->end;
+        if (QChar::isHighSurrogate(*code) && end < page.size() && page[end] == u'&') {
+            const std::optional<uint> low = codeAt(end);
+            if (low && QChar::isLowSurrogate(*low)) {
+                at = ReadEntity(page, end)->end - 1; // the two make one character
+                continue;
+            }
+        }
+        if (*code != 0 && *code <= QChar::LastValidCodePoint && !QChar::isSurrogate(*code))
+            continue;
+        out += QStringView(page).mid(copied, at - copied);
+        out += ReplacementEntity;
+        copied = end;
+        at = end - 1;
+    }
+    if (copied == 0)
+        return page;
+    out += QStringView(page).mid(copied);
+    return out;
+}
+
 // Writes text with a break point (a zero-width space) once a run without one
 // holds MaxUnbrokenRun code points, and keeps at most MaxClusterCodePoints code
 // points of any one character; the count goes on across the marks between
@@ -283,11 +362,6 @@ public:
                 at = token.end;
                 continue;
             }
-            if (token.replaced) {
-                out += text.mid(from, at - from);
-                out += QLatin1String(ReplacementEntity);
-                from = token.end;
-            }
             for (int i = 0; i < token.size; ++i)
                 cluster.units[cluster.size++] = token.units[i];
             ++clusterPoints;
@@ -300,20 +374,13 @@ public:
 
 private:
     static constexpr char16_t ZeroWidthSpace = 0x200B;
-    // Written for an entity that names no character (a lone half of a surrogate
-    // pair, a number past the last code point, or zero), which the reader would
-    // otherwise put into the text as it is: a half alone makes the page's text,
-    // and what is copied from it, invalid.
-    static constexpr const char* ReplacementEntity = "&#xFFFD;";
 
     // One code point of the text as the reader takes it: a character, a
-    // surrogate pair or a decoded entity (up to two UTF-16 units, or two
-    // entities naming the halves of one pair), ending at end.
+    // surrogate pair or a decoded entity (up to two UTF-16 units), ending at end.
     struct Token {
         char16_t units[2] = {};
         int size = 0;
         qsizetype end = 0;
-        bool replaced = false; // written as ReplacementEntity
     };
 
     static bool Space(char16_t c)
@@ -334,67 +401,32 @@ private:
             token.end = at + 2;
         } else if (entities && c == u'&') {
             Entity(text, at, token);
-            if (token.size == 1 && QChar::isSurrogate(token.units[0]))
-                PairHalves(text, token);
         }
         return token;
     }
 
-    // The reader puts the halves of a pair written as two entities side by side
-    // into one character; a half without its other half is replaced.
-    static void PairHalves(QStringView text, Token& token)
-    {
-        if (QChar::isHighSurrogate(token.units[0]) && token.end < text.size() && text[token.end] == u'&') {
-            Token low;
-            low.size = 1;
-            Entity(text, token.end, low);
-            if (low.size == 1 && QChar::isLowSurrogate(low.units[0])) {
-                token.units[1] = low.units[0];
-                token.size = 2;
-                token.end = low.end;
-                return;
-            }
-        }
-        Replace(token);
-    }
-
-    static void Replace(Token& token)
-    {
-        token.units[0] = 0xFFFD;
-        token.size = 1;
-        token.replaced = true;
-    }
-
-    // The reader takes "&" and up to eight more characters up to a ";" as an
-    // entity, none of them a space; what it does not know stays as written.
+    // An entity the reader takes (ReadEntity; one the end of this piece of text
+    // would close is left to the next piece, which may follow it in the page);
+    // what it does not know stays as written.
     static void Entity(QStringView text, qsizetype at, Token& token)
     {
-        qsizetype end = at + 1;
-        while (end < text.size() && end - at <= 9 && !text[end].isSpace() && text[end] != u';')
-            ++end;
-        if (end >= text.size() || end - at > 9 || text[end] != u';' || end == at + 1)
+        const std::optional<EntityAt> entity = ReadEntity(text, at);
+        if (!entity || entity->closedByTheEnd)
             return;
-        const QStringView name = text.mid(at + 1, end - at - 1);
-        token.end = end + 1;
+        const QStringView name = entity->name;
+        token.end = entity->end;
         // Only what can join or part characters matters here; any other entity
         // reads as a plain letter.
         token.units[0] = u'a';
-        if (name.size() > 1 && name[0] == u'#') {
-            const bool hex = name[1] == u'x' || name[1] == u'X';
-            bool number = false;
-            const uint code = name.mid(hex ? 2 : 1).toUInt(&number, hex ? 16 : 10);
-            if (!number || (code >= 0x80 && code < 0xA0))
+        if (const std::optional<uint> code = EntityNumber(name)) {
+            if (*code >= 0x80 && *code < 0xA0)
                 return; // read as a letter of the Windows Latin page
-            if (code == 0 || code > QChar::LastValidCodePoint) {
-                Replace(token);
-                return;
-            }
-            if (QChar::requiresSurrogates(code)) {
-                token.units[0] = char16_t(QChar::highSurrogate(code));
-                token.units[1] = char16_t(QChar::lowSurrogate(code));
+            if (QChar::requiresSurrogates(*code)) {
+                token.units[0] = char16_t(QChar::highSurrogate(*code));
+                token.units[1] = char16_t(QChar::lowSurrogate(*code));
                 token.size = 2;
             } else {
-                token.units[0] = char16_t(code);
+                token.units[0] = char16_t(*code);
             }
             return;
         }
@@ -466,6 +498,8 @@ public:
         }
         if (bounds.style)
             KeepStyleWithin(*bounds.style);
+        if (bounds.breakRuns)
+            return ReplaceEntitiesNamingNoCharacter(std::move(out));
         return out;
     }
 
