@@ -2,8 +2,9 @@
 // in a narrow document, checked against the bounds: the page's tables hold no more
 // cells than the bound, the break points add at most one character a run and
 // stand between characters, no character holds more code points than the bound,
-// and no half of a surrogate pair is left alone (the input, read as UTF-8, has
-// none; only an entity in the page can name one). libFuzzer's time-out catches a
+// and no half of a surrogate pair is left alone, in the text made ready or in
+// the page shown (the input, read as UTF-8, has none; an entity in the page that
+// names one alone shows the replacement character). libFuzzer's time-out catches a
 // page whose layout grows faster than its length. Inputs are bounded at a
 // kilobyte, enough to pass every bound, so that each run lays out quickly and the
 // fuzzer explores.
@@ -65,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     page.setHtml(html);
     LayOut(page);
     Check(testsupport::TableCellsLaidOut(page) <= MaxPageTableCells);
-    if (!text.contains(QLatin1Char('&')))
-        Check(testsupport::LoneSurrogateAt(page.toPlainText()) < 0);
+    Check(testsupport::LoneSurrogateAt(page.toPlainText()) < 0);
     QTextDocument plainText;
     plainText.setPlainText(plain);
     LayOut(plainText);

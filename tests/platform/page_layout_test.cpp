@@ -98,6 +98,51 @@ TEST(PlainTextForLayout, GetsTheSameBreakPoints)
     EXPECT_EQ(PlainTextForLayout("a" + Marks(1000) + " b"), "a" + Marks(MaxClusterCodePoints - 1) + " b");
 }
 
+// An entity that names no character would put half a pair, or no character at
+// all, into the page's text; the page shows the replacement character there. The
+// halves of one pair written as two entities still make their character.
+TEST(PageForLayout, EntitiesThatNameNoCharacterShowTheReplacementCharacter)
+{
+    const QString replacement(QChar(0xFFFD));
+    const std::pair<QString, QString> cases[] = {
+        { "&#xD83D;x", replacement + "x" },
+        { "x&#xDE00;", "x" + replacement },
+        { "&#xDE00;&#xD83D;", replacement + replacement },
+        { "&#xD83D;&amp;", replacement + "&" },
+        { "&#xD83D;", replacement },
+        { "&#x110000;", replacement },
+        { "&#0;", replacement },
+        { "&&#xD83D;", "&" + replacement },
+        { "&#&#xDE00;", "&#" + replacement },
+        { "&#<tabl%>xD83D;", replacement },
+        { "&#55357;&#56832;", Of(u"\U0001F600") },
+        { "&#xD83D;&#xDE00;", Of(u"\U0001F600") },
+    };
+    for (const auto& [entities, shown] : cases) {
+        SCOPED_TRACE(entities.toStdString());
+        QTextDocument document;
+        document.setHtml(PageForLayout("<p>" + entities + "</p>", Notice));
+        EXPECT_EQ(document.toPlainText(), shown);
+    }
+    // The reader also takes an entity that the end of the page closes, also
+    // where a mark cut short by the end is left out after it. (Where marks are
+    // left out, pieces of text can come together into one entity, as above.)
+    for (const QString& end : { QStringLiteral("&#xD83D"), QStringLiteral("&#55357"), QStringLiteral("&#x110000"),
+             QStringLiteral("&#xD83D<td&#xDE00;") }) {
+        SCOPED_TRACE(end.toStdString());
+        QTextDocument document;
+        document.setHtml(PageForLayout("<p>x" + end, Notice));
+        EXPECT_EQ(document.toPlainText(), "x" + replacement);
+    }
+    // The reader also takes an entity that the end of the page closes.
+    for (const QString& end : { QStringLiteral("&#xD83D"), QStringLiteral("&#55357"), QStringLiteral("&#x110000") }) {
+        SCOPED_TRACE(end.toStdString());
+        QTextDocument document;
+        document.setHtml(PageForLayout("<p>x" + end, Notice));
+        EXPECT_EQ(document.toPlainText(), "x" + replacement);
+    }
+}
+
 // Text of one character over and over after a start, as a page and as plain text.
 struct CharacterCase {
     const char* name;

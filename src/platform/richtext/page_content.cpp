@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace platform::richtext {
@@ -243,6 +244,84 @@ struct LayoutBounds {
     PageStyle* style = nullptr; // given the page's shape; its inline style sheets kept within it
 };
 
+// The number an entity's name ("#123", "#x7B") gives, as the reader takes it.
+std::optional<uint> EntityNumber(QStringView name)
+{
+    if (name.size() < 2 || name[0] != u'#')
+        return std::nullopt;
+    const bool hex = name[1] == u'x' || name[1] == u'X';
+    bool number = false;
+    const uint code = name.mid(hex ? 2 : 1).toUInt(&number, hex ? 16 : 10);
+    return number ? std::optional<uint>(code) : std::nullopt;
+}
+
+// An entity as the reader takes it at an "&": up to eight characters up to a
+// ";", or up to nine that the end of the text closes, none of them a space.
+// No entity holds an "&": the reader takes the first as itself and reads on
+// after it, so the next may begin one. Empty where there is no entity.
+struct EntityAt {
+    QStringView name;
+    qsizetype end = 0; // after the ";"
+    bool closedByTheEnd = false;
+};
+
+std::optional<EntityAt> ReadEntity(QStringView text, qsizetype at)
+{
+    qsizetype end = at + 1;
+    while (end < text.size() && end - at <= 9 && !text[end].isSpace() && text[end] != u';')
+        ++end;
+    if (end == at + 1 || (end < text.size() && (end - at > 9 || text[end] != u';')))
+        return std::nullopt;
+    const QStringView name = text.mid(at + 1, end - at - 1);
+    if (name.contains(u'&'))
+        return std::nullopt;
+    const bool closedByTheEnd = end >= text.size();
+    return EntityAt { name, closedByTheEnd ? end : end + 1, closedByTheEnd };
+}
+
+// Written for an entity that names no character: a half of a surrogate pair
+// without its other half beside it, zero, or a number past the last code point.
+// The reader would put it into the text as it is, and a half alone makes the
+// page's text, and what is copied from it, invalid.
+constexpr QLatin1StringView ReplacementEntity("&#xFFFD;");
+
+// The page with every entity that names no character replaced. This goes over
+// the page as it is handed on, marks and all: an entity can also come together
+// where a mark between two pieces of text was left out, or be closed by the end
+// of the page.
+QString ReplaceEntitiesNamingNoCharacter(QString page)
+{
+    auto codeAt = [&page](qsizetype at) -> std::optional<uint> {
+        const std::optional<EntityAt> entity = ReadEntity(page, at);
+        return entity ? EntityNumber(entity->name) : std::nullopt;
+    };
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = page.indexOf(QLatin1Char('&')); at >= 0; at = page.indexOf(QLatin1Char('&'), at + 1)) {
+        const std::optional<uint> code = codeAt(at);
+        if (!code)
+            continue;
+        const qsizetype end = ReadEntity(page, at)->end;
+        if (QChar::isHighSurrogate(*code) && end < page.size() && page[end] == u'&') {
+            const std::optional<uint> low = codeAt(end);
+            if (low && QChar::isLowSurrogate(*low)) {
+                at = ReadEntity(page, end)->end - 1; // the two make one character
+                continue;
+            }
+        }
+        if (*code != 0 && *code <= QChar::LastValidCodePoint && !QChar::isSurrogate(*code))
+            continue;
+        out += QStringView(page).mid(copied, at - copied);
+        out += ReplacementEntity;
+        copied = end;
+        at = end - 1;
+    }
+    if (copied == 0)
+        return page;
+    out += QStringView(page).mid(copied);
+    return out;
+}
+
 // Writes text with a break point (a zero-width space) once a run without one
 // holds MaxUnbrokenRun code points, and keeps at most MaxClusterCodePoints code
 // points of any one character; the count goes on across the marks between
@@ -326,32 +405,28 @@ private:
         return token;
     }
 
-    // The reader takes "&" and up to eight more characters up to a ";" as an
-    // entity, none of them a space; what it does not know stays as written.
+    // An entity the reader takes (ReadEntity; one the end of this piece of text
+    // would close is left to the next piece, which may follow it in the page);
+    // what it does not know stays as written.
     static void Entity(QStringView text, qsizetype at, Token& token)
     {
-        qsizetype end = at + 1;
-        while (end < text.size() && end - at <= 9 && !text[end].isSpace() && text[end] != u';')
-            ++end;
-        if (end >= text.size() || end - at > 9 || text[end] != u';' || end == at + 1)
+        const std::optional<EntityAt> entity = ReadEntity(text, at);
+        if (!entity || entity->closedByTheEnd)
             return;
-        const QStringView name = text.mid(at + 1, end - at - 1);
-        token.end = end + 1;
+        const QStringView name = entity->name;
+        token.end = entity->end;
         // Only what can join or part characters matters here; any other entity
         // reads as a plain letter.
         token.units[0] = u'a';
-        if (name.size() > 1 && name[0] == u'#') {
-            const bool hex = name[1] == u'x' || name[1] == u'X';
-            bool number = false;
-            const uint code = name.mid(hex ? 2 : 1).toUInt(&number, hex ? 16 : 10);
-            if (!number || (code >= 0x80 && code < 0xA0))
+        if (const std::optional<uint> code = EntityNumber(name)) {
+            if (*code >= 0x80 && *code < 0xA0)
                 return; // read as a letter of the Windows Latin page
-            if (QChar::requiresSurrogates(code)) {
-                token.units[0] = char16_t(QChar::highSurrogate(code));
-                token.units[1] = char16_t(QChar::lowSurrogate(code));
+            if (QChar::requiresSurrogates(*code)) {
+                token.units[0] = char16_t(QChar::highSurrogate(*code));
+                token.units[1] = char16_t(QChar::lowSurrogate(*code));
                 token.size = 2;
             } else {
-                token.units[0] = char16_t(code);
+                token.units[0] = char16_t(*code);
             }
             return;
         }
@@ -423,6 +498,8 @@ public:
         }
         if (bounds.style)
             KeepStyleWithin(*bounds.style);
+        if (bounds.breakRuns)
+            return ReplaceEntitiesNamingNoCharacter(std::move(out));
         return out;
     }
 
