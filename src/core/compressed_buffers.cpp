@@ -167,7 +167,7 @@ int PartBlockSize(qsizetype size, int blockSize)
     return level;
 }
 
-// Compressors at work at once: each holds about 8 x 100,000 x blockSize bytes.
+// Compressors at work at once: each holds up to about 8 x 100,000 x blockSize bytes.
 constexpr qsizetype MaxThreads = 4;
 
 // How many blocks a text is compressed in: as few as the block size allows,
@@ -195,8 +195,9 @@ bool CompressInBlocks(const QByteArray& bytes, int blockSize, qsizetype parts, Q
     auto compressPart = [&](qsizetype part) {
         const qsizetype first = part * each;
         const qsizetype size = std::min(each, bytes.size() - first);
+        const int partBlockSize = PartBlockSize(size, blockSize);
         results[size_t(part)]
-            = CompressWhole(bytes.constData() + first, size, PartBlockSize(size, blockSize), streams[size_t(part)]);
+            = CompressWhole(bytes.constData() + first, size, partBlockSize, streams[size_t(part)]);
     };
     // At most four threads, this one among them, each taking every fourth part.
     const qsizetype workers = std::min<qsizetype>(parts, MaxThreads);

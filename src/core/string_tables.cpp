@@ -99,7 +99,8 @@ void TextTable3D::ResizeRows(int rows)
             std::vector<QString> kept;
             kept.reserve(full);
             const size_t keep = std::min(cells.size(), full);
-            kept.assign(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.begin() + ptrdiff_t(keep)));
+            const auto first = std::make_move_iterator(cells.begin());
+            kept.assign(first, first + ptrdiff_t(keep));
             cells = std::move(kept);
         }
     }

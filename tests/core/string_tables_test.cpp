@@ -183,7 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeldGroupCase{"sort_numbers", [](TextTable3D& t) { SortTable(t, 1, 1); }, 4},
         HeldGroupCase{"sort_labels", [](TextTable3D& t) { SortTable(t, 1, 0); }, 4},
         HeldGroupCase{"shift_history", [](TextTable3D& t) { ShiftHistory(t, 1); }, 5},
-        HeldGroupCase{"shift_history_twice", [](TextTable3D& t) { ShiftHistory(t, 1); ShiftHistory(t, 1); }, 5},
+        HeldGroupCase{"shift_history_twice",
+                      [](TextTable3D& t) {
+                          ShiftHistory(t, 1);
+                          ShiftHistory(t, 1);
+                      },
+                      5},
         HeldGroupCase{"swap_held_with_unheld", [](TextTable3D& t) { t.SwapRows(1, 1, 4); }, 5},
         HeldGroupCase{"swap_two_unheld", [](TextTable3D& t) { t.SwapRows(1, 4, 4); t.SwapRows(0, 2, 3); }, 4},
         HeldGroupCase{"shrink", [](TextTable3D& t) { t.ResizeRows(2); }, 2},
