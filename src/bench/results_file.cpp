@@ -433,19 +433,20 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, co
     ui.SetStatusText(3, path);
 
     // The file's document replaces the score table whole: its tests row for row,
-    // every other test emptied.
+    // every other test emptied. Past the rows either table holds, both are empty.
     QList<int> changed;
+    const core::TextTable3D& held = target;
+    const core::TextTable3D& fromFile = scores;
+    const QString none;
     for (int test = 0; test < target.Groups(); ++test) {
         bool differs = staging.Loaded(test);
-        for (int field = 0; field < target.Columns(); ++field) {
-            for (int row = 0; row < target.Rows(); ++row) {
-                QString cell = test < scores.Groups() && field < scores.Columns() && row < scores.Rows()
-                    ? scores.Cell(test, field, row)
-                    : QString();
-                QString& into = target.Cell(test, field, row);
-                if (into != cell) {
+        const int rows = std::min(target.Rows(), std::max(held.HeldRows(test), fromFile.HeldRows(test)));
+        for (int row = 0; row < rows; ++row) {
+            for (int field = 0; field < target.Columns(); ++field) {
+                const QString& cell = field < fromFile.Columns() ? fromFile.Cell(test, field, row) : none;
+                if (held.Cell(test, field, row) != cell) {
                     differs = true;
-                    into = std::move(cell);
+                    target.Cell(test, field, row) = cell;
                 }
             }
         }

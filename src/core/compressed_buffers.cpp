@@ -152,7 +152,22 @@ qsizetype OneBlockBytes(int blockSize)
     return (qsizetype(100000) * blockSize - 19 - 5) / 5 * 4;
 }
 
-// Compressors at work at once: each holds about 8 x 100,000 x blockSize bytes.
+// The smallest block size whose block holds `size` bytes, at most blockSize.
+// A block's bits do not depend on the block size it was made under, only its
+// bound on the bytes does, so a part made by the smallest compressor that holds
+// it in one block is the same block. That compressor takes far less memory
+// (about 1 MB for a part of 64 KiB against 7.5 MB at a block size of 9); freed
+// memory as large as the latter goes back to the system, which maps and clears
+// it anew for each part of every save.
+int PartBlockSize(qsizetype size, int blockSize)
+{
+    int level = 1;
+    while (level < blockSize && OneBlockBytes(level) < size)
+        ++level;
+    return level;
+}
+
+// Compressors at work at once: each holds up to about 8 x 100,000 x blockSize bytes.
 constexpr qsizetype MaxThreads = 4;
 
 // How many blocks a text is compressed in: as few as the block size allows,
@@ -179,8 +194,10 @@ bool CompressInBlocks(const QByteArray& bytes, int blockSize, qsizetype parts, Q
     std::vector<int> results(static_cast<size_t>(parts), BZ_OK);
     auto compressPart = [&](qsizetype part) {
         const qsizetype first = part * each;
-        results[size_t(part)] = CompressWhole(bytes.constData() + first, std::min(each, bytes.size() - first),
-            blockSize, streams[size_t(part)]);
+        const qsizetype size = std::min(each, bytes.size() - first);
+        const int partBlockSize = PartBlockSize(size, blockSize);
+        results[size_t(part)]
+            = CompressWhole(bytes.constData() + first, size, partBlockSize, streams[size_t(part)]);
     };
     // At most four threads, this one among them, each taking every fourth part.
     const qsizetype workers = std::min<qsizetype>(parts, MaxThreads);
@@ -210,7 +227,9 @@ bool CompressInBlocks(const QByteArray& bytes, int blockSize, qsizetype parts, Q
     }
     stream.clear();
     stream.reserve(qsizetype((bits + HeaderBits + MarkBits + CheckBits) / 8 + 1));
-    stream.append(streams[0].left(HeaderBits / 8));
+    // The stream's header names the block size asked for, whatever its parts were made under.
+    stream.append("BZh");
+    stream.append(char('0' + blockSize));
     BitWriter writer(stream);
     uint32_t check = 0;
     for (qsizetype part = 0; part < parts; ++part) {

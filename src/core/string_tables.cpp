@@ -43,31 +43,74 @@ void TextTable::EraseRows(int first, int count)
     cells.erase(begin, begin + ptrdiff_t(count) * columnCount);
 }
 
+TextTable3D::Group::Group(const Group& other)
+{
+    cells.reserve(other.cells.capacity());
+    cells.assign(other.cells.begin(), other.cells.end());
+}
+
+TextTable3D::Group& TextTable3D::Group::operator=(const Group& other)
+{
+    if (this != &other) {
+        if (cells.capacity() < other.cells.capacity()) {
+            cells.clear();
+            cells.reserve(other.cells.capacity());
+        }
+        cells.assign(other.cells.begin(), other.cells.end());
+    }
+    return *this;
+}
+
+int TextTable3D::HeldRows(int group) const
+{
+    if (group < 0 || size_t(group) >= groups.size() || columnCount <= 0)
+        return 0;
+    return int(groups[size_t(group)].cells.size() / size_t(columnCount));
+}
+
+void TextTable3D::HoldRows(std::vector<QString>& cells, int rows)
+{
+    const size_t size = size_t(rows) * size_t(columnCount);
+    if (cells.capacity() < size)
+        cells.reserve(std::max(size, size_t(rowCount) * size_t(columnCount)));
+    cells.resize(size);
+}
+
 void TextTable3D::Reset(int groups, int columns, int rows)
 {
     groupCount = std::max(groups, 0);
     columnCount = std::max(columns, 0);
     rowCount = std::max(rows, 0);
-    cells = {};
+    this->groups = std::vector<Group>(size_t(groupCount));
 }
 
 void TextTable3D::ResizeRows(int rows)
 {
-    TextTable3D resized(groupCount, columnCount, rows);
-    if (!cells.empty()) {
-        const int keep = std::min(rowCount, resized.rowCount);
-        for (int g = 0; g < groupCount; ++g)
-            for (int c = 0; c < columnCount; ++c)
-                for (int r = 0; r < keep; ++r)
-                    resized.Cell(g, c, r) = std::move(Cell(g, c, r));
+    rowCount = std::max(rows, 0);
+    const size_t full = size_t(rowCount) * size_t(columnCount);
+    for (Group& group : groups) {
+        std::vector<QString>& cells = group.cells;
+        if (cells.empty()) {
+            cells = std::vector<QString>();
+        } else if (cells.capacity() != full) {
+            // A written group keeps room for exactly the new row count: the
+            // dropped rows give theirs back, and added rows can be written
+            // without moving the cells.
+            std::vector<QString> kept;
+            kept.reserve(full);
+            const size_t keep = std::min(cells.size(), full);
+            const auto first = std::make_move_iterator(cells.begin());
+            kept.assign(first, first + ptrdiff_t(keep));
+            cells = std::move(kept);
+        }
     }
-    *this = std::move(resized);
 }
 
 void TextTable3D::SwapRows(int group, int a, int b)
 {
-    if (cells.empty())
-        return;
+    const int held = HeldRows(group);
+    if (a >= held && b >= held)
+        return; // two empty rows
     for (int c = 0; c < columnCount; ++c)
         std::swap(Cell(group, c, a), Cell(group, c, b));
 }
@@ -76,11 +119,18 @@ bool TextTable3D::operator==(const TextTable3D& other) const
 {
     if (groupCount != other.groupCount || columnCount != other.columnCount || rowCount != other.rowCount)
         return false;
-    if (cells.empty() || other.cells.empty()) {
-        const std::vector<QString>& held = cells.empty() ? other.cells : cells;
-        return std::all_of(held.begin(), held.end(), [](const QString& cell) { return cell.isEmpty(); });
+    auto empty = [](const QString& cell) { return cell.isEmpty(); };
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const std::vector<QString>& mine = groups[g].cells;
+        const std::vector<QString>& theirs = other.groups[g].cells;
+        const std::vector<QString>& shorter = mine.size() <= theirs.size() ? mine : theirs;
+        const std::vector<QString>& longer = mine.size() <= theirs.size() ? theirs : mine;
+        // The rows only one of the two holds must be empty in it.
+        if (!std::equal(shorter.begin(), shorter.end(), longer.begin())
+            || !std::all_of(longer.begin() + ptrdiff_t(shorter.size()), longer.end(), empty))
+            return false;
     }
-    return cells == other.cells;
+    return true;
 }
 
 const QString& TextTable3D::NoText()
@@ -127,9 +177,11 @@ void ShiftHistory(TextTable3D& table, int group)
 {
     if (!table.IsSized() || group < 0 || group >= table.Groups())
         return;
-    for (int r = table.LastRow(); r >= 1; --r)
+    // The rows past those held are empty: only the first of them takes a text.
+    const TextTable3D& read = table;
+    for (int r = std::min(table.HeldRows(group), table.LastRow()); r >= 1; --r)
         for (int c = 0; c < table.Columns(); ++c)
-            table.Cell(group, c, r) = table.Cell(group, c, r - 1);
+            table.Cell(group, c, r) = read.Cell(group, c, r - 1);
 }
 
 bool IsFirstSlotEmpty(const TextList& list)
@@ -152,15 +204,18 @@ namespace {
 // Bubble sort as the result lists expect it: as many passes as rows, no early
 // exit; numbers descending (equal values swap on every comparison), text
 // ascending ignoring case (stable). A pair whose lower key is empty stays.
+// Rows from `keyed` on have empty keys, so no pass exchanges them and the
+// passes compare only the rows before; the number of passes stays the same.
 template <typename KeyOf, typename Swap>
-void BubbleSort(int rows, KeyOf keyOf, Swap swapRows)
+void BubbleSort(int rows, int keyed, KeyOf keyOf, Swap swapRows)
 {
     if (rows < 2)
         return;
     const QString first = keyOf(0);
     const bool numeric = first.size() < 3 * DigitsOnly(first).size();
+    const int compared = std::min(keyed, rows) - 1;
     for (int pass = 0; pass < rows; ++pass) {
-        for (int j = 0; j < rows - 1; ++j) {
+        for (int j = 0; j < compared; ++j) {
             const QString lower = keyOf(j + 1);
             if (lower.isEmpty())
                 continue;
@@ -183,7 +238,7 @@ void SortTable(TextTable& table, int column)
     if (!table.IsSized() || column < 0 || column >= table.Columns())
         return;
     BubbleSort(
-        table.Rows(), [&](int r) { return table.Cell(column, r); },
+        table.Rows(), table.Rows(), [&](int r) { return table.Cell(column, r); },
         [&](int a, int b) { table.SwapRows(a, b); });
 }
 
@@ -191,8 +246,9 @@ void SortTable(TextTable3D& table, int group, int column)
 {
     if (!table.IsSized() || group < 0 || group >= table.Groups() || column < 0 || column >= table.Columns())
         return;
+    const TextTable3D& read = table;
     BubbleSort(
-        table.Rows(), [&](int r) { return table.Cell(group, column, r); },
+        table.Rows(), table.HeldRows(group), [&](int r) { return read.Cell(group, column, r); },
         [&](int a, int b) { table.SwapRows(group, a, b); });
 }
 

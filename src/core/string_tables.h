@@ -61,18 +61,30 @@ public:
     int LastRow() const { return rowCount - 1; }
     bool IsSized() const { return groupCount > 0 && columnCount > 0 && rowCount > 0; }
 
-    // The cells take memory from the first one asked for writing: a table sized
-    // at start and never filled (a score table without results) holds none.
+    // The cells take memory group by group, and in a group only up to the
+    // last row written: a score table sized at start holds none until a result
+    // comes, and a test with a few results holds a few rows, not the whole
+    // history. A reference to a cell stays valid until Reset, ResizeRows or an
+    // assignment of the whole table, as in a table sized once.
     QString& Cell(int group, int column, int row)
     {
-        if (cells.empty())
-            cells.resize(size_t(groupCount) * size_t(columnCount) * size_t(rowCount));
-        return cells[Index(group, column, row)];
+        std::vector<QString>& cells = groups[size_t(group)].cells;
+        const size_t at = size_t(row) * size_t(columnCount) + size_t(column);
+        if (at >= cells.size())
+            HoldRows(cells, row + 1);
+        return cells[at];
     }
+    // The empty text for a cell outside the rows held.
     const QString& Cell(int group, int column, int row) const
     {
-        return cells.empty() ? NoText() : cells[Index(group, column, row)];
+        if (group < 0 || size_t(group) >= groups.size())
+            return NoText();
+        const std::vector<QString>& cells = groups[size_t(group)].cells;
+        const size_t at = size_t(row) * size_t(columnCount) + size_t(column);
+        return at < cells.size() ? cells[at] : NoText();
     }
+    // The rows of a group that may hold text: every later row is empty.
+    int HeldRows(int group) const;
 
     void Reset(int groups, int columns, int rows);
     // Changes the row count, keeping what fits.
@@ -81,15 +93,23 @@ public:
     bool operator==(const TextTable3D& other) const;
 
 private:
+    // One group's cells, row-major, its rows 0 .. held - 1. Once written it has
+    // room for all the table's rows, so that growing it moves no cell; a copy
+    // keeps that room.
+    struct Group {
+        Group() = default;
+        Group(const Group& other);
+        Group(Group&&) noexcept = default;
+        Group& operator=(const Group& other);
+        Group& operator=(Group&&) noexcept = default;
+        std::vector<QString> cells;
+    };
     static const QString& NoText();
-    size_t Index(int group, int column, int row) const
-    {
-        return (size_t(group) * size_t(columnCount) + size_t(column)) * size_t(rowCount) + size_t(row);
-    }
+    void HoldRows(std::vector<QString>& cells, int rows);
     int groupCount = 0;
     int columnCount = 0;
     int rowCount = 0;
-    std::vector<QString> cells;
+    std::vector<Group> groups;
 };
 
 // Rows created by one SplitTable/SplitList at most; a text asking for more is malformed.

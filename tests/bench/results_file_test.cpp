@@ -165,6 +165,43 @@ TEST_P(RoundTrip, ChatAndThreeFilledRowsOfFiftyComeBackAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(ResultsFile, RoundTrip, ::testing::Values(1, 9),
                          [](const auto& info) { return "BlockSize" + std::to_string(info.param); });
 
+// The file's tests replace the open document's whole: rows past the file's,
+// and tests the file lacks, are emptied, and only the tests that change are
+// refreshed. Tests without text in either take no rows.
+TEST_F(ResultsFile, FileOpenedOverALongerDocumentEmptiesTheRowsItLacks)
+{
+    FillRows(3, 5);
+    FillRows(9, 2);
+    const core::TextTable3D saved = scores;
+    const QString path = Path("short.bnt");
+    auto context = Context();
+    ASSERT_TRUE(SaveResultsFile(path, context));
+
+    ResetForOpen();
+    FillRows(3, 40); // its first five rows as in the file
+    FillRows(5, 10);
+    for (int field = 0; field < 6; ++field)
+        scores.Cell(12, field, 4).clear(); // holds rows, but no text
+    auto openContext = Context();
+    EXPECT_EQ(OpenResultsFile(path, openContext), OpenOutcome::Opened);
+    EXPECT_EQ(scores, saved);
+    EXPECT_TRUE(std::as_const(scores).Cell(3, 0, 39).isEmpty());
+    EXPECT_EQ(ui.refreshed, (QList<int>{3, 5, 9}));
+    EXPECT_EQ(scores.HeldRows(9), 2);
+    EXPECT_EQ(scores.HeldRows(0), 0);
+
+    // A caller whose start of a new document gives the table another row count
+    // gets the file's rows that fit it.
+    ResetForOpen();
+    FillRows(3, 40);
+    auto again = Context();
+    EXPECT_EQ(OpenResultsFile(path, again, [this] { scores.Reset(24, 6, 4); }), OpenOutcome::Opened);
+    EXPECT_EQ(scores.Rows(), 4);
+    EXPECT_EQ(std::as_const(scores).Cell(3, 0, 3), "User 3");
+    EXPECT_EQ(std::as_const(scores).Cell(9, 0, 1), "User 1");
+    EXPECT_EQ(scores.HeldRows(3), 4);
+}
+
 // The setting keeps the chosen entry of the box; the file gets that entry's block size.
 TEST(ResultsFileCompression, SettingEntryGivesItsBlockSize)
 {

@@ -126,7 +126,22 @@ struct BlocksCase {
     int blockSize;
     int size;
     QByteArray (*text)(int size);
+    int blocks; // the parts the text is compressed in, each one block
 };
+
+// The blocks of a stream: each opens with the 48-bit block mark, at any bit.
+int BlockCount(const QByteArray& stream)
+{
+    constexpr uint64_t mark = 0x314159265359;
+    constexpr uint64_t mask = (uint64_t(1) << 48) - 1;
+    uint64_t window = 0;
+    int blocks = 0;
+    for (qsizetype bit = 0; bit < stream.size() * 8; ++bit) {
+        window = (window << 1 | ((uint8_t(stream[bit / 8]) >> (7 - bit % 8)) & 1u)) & mask;
+        blocks += bit >= 47 && window == mark;
+    }
+    return blocks;
+}
 
 QByteArray RepetitiveRows(int size)
 {
@@ -163,6 +178,7 @@ TEST_P(SeveralBlocks, MakeOneStreamThatReadsBackWhole)
     QByteArray bytes = original;
     ASSERT_EQ(CompressBuffer(bytes, param.blockSize), BZ_OK);
     EXPECT_EQ(BlockDigit(bytes), char('0' + param.blockSize));
+    EXPECT_EQ(BlockCount(bytes), param.blocks);
 
     QByteArray read = bytes;
     int length = ResultsFileMaxLength;
@@ -183,10 +199,16 @@ TEST_P(SeveralBlocks, MakeOneStreamThatReadsBackWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SeveralBlocks,
-    ::testing::Values(BlocksCase { "RepetitiveTwoMiB", 9, ResultsFileMaxLength, RepetitiveRows },
-        BlocksCase { "VariedJustOverOneBlock", 9, 720001, VariedBytes },
-        BlocksCase { "RunsOfFourAtBlockSizeOne", 1, 500000, RunsOfFour },
-        BlocksCase { "VariedAtBlockSizeFour", 4, 1000000, VariedBytes }),
+    ::testing::Values(BlocksCase { "RepetitiveTwoMiB", 9, ResultsFileMaxLength, RepetitiveRows, 4 },
+        BlocksCase { "VariedJustOverOneBlock", 9, 720001, VariedBytes, 4 },
+        BlocksCase { "RunsOfFourAtBlockSizeOne", 1, 500000, RunsOfFour, 7 },
+        BlocksCase { "VariedAtBlockSizeFour", 4, 1000000, VariedBytes, 4 },
+        // Parts made by a smaller compressor than the stream names: four that
+        // just fill the smallest block once their runs are written as five bytes,
+        // four whose runs would overflow it, and two small ones.
+        BlocksCase { "RunsOfFourFillingTheSmallestBlock", 9, 319920, RunsOfFour, 4 },
+        BlocksCase { "RunsOfFourOverTheSmallestBlock", 9, 360000, RunsOfFour, 4 },
+        BlocksCase { "RepetitiveInTwoSmallParts", 9, 131072, RepetitiveRows, 2 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

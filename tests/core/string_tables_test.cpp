@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace core;
 
 namespace {
@@ -106,6 +109,138 @@ TEST(StringTables, UnwrittenScoreTableReadsEmptyThroughEveryOperation)
     unwritten.ResizeRows(7);
     EXPECT_EQ(read.Cell(2, 1, 5), "last");
     EXPECT_TRUE(read.Cell(2, 1, 6).isEmpty());
+}
+
+// A score table holds a group's cells only up to the last row written; every
+// operation must read and change it as the full table it stands for.
+TEST(StringTables, ScoreTableHeldInPartEqualsTheFullTable)
+{
+    TextTable3D lazy(3, 2, 8);
+    TextTable3D full(3, 2, 8);
+    for (int g = 0; g < 3; ++g)
+        for (int c = 0; c < 2; ++c)
+            for (int r = 0; r < 8; ++r)
+                full.Cell(g, c, r) = QString();
+    for (TextTable3D* table : {&lazy, &full}) {
+        table->Cell(1, 0, 0) = "a";
+        table->Cell(1, 1, 2) = "b";
+    }
+    EXPECT_EQ(lazy.HeldRows(1), 3);
+    EXPECT_EQ(lazy.HeldRows(0), 0);
+    EXPECT_EQ(lazy, full);
+    EXPECT_EQ(full, lazy);
+
+    // A text in a row only one of the two holds tells them apart, either way round.
+    full.Cell(1, 0, 6) = "late";
+    EXPECT_NE(lazy, full);
+    EXPECT_NE(full, lazy);
+    full.Cell(1, 0, 6).clear();
+    full.Cell(2, 1, 7) = "other group";
+    EXPECT_NE(lazy, full);
+    EXPECT_NE(full, lazy);
+}
+
+struct HeldGroupCase {
+    const char* name;
+    std::function<void(TextTable3D&)> change;
+    int heldAfter; // the rows of group 1 the changed partial table holds at most
+};
+
+void PrintTo(const HeldGroupCase& c, std::ostream* os) { *os << c.name; }
+
+class PartlyHeldGroup : public ::testing::TestWithParam<HeldGroupCase> { };
+
+// Group 1 holds its first four rows of five (keys in field 1, labels in field 0);
+// the same change on a table with every cell written gives the same table, and
+// reading does not make the partial table hold every row.
+TEST_P(PartlyHeldGroup, ChangesAsTheFullTable)
+{
+    const HeldGroupCase& c = GetParam();
+    const QStringList keys{"5", "12", "12", "3"};
+    TextTable3D lazy(2, 2, 5);
+    TextTable3D full(2, 2, 5);
+    for (int g = 0; g < 2; ++g)
+        for (int f = 0; f < 2; ++f)
+            for (int r = 0; r < 5; ++r)
+                full.Cell(g, f, r) = QString();
+    for (TextTable3D* table : {&lazy, &full}) {
+        for (int r = 0; r < keys.size(); ++r) {
+            table->Cell(1, 0, r) = QString(QChar('A' + r));
+            table->Cell(1, 1, r) = keys[r];
+        }
+        c.change(*table);
+    }
+    EXPECT_EQ(lazy, full);
+    EXPECT_LE(lazy.HeldRows(1), c.heldAfter);
+    EXPECT_EQ(lazy.HeldRows(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartlyHeldGroup,
+    ::testing::Values(
+        // Five passes over four keyed rows: the two rows with 12 end where an odd
+        // number of exchanges puts them.
+        HeldGroupCase{"sort_numbers", [](TextTable3D& t) { SortTable(t, 1, 1); }, 4},
+        HeldGroupCase{"sort_labels", [](TextTable3D& t) { SortTable(t, 1, 0); }, 4},
+        HeldGroupCase{"shift_history", [](TextTable3D& t) { ShiftHistory(t, 1); }, 5},
+        HeldGroupCase{"shift_history_twice",
+                      [](TextTable3D& t) {
+                          ShiftHistory(t, 1);
+                          ShiftHistory(t, 1);
+                      },
+                      5},
+        HeldGroupCase{"swap_held_with_unheld", [](TextTable3D& t) { t.SwapRows(1, 1, 4); }, 5},
+        HeldGroupCase{"swap_two_unheld", [](TextTable3D& t) { t.SwapRows(1, 4, 4); t.SwapRows(0, 2, 3); }, 4},
+        HeldGroupCase{"shrink", [](TextTable3D& t) { t.ResizeRows(2); }, 2},
+        HeldGroupCase{"shrink_and_grow", [](TextTable3D& t) { t.ResizeRows(2); t.ResizeRows(5); }, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StringTables, ScoreRowsShrinkingAndGrowingKeepTheirTexts)
+{
+    TextTable3D table(2, 2, 10);
+    const TextTable3D& read = table;
+    for (int r = 0; r < 10; ++r)
+        table.Cell(0, 1, r) = QString::number(r);
+    table.ResizeRows(4);
+    EXPECT_EQ(read.Cell(0, 1, 3), "3");
+    EXPECT_LE(table.HeldRows(0), 4);
+    // Rows dropped by shrinking come back empty, not with their old texts.
+    table.ResizeRows(10);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(read.Cell(0, 1, r), QString::number(r));
+    for (int r = 4; r < 10; ++r)
+        EXPECT_TRUE(read.Cell(0, 1, r).isEmpty()) << r;
+    table.Cell(0, 1, 9) = "new last";
+    EXPECT_EQ(read.Cell(0, 1, 9), "new last");
+    EXPECT_TRUE(read.Cell(0, 1, 8).isEmpty());
+    EXPECT_EQ(read.Cell(0, 1, 3), "3");
+}
+
+TEST(StringTables, CellReferenceOutlivesWritesToLaterRows)
+{
+    // As in a table sized once, writing a later row does not move the cells a
+    // caller holds: in the table, in a copy, after an assignment, after growing.
+    auto holdsThrough = [](TextTable3D& table) {
+        QString& first = table.Cell(0, 0, 0);
+        for (int r = 1; r < table.Rows(); ++r)
+            table.Cell(0, 1, r) = "row";
+        first = "written through";
+        return std::as_const(table).Cell(0, 0, 0) == "written through";
+    };
+    TextTable3D table(1, 2, 300);
+    table.Cell(0, 0, 0) = "first";
+    EXPECT_TRUE(holdsThrough(table));
+
+    TextTable3D small(1, 2, 300);
+    small.Cell(0, 0, 0) = "first";
+    TextTable3D copy(small);
+    EXPECT_TRUE(holdsThrough(copy));
+    TextTable3D assigned(1, 2, 1);
+    assigned.Cell(0, 0, 0) = "before";
+    assigned = small;
+    EXPECT_TRUE(holdsThrough(assigned));
+    small.ResizeRows(600);
+    EXPECT_TRUE(holdsThrough(small));
 }
 
 TEST(StringTables, IsFirstSlotEmpty)
