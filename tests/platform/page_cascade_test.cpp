@@ -66,6 +66,9 @@ const Case Simple[] = {
         "<html><head><style>div.x{color:#ff0000;font-size:24px;background-color:#c0c0ff} .y{color:#0000ff}"
         "</style></head><body><div class=x><p>child <b>bold</b> <span class=y>blue</span></p></div>"
         "<div class=x style=\"color:#00ff00\"><p>own over sheet</p></div></body></html>" },
+    { "shared by several elements, on a page without a body",
+        "<style>.a{color:#ff0000;font-size:20px} p{margin-left:30px}</style><p class=a>one</p><p class=a>two</p>"
+        "<p class=a style=\"color:#0000ff\">own</p>text" },
     { "a page without a body",
         "<style>body{color:#ff0000} p{font-size:20px;margin-left:30px} i{color:#0000ff}</style>"
         "<p>words <i>italic</i></p>text" },
@@ -101,7 +104,9 @@ TEST(PageCascade, ASimpleSheetDrawsAsTheDocumentAppliesIt)
         const QString page = QString::fromUtf8(c.page);
         PageStyle style;
         const QString ready = PageForLayout(page, QStringLiteral("cut"), style);
-        EXPECT_FALSE(ready.contains(u'{')) << c.what << ": the sheet was left with the document";
+        const QRegularExpression sheet(QStringLiteral("<style>([^<]*)</style>"));
+        for (const QRegularExpressionMatch& found : sheet.globalMatch(page))
+            EXPECT_FALSE(ready.contains(found.captured(1))) << c.what << ": the sheet was left with the document";
         EXPECT_FALSE(style.LeftOut()) << c.what;
         const QImage expected = Drawn(FlattenDeepNesting(page));
         EXPECT_NE(expected, Drawn(FlattenDeepNesting(page).remove(QRegularExpression("<style>[^<]*</style>"))))
@@ -151,13 +156,14 @@ QString Rules(int count)
 TEST(PageCascade, ClassRulesCostAFewTestsAnElement)
 {
     for (const int count : { 1000, 20000 }) {
+        const QString sheet = Rules(count);
         SimpleCascade cascade;
-        ASSERT_TRUE(cascade.AddSheet(Rules(count)));
+        ASSERT_TRUE(cascade.AddSheet(sheet));
         QString declarations;
         for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("c%1").arg(i);
             declarations.clear();
-            ASSERT_TRUE(cascade.Resolve(CascadeElement { u"p", name, {}, 1 }, declarations));
+            ASSERT_TRUE(cascade.Resolve(CascadeElement { QStringLiteral("p"), name, {}, 1 }, declarations));
             ASSERT_EQ(declarations, QStringLiteral("color:#ff0000"));
         }
         EXPECT_LE(cascade.Tests(), 3 * count) << count;
@@ -190,7 +196,7 @@ TEST(PageCascade, APagePastTheCascadeBoundsGoesTheDocumentsWay)
     QString declarations;
     bool resolved = true;
     for (int i = 0; i < 20000 && resolved; ++i)
-        resolved = cascade.Resolve(CascadeElement { u"p", u"c", {}, 1 }, declarations);
+        resolved = cascade.Resolve(CascadeElement { QStringLiteral("p"), u"c", {}, 1 }, declarations);
     EXPECT_FALSE(resolved);
     EXPECT_LE(declarations.size(), platform::richtext::MaxCascadeChars + 64);
 }

@@ -89,33 +89,33 @@ bool SimpleCascade::AddSheet(QStringView sheet)
 bool SimpleCascade::ParseRule(QStringView text, qsizetype& at, int sheet, int order)
 {
     const int rule = int(rules.size());
-    std::vector<Selector> list;
+    const size_t firstSelector = selectors.size();
     while (true) {
         SkipSpace(text, at);
         Selector selector;
         selector.rule = rule;
-        selector.index = int(list.size());
+        selector.index = int(selectors.size() - firstSelector);
+        selector.classesFrom = classNames.size();
         const qsizetype start = at;
-        if (at < text.size() && text[at] == u'*') {
+        if (at < text.size() && text[at] == u'*')
             ++at;
-        } else {
-            const QStringView name = Identifier(text, at);
-            selector.name = name.toString().toLower();
-        }
+        else
+            selector.name = Identifier(text, at).toString().toLower();
         while (at < text.size()) {
             if (text[at] == u'.') {
                 ++at;
                 const QStringView name = Identifier(text, at);
                 if (name.isEmpty())
                     return false;
-                selector.classes.push_back(name.toString());
+                classNames.push_back(name);
+                ++selector.classCount;
             } else if (text[at] == u'#') {
                 ++at;
                 const QStringView name = HashName(text, at);
                 // Two ids on one element never match, as the document reads them.
                 if (name.isEmpty() || !selector.id.isNull())
                     return false;
-                selector.id = name.toString();
+                selector.id = name;
             } else {
                 break;
             }
@@ -125,7 +125,11 @@ bool SimpleCascade::ParseRule(QStringView text, qsizetype& at, int sheet, int or
         SkipSpace(text, at);
         if (at >= text.size())
             return false;
-        list.push_back(std::move(selector));
+        const uint specificity = (selector.id.isNull() ? 0u : 0x100u) + uint(selector.classCount) * 0x10u
+            + (selector.name.isEmpty() ? 0u : 1u);
+        selector.weight = uint(order) + specificity * 0x100u + AuthorWeight;
+        selector.bucket = !selector.id.isNull() ? 1 : !selector.name.isEmpty() ? 2 : 0;
+        selectors.push_back(std::move(selector));
         if (text[at] == u',') {
             ++at;
             continue;
@@ -159,49 +163,59 @@ bool SimpleCascade::ParseRule(QStringView text, qsizetype& at, int sheet, int or
         return false;
     Rule taken;
     taken.sheet = sheet;
-    if (!Declarations(text.mid(blockStart, at - blockStart), taken.declarations))
+    taken.declarationsFrom = declarationText.size();
+    if (!Declarations(text.mid(blockStart, at - blockStart), declarationText))
         return false;
+    taken.declarationsLength = declarationText.size() - taken.declarationsFrom;
     ++at;
-    rules.push_back(std::move(taken));
-    for (Selector& selector : list) {
-        const uint specificity = (selector.id.isNull() ? 0u : 0x100u) + uint(selector.classes.size()) * 0x10u
-            + (selector.name.isEmpty() ? 0u : 1u);
-        selector.weight = uint(order) + specificity * 0x100u + AuthorWeight;
-        selector.bucket = !selector.id.isNull() ? 1 : !selector.name.isEmpty() ? 2 : 0;
-        const int index = int(selectors.size());
+    rules.push_back(taken);
+    for (size_t i = firstSelector; i < selectors.size(); ++i) {
+        const Selector& selector = selectors[i];
         if (!selector.id.isNull())
-            byId[selector.id].push_back(index);
+            Append(byId[selector.id], int(i));
         else if (!selector.name.isEmpty())
-            byName[selector.name].push_back(index);
-        else if (!selector.classes.empty())
-            byClass[selector.classes.front()].push_back(index);
+            Append(byName[selector.name], int(i));
+        else if (selector.classCount > 0)
+            Append(byClass[classNames[selector.classesFrom]], int(i));
         else
-            anyElement.push_back(index);
-        selectors.push_back(std::move(selector));
+            Append(anyElement, int(i));
     }
     return true;
 }
 
-// The declarations of a block, each "property: value" as written (comments read
-// as spaces), joined by "; " and with double quotes as entities, so that the
+void SimpleCascade::Append(List& list, int selector)
+{
+    if (list.last >= 0)
+        selectors[size_t(list.last)].next = selector;
+    else
+        list.first = selector;
+    list.last = selector;
+}
+
+// The declarations of a block, each "property:value" as written (comments read
+// as spaces), joined by ";" and with double quotes as entities, so that the
 // document reads them alike in an attribute. Only plain ones are taken: no
 // "!important", no escapes, nothing that could end the attribute or the block.
 bool SimpleCascade::Declarations(QStringView block, QString& normalized)
 {
-    QString text = block.toString();
-    for (qsizetype at = text.indexOf(u"/*"); at >= 0; at = text.indexOf(u"/*", at)) {
-        const qsizetype end = text.indexOf(u"*/", at + 2);
-        text.replace(at, end + 2 - at, QLatin1Char(' '));
+    const qsizetype from = normalized.size();
+    QString uncommented;
+    if (block.contains(u"/*")) {
+        uncommented = block.toString();
+        for (qsizetype at = uncommented.indexOf(u"/*"); at >= 0; at = uncommented.indexOf(u"/*", at)) {
+            const qsizetype end = uncommented.indexOf(u"*/", at + 2);
+            uncommented.replace(at, end + 2 - at, QLatin1Char(' '));
+        }
+        block = uncommented;
     }
-    const QStringView all(text);
     qsizetype start = 0;
     bool last = false;
     while (!last) {
         qsizetype end = start;
         QChar quote;
         int depth = 0;
-        for (; end < all.size(); ++end) {
-            const QChar c = all[end];
+        for (; end < block.size(); ++end) {
+            const QChar c = block[end];
             if (!quote.isNull()) {
                 if (c == quote)
                     quote = QChar();
@@ -223,8 +237,8 @@ bool SimpleCascade::Declarations(QStringView block, QString& normalized)
         }
         if (!quote.isNull() || depth != 0)
             return false;
-        last = end >= all.size();
-        const QStringView declaration = all.mid(start, end - start).trimmed();
+        last = end >= block.size();
+        const QStringView declaration = block.mid(start, end - start).trimmed();
         start = end + 1;
         if (declaration.isEmpty()) {
             if (last)
@@ -232,69 +246,83 @@ bool SimpleCascade::Declarations(QStringView block, QString& normalized)
             return false; // an empty declaration between two others
         }
         qsizetype at = 0;
-        if (Identifier(declaration, at).isEmpty())
+        const QStringView property = Identifier(declaration, at);
+        if (property.isEmpty())
             return false;
         SkipSpace(declaration, at);
-        if (at >= declaration.size() || declaration[at] != u':'
-            || declaration.mid(at + 1).trimmed().isEmpty())
+        if (at >= declaration.size() || declaration[at] != u':')
             return false;
-        if (!normalized.isEmpty())
-            normalized += QLatin1String("; ");
-        normalized += declaration.toString().replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        const QStringView value = declaration.mid(at + 1).trimmed();
+        if (value.isEmpty())
+            return false;
+        if (normalized.size() > from)
+            normalized += QLatin1Char(';');
+        normalized += property;
+        normalized += QLatin1Char(':');
+        if (value.contains(u'"'))
+            normalized += value.toString().replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        else
+            normalized += value;
     }
     return true;
 }
 
-bool SimpleCascade::Matches(
-    const Selector& selector, const CascadeElement& element, const std::vector<QStringView>& classes)
+bool SimpleCascade::Matches(const Selector& selector, const CascadeElement& element)
 {
     ++tests;
     if (!selector.name.isEmpty() && selector.name != element.name)
         return false;
     if (!selector.id.isNull() && (element.id.isNull() || element.id != selector.id))
         return false;
-    for (const QString& name : selector.classes)
-        if (!std::binary_search(classes.begin(), classes.end(), QStringView(name)))
+    for (size_t i = 0; i < selector.classCount; ++i)
+        if (!std::binary_search(
+                elementClasses.begin(), elementClasses.end(), classNames[selector.classesFrom + i]))
             return false;
     return true;
 }
 
-void SimpleCascade::Candidates(const std::vector<int>& list, const CascadeElement& element,
-    const std::vector<QStringView>& classes, std::vector<Match>& matches)
+void SimpleCascade::Candidates(int first, const CascadeElement& element)
 {
-    for (const int index : list) {
+    for (int index = first; index >= 0; index = selectors[size_t(index)].next) {
         const Selector& selector = selectors[size_t(index)];
         const int sheet = rules[size_t(selector.rule)].sheet;
         // Sheets after the element were not read yet when the document read it.
         if (sheet >= element.sheets || tests > MaxCascadeTests)
             return;
-        if (Matches(selector, element, classes))
+        if (Matches(selector, element))
             matches.push_back({ &selector, sheet });
     }
 }
 
+template <typename Key, typename List>
+int First(const QHash<Key, List>& index, const Key& key)
+{
+    const auto found = index.constFind(key);
+    return found == index.cend() ? -1 : found->first;
+}
+
 bool SimpleCascade::Resolve(const CascadeElement& element, QString& declarations)
 {
+    const qsizetype from = declarations.size();
     ++tests;
     // The classes of the element as the document splits them: at each space.
-    std::vector<QStringView> classes;
+    elementClasses.clear();
     if (!element.classes.isNull()) {
         for (const QStringView name : element.classes.tokenize(u' ', Qt::SkipEmptyParts))
-            classes.push_back(name);
-        std::sort(classes.begin(), classes.end());
-        classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
-        tests += qint64(classes.size());
+            elementClasses.push_back(name);
+        std::sort(elementClasses.begin(), elementClasses.end());
+        elementClasses.erase(std::unique(elementClasses.begin(), elementClasses.end()), elementClasses.end());
+        tests += qint64(elementClasses.size());
     }
-    std::vector<Match> matches;
-    Candidates(anyElement, element, classes, matches);
-    if (!element.id.isNull())
-        if (const auto found = byId.constFind(element.id.toString()); found != byId.cend())
-            Candidates(*found, element, classes, matches);
-    if (const auto found = byName.constFind(element.name.toString()); found != byName.cend())
-        Candidates(*found, element, classes, matches);
-    for (const QStringView name : classes)
-        if (const auto found = byClass.constFind(name.toString()); found != byClass.cend())
-            Candidates(*found, element, classes, matches);
+    matches.clear();
+    Candidates(anyElement.first, element);
+    if (!element.id.isNull() && !byId.isEmpty())
+        Candidates(First(byId, element.id), element);
+    if (!byName.isEmpty())
+        Candidates(First(byName, element.name), element);
+    if (!byClass.isEmpty())
+        for (const QStringView name : elementClasses)
+            Candidates(First(byClass, name), element);
     if (tests > MaxCascadeTests)
         return false;
     // Lighter rules first. Of equal weights, the document applies the one it took
@@ -313,13 +341,14 @@ bool SimpleCascade::Resolve(const CascadeElement& element, QString& declarations
         return a.selector->bucket == 0 ? placeA > placeB : placeA < placeB;
     });
     for (const Match& match : matches) {
-        const QString& taken = rules[size_t(match.selector->rule)].declarations;
+        const Rule& rule = rules[size_t(match.selector->rule)];
+        const QStringView taken = QStringView(declarationText).mid(rule.declarationsFrom, rule.declarationsLength);
         if (taken.isEmpty())
             continue;
-        if (!declarations.isEmpty())
-            declarations += QLatin1String("; ");
+        if (declarations.size() > from)
+            declarations += QLatin1Char(';');
         declarations += taken;
-        chars += taken.size() + 2;
+        chars += taken.size() + 1;
         if (chars > MaxCascadeChars)
             return false;
     }

@@ -3,10 +3,12 @@
 // id against every element it reads, so a sheet of N class rules over N elements
 // takes N squared tests there. A page whose sheets hold only rules of simple
 // selectors (an element name, classes, an id, "*"; no combinators, pseudo-classes,
-// attribute tests, !important or at-rules) has its sheets resolved here instead,
-// with indexes by class, id and name, and the declarations each element matches
-// are written into it as a style attribute of its own, ahead of the attributes it
-// has. The order is the document's: by its weight of a rule (the rule's place in
+// attribute tests, !important, escapes, entities or at-rules) has its sheets
+// resolved here instead, with indexes by class, id and name. Each element is given
+// the declarations it matches ahead of its own attributes: the lists of
+// declarations most elements share as rules of a small sheet of the cascade's own,
+// named by a class of the cascade's own, the rest as a style attribute. The order
+// of declarations is the document's: by the weight it gives a rule (its place in
 // its sheet plus 256 times the selector's specificity), equal weights in the order
 // the document would take them.
 #pragma once
@@ -26,22 +28,29 @@ inline constexpr qint64 MaxCascadeTests = qint64(4) * 1024 * 1024;
 // the document reads each again as the element's style; past it the page's style
 // goes the document's way, within that way's bounds.
 inline constexpr qint64 MaxCascadeChars = qint64(4) * 1024 * 1024;
+// The lists of declarations shared by several elements that become rules of the
+// cascade's own sheet: the document reads such a rule once for all elements, where
+// it reads a style attribute anew for each, but tests every such rule against
+// every element.
+inline constexpr int MaxSharedCascadeRules = 8;
 
 // An element as the document reads it for its style.
 struct CascadeElement {
-    QStringView name; // lower case
+    QString name; // lower case
     QStringView classes; // the class attribute's value; null when it has none
     QStringView id; // the id attribute's value; null when it has none
     int sheets = 0; // the page's sheets read before the element
 };
 
+// The sheets given to a cascade must outlive it: it keeps views of their text.
 class SimpleCascade {
 public:
     // Takes the page's next style sheet; false when it holds anything but simple
     // rules, and then the cascade must not be used for the page.
     bool AddSheet(QStringView sheet);
-    // The declarations of the rules matching the element, in the document's order,
-    // ready to stand in a double-quoted attribute; false when the work bounds are passed.
+    // Appends the declarations of the rules matching the element, in the
+    // document's order, separated by ";" and ready to stand in a double-quoted
+    // attribute or in a sheet; false when the work bounds are passed.
     bool Resolve(const CascadeElement& element, QString& declarations);
 
     qint64 Tests() const { return tests; }
@@ -49,16 +58,25 @@ public:
 private:
     struct Selector {
         QString name; // lower case; empty for any element
-        std::vector<QString> classes;
-        QString id; // null for none
+        QStringView id; // null for none
+        size_t classesFrom = 0; // its classes in classNames
+        size_t classCount = 0;
         int rule = 0;
         int index = 0; // in its rule
         int bucket = 0; // where the document keeps it: 0 any element, 1 by id, 2 by name
         uint weight = 0;
+        int next = -1; // the next selector looked up under the same key
     };
     struct Rule {
         int sheet = 0;
-        QString declarations; // normalized, escaped; empty for none
+        // Its declarations in declarationText, as they go into an attribute.
+        qsizetype declarationsFrom = 0;
+        qsizetype declarationsLength = 0;
+    };
+    // The selectors looked up under one key, as a list through Selector::next.
+    struct List {
+        int first = -1;
+        int last = -1;
     };
     struct Match {
         const Selector* selector;
@@ -66,23 +84,27 @@ private:
     };
 
     bool ParseRule(QStringView text, qsizetype& at, int sheet, int order);
-    bool ParseSelector(QStringView text, Selector& selector);
     static bool Declarations(QStringView block, QString& normalized);
-    bool Matches(const Selector& selector, const CascadeElement& element, const std::vector<QStringView>& classes);
-    void Candidates(const std::vector<int>& list, const CascadeElement& element,
-        const std::vector<QStringView>& classes, std::vector<Match>& matches);
+    bool Matches(const Selector& selector, const CascadeElement& element);
+    void Candidates(int first, const CascadeElement& element);
+    void Append(List& list, int selector);
 
     std::vector<Rule> rules;
     std::vector<Selector> selectors;
+    std::vector<QStringView> classNames;
     // Selectors by where they are looked up: by id, by element name, by their
     // first class, and those that need none of these. In the order written.
-    QHash<QString, std::vector<int>> byId;
-    QHash<QString, std::vector<int>> byName;
-    QHash<QString, std::vector<int>> byClass;
-    std::vector<int> anyElement;
+    QHash<QStringView, List> byId;
+    QHash<QString, List> byName;
+    QHash<QStringView, List> byClass;
+    List anyElement;
+    QString declarationText;
     int sheets = 0;
     qint64 tests = 0;
     qint64 chars = 0;
+    // Kept from one element to the next, so that resolving allocates nothing.
+    std::vector<QStringView> elementClasses;
+    std::vector<Match> matches;
 };
 
 } // namespace platform::richtext

@@ -920,8 +920,9 @@ private:
 
     // A page whose sheets are all simple, within the bounds of the style a page
     // may have, gets their cascade written into its elements, and its sheets'
-    // text is taken out: the document then has no sheet to test its elements
-    // against. False, with the page as it was, when anything is outside that.
+    // text is taken out: the document then tests its elements against no sheet
+    // of the page's, only against the few rules of the cascade's own sheet put
+    // first in the page. False, with the page as it was, when anything is outside that.
     bool ApplyCascade()
     {
         qint64 chars = 0;
@@ -933,8 +934,34 @@ private:
         for (const Piece& piece : sheetTexts)
             if (!resolved.AddSheet(QStringView(out).mid(piece.at, piece.length)))
                 return false;
+        // Every element's declarations, one after another in one text.
+        QString lists;
+        std::vector<Piece> listOf(styled.size());
+        for (size_t i = 0; i < styled.size(); ++i) {
+            const StyledElement& element = styled[i];
+            const qsizetype from = lists.size();
+            if (!resolved.Resolve({ element.name, element.classes, element.id, element.sheets }, lists))
+                return false;
+            listOf[i] = { from, lists.size() - from };
+        }
+        QHash<QStringView, int> shared = SharedLists(lists, listOf);
+        const QString sharedClass = shared.isEmpty() ? QString() : FreeName();
+        if (sharedClass.isEmpty())
+            shared.clear();
         QString kept;
-        kept.reserve(out.size() + out.size() / 4);
+        kept.reserve(out.size() + lists.size() + 16 * qsizetype(styled.size()));
+        if (!sharedClass.isEmpty()) {
+            std::vector<QStringView> rules(size_t(shared.size()));
+            for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+                rules[size_t(it.value())] = it.key();
+            kept += QLatin1String("<style>");
+            for (size_t i = 0; i < rules.size(); ++i) {
+                kept += QLatin1Char('.') + sharedClass + QString::number(i) + QLatin1Char('{');
+                kept += rules[i];
+                kept += QLatin1Char('}');
+            }
+            kept += QLatin1String("</style>");
+        }
         qsizetype from = 0;
         size_t sheet = 0;
         const auto leaveOutSheetsBefore = [&](qsizetype at) {
@@ -943,22 +970,60 @@ private:
                 from = sheets[sheet].at + sheets[sheet].length;
             }
         };
-        QString declarations;
-        for (const StyledElement& element : styled) {
-            declarations.clear();
-            if (!resolved.Resolve({ element.name, element.classes, element.id, element.sheets }, declarations))
-                return false;
-            if (declarations.isEmpty())
+        for (size_t i = 0; i < styled.size(); ++i) {
+            const QStringView list = QStringView(lists).mid(listOf[i].at, listOf[i].length);
+            if (list.isEmpty())
                 continue;
-            leaveOutSheetsBefore(element.at);
-            kept += QStringView(out).mid(from, element.at - from);
-            from = element.at;
-            kept += QLatin1String(" style=\"") + declarations + QLatin1Char('"');
+            leaveOutSheetsBefore(styled[i].at);
+            kept += QStringView(out).mid(from, styled[i].at - from);
+            from = styled[i].at;
+            // The document takes the first class an element names, and applies a
+            // sheet's rules before the element's attributes, as it did the page's sheets.
+            const auto rule = shared.constFind(list);
+            if (rule != shared.cend()) {
+                kept += QLatin1String(" class=\"") + sharedClass + QString::number(*rule) + QLatin1Char('"');
+            } else {
+                kept += QLatin1String(" style=\"");
+                kept += list;
+                kept += QLatin1Char('"');
+            }
         }
         leaveOutSheetsBefore(out.size() + 1);
         kept += QStringView(out).mid(from);
         out = std::move(kept);
         return true;
+    }
+
+    // The lists of declarations most elements share (each by two or more), up to
+    // MaxSharedCascadeRules of them, each with its place in the cascade's sheet.
+    static QHash<QStringView, int> SharedLists(const QString& lists, const std::vector<Piece>& listOf)
+    {
+        QHash<QStringView, qsizetype> uses;
+        for (const Piece& piece : listOf)
+            if (piece.length > 0)
+                ++uses[QStringView(lists).mid(piece.at, piece.length)];
+        std::vector<std::pair<qsizetype, QStringView>> common;
+        for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+            if (it.value() >= 2)
+                common.emplace_back(it.value(), it.key());
+        const size_t taken = std::min(common.size(), size_t(MaxSharedCascadeRules));
+        std::partial_sort(common.begin(), common.begin() + qsizetype(taken), common.end(),
+            [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+        QHash<QStringView, int> shared;
+        for (size_t i = 0; i < taken; ++i)
+            shared.insert(common[i].second, int(i));
+        return shared;
+    }
+
+    // A class name that stands nowhere in the page, so that no class the page
+    // names matches a rule of the cascade's own sheet; empty when none is found.
+    QString FreeName() const
+    {
+        QString name = QStringLiteral("shared-");
+        for (int tries = 0; tries < 8; ++tries, name.prepend(QLatin1Char('x')))
+            if (!out.contains(name))
+                return name;
+        return QString();
     }
 };
 
