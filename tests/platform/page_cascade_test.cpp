@@ -143,6 +143,26 @@ TEST(PageCascade, OtherSheetsStayWithTheDocument)
     }
 }
 
+// A help page of a few dozen rules, some with descendant selectors, over a few
+// thousand elements keeps its style, applied by the document.
+TEST(PageCascade, AnOrdinaryPageWithDescendantRulesKeepsItsStyle)
+{
+    QString sheet;
+    for (int i = 0; i < 30; ++i)
+        sheet += QStringLiteral(".k%1{color:#ff0000}").arg(i);
+    sheet += QStringLiteral("div p{font-size:20px} .note b{color:#0000ff} ul li{margin-left:4px} h2{color:#008000}");
+    QString body;
+    for (int i = 0; i < 500; ++i)
+        body += QStringLiteral("<div class=note><h2>Head</h2><p class=k%1>Some <b>bold</b> words</p><ul><li>item</li>"
+                               "</ul></div>")
+                    .arg(i % 30);
+    const QString page = "<html><head><style>" + sheet + "</style></head><body>" + body + "</body></html>";
+    PageStyle style;
+    const QString ready = PageForLayout(page, QStringLiteral("cut"), style);
+    EXPECT_FALSE(style.LeftOut());
+    EXPECT_TRUE(ready.contains(sheet));
+}
+
 QString Rules(int count)
 {
     QString text;
