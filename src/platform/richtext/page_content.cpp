@@ -739,8 +739,8 @@ private:
     }
 
     // Notes an element about to be written at the end of the page, for the page's
-    // own cascade: where its style attribute goes (after its name), its class and
-    // id, and the sheets read before it.
+    // own cascade: where the attribute giving its style goes (after its name), its
+    // class and id, and the sheets read before it.
     void Styled(QStringView raw, const QString& name, const Mark* mark = nullptr)
     {
         if (!bounds.style || !cascade)
