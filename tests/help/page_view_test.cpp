@@ -242,12 +242,13 @@ TEST(HelpPageView, PicturesOfAPageShareOneBudgetAndEachFileIsDecodedOnce)
 
 // 20,000 class rules over 20,000 elements took 24 s before the first paint, one
 // "q ~ p" rule over 8,000 paragraphs 45 s, 20,000 small style sheets 16 s: such
-// style is left out and said atop the page, while style within the bounds is applied.
+// style, past simple selectors, is left out and said atop the page, while style
+// within the bounds is applied.
 TEST(HelpPageView, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
 {
     PageWorld world;
     Write(world.folder + "rules.html",
-        "<html><head><style>" + testsupport::Repeated(".c#{color:red}", 20000) + "</style></head><body>"
+        "<html><head><style>" + testsupport::Repeated("body .c#{color:red}", 20000) + "</style></head><body>"
             + testsupport::Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
     Write(world.folder + "siblings.html",
         "<html><head><style>q ~ p{color:red}</style></head><body>" + QByteArray("<p>x</p>").repeated(8000)
@@ -265,6 +266,22 @@ TEST(HelpPageView, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
         "<p>first</p><p class=c>Red words</p></body></html>");
     EXPECT_GT(CountPixels(world.Show("small.html"), Red), 200);
     EXPECT_EQ(world.view.toPlainText(), QStringLiteral("first\nRed words"));
+}
+
+// 20,000 class rules over 20,000 elements using them, left out whole before (the
+// document tests every class rule against every element), are applied now,
+// within a few seconds of processor time, and nothing is said.
+TEST(HelpPageView, ManySimpleRulesOverManyElementsAreApplied)
+{
+    PageWorld world;
+    Write(world.folder + "rules.html",
+        "<html><head><style>" + testsupport::Repeated(".c#{color:red;font-size:30px}", 20000)
+            + "</style></head><body>" + testsupport::Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
+    const double before = testsupport::ProcessorSeconds();
+    const QImage shown = world.Show("rules.html");
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 4.0);
+    EXPECT_TRUE(world.view.toPlainText().startsWith(QStringLiteral("x\nx")));
+    EXPECT_GT(CountPixels(shown, Red), 200);
 }
 
 // One sheet of 50,000 rules under twenty addresses was read and parsed twenty

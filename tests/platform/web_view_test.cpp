@@ -444,8 +444,8 @@ struct LocalPages {
 // A page of 20,000 class rules over 20,000 elements took 24 s to show, one
 // "q ~ p" rule over 8,000 paragraphs 45 s and 20,000 small style sheets 16 s:
 // the work of style grew with rules times elements, siblings cubed and sheets
-// squared. Such style is now left out and the page says so at its top; a page
-// within the bounds keeps its style and says nothing.
+// squared. Such style, past simple selectors, is now left out and the page says
+// so at its top; a page within the bounds keeps its style and says nothing.
 TEST(WebViewLocalPage, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
 {
     LocalPages pages;
@@ -453,7 +453,7 @@ TEST(WebViewLocalPage, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
     texts.styleLeftOut = QStringLiteral("W-styleleftout");
     pages.local.view.SetTexts(texts);
     Write(pages.folder + "rules.html",
-        "<html><head><style>" + testsupport::Repeated(".c#{color:red}", 20000) + "</style></head><body>"
+        "<html><head><style>" + testsupport::Repeated("body .c#{color:red}", 20000) + "</style></head><body>"
             + testsupport::Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
     Write(pages.folder + "siblings.html",
         "<html><head><style>q ~ p{color:red}</style></head><body>" + QByteArray("<p>x</p>").repeated(8000)
@@ -472,6 +472,25 @@ TEST(WebViewLocalPage, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
         "<p>first</p><p class=c>Red words</p></body></html>");
     ASSERT_TRUE(pages.Show("small.html"));
     EXPECT_EQ(pages.local.view.toPlainText(), QStringLiteral("first\nRed words"));
+    EXPECT_GT(CountPixels(pages.local.view.grab().toImage(), Red), 200);
+}
+
+// 20,000 class rules over 20,000 elements using them, left out whole before (the
+// document tests every class rule against every element), are applied now,
+// within a few seconds of processor time, and nothing is said.
+TEST(WebViewLocalPage, ManySimpleRulesOverManyElementsAreApplied)
+{
+    LocalPages pages;
+    platform::webview::PageTexts texts;
+    texts.styleLeftOut = QStringLiteral("W-styleleftout");
+    pages.local.view.SetTexts(texts);
+    Write(pages.folder + "rules.html",
+        "<html><head><style>" + testsupport::Repeated(".c#{color:red;font-size:30px}", 20000)
+            + "</style></head><body>" + testsupport::Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
+    const double before = testsupport::ProcessorSeconds();
+    ASSERT_TRUE(pages.Show("rules.html"));
+    EXPECT_LT(testsupport::ProcessorSeconds() - before, 4.0);
+    EXPECT_TRUE(pages.local.view.toPlainText().startsWith(QStringLiteral("x\nx")));
     EXPECT_GT(CountPixels(pages.local.view.grab().toImage(), Red), 200);
 }
 

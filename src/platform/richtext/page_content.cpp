@@ -1,6 +1,7 @@
 // Flattening deep pages and the refused-resource answer.
 #include "platform/richtext/page_content.h"
 
+#include "platform/richtext/page_cascade.h"
 #include "platform/richtext/page_style.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -33,6 +34,12 @@ struct Mark {
     QString name; // lower case; empty when the name is not a plain one
     bool selfClosed = false;
     CellSpan span;
+    // What the page's own cascade needs of an opening mark: its class and id as
+    // the reader takes them (the first of each with a value; null for none), and
+    // whether they read as written (no entity in them or in a name).
+    QStringView classes;
+    QStringView id;
+    bool plainForStyle = true;
 };
 
 bool Space(QChar c)
@@ -77,7 +84,7 @@ public:
         mark.kind = Mark::Open;
         mark.name = PlainName(Word());
         if (pos < len && Space(text[pos]))
-            mark.span = Attributes();
+            mark.span = Attributes(mark);
         while (pos < len && text[pos] != QLatin1Char('>')) {
             if (text[pos] == QLatin1Char('/'))
                 mark.selfClosed = true;
@@ -151,8 +158,9 @@ private:
         return word;
     }
 
-    // Reads the attributes; returns the span they ask for, were the mark a cell.
-    CellSpan Attributes()
+    // Reads the attributes into the mark's class and id; returns the span they
+    // ask for, were the mark a cell.
+    CellSpan Attributes(Mark& mark)
     {
         CellSpan span;
         while (pos < len) {
@@ -162,17 +170,30 @@ private:
             const WordSpan key = Word();
             if (key.end == key.begin)
                 break;
+            const QStringView name = QStringView(text).mid(key.begin, key.end - key.begin);
+            QStringView written = u"1"; // a name alone reads as "1"
             EatSpace();
             if (At('=')) {
                 ++pos;
                 EatSpace();
                 const WordSpan value = Word();
-                const QStringView name = QStringView(text).mid(key.begin, key.end - key.begin);
-                const QStringView written = QStringView(text).mid(value.begin, value.end - value.begin);
+                written = QStringView(text).mid(value.begin, value.end - value.begin);
                 if (name.compare(u"colspan", Qt::CaseInsensitive) == 0)
                     span.columns = Span(written);
                 else if (name.compare(u"rowspan", Qt::CaseInsensitive) == 0)
                     span.rows = Span(written);
+            }
+            if (name.contains(u'&'))
+                mark.plainForStyle = false;
+            // The reader keeps no attribute without a value.
+            if (written.isEmpty())
+                continue;
+            for (QStringView* kept : { &mark.classes, &mark.id }) {
+                if (!kept->isNull() || name.compare(kept == &mark.classes ? u"class" : u"id", Qt::CaseInsensitive) != 0)
+                    continue;
+                *kept = written;
+                if (written.contains(u'&'))
+                    mark.plainForStyle = false;
             }
         }
         return span;
@@ -609,6 +630,7 @@ private:
         const std::vector<Entry> closed(stack.begin() + base, stack.end());
         PopTo(base);
         if (!cutSaid) {
+            Styled(u"<p>", QStringLiteral("p"));
             out += QLatin1String("<p>") + bounds.cutNotice.toHtmlEscaped() + QLatin1String("</p>");
             cutSaid = true;
         }
@@ -629,6 +651,10 @@ private:
                 Push(mark.name, RoleOf(mark.name), true);
             return;
         }
+        if (bounds.style && InStyle() && !(mark.kind == Mark::Close && mark.name == u"style"))
+            cascade = false; // the document would read the sheet up to this mark
+        if (mark.kind == Mark::Open && mark.name == u"link")
+            cascade = false; // a linked sheet takes its place among the page's own
         if (mark.kind == Mark::Comment) {
             out += raw;
             return;
@@ -641,6 +667,7 @@ private:
             return;
         }
         if (Empty(mark.name) || (mark.selfClosed && role == Role::Plain)) {
+            Styled(raw, mark.name, &mark);
             out += raw;
             ++shape.elements;
             return;
@@ -662,13 +689,13 @@ private:
             else if (role == Role::Table && !TablesFit(true, false, 0))
                 Cut(mark, role);
             else
-                Write(raw, mark.name, role);
+                Write(raw, mark.name, role, {}, &mark);
             return;
         case Role::Section:
         case Role::Caption:
             if (inTable) {
                 PopTo(nest + 1);
-                Write(raw, mark.name, role);
+                Write(raw, mark.name, role, {}, &mark);
             }
             return;
         case Role::Row:
@@ -676,10 +703,11 @@ private:
                 Cut(mark, role);
             } else if (inTable) {
                 PopTo(RowPlace(nest) + 1);
-                Write(raw, mark.name, role);
+                Write(raw, mark.name, role, {}, &mark);
             } else if (!inGhost && StartTable(1)) {
-                Write(raw, mark.name, role);
+                Write(raw, mark.name, role, {}, &mark);
             } else {
+                Styled(u"<br>", QStringLiteral("br"));
                 out += QLatin1String("<br>");
             }
             return;
@@ -696,12 +724,12 @@ private:
                     PopTo(RowPlace(nest) + 1);
                     WriteOwn(QStringLiteral("tr"), Role::Row);
                 }
-                Write(raw, mark.name, role, mark.span);
+                Write(raw, mark.name, role, mark.span, &mark);
             } else if (CanStartTable(2) && !TablesFit(true, true, mark.span.columns)) {
                 Cut(mark, role);
             } else if (!inGhost && StartTable(2)) {
                 WriteOwn(QStringLiteral("tr"), Role::Row);
-                Write(raw, mark.name, role, mark.span);
+                Write(raw, mark.name, role, mark.span, &mark);
             } else {
                 out += QLatin1Char(' ');
             }
@@ -709,8 +737,9 @@ private:
         case Role::Item:
             if (inList) {
                 PopTo(nest + 1);
-                Write(raw, mark.name, role);
+                Write(raw, mark.name, role, {}, &mark);
             } else {
+                Styled(u"<br>", QStringLiteral("br"));
                 out += QLatin1String("<br>");
             }
             return;
@@ -730,7 +759,7 @@ private:
         // A paragraph ends the one it would otherwise sit in.
         if (mark.name == u"p" && !stack.empty() && !stack.back().ghost && stack.back().name == u"p")
             PopTo(qsizetype(stack.size()) - 1);
-        Write(raw, mark.name, role);
+        Write(raw, mark.name, role, {}, &mark);
     }
 
     // A table the page left out around a row or cell, when one more table may
@@ -769,16 +798,51 @@ private:
         return place;
     }
 
-    void Write(QStringView raw, const QString& name, Role role, const CellSpan& span = {})
+    void Write(QStringView raw, const QString& name, Role role, const CellSpan& span = {}, const Mark* mark = nullptr)
     {
+        Styled(raw, name, mark);
         out += raw;
         Push(name, role, false, span);
+        if (name == u"style")
+            styleOpenedAt = sheets.size();
     }
 
     void WriteOwn(const QString& name, Role role)
     {
-        out += QLatin1Char('<') + name + QLatin1Char('>');
+        const QString raw = QLatin1Char('<') + name + QLatin1Char('>');
+        Styled(raw, name);
+        out += raw;
         Push(name, role, false);
+    }
+
+    // Notes an element about to be written at the end of the page, for the page's
+    // own cascade: where the attribute giving its style goes (after its name), its
+    // class and id, and the sheets read before it.
+    void Styled(QStringView raw, const QString& name, const Mark* mark = nullptr)
+    {
+        if (!bounds.style || !cascade)
+            return;
+        if (mark && !mark->plainForStyle) {
+            cascade = false;
+            return;
+        }
+        qsizetype at = 1;
+        while (at < raw.size() && Space(raw[at]) && raw[at] != QChar::ParagraphSeparator)
+            ++at;
+        at += name.size();
+        // An attribute may stand only where the reader looks for attributes.
+        if (at >= raw.size() || !(Space(raw[at]) || raw[at] == u'>' || raw[at] == u'/')) {
+            cascade = false;
+            return;
+        }
+        styled.push_back({ out.size() + at, name, mark ? mark->classes : QStringView(),
+            mark ? mark->id : QStringView(), int(sheetTexts.size()) });
+    }
+
+    bool InStyle() const
+    {
+        const qsizetype at = Nearest(QStringLiteral("style"));
+        return at >= 0 && !stack[size_t(at)].ghost;
     }
 
     void Push(const QString& name, Role role, bool ghost, const CellSpan& span = {})
@@ -814,6 +878,13 @@ private:
             if (!entry.ghost) {
                 out += QLatin1String("</") + entry.name + QLatin1Char('>');
                 --realElements;
+                if (entry.name == u"style" && bounds.style) {
+                    // The document reads the sheet at its closing mark, for the elements after it.
+                    const size_t pieces = sheets.size() - styleOpenedAt;
+                    if (pieces > 1)
+                        cascade = false;
+                    sheetTexts.push_back(pieces == 1 ? sheets.back() : Piece { out.size(), 0 });
+                }
             }
             byName[entry.name].pop_back();
             if (entry.role == Role::Table || entry.role == Role::List) {
@@ -885,12 +956,27 @@ private:
     std::vector<Piece> sheets; // the text of the page's style sheets, where it stands in out
     qint64 styleElements = 0;
     bool styleCut = false; // style elements past MaxPageStyleSheets were left out
+    // The page's own cascade: whether the page may have it, its sheets in the
+    // order the document reads them, and its elements in the order written.
+    bool cascade = true;
+    size_t styleOpenedAt = 0; // the pieces of sheet text before the style element open
+    std::vector<Piece> sheetTexts;
+    struct StyledElement {
+        qsizetype at; // in out, where its style attribute goes
+        QString name;
+        QStringView classes;
+        QStringView id;
+        int sheets;
+    };
+    std::vector<StyledElement> styled;
 
     // Now that the page's shape is known, its style sheets are applied in order
     // while they fit its style bounds; the text of the rest is taken out.
     void KeepStyleWithin(PageStyle& style)
     {
         style = PageStyle(shape);
+        if (cascade && !styleCut && !sheetTexts.empty() && ApplyCascade())
+            return;
         if (styleCut)
             style.LeaveOut();
         QString kept;
@@ -907,6 +993,114 @@ private:
             kept += QStringView(out).mid(from);
             out = std::move(kept);
         }
+    }
+
+    // A page whose sheets are all simple, within the bounds of the style a page
+    // may have, gets their cascade written into its elements, and its sheets'
+    // text is taken out: the document then tests its elements against no sheet
+    // of the page's, only against the few rules of the cascade's own sheet put
+    // first in the page. False, with the page as it was, when anything is outside that.
+    bool ApplyCascade()
+    {
+        qint64 chars = 0;
+        for (const Piece& piece : sheetTexts)
+            chars += piece.length;
+        if (chars > MaxPageStyleChars || qint64(sheetTexts.size()) > MaxPageStyleSheets)
+            return false;
+        SimpleCascade resolved;
+        for (const Piece& piece : sheetTexts)
+            if (!resolved.AddSheet(QStringView(out).mid(piece.at, piece.length)))
+                return false;
+        // Every element's declarations, one after another in one text.
+        QString lists;
+        std::vector<Piece> listOf(styled.size());
+        for (size_t i = 0; i < styled.size(); ++i) {
+            const StyledElement& element = styled[i];
+            const qsizetype from = lists.size();
+            if (!resolved.Resolve({ element.name, element.classes, element.id, element.sheets }, lists))
+                return false;
+            listOf[i] = { from, lists.size() - from };
+        }
+        QHash<QStringView, int> shared = SharedLists(lists, listOf);
+        const QString sharedClass = shared.isEmpty() ? QString() : FreeName();
+        if (sharedClass.isEmpty())
+            shared.clear();
+        QString kept;
+        kept.reserve(out.size() + lists.size() + 16 * qsizetype(styled.size()));
+        if (!sharedClass.isEmpty()) {
+            std::vector<QStringView> rules(size_t(shared.size()));
+            for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+                rules[size_t(it.value())] = it.key();
+            kept += QLatin1String("<style>");
+            for (size_t i = 0; i < rules.size(); ++i) {
+                kept += QLatin1Char('.') + sharedClass + QString::number(i) + QLatin1Char('{');
+                kept += rules[i];
+                kept += QLatin1Char('}');
+            }
+            kept += QLatin1String("</style>");
+        }
+        qsizetype from = 0;
+        size_t sheet = 0;
+        const auto leaveOutSheetsBefore = [&](qsizetype at) {
+            for (; sheet < sheets.size() && sheets[sheet].at < at; ++sheet) {
+                kept += QStringView(out).mid(from, sheets[sheet].at - from);
+                from = sheets[sheet].at + sheets[sheet].length;
+            }
+        };
+        for (size_t i = 0; i < styled.size(); ++i) {
+            const QStringView list = QStringView(lists).mid(listOf[i].at, listOf[i].length);
+            if (list.isEmpty())
+                continue;
+            leaveOutSheetsBefore(styled[i].at);
+            kept += QStringView(out).mid(from, styled[i].at - from);
+            from = styled[i].at;
+            // The document takes the first class an element names, and applies a
+            // sheet's rules before the element's attributes, as it did the page's sheets.
+            const auto rule = shared.constFind(list);
+            if (rule != shared.cend()) {
+                kept += QLatin1String(" class=\"") + sharedClass + QString::number(*rule) + QLatin1Char('"');
+            } else {
+                kept += QLatin1String(" style=\"");
+                kept += list;
+                kept += QLatin1Char('"');
+            }
+        }
+        leaveOutSheetsBefore(out.size() + 1);
+        kept += QStringView(out).mid(from);
+        out = std::move(kept);
+        return true;
+    }
+
+    // The lists of declarations most elements share (each by two or more), up to
+    // MaxSharedCascadeRules of them, each with its place in the cascade's sheet.
+    static QHash<QStringView, int> SharedLists(const QString& lists, const std::vector<Piece>& listOf)
+    {
+        QHash<QStringView, qsizetype> uses;
+        for (const Piece& piece : listOf)
+            if (piece.length > 0)
+                ++uses[QStringView(lists).mid(piece.at, piece.length)];
+        std::vector<std::pair<qsizetype, QStringView>> common;
+        for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+            if (it.value() >= 2)
+                common.emplace_back(it.value(), it.key());
+        const size_t taken = std::min(common.size(), size_t(MaxSharedCascadeRules));
+        std::partial_sort(common.begin(), common.begin() + qsizetype(taken), common.end(),
+            [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+        QHash<QStringView, int> shared;
+        for (size_t i = 0; i < taken; ++i)
+            shared.insert(common[i].second, int(i));
+        return shared;
+    }
+
+    // A class name that stands nowhere in the page, so that no class the page
+    // names matches a rule of the cascade's own sheet; empty when none is found.
+    QString FreeName() const
+    {
+        QString name = QStringLiteral("shared-");
+        for (int tries = 0; tries < 8; ++tries, name.prepend(QLatin1Char('x')))
+            if (!out.contains(name))
+                return name;
+        return QString();
     }
 };
 

@@ -56,7 +56,10 @@ inline constexpr qint64 MaxPageTableCells = 250;
 // the rest of their cells is left out, and later tables are kept only while they
 // fit. One pass; the work grows with the page's length.
 QString PageForLayout(const QString& html, const QString& cutNotice);
-// The same, with the page's inline style sheets kept within the bounds of
+// The same, with the page's inline style sheets applied: a page whose sheets are
+// all simple and that links none has their cascade written into its elements
+// (page_cascade.h) within those bounds and the bounds of page_style.h, and its
+// sheets taken out. Any other page keeps its sheets within the bounds of
 // page_style.h: style starts afresh for the page's shape, takes its inline
 // sheets in order and leaves out the text of those past a bound (and the style
 // elements themselves past MaxPageStyleSheets). The view then

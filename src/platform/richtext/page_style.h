@@ -7,6 +7,8 @@
 // may apply is therefore bounded by its length and by the selector tests
 // it would take on that page; a sheet past either bound is left out whole, and the
 // page says so. Style sheet files are read once a page, by the place they lie.
+// Pages whose sheets are all simple have their cascade resolved before the
+// document reads them (page_cascade.h), in time linear in the page.
 #pragma once
 
 #include <QSet>
