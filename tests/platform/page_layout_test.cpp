@@ -224,6 +224,15 @@ QString Table(int rows, int cells, const QString& first = QString())
     return "<table>" + first + row.repeated(rows) + "</table>";
 }
 
+// A table full to the bound, 50 cells wide: a first row of plain cells, then
+// rows whose first cell holds `first`.
+QString DefinitionRows(const QString& first)
+{
+    const QString cells = QStringLiteral("<td>c</td>").repeated(49);
+    return "<table><tr>" + cells + "<td>c</td></tr>"
+        + ("<tr><td>" + first + "</td>" + cells + "</tr>").repeated(MaxPageTableCells / 50 - 1) + "</table>";
+}
+
 struct TableCase {
     const char* name;
     QString tables;
@@ -268,6 +277,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Tables,
         TableCase {
             "CellsWithoutTables", QStringLiteral("<td>c</td>").repeated(MaxPageTableCells + 1), true, false },
         TableCase { "NestedTables",
-            "<table><tr><td>" + Table(MaxPageTableCells / 10, 10) + "</td></tr></table>", true }));
+            "<table><tr><td>" + Table(MaxPageTableCells / 10, 10) + "</td></tr></table>", true },
+        // A term or description outside its list ends the table for the reader, and
+        // the cells after it make a table of their own: rows full to the bound, each
+        // starting so, would double the cells laid out.
+        TableCase { "DefinitionTermsInCells", DefinitionRows(QStringLiteral("<dt>t</dt>")), false },
+        TableCase { "DefinitionsInCells", DefinitionRows(QStringLiteral("<dd>d</dd>")), false },
+        TableCase { "DefinitionListsInCells", DefinitionRows(QStringLiteral("<dl><dt>t</dt><dd>d</dd></dl>")), false }));
 
 } // namespace

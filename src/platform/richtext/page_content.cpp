@@ -757,9 +757,30 @@ private:
             return;
         }
         // A paragraph ends the one it would otherwise sit in.
+        // The reader puts a definition term or description only under its own
+        // list (a description also under a term), closing every element up to
+        // it, or else up to the page: in a table without one it would end the
+        // table there, and the cells after it would make another table of their
+        // own beside the ones counted. There the mark goes and its text stays.
+        if (inTable && (mark.name == u"dt" || mark.name == u"dd") && !DefinitionParentInside(mark.name, nest)) {
+            Push(mark.name, role, true);
+            return;
+        }
         if (mark.name == u"p" && !stack.empty() && !stack.back().ghost && stack.back().name == u"p")
             PopTo(qsizetype(stack.size()) - 1);
         Write(raw, mark.name, role, {}, &mark);
+    }
+
+    bool DefinitionParentInside(const QString& name, qsizetype table) const
+    {
+        for (const QString& parent : { QStringLiteral("dl"), QStringLiteral("dt") }) {
+            if (parent == u"dt" && name != u"dd")
+                continue;
+            const qsizetype at = NearestAbove(parent, table);
+            if (at >= 0 && !stack[size_t(at)].ghost)
+                return true;
+        }
+        return false;
     }
 
     // A table the page left out around a row or cell, when one more table may
