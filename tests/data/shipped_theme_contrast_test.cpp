@@ -286,8 +286,9 @@ TEST_P(ShippedThemeContrast, TheSelectedMenuRowReadsFromItsStroke)
     // The dark theme's bar is light enough for its text to read by its stroke. The
     // daylight bar (a middle blue) gives white text 4.8:1 at its strongest pixel
     // and about 3.6:1 by its stroke: its colour is the theme's own and stays.
-    if (GetParam() == QStringLiteral("midnight"))
+    if (GetParam() == QStringLiteral("midnight")) {
         EXPECT_GE(quarter, Wanted) << said;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ShippedThemeContrast,
