@@ -85,6 +85,9 @@ const Case Simple[] = {
     { "quoted values and functions",
         "<html><head><style>.f{font-family:\"DejaVu Serif\", serif;font-size:20px} .g{color:rgb(0,128,0);"
         "font-family:'DejaVu Sans Mono'}</style></head><body><p class=f>serif</p><p class=g>mono</p></body></html>" },
+    { "a comment's opening within quoted values",
+        "<html><head><style>.q{font-family:\"/*\";color:#ff0000} .r{font-family:'/*x', serif;/* note */"
+        "font-size:20px}</style></head><body><p class=q>q</p><p class=r>r</p></body></html>" },
     { "tables, lists and links",
         "<html><head><style>td{background-color:#cccccc;padding:4px} table{margin-left:20px} .h{font-weight:bold}"
         " li{color:#800000} ul{margin-left:30px} a{color:#008000} a.x{color:#ff00ff}</style></head><body>"

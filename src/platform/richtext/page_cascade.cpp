@@ -201,10 +201,24 @@ bool SimpleCascade::Declarations(QStringView block, QString& normalized)
     const qsizetype from = normalized.size();
     QString uncommented;
     if (block.contains(u"/*")) {
-        uncommented = block.toString();
-        for (qsizetype at = uncommented.indexOf(u"/*"); at >= 0; at = uncommented.indexOf(u"/*", at)) {
-            const qsizetype end = uncommented.indexOf(u"*/", at + 2);
-            uncommented.replace(at, end + 2 - at, QLatin1Char(' '));
+        // A comment reads as a space; "/*" within a quoted value is text.
+        QChar quote;
+        for (qsizetype at = 0; at < block.size(); ++at) {
+            const QChar c = block[at];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'/' && at + 1 < block.size() && block[at + 1] == u'*') {
+                const qsizetype end = block.indexOf(u"*/", at + 2);
+                if (end < 0)
+                    return false;
+                uncommented += QLatin1Char(' ');
+                at = end + 1;
+                continue;
+            }
+            uncommented += c;
         }
         block = uncommented;
     }
