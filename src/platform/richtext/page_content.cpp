@@ -312,30 +312,35 @@ constexpr QLatin1StringView ReplacementEntity("&#xFFFD;");
 // of the page.
 QString ReplaceEntitiesNamingNoCharacter(QString page)
 {
-    auto codeAt = [&page](qsizetype at) -> std::optional<uint> {
+    // The number an entity at an "&" names, and where the entity ends.
+    struct Numbered {
+        uint code = 0;
+        qsizetype end = 0;
+    };
+    auto numberedAt = [&page](qsizetype at) -> std::optional<Numbered> {
         const std::optional<EntityAt> entity = ReadEntity(page, at);
-        return entity ? EntityNumber(entity->name) : std::nullopt;
+        const std::optional<uint> code = entity ? EntityNumber(entity->name) : std::nullopt;
+        return code ? std::optional<Numbered>(Numbered { *code, entity->end }) : std::nullopt;
     };
     QString out;
     qsizetype copied = 0;
     for (qsizetype at = page.indexOf(QLatin1Char('&')); at >= 0; at = page.indexOf(QLatin1Char('&'), at + 1)) {
-        const std::optional<uint> code = codeAt(at);
-        if (!code)
+        const std::optional<Numbered> entity = numberedAt(at);
+        if (!entity)
             continue;
-        const qsizetype end = ReadEntity(page, at)->end;
-        if (QChar::isHighSurrogate(*code) && end < page.size() && page[end] == u'&') {
-            const std::optional<uint> low = codeAt(end);
-            if (low && QChar::isLowSurrogate(*low)) {
-                at = ReadEntity(page, end)->end - 1; // the two make one character
+        if (QChar::isHighSurrogate(entity->code) && entity->end < page.size() && page[entity->end] == u'&') {
+            const std::optional<Numbered> low = numberedAt(entity->end);
+            if (low && QChar::isLowSurrogate(low->code)) {
+                at = low->end - 1; // the two make one character
                 continue;
             }
         }
-        if (*code != 0 && *code <= QChar::LastValidCodePoint && !QChar::isSurrogate(*code))
+        if (entity->code != 0 && entity->code <= QChar::LastValidCodePoint && !QChar::isSurrogate(entity->code))
             continue;
         out += QStringView(page).mid(copied, at - copied);
         out += ReplacementEntity;
-        copied = end;
-        at = end - 1;
+        copied = entity->end;
+        at = entity->end - 1;
     }
     if (copied == 0)
         return page;
