@@ -461,8 +461,8 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, co
     const bool sizeCut = read.status == ResultsFileText::Status::Cut;
     const bool cut = sizeCut || loaded == OpenOutcome::Cut;
     context.lastSavePath = core::FolderOfPath(path);
-    if (!cut)
-        context.documentFileName = path;
+    // Whatever name the caller's document had, a part of a file has none.
+    context.documentFileName = cut ? QString() : path;
     ui.SetStatusText(2, QString());
     ui.EnableMainWindow(true, -1, 0);
     ui.LayoutCurrentPage();

@@ -99,9 +99,10 @@ OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, in
 // password are taken in before anything changes, so a cancelled prompt changes
 // nothing either; then startDocument (when given) runs, and the file's document
 // replaces the score table and appends its chat lines. A file cut at the size
-// limit is loaded as far as it goes and reported, and does not become the
-// document's file name, so that a plain save cannot overwrite the whole file with
-// the part. A file from a newer version is loaded and then mentioned.
+// limit, or whose chat is cut, is loaded as far as it goes and reported, and
+// leaves the document without a file name (whatever name it had before), so that
+// a plain save asks and cannot overwrite this file or another with the part. A
+// file from a newer version is loaded and then mentioned.
 OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context,
                             const std::function<void()>& startDocument = {});
 

@@ -56,7 +56,7 @@ bench::ResultsFileContext DocumentContext(Manager& window, bench::DocumentUi& ui
 // cancelled leaves the session and the open document as they were (the first
 // two are reported). Otherwise, with resetSession, the session is reset to a new
 // offline one; then the document takes the file's chat and result rows, and the
-// path (unless the file was cut short). False when nothing was opened.
+// path; a file cut short leaves it without a name. False when nothing was opened.
 bool OpenDocument(Manager& window, const QString& path, bool resetSession);
 
 // A fingerprint of the result rows of a score table that does not change with

@@ -28,12 +28,9 @@ void PeerSession::FindLocalAddresses()
 
 void PeerSession::SessionTablesReset()
 {
-    tables.userList.Reset(2, 1);
-    tables.platformList.Reset(6, 1);
-    tables.linkList.Reset(2, 1);
-    tables.scratchTable.Reset(2, 1);
-    tables.resultRow = core::TextList(core::ScoreFields);
-    tables.hostBenchmarking = false;
+    // The document name and password go too: what the session holds from now on
+    // is not the file that was open, so a save asks where to write it.
+    core::ResetSharedTables(tables, core::SessionReset);
     window.ShowSharedLinks();
 }
 

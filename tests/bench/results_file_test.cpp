@@ -452,6 +452,7 @@ TEST_F(ResultsFile, TextOverTwoMiBIsLoadedToTheLimitAndReported)
     EXPECT_LT(ReadFile(path).size(), 4096);
 
     ResetForOpen();
+    fileName = "/before/name.bnt"; // a caller that kept its document's name
     auto context = Context();
     EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Cut);
     EXPECT_EQ(scores.Cell(0, 0, 0), "Eve");
@@ -490,6 +491,7 @@ TEST_P(ChatRows, MoreThanARecordBringsIsLoadedToTheLimitAndReported)
 
     texts.SetLanguageText(ChatCutTextNumber, Numbered(ChatCutTextNumber));
     ResetForOpen();
+    fileName = "/before/name.bnt"; // a caller that kept its document's name
     auto context = Context();
     const int loaded = std::min(param.lines, core::SplitRowLimit - param.bannerRows);
     EXPECT_EQ(OpenResultsFile(path, context), param.cut ? OpenOutcome::Cut : OpenOutcome::Opened);
