@@ -81,6 +81,13 @@ protected:
         const QWidget* frame = frames.Frame(holder);
         if (target != frame && !frame->isAncestorOf(target))
             return true; // the window behind the question, also a key the question left unused
+        // A menu opened with the pointer cannot take the keyboard from the question,
+        // so the question's Escape closes it first.
+        if (key.key() == Qt::Key_Escape && frames.PopupOpen()) {
+            if (type == QEvent::KeyPress)
+                frames.ClosePopups();
+            return true;
+        }
         const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
         if (!tab || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
@@ -144,6 +151,16 @@ DialogFrames::DialogFrames(DialogFrameControls given, const ContentArea& content
 }
 
 DialogFrames::~DialogFrames() = default;
+
+bool DialogFrames::PopupOpen() const
+{
+    return host.PopupOpen();
+}
+
+void DialogFrames::ClosePopups()
+{
+    host.ClosePopups();
+}
 
 void DialogFrames::HoldKeyboard(int n, bool hold)
 {

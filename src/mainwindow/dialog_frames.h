@@ -65,6 +65,8 @@ public:
     virtual void ClearHighlights(int keepKind) = 0;
     // Gives frame n, just shown, the focus where its user types or presses Return.
     virtual void FocusFrame(int n) { (void)n; }
+    // A menu or the shared drop-down list is open.
+    virtual bool PopupOpen() const { return false; }
 };
 
 class DialogFrames {
@@ -116,6 +118,8 @@ public:
     // Gives frame n's first control on screen the focus (the frame itself when it
     // has none usable).
     void FocusFirstStop(int n);
+    bool PopupOpen() const;
+    void ClosePopups();
 
     controls::ControllerBox* Frame(int n) const;
     QWidget* Window() const { return controls.window.data(); }

@@ -220,12 +220,12 @@ void TextFieldAction(Manager& window, int n)
 
 namespace {
 
-// Return presses a button only as a click would: a greyed or hidden one does
-// nothing (a join without an address would drop the open document for nothing).
-void PressIfUsable(Manager& window, int n)
+// Return presses a button only as a click would: a greyed one does nothing (a
+// join without an address would drop the open document for nothing).
+void PressIfEnabled(Manager& window, int n)
 {
     const controls::CommandButton* button = Element(window.CommandButton, n);
-    if (button && button->isVisibleTo(&window) && button->Enabled())
+    if (button && button->Enabled())
         window.PressButton(n);
 }
 
@@ -240,7 +240,9 @@ void PressFrameDefault(Manager& window, int n)
         const controls::ControllerBox* owner = window.ControllerBox[size_t(frame)];
         if (!owner || !owner->isAncestorOf(box))
             continue;
-        PressIfUsable(window, FrameDefaultButton(frame));
+        const controls::CommandButton* button = Element(window.CommandButton, FrameDefaultButton(frame));
+        if (button && button->isVisibleTo(&window))
+            PressIfEnabled(window, FrameDefaultButton(frame));
         return;
     }
 }
@@ -259,7 +261,7 @@ void TextFieldKey(Manager& window, int n, int keyCode, int shift)
     case 1:
     case 3:
         if (enter)
-            PressIfUsable(window, 8);
+            PressIfEnabled(window, 8);
         break;
     case ChatLineField:
         if (enter)
@@ -270,7 +272,7 @@ void TextFieldKey(Manager& window, int n, int keyCode, int shift)
     case 7:
         if (!Blank(FieldText(window, UserNameField))) {
             if (enter)
-                PressIfUsable(window, 17);
+                PressIfEnabled(window, 17);
             EnableButton(window, 17, true);
         } else {
             EnableButton(window, 17, false);
@@ -278,11 +280,11 @@ void TextFieldKey(Manager& window, int n, int keyCode, int shift)
         break;
     case JoinHostField:
         if (enter)
-            PressIfUsable(window, 20);
+            PressIfEnabled(window, 20);
         break;
     case 10:
         if (enter)
-            PressIfUsable(window, PromptOkButton);
+            PressIfEnabled(window, PromptOkButton);
         break;
     case PasswordField:
     case ConfirmationField: {
@@ -290,19 +292,19 @@ void TextFieldKey(Manager& window, int n, int keyCode, int shift)
         // must not set a password its confirmation does not match.
         UpdatePasswordButtons(window);
         if (enter)
-            PressIfUsable(window, 29);
+            PressIfEnabled(window, 29);
         UpdatePasswordButtons(window);
         break;
     }
     case LinkField:
         if (enter)
-            PressIfUsable(window, 35);
+            PressIfEnabled(window, 35);
         break;
     case ChatLinesField:
     case ScoreRowsField:
     case 24:
         if (enter)
-            PressIfUsable(window, 44);
+            PressIfEnabled(window, 44);
         break;
     default:
         if (enter)

@@ -37,7 +37,7 @@ QList<QWidget*> Buttons(Manager& m, std::initializer_list<int> numbers)
     return buttons;
 }
 
-// Runs check once the waiting question or prompt is on screen, then answers it with Escape.
+// Runs check once the waiting question or prompt is on screen, then ends its wait.
 void WhileWaiting(CommandWorld& w, int frame, const std::function<void()>& check)
 {
     Manager& m = w.M();
@@ -49,7 +49,7 @@ void WhileWaiting(CommandWorld& w, int frame, const std::function<void()>& check
         timer->stop();
         timer->deleteLater();
         check();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        m.Messages().CancelWaits();
     });
     timer->start();
 }
@@ -101,11 +101,24 @@ protected:
     QuestionKeyboard()
     {
         QApplication::setActiveWindow(&w.M());
+        const char* titles[] = { "File", "View", "Session", "Tests", "Run", "Tools", "Pages", "Help" };
+        for (int n = 0; n < 8; ++n)
+            w.M().MenuButton[size_t(n)]->SetCaption(QString::fromLatin1(titles[n]));
         if (GetParam().unsaved) {
             auto& scores = w.State().tables.scoreTable;
             scores.Cell(2, 0, 0) = QStringLiteral("Eve");
             scores.Cell(2, 1, 0) = QStringLiteral("40 U");
         }
+        // A key that reached the window behind and asked a question of its own
+        // must not leave the test waiting for an answer.
+        const int asked = GetParam().frame == mainwindow::MessageFrame ? 1 : 0;
+        auto* guard = new QTimer(&w.M());
+        guard->setInterval(1);
+        QObject::connect(guard, &QTimer::timeout, guard, [this, asked] {
+            if (w.M().Messages().QuestionsWaiting() > asked)
+                w.M().Messages().CancelWaits();
+        });
+        guard->start();
     }
 
     QWidget* Focus() const { return QApplication::focusWidget(); }
@@ -141,6 +154,19 @@ protected:
             m.FocusControl(1, n);
             EXPECT_EQ(Focus(), stops.front()) << "menu title " << n;
         }
+        // A menu opened with the pointer (where the window behind is not locked):
+        // Escape closes it and the question stays, with the keyboard.
+        const bool menuBarLocked = !m.MenuButton[4]->isEnabled();
+        QTest::mouseClick(m.MenuButton[4], Qt::LeftButton, {}, QPoint(6, 6));
+        EXPECT_EQ(MenuOpen(), !menuBarLocked);
+        if (!menuBarLocked) {
+            EXPECT_EQ(Focus(), stops.front());
+            QTest::keyClick(Focus(), Qt::Key_Down);
+            QTest::keyClick(Focus(), Qt::Key_Escape);
+            EXPECT_FALSE(MenuOpen());
+            EXPECT_TRUE(m.ControllerBox[size_t(c.frame)]->isVisible());
+            EXPECT_EQ(Focus(), stops.front());
+        }
         // Keys aimed at the window behind the question reach nothing there.
         for (controls::MenuButton* title : m.MenuButton) {
             QTest::keyClick(title, Qt::Key_Return);
@@ -149,8 +175,12 @@ protected:
         controls::WriteBox& address = *m.WriteBox[mainwindow::AddressField];
         address.WrBText.setText(QStringLiteral("x"));
         QTest::keyClick(&address.WrBText, Qt::Key_Return);
-        QTest::keyClick(m.windowHandle(), Qt::Key_T, Qt::AltModifier);
-        QTest::keyClick(m.windowHandle(), Qt::Key_R, Qt::AltModifier);
+        // Alt and a menu's letter, as the window sees them before its focused control.
+        for (Qt::Key letter : { Qt::Key_F, Qt::Key_T, Qt::Key_R }) {
+            QTest::keyPress(m.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyClick(m.windowHandle(), letter, Qt::AltModifier);
+            QTest::keyRelease(m.windowHandle(), Qt::Key_Alt);
+        }
         EXPECT_FALSE(MenuOpen());
         EXPECT_TRUE(w.engine->runs.isEmpty()) << w.engine->runs.join(", ").toStdString();
         EXPECT_EQ(w.ShownFrames(), framesBefore);
