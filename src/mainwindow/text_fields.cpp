@@ -271,9 +271,10 @@ void TextFieldKey(Manager& window, int n, int keyCode, int shift)
     case UserNameField:
     case 7:
         if (!Blank(FieldText(window, UserNameField))) {
+            // A name pasted without a key has its OK on before this Return presses it.
+            EnableButton(window, 17, true);
             if (enter)
                 PressIfEnabled(window, 17);
-            EnableButton(window, 17, true);
         } else {
             EnableButton(window, 17, false);
         }
