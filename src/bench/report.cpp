@@ -25,6 +25,24 @@ void AppendFieldLine(QString& text, const std::array<const QString*, ReportField
     text += Cr;
 }
 
+// The captions of a section's columns as one line, laid out as its lines are; a
+// language without these captions gives no line.
+void AppendColumnCaptions(QString& text, const appearance::TextTables& texts, int firstCaption)
+{
+    std::array<QString, ReportFields> captions;
+    bool any = false;
+    for (int field = 0; field < ReportFields; ++field) {
+        captions[size_t(field)] = texts.ShortText(firstCaption + field);
+        any = any || !captions[size_t(field)].isEmpty();
+    }
+    if (!any)
+        return;
+    std::array<const QString*, ReportFields> fields {};
+    for (int field = 0; field < ReportFields; ++field)
+        fields[size_t(field)] = &captions[size_t(field)];
+    AppendFieldLine(text, fields);
+}
+
 void AppendChat(QString& text, const core::TextTable& chat)
 {
     text += core::ReportLineBreak;
@@ -54,6 +72,7 @@ void AppendScores(QString& text, const core::TextTable3D& scores, const appearan
         text += Cr;
         text += ScoreHeading(texts, test);
         text += Cr;
+        AppendColumnCaptions(text, texts, ScoreColumnCaptions);
         for (int row = 0; row < scores.Rows(); ++row) {
             if (scores.Cell(test, 0, row).isEmpty())
                 continue;
@@ -65,14 +84,18 @@ void AppendScores(QString& text, const core::TextTable3D& scores, const appearan
     }
 }
 
-void AppendHardware(QString& text, const core::TextTable& hardware)
+void AppendHardware(QString& text, const core::TextTable& hardware, const appearance::TextTables& texts)
 {
     text += core::ReportLineBreak;
     if (hardware.Columns() < ReportFields)
         return;
+    bool headed = false;
     for (int row = 0; row < hardware.Rows(); ++row) {
         if (hardware.Cell(0, row).isEmpty())
             continue;
+        if (!headed)
+            AppendColumnCaptions(text, texts, HardwareColumnCaptions);
+        headed = true;
         std::array<const QString*, ReportFields> fields {};
         for (int field = 0; field < ReportFields; ++field)
             fields[size_t(field)] = &hardware.Cell(field, row);
@@ -98,7 +121,7 @@ QString BuildReportText(const ReportSource& source, const ReportSections& sectio
     if (sections.scores)
         AppendScores(text, source.scoreTable, source.texts);
     if (sections.hardware)
-        AppendHardware(text, source.hardwareTable);
+        AppendHardware(text, source.hardwareTable, source.texts);
     text.replace(QLatin1String("&&"), QLatin1String("&"));
     return text;
 }

@@ -14,6 +14,10 @@ namespace bench {
 // Language texts of the report.
 inline constexpr int ReportHeadingFirstWord = 242;
 inline constexpr int ReportHeadingSecondWord = 243;
+// The captions of the score and platform lists' columns (short texts), which head
+// the columns of the report's score and hardware lines.
+inline constexpr int ScoreColumnCaptions = 15;
+inline constexpr int HardwareColumnCaptions = 9;
 inline constexpr int ErrorTitleText = 156;
 inline constexpr int ReportNotSavedText = 161;
 inline const QString ReportErrorNumber = QStringLiteral("102032");
@@ -41,7 +45,8 @@ struct ReportSource {
 
 // The text of the chat, score and hardware sections that apply, in that order.
 // Lines end with CR; a chat or hardware section opens with CR LF; every "&&"
-// becomes "&".
+// becomes "&". The lines of each test and the hardware lines are headed by their
+// columns' captions, laid out as the lines are.
 QString BuildReportText(const ReportSource& source, const ReportSections& sections);
 // The tests whose charts the report shows, in test order: none unless the graphs
 // section applies, else every test whose newest row has a user name.

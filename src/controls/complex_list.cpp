@@ -426,6 +426,10 @@ void ComplexList::ShowRows(
             joined.chop(1);
         CxLColText[size_t(c)]->SetCaption(joined);
     }
+    // A table with fewer columns than the one shown before replaces all of it: the
+    // old rows' cells must not stand beside the new rows.
+    for (int c = std::max(lastColumn + 1, 0); c < MaxColumns; ++c)
+        CxLColText[size_t(c)]->SetCaption(QString());
 }
 
 void ComplexList::ShowTable(
@@ -588,8 +592,14 @@ bool ComplexList::ImHigh() const { return ScrollBar.ImHigh() || imHigh; }
 
 void ComplexList::ScrollTo(int32_t nowValue)
 {
+    const double rowsTop = CxLHeader.Height() + Px().px3;
+    double offset = nowValue;
+    // The rows move by whole rows, to the row nearest the bar's value: a top row
+    // cut part way would leave a sliver of the row above it under the header.
+    if (rowHeight > 0)
+        offset = std::round(nowValue / rowHeight) * rowHeight;
     for (Label* text : CxLColText)
-        text->SetTop(CxLHeader.Height() + Px().px3 - nowValue);
+        text->SetTop(rowsTop - offset);
     PlaceSelector();
 }
 

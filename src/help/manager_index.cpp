@@ -6,6 +6,7 @@
 
 #include "help/page_index.h"
 #include "help/question_mail.h"
+#include "help/row_sort.h"
 #include "platform/mail/system_mail_sender.h"
 
 #include <QPointer>
@@ -35,6 +36,10 @@ void Manager::BuildPageIndex()
     ShowHelpPopup(WaitPanel);
     QStringList leftOut;
     FillPageIndex(state.values.HelpFolder, state.tables.PageIndex, {}, &leftOut);
+    // The index reads A to Z, whatever order the folders list their files in, so a
+    // title typed in the look-up box finds the page of exactly that title before
+    // the longer ones it begins ("test 2" before "test 21").
+    SortRowsAsText(state.tables.PageIndex, TitleColumn);
     ComplexList[1]->Submit_Data_Array(state.tables.PageIndex, -1, 1);
     ComplexList[1]->Align_Columns();
     FrameLabel[4]->SetCaption(

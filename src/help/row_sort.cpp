@@ -238,6 +238,13 @@ void SortResultRows(core::TextTable& table, int column)
         ApplyOrder(table, NumberOrder(keys));
 }
 
+void SortRowsAsText(core::TextTable& table, int column)
+{
+    if (!table.IsSized() || column < 0 || column >= table.Columns() || table.Rows() < 2)
+        return;
+    ApplyOrder(table, TextOrder(table, column));
+}
+
 void SortResultRowsByPasses(core::TextTable& table, int column)
 {
     if (!table.IsSized() || column < 0 || column >= table.Columns() || table.Rows() < 2)

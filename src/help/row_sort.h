@@ -15,6 +15,10 @@ namespace help {
 // ignoring case, equal texts staying.
 void SortResultRows(core::TextTable& table, int column);
 
+// Sorts the rows in place on one column as text, A to Z ignoring case, whatever
+// the column holds; equal texts keep their order.
+void SortRowsAsText(core::TextTable& table, int column);
+
 // The passes themselves, one comparison at a time.
 void SortResultRowsByPasses(core::TextTable& table, int column);
 

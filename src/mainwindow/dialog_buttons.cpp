@@ -120,6 +120,10 @@ void ToggleRunDetails(Manager& window)
     const bool fold = expander->property("Tag").toString() != QStringLiteral("1");
     const double oldHeight = frame->ScaleHeight();
     const double newHeight = fold ? RunFrameFoldedHeight : RunFrameFullHeight;
+    // The frame grows and shrinks about its middle, so that it stands where it
+    // would stand centred at its new height: grown downwards from a folded frame's
+    // top it would reach over the chat line below the page.
+    frame->MoveTwips(frame->LeftTwips(), frame->TopTwips() - (newHeight - oldHeight) / 2);
     frame->ResizeTwips(frame->ScaleWidth(), newHeight);
     expander->setProperty("Tag", fold ? QStringLiteral("1") : QStringLiteral("0"));
     ShowRunDetailsCaption(window);

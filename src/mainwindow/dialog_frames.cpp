@@ -9,6 +9,10 @@
 #include "controls/simple_box.h"
 #include "controls/write_box_list.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+#include <algorithm>
 #include <array>
 
 namespace mainwindow {
@@ -44,6 +48,89 @@ constexpr std::array<QSize, DialogFrameCount> DesignSizes { {
 
 } // namespace
 
+// Keeps the keyboard with the question on screen: Tab goes round its controls,
+// keys for the window behind it are dropped and a focus that lands outside it
+// (a click on a menu title, a control of the window enabled again) comes back.
+class KeyboardHold : public QObject {
+public:
+    explicit KeyboardHold(DialogFrames& frames)
+        : frames(frames)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Refocus(now); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        QWidget* window = frames.Window();
+        const int holder = window ? frames.KeyboardHolder() : -1;
+        if (holder < 0)
+            return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        // The window sees every key before its focused control does: there Alt and
+        // a letter open a menu and Alt then F4 asks the exit question again.
+        if (watched == window->windowHandle())
+            return (key.modifiers() & Qt::AltModifier) || key.key() == Qt::Key_Alt;
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!target || target->window() != window)
+            return false;
+        const QWidget* frame = frames.Frame(holder);
+        if (target != frame && !frame->isAncestorOf(target))
+            return true; // the window behind the question, also a key the question left unused
+        // A menu opened with the pointer cannot take the keyboard from the question,
+        // so the question's Escape closes it first.
+        if (key.key() == Qt::Key_Escape && frames.PopupOpen()) {
+            if (type == QEvent::KeyPress)
+                frames.ClosePopups();
+            return true;
+        }
+        const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+        if (!tab || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        if (type == QEvent::KeyPress)
+            MoveFocus(holder, key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+
+private:
+    void MoveFocus(int holder, bool forward)
+    {
+        const std::vector<QWidget*> stops = frames.KeyboardStops(holder);
+        if (stops.empty())
+            return;
+        const QWidget* focused = QApplication::focusWidget();
+        const auto at = std::find(stops.begin(), stops.end(), focused);
+        const int count = int(stops.size());
+        int next = 0;
+        if (at != stops.end())
+            next = (int(at - stops.begin()) + (forward ? 1 : count - 1)) % count;
+        stops[size_t(next)]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+
+    void Refocus(QWidget* now)
+    {
+        QWidget* window = frames.Window();
+        if (refocusing || !now || !window || now->window() != window)
+            return;
+        const int holder = frames.KeyboardHolder();
+        if (holder < 0)
+            return;
+        const QWidget* frame = frames.Frame(holder);
+        if (now == frame || frame->isAncestorOf(now))
+            return;
+        refocusing = true;
+        frames.FocusFirstStop(holder);
+        refocusing = false;
+    }
+
+    DialogFrames& frames;
+    bool refocusing = false;
+};
+
 QSize DesignFrameSize(int n)
 {
     return n >= 0 && n < DialogFrameCount ? DesignSizes[size_t(n)] : QSize();
@@ -59,6 +146,77 @@ DialogFrames::DialogFrames(DialogFrameControls given, const ContentArea& content
     controls.panels.assign(given.panels.begin(), given.panels.end());
     controls.explorerHolder = given.explorerHolder;
     controls.writeBoxList = given.writeBoxList;
+    heldKeyboard[size_t(ExitFrame)] = true;
+    keyboardHold = std::make_unique<KeyboardHold>(*this);
+}
+
+DialogFrames::~DialogFrames() = default;
+
+bool DialogFrames::PopupOpen() const
+{
+    return host.PopupOpen();
+}
+
+void DialogFrames::ClosePopups()
+{
+    host.ClosePopups();
+}
+
+void DialogFrames::HoldKeyboard(int n, bool hold)
+{
+    if (n >= 0 && n < DialogFrameCount)
+        heldKeyboard[size_t(n)] = hold;
+}
+
+int DialogFrames::KeyboardHolder() const
+{
+    const auto usable = [](const controls::ControllerBox* frame) {
+        return frame && frame->isVisible() && frame->isEnabled();
+    };
+    bool held = false;
+    for (int n = 0; n < DialogFrameCount && !held; ++n)
+        held = heldKeyboard[size_t(n)] && usable(Frame(n));
+    if (!held || !controls.window)
+        return -1;
+    // Children are kept in stacking order: the last usable frame lies on top.
+    const QObjectList& order = controls.window->children();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        for (int n = 0; n < int(controls.frames.size()); ++n)
+            if (controls.frames[size_t(n)] == *it && usable(controls.frames[size_t(n)]))
+                return n;
+    return -1;
+}
+
+std::vector<QWidget*> DialogFrames::KeyboardStops(int n) const
+{
+    std::vector<QWidget*> stops;
+    controls::ControllerBox* frame = Frame(n);
+    if (!frame)
+        return stops;
+    for (QWidget* control : frame->findChildren<QWidget*>()) {
+        // A control that hands its focus on is reached through the one it hands it to.
+        if ((control->focusPolicy() & Qt::TabFocus) && !control->focusProxy() && control->isVisibleTo(frame)
+            && control->isEnabled())
+            stops.push_back(control);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [frame](const QWidget* a, const QWidget* b) {
+        const QPoint pa = a->mapTo(frame, QPoint(0, 0));
+        const QPoint pb = b->mapTo(frame, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return stops;
+}
+
+void DialogFrames::FocusFirstStop(int n)
+{
+    controls::ControllerBox* frame = Frame(n);
+    if (!frame)
+        return;
+    const std::vector<QWidget*> stops = KeyboardStops(n);
+    if (!stops.empty())
+        stops.front()->setFocus(Qt::OtherFocusReason);
+    else
+        frame->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* DialogFrames::Header(int n) const
@@ -181,7 +339,10 @@ void DialogFrames::GiveFocusBack()
         if (!above->isEnabled())
             return;
         focusOwed = -1;
-        if (usable(before) && above->isAncestorOf(before))
+        // A question comes back as it was first shown: on its first button.
+        if (heldKeyboard[size_t(top)])
+            FocusFirstStop(top);
+        else if (usable(before) && above->isAncestorOf(before))
             before->setFocus(Qt::OtherFocusReason);
         else
             host.FocusFrame(top);
@@ -222,16 +383,29 @@ void DialogFrames::RaiseFrames(int n)
 
 void DialogFrames::EnableMainWindow(bool enabled, int keepFrame, int firstIndex)
 {
+    const QPointer<QWidget> focused = controls.window ? controls.window->focusWidget() : nullptr;
     if (!enabled)
         locks.push_back({ keepFrame, std::max(0, firstIndex) });
     else if (!locks.empty())
         locks.pop_back();
     ApplyLocks();
+    // The control the lock took the focus from (the menu title whose item started
+    // a run) is not where the kept frame hands it back: once the work is done, a
+    // Return there would open that menu again.
+    if (!enabled && focused && !focused->isEnabled() && keepFrame >= 0 && keepFrame < int(focusBefore.size())
+        && focusBefore[size_t(keepFrame)] == focused)
+        focusBefore[size_t(keepFrame)] = nullptr;
     // A locked part takes no pointer moves, so its hover look would outlast the lock.
-    if (!enabled)
+    if (!enabled) {
         host.ClearHighlights(appearance::KeepNothing);
-    else
-        GiveFocusBack();
+        return;
+    }
+    GiveFocusBack();
+    // A question the lock had taken the keyboard from gets it back on its first button.
+    const int holder = KeyboardHolder();
+    const QWidget* now = controls.window ? controls.window->focusWidget() : nullptr;
+    if (holder >= 0 && !(now && (now == Frame(holder) || Frame(holder)->isAncestorOf(now))))
+        FocusFirstStop(holder);
 }
 
 // Each lock rules the strips and frames from its first index on, as a single lock

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace controls {
@@ -18,6 +20,8 @@ class WriteBoxList;
 }
 
 namespace mainwindow {
+
+class KeyboardHold;
 
 inline constexpr int DialogFrameCount = 24; // frames 0 to 23; 21 and 22 stay empty
 inline constexpr int ExitFrame = 0;
@@ -61,11 +65,14 @@ public:
     virtual void ClearHighlights(int keepKind) = 0;
     // Gives frame n, just shown, the focus where its user types or presses Return.
     virtual void FocusFrame(int n) { (void)n; }
+    // A menu or the shared drop-down list is open.
+    virtual bool PopupOpen() const { return false; }
 };
 
 class DialogFrames {
 public:
     DialogFrames(DialogFrameControls controls, const ContentArea& contentArea, DialogFrameHost& host);
+    ~DialogFrames();
 
     // Centres frame n on the page area (a frame wider than it on the whole window);
     // -1 centres every frame.
@@ -94,6 +101,25 @@ public:
     // hover highlights, which would otherwise stay on what the lock took away.
     void EnableMainWindow(bool enabled, int keepFrame, int firstIndex);
     int LockDepth() const { return int(locks.size()); }
+
+    // A question holds the keyboard until it is answered: while frame n is on
+    // screen and usable, Tab and Shift+Tab go round its own controls, keys meant
+    // for the window behind it (a menu title, the address field) are dropped, and
+    // the focus cannot stay outside it. A dialog opened above it has the keyboard
+    // until it closes. The exit question holds it always; the message box and the
+    // prompt while they wait for an answer.
+    void HoldKeyboard(int n, bool hold);
+    // The frame that has the keyboard while a question holds it: the usable frame
+    // on top; -1 while no question holds it.
+    int KeyboardHolder() const;
+    // The controls of frame n that Tab stops at, in their order on screen (top to
+    // bottom, left to right).
+    std::vector<QWidget*> KeyboardStops(int n) const;
+    // Gives frame n's first control on screen the focus (the frame itself when it
+    // has none usable).
+    void FocusFirstStop(int n);
+    bool PopupOpen() const;
+    void ClosePopups();
 
     controls::ControllerBox* Frame(int n) const;
     QWidget* Window() const { return controls.window.data(); }
@@ -138,6 +164,8 @@ private:
     std::vector<QPointer<QWidget>> focusBefore = std::vector<QPointer<QWidget>>(DialogFrameCount);
     // The frame that hid with the focus while it could not be handed on yet; -1 for none.
     int focusOwed = -1;
+    std::array<bool, DialogFrameCount> heldKeyboard {};
+    std::unique_ptr<KeyboardHold> keyboardHold;
     // The usable children given the ordinary pointer while the window is locked.
     std::vector<QPointer<QWidget>> arrowChildren;
 };

@@ -303,15 +303,19 @@ bool Manager::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         // An open menu or drop-down takes its own Escape, as it always has.
-        const bool popupOpen = (WriteBoxList && WriteBoxList->isVisible())
-            || std::any_of(MenuBox.begin(), MenuBox.end(), [](const QWidget* menu) { return menu->isVisible(); });
         auto* target = qobject_cast<QWidget*>(watched);
-        if (!popupOpen && target && target->window() == this && isEnabled()) {
+        if (!PopupOpen() && target && target->window() == this && isEnabled()) {
             EscapePressed();
             return true;
         }
     }
     return Form::eventFilter(watched, event);
+}
+
+bool Manager::PopupOpen() const
+{
+    return (WriteBoxList && WriteBoxList->isVisible())
+        || std::any_of(MenuBox.begin(), MenuBox.end(), [](const QWidget* menu) { return menu->isVisible(); });
 }
 
 void Manager::EscapePressed()

@@ -402,6 +402,7 @@ public:
     // --- DialogFrameHost, PageHost, WindowTimerHost -------------------------------
     void HideMenu(int n) override;
     void FocusFrame(int n) override;
+    bool PopupOpen() const override;
     void SetMenuButtonHighlight(int index) override;
     void SetWindowBackColor(const QColor& colour) override;
     void ScrollPageToTop(int page) override;

@@ -372,6 +372,9 @@ bool Menus::eventFilter(QObject* watched, QEvent* event)
     // own turn is the preview.
     if (event->type() != QEvent::KeyPress || watched != window.windowHandle())
         return false;
+    // A question holds the keyboard: no menu opens behind it.
+    if (window.Frames().KeyboardHolder() >= 0)
+        return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
     HandleAltKeys(platform::forms::WindowsKeyCode(key));
     const Qt::KeyboardModifiers modifiers = key.modifiers();

@@ -294,6 +294,7 @@ QString MessageBoxes::Ask(const Shown& question)
     if (waitPanelShown)
         frames.HideFrame(WebProgressFrame);
     ++questionDepth;
+    frames.HoldKeyboard(MessageFrame, true);
     frames.EnableMainWindow(false, MessageFrame, 1);
     shownQuestion = question;
     PresentQuestion(*shownQuestion);
@@ -304,6 +305,9 @@ QString MessageBoxes::Ask(const Shown& question)
     if (!answered && !closing)
         frames.HideFrame(MessageFrame);
 
+    // A message that follows the answer is no question: it holds no keyboard.
+    if (questionDepth == 1)
+        frames.HoldKeyboard(MessageFrame, false);
     frames.EnableMainWindow(true, -1, 0);
     --questionDepth;
     if (waitPanelShown && !closing)
@@ -326,6 +330,7 @@ QString MessageBoxes::PromptForText()
     if (promptDepth > 0 && controls.promptField)
         outerText = controls.promptField->Text();
     ++promptDepth;
+    frames.HoldKeyboard(PromptFrame, true);
     OpenPromptFrame();
     frames.EnableMainWindow(false, PromptFrame, 1);
 
@@ -338,6 +343,7 @@ QString MessageBoxes::PromptForText()
         ? PromptCancelled
         : controls.promptField->Text();
     --promptDepth;
+    frames.HoldKeyboard(PromptFrame, promptDepth > 0 || textRequestShown);
     if (outerText && !closing && controls.promptField) {
         controls.promptField->SetText(*outerText);
         promptTag = QStringLiteral("0");
@@ -377,6 +383,7 @@ void MessageBoxes::PresentTextRequest()
     if (!textRequestShown)
         frames.EnableMainWindow(false, PromptFrame, 1);
     textRequestShown = true;
+    frames.HoldKeyboard(PromptFrame, true);
 }
 
 void MessageBoxes::EndTextRequest()
@@ -385,6 +392,7 @@ void MessageBoxes::EndTextRequest()
     if (!textRequestShown)
         return;
     textRequestShown = false;
+    frames.HoldKeyboard(PromptFrame, promptDepth > 0);
     if (!closing)
         frames.HideFrame(PromptFrame);
     frames.EnableMainWindow(true, -1, 0);

@@ -220,6 +220,15 @@ void TextFieldAction(Manager& window, int n)
 
 namespace {
 
+// Return presses a button only as a click would: a greyed one does nothing (a
+// join without an address would drop the open document for nothing).
+void PressIfEnabled(Manager& window, int n)
+{
+    const controls::CommandButton* button = Element(window.CommandButton, n);
+    if (button && button->Enabled())
+        window.PressButton(n);
+}
+
 // Return in a typed field without a button of its own presses its frame's default
 // button, when that is enabled; a drop-down field opens its list on any key instead.
 void PressFrameDefault(Manager& window, int n)
@@ -232,8 +241,8 @@ void PressFrameDefault(Manager& window, int n)
         if (!owner || !owner->isAncestorOf(box))
             continue;
         const controls::CommandButton* button = Element(window.CommandButton, FrameDefaultButton(frame));
-        if (button && button->isVisibleTo(&window) && button->Enabled())
-            window.PressButton(FrameDefaultButton(frame));
+        if (button && button->isVisibleTo(&window))
+            PressIfEnabled(window, FrameDefaultButton(frame));
         return;
     }
 }
@@ -252,7 +261,7 @@ void TextFieldKey(Manager& window, int n, int keyCode, int shift)
     case 1:
     case 3:
         if (enter)
-            window.PressButton(8);
+            PressIfEnabled(window, 8);
         break;
     case ChatLineField:
         if (enter)
@@ -262,43 +271,41 @@ void TextFieldKey(Manager& window, int n, int keyCode, int shift)
     case UserNameField:
     case 7:
         if (!Blank(FieldText(window, UserNameField))) {
-            if (enter)
-                window.PressButton(17);
+            // A name pasted without a key has its OK on before this Return presses it.
             EnableButton(window, 17, true);
+            if (enter)
+                PressIfEnabled(window, 17);
         } else {
             EnableButton(window, 17, false);
         }
         break;
     case JoinHostField:
         if (enter)
-            window.PressButton(20);
+            PressIfEnabled(window, 20);
         break;
     case 10:
         if (enter)
-            window.PressButton(PromptOkButton);
+            PressIfEnabled(window, PromptOkButton);
         break;
     case PasswordField:
     case ConfirmationField: {
         // The set button is brought up to date first: a text pasted without a key
         // must not set a password its confirmation does not match.
         UpdatePasswordButtons(window);
-        const controls::CommandButton* set = Element(window.CommandButton, 29);
-        if (enter && set && set->Enabled())
-            window.PressButton(29);
+        if (enter)
+            PressIfEnabled(window, 29);
         UpdatePasswordButtons(window);
         break;
     }
-    case LinkField: {
-        const controls::CommandButton* add = Element(window.CommandButton, 35);
-        if (enter && add && add->Enabled())
-            window.PressButton(35);
+    case LinkField:
+        if (enter)
+            PressIfEnabled(window, 35);
         break;
-    }
     case ChatLinesField:
     case ScoreRowsField:
     case 24:
         if (enter)
-            window.PressButton(44);
+            PressIfEnabled(window, 44);
         break;
     default:
         if (enter)
@@ -397,7 +404,7 @@ int FrameDefaultButton(int frame)
 
 void FocusFrameField(Manager& window, int frame)
 {
-    const controls::ControllerBox* owner = Element(window.ControllerBox, frame);
+    controls::ControllerBox* owner = Element(window.ControllerBox, frame);
     if (!owner)
         return;
     for (int n = 0; n < int(window.WriteBox.size()); ++n) {
@@ -408,8 +415,14 @@ void FocusFrameField(Manager& window, int frame)
             return;
         }
     }
-    if (FrameDefaultButton(frame) >= 0)
-        window.FocusControl(0, FrameDefaultButton(frame));
+    if (FrameDefaultButton(frame) < 0)
+        return;
+    window.FocusControl(0, FrameDefaultButton(frame));
+    // A greyed default cannot take the focus: the frame itself takes it, so that
+    // Return reaches neither the greyed button nor the menu or control that opened it.
+    const QWidget* focused = window.focusWidget();
+    if (!focused || !owner->isAncestorOf(focused))
+        owner->setFocus(Qt::OtherFocusReason);
 }
 
 void ConnectTextFields(Manager& window)

@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using testing_support::ColumnSpec;
@@ -242,9 +243,10 @@ TEST_F(ComplexListTest, TallRowsShowTheScrollBarAndNarrowTheColumns)
     EXPECT_TRUE(list.ScrollBar.isVisible());
     EXPECT_DOUBLE_EQ(list.UsableWidth(), wide - 255);
     EXPECT_EQ(list.ScrollBar.Play(), int32_t(list.CxLColText[0]->Height()));
-    // Scrolling moves the texts up by the reported offset.
+    // Scrolling moves the texts up by the whole rows nearest the reported offset.
     list.ScrollBar.Submit_New_Coord(300);
-    EXPECT_NEAR(list.CxLColText[0]->Top(), 240 + 45 - 300, 30);
+    EXPECT_NEAR(list.CxLColText[0]->Top(), 240 + 45 - std::round(300 / list.RowHeight()) * list.RowHeight(), 1e-6);
+    EXPECT_LT(list.CxLColText[0]->Top(), 240 + 45);
 }
 
 TEST_F(ComplexListTest, ScrollBarFollowsRowsSubmittedWhileItIsShown)

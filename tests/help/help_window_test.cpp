@@ -463,6 +463,36 @@ TEST(HelpWindow, TheIndexAndTheSearchFillTheirLists)
     EXPECT_EQ(world.state.tables.NoResultRow.Cell(0, 0), QStringLiteral("Nothing found"));
 }
 
+// The index reads A to Z by title, whatever order the folder lists its files in,
+// so a title typed in the look-up box finds exactly that page before the longer
+// titles it begins.
+TEST(HelpWindow, TheIndexIsInTitleOrderAndTypingATitleFindsIt)
+{
+    HelpWorld world;
+    for (const char* title : { "test 21", "Test 3", "test 2", "test 20", "a test", "Zeta" })
+        Write(world.Page(title) + QStringLiteral(".html"), PageText(title, "<p>t</p>"));
+    Manager& w = world.W();
+    w.RunHelpCommand(help::IndexCommand);
+    const core::TextTable& pages = world.state.tables.PageIndex;
+    QStringList titles;
+    for (int r = 0; r < pages.Rows(); ++r)
+        titles << pages.Cell(0, r);
+    EXPECT_EQ(titles,
+        (QStringList { "a test", "ask", "benchmarks", "getting started", "test 2", "test 20", "test 21", "test 3",
+            "welcome", "zeta" }));
+    // As the list shows it.
+    EXPECT_EQ(w.ComplexList[1]->CxLColText[0]->Caption(), titles.join(QChar(13)));
+
+    for (const char* typed : { "test 2", "TEST 21", "test 3", "test" }) {
+        SCOPED_TRACE(typed);
+        w.WriteBox[1]->SetText(QString::fromUtf8(typed));
+        const int row = controls::DisplayRowToTableRow(pages, w.ComplexList[1]->ListIndex());
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(pages.Cell(0, row), QString::fromUtf8(typed).toLower() == "test" ? "test 2"
+                                                                                     : QString::fromUtf8(typed).toLower());
+    }
+}
+
 // Switching to a view by its tool button leaves the focus there; the view's field
 // takes it, so what the user types goes into it and Return searches.
 TEST(HelpWindow, EachViewTakesWhatTheUserTypesInItsFirstField)
@@ -828,6 +858,43 @@ TEST_F(ManyPages, TheIndexKeepsItsTopRowWholeAfterALookupAndAResize)
         EXPECT_DOUBLE_EQ(topRowCut(), 0.0);
         EXPECT_TRUE(selectedInView());
     }
+}
+
+// Scrolled with the wheel or the bar's thumb, the index moves by whole rows: its
+// top row stands whole under the header, no sliver of the row above it showing.
+TEST_F(ManyPages, TheWheelAndTheThumbScrollTheIndexByWholeRows)
+{
+    controls::ComplexList& index = OpenIndex();
+    ASSERT_FALSE(index.ScrollBar.isHidden());
+    const double firstRowTop = index.CxLColText[0]->Top(); // not scrolled
+    const double row = index.RowHeight();
+    ASSERT_GT(row, 0);
+    auto offset = [&] { return firstRowTop - index.CxLColText[0]->Top(); };
+    auto topRowCut = [&] { return offset() - std::floor(offset() / row + 1e-9) * row; };
+
+    double before = offset();
+    for (int notch = 0; notch < 3; ++notch) {
+        testing_support::TurnWheelOver(w, index, -testing_support::WheelNotch);
+        EXPECT_GT(offset(), before) << notch;
+        EXPECT_DOUBLE_EQ(topRowCut(), 0.0) << notch;
+        before = offset();
+    }
+    testing_support::TurnWheelOver(w, index, testing_support::WheelNotch);
+    EXPECT_LT(offset(), before);
+    EXPECT_DOUBLE_EQ(topRowCut(), 0.0);
+
+    // The thumb dragged down the track a few pixels at a time.
+    controls::VScrollButton& bar = index.ScrollBar;
+    const QPoint grip = bar.ScbFrame[2]->PixelRect().center();
+    QTest::mousePress(&bar, Qt::LeftButton, {}, grip);
+    for (int dy = 1; dy <= 40; dy += 3) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, dy)), bar.mapToGlobal(QPointF(grip + QPoint(0, dy))),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&bar, &move);
+        EXPECT_DOUBLE_EQ(topRowCut(), 0.0) << dy;
+    }
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, grip + QPoint(0, 40));
+    EXPECT_GT(offset(), 0.0);
 }
 
 TEST_F(ManyPages, TheWheelScrollsTheListsAndThePage)

@@ -43,9 +43,12 @@ public:
     void RunBenchmarks(int mode) override
     {
         runs << QStringLiteral("run %1%2").arg(mode).arg(runFrameShown() ? " with frame 9" : "");
+        if (duringRun)
+            duringRun(mode);
     }
     std::function<bool()> runFrameShown;
     QStringList runs;
+    std::function<void(int mode)> duringRun; // what the run does with the window
 };
 
 class FakeNetwork : public mainwindow::NetworkServices {

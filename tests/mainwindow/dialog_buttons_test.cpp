@@ -7,6 +7,7 @@
 #include "mainwindow/exit_sequence.h"
 #include "mainwindow/file_chooser.h"
 #include "mainwindow/manager_world.h"
+#include "mainwindow/options_presets.h"
 #include "mainwindow/program_commands.h"
 #include "mainwindow/recording_services.h"
 #include "mainwindow/recording_startup_window.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -130,6 +132,88 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ButtonTable,
             { "Close 11" }, -1 },
         ButtonCase { "TaskListCloseStopsItsRefresh", 34, 10, {}, {}, 10 },
         ButtonCase { "ANumberWithoutAnActionDoesNothing", 58, -1, {}, {}, -1 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Return on a greyed default button ------------------------------------------------
+
+// Every dialog whose default button (the one Return presses) can be greyed: with it
+// greyed, Return does nothing, neither where the focus is when the dialog opens
+// nor in any field the user types in.
+struct GreyedDefault {
+    const char* name;
+    int frame;
+    int button;
+    std::function<void(Buttons&, Manager&)> grey; // greys the button as the program does
+    std::vector<int> fields; // the fields of the frame where Return is pressed
+};
+
+class GreyedDefaults : public Buttons, public ::testing::WithParamInterface<GreyedDefault> { };
+
+TEST_P(GreyedDefaults, ReturnDoesNothing)
+{
+    const GreyedDefault& c = GetParam();
+    QApplication::setActiveWindow(&m);
+    c.grey(*this, m);
+    ASSERT_FALSE(m.CommandButton[size_t(c.button)]->isEnabled());
+    // Opened from the menu: its title had the focus.
+    m.FocusControl(1, 2);
+    m.Frames().ShowFrame(c.frame);
+    log.clear();
+    auto returnIn = [this](QWidget* control) {
+        QTest::keyClick(control ? control : static_cast<QWidget*>(&m), Qt::Key_Return);
+    };
+    returnIn(QApplication::focusWidget());
+    EXPECT_TRUE(m.ControllerBox[size_t(c.frame)]->isAncestorOf(QApplication::focusWidget())
+        || QApplication::focusWidget() == m.ControllerBox[size_t(c.frame)]);
+    for (int field : c.fields) {
+        m.FocusControl(3, field);
+        ASSERT_EQ(QApplication::focusWidget(), &m.WriteBox[size_t(field)]->WrBText) << field;
+        returnIn(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+    EXPECT_TRUE(Shown(c.frame));
+    EXPECT_FALSE(m.MenuBox[0]->isVisible());
+    EXPECT_FALSE(m.CommandButton[size_t(c.button)]->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOne, GreyedDefaults,
+    ::testing::Values(
+        GreyedDefault { "JoinByAddressWithoutAnAddress", 7, 20,
+            [](Buttons&, Manager& m) { m.WriteBox[8]->SetText(QStringLiteral(" ")); }, { 8, 9 } },
+        GreyedDefault { "UserDetailsWithoutAName", 6, 17,
+            [](Buttons&, Manager& m) {
+                m.WriteBox[6]->SetText(QString());
+                m.WriteBox_KeyPressed(6, 8, 0); // the Backspace that emptied it
+            },
+            { 6, 7 } },
+        GreyedDefault { "AddALinkWithoutAnAddress", 11, 35,
+            [](Buttons&, Manager& m) {
+                m.WriteBox[15]->SetText(QStringLiteral("x"));
+                m.WriteBox[15]->SetText(QString());
+            },
+            { 15 } },
+        GreyedDefault { "PasswordsThatDiffer", 18, 29,
+            [](Buttons&, Manager& m) {
+                m.WriteBox[13]->SetText(QStringLiteral("one"));
+                m.WriteBox[26]->SetText(QStringLiteral("two"));
+                UpdatePasswordButtons(m);
+            },
+            { 13, 26 } },
+        GreyedDefault { "SearchWhileASearchRuns", FoundServersFrame, 10,
+            [](Buttons&, Manager& m) { m.CommandButton[10]->SetEnabled(false); }, {} },
+        GreyedDefault { "RepeatedRunWithNoTestsChosen", 20, 53,
+            [](Buttons&, Manager& m) {
+                for (int option = 20; option <= 22; ++option)
+                    m.OptionBox[size_t(option)]->SetValueDesc(false);
+                UpdateRunButton(m);
+            },
+            {} },
+        GreyedDefault { "ServerDirectoryWithoutServers", 23, 63,
+            [](Buttons&, Manager& m) {
+                m.State().tables.publicServers = core::TextTable(6, 1);
+                UpdateListButtons(m);
+            },
+            {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Buttons, ADedicatedServerShowsTheConnectionStatusInsteadOfTheChat)
@@ -409,6 +493,29 @@ TEST_F(Buttons, DetailsFoldAwayAndComeBackKeepingTheButtonsInTheFrame)
             EXPECT_FALSE(button.intersects(progress)) << n;
         }
     }
+}
+
+// A run dialog shown folded (its details put away in an earlier run) grows about
+// its middle when its details come back: it stands where it would stand centred,
+// off the chat line below the page.
+TEST_F(Buttons, DetailsComingBackGrowTheRunDialogAboutItsMiddle)
+{
+    m.ShowPage(ChatPage);
+    controls::ControllerBox& frame = *m.ControllerBox[RunFrame];
+    m.Frames().ShowFrame(RunFrame);
+    Press(DetailsButton); // folded
+    m.Frames().HideFrame(RunFrame);
+    m.Frames().ShowFrame(RunFrame); // the next run: centred at its folded height
+    ASSERT_EQ(ManagerWorld::Twips(frame).height(), RunFrameFoldedHeight);
+    const QRect folded = world.InWindow(frame);
+
+    Press(DetailsButton);
+    const QRect grown = world.InWindow(frame);
+    ASSERT_EQ(grown.height(), RunFrameFullHeight);
+    EXPECT_NEAR(grown.center().y(), folded.center().y(), 15);
+    EXPECT_FALSE(grown.intersects(world.InWindow(*m.WriteBox[ChatLineField])));
+    m.Frames().CentreFrame(RunFrame);
+    EXPECT_NEAR(world.InWindow(frame).top(), grown.top(), 15);
 }
 
 // --- Repeated runs --------------------------------------------------------------------

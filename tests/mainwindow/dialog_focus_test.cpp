@@ -2,6 +2,8 @@
 // to the dialog still on screen, or back to the control that had it before the
 // dialog opened; never to the address field, where the next Return would run the
 // command its list shows.
+#include "command_world.h"
+
 #include "mainwindow/about_info.h"
 #include "mainwindow/command_recorder.h"
 #include "mainwindow/manager_world.h"
@@ -11,10 +13,12 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using mainwindow::Manager;
 using mainwindow::testing::CommandRecorder;
+using commandtest::CommandWorld;
 using testing_support::ManagerWorld;
 
 namespace {
@@ -118,6 +122,43 @@ TEST_F(DialogFocus, WithNothingToGoBackToTheWindowItselfTakesTheFocus)
     EXPECT_EQ(Focus(), &m);
     Press(Qt::Key_Return);
     EXPECT_TRUE(commands.calls.isEmpty());
+}
+
+// A run chosen from its menu with the keys: choosing the item leaves the focus on
+// the menu's title, and the run locks the title away. Once the run's dialog is
+// closed with Return, the next Return opens no menu and starts nothing.
+TEST(RunDialogFocus, ReturnAfterClosingTheRunDialogOpensNoMenu)
+{
+    CommandWorld w;
+    Manager& m = w.M();
+    QApplication::setActiveWindow(&m);
+    // The tests are run within a session.
+    w.session.offline = true;
+    m.UpdateCommandStates();
+    w.engine->duringRun = [&m](int) {
+        m.Frames().EnableMainWindow(false, mainwindow::RunFrame, 0);
+        m.Frames().EnableMainWindow(true, -1, 0);
+    };
+    QWindow* keys = m.windowHandle();
+    m.FocusControl(1, 4); // the Tests menu's title
+    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_TRUE(m.MenuBox[0]->isVisible());
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Return); // its second item: all tests
+    ASSERT_EQ(w.engine->runs.size(), 1);
+    ASSERT_TRUE(m.ControllerBox[mainwindow::RunFrame]->isVisible());
+    ASSERT_FALSE(m.MenuBox[0]->isVisible());
+
+    // Closed with Return on its Close button.
+    m.FocusControl(0, 25);
+    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_FALSE(m.ControllerBox[mainwindow::RunFrame]->isVisible());
+    for (int k = 0; k < 3; ++k)
+        QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_FALSE(m.MenuBox[0]->isVisible());
+    EXPECT_EQ(w.engine->runs.size(), 1);
+    EXPECT_TRUE(w.ShownFrames().isEmpty());
 }
 
 } // namespace

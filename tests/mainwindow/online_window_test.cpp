@@ -102,6 +102,50 @@ TEST(OnlineWindow, TheServerPictureShowsAtItsOwnSize)
     EXPECT_LT(shown.geometry().bottom(), window.CommandButton[61]->geometry().top());
 }
 
+// A server list that loaded, then a reload that fails: the list shows the failure
+// alone, none of the old rows' cells beside it.
+TEST(OnlineWindow, AFailedReloadOfTheServerListShowsNoneOfTheOldRows)
+{
+    QTemporaryDir root;
+    const QDir site(QStringLiteral(BRONTAL_TOOLS_DIR "/site-standin/site"));
+    for (const QString& name : site.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(site.filePath(name), root.filePath(name))) << name.toStdString();
+    const QString listFile = root.filePath(QStringLiteral("brontcom.ini"));
+    {
+        QFile file(listFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Alpha;alpha.example;27960;First server;;;\r\nBeta;beta.example;27961;Second server;;;\r\n");
+    }
+    SiteStandIn standIn(root.path());
+    ASSERT_TRUE(standIn.Running());
+    OnlineWorld w(standIn);
+    for (int n : { network::NotAServerListText, network::ServerListUnreachableText })
+        w.world.state.texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
+    mainwindow::Manager& window = w.world.M();
+    window.Frames().ShowFrame(23);
+    controls::ComplexList& list = *window.FrameList[6];
+    // Its columns as the language gives them: name, what the server says, port.
+    controls::ColumnSpec columns(3, 2);
+    for (int c = 0; c < 3; ++c) {
+        columns.Cell(c, 0) = QStringLiteral("Column %1").arg(c);
+        columns.Cell(c, 1) = QStringLiteral("1");
+    }
+    list.Setup_Cols_Headers(columns);
+
+    w.online->GoOnline(0);
+    w.online->LoadServerList(1);
+    ASSERT_EQ(list.CxLColText[0]->Caption(), QStringLiteral("Alpha\rBeta"));
+    ASSERT_EQ(list.CxLColText[2]->Caption(), QStringLiteral("27960\r27961"));
+
+    ASSERT_TRUE(QFile::remove(listFile));
+    w.online->LoadServerList(1);
+    const QString failure = list.CxLColText[0]->Caption();
+    EXPECT_TRUE(failure == QStringLiteral("T525") || failure == QStringLiteral("T526")) << failure.toStdString();
+    for (int column = 1; column < controls::ComplexList::MaxColumns; ++column)
+        EXPECT_EQ(list.CxLColText[size_t(column)]->Caption(), QString()) << column;
+    EXPECT_FALSE(window.CommandButton[63]->isEnabled());
+}
+
 TEST(OnlineWindow, TheWebPagesLabelStandsBesideTheLinkList)
 {
     SiteStandIn standIn;

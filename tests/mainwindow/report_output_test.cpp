@@ -313,6 +313,40 @@ TEST_F(ReportOutput, PrintsToPdf)
     EXPECT_FALSE(AnyMessage());
 }
 
+// The printed lines of each test and of the machines stand under their columns'
+// captions, the lists' own.
+TEST_F(ReportOutput, ThePrintedReportHeadsItsColumns)
+{
+    const char* captions[] = { "User", "Operating System", "Processor", "Speed", "Memory", "Comment", "User",
+        "Score", "Consistency", "Memory", "Windows", "Drive" };
+    for (int n = 0; n < 12; ++n)
+        world.state.texts.SetShortText(bench::HardwareColumnCaptions + n, QString::fromLatin1(captions[n]));
+    world.state.texts.testTexts[4] = QStringLiteral("Fourth");
+    GiveResult(4, "Ann", "10 it/s");
+    Tick(false, true, false, true);
+    const platform::richtext::RichDocument printed = mainwindow::BuildReport(m, false);
+    QStringList lines;
+    for (const auto& block : printed.Blocks())
+        for (const QString& line : block.text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+            lines << line.simplified();
+    const qsizetype scores = lines.indexOf(QStringLiteral("User: Score Consistency Memory Windows Drive"));
+    const qsizetype machines = lines.indexOf(QStringLiteral("User: Operating System Processor Speed Memory Comment"));
+    ASSERT_GE(scores, 1) << lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_GE(machines, 0) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines[scores - 1].startsWith(QStringLiteral("Fourth")));
+    ASSERT_LT(scores + 1, lines.size());
+    EXPECT_TRUE(lines[scores + 1].startsWith(QStringLiteral("Ann: 10 it/s")));
+    ASSERT_LT(machines + 1, lines.size());
+    EXPECT_TRUE(lines[machines + 1].startsWith(QStringLiteral("Me:")));
+
+    // And so they are printed.
+    PdfDialog dialog(dir.filePath(QStringLiteral("report.pdf")));
+    ASSERT_TRUE(mainwindow::PrintReport(m, &dialog));
+    const QString pdf = PdfPageTexts(dialog.path).join(QLatin1Char('\n'));
+    for (const char* caption : captions)
+        EXPECT_TRUE(pdf.contains(QString::fromLatin1(caption))) << caption;
+}
+
 // Printed, every chart's heading stands on the page of its chart, wherever the
 // chat before them ends.
 TEST_F(ReportOutput, EachHeadingIsPrintedOnThePageOfItsChart)

@@ -175,9 +175,11 @@ TEST_P(Enter, PressesTheDialogsButton)
 INSTANTIATE_TEST_SUITE_P(Fields, Enter,
     ::testing::Values(EnterCase { "ServerName", 1, 3, {}, { "HostServer" }, 3 },
         EnterCase { "SessionPassword", 3, 3, {}, { "HostServer" }, 3 },
-        // Enter presses the join button even while it is off.
-        EnterCase { "JoinHost", 8, 7, [](Fields& f) { f.m.CommandButton[20]->SetEnabled(false); },
+        EnterCase { "JoinHost", 8, 7, [](Fields& f) { f.m.CommandButton[20]->SetEnabled(true); },
             { "JoinServer -1" }, 7 },
+        // A join without an address would drop the open document for nothing.
+        EnterCase { "JoinHostWhileJoinIsOff", 8, 7, [](Fields& f) { f.m.CommandButton[20]->SetEnabled(false); },
+            {}, -1 },
         EnterCase { "LinkWhileAddIsOn", 15, 11,
             [](Fields& f) { f.Box(15).SetText(QStringLiteral("http://a.example/")); },
             { "AddSharedLink http://a.example/", "SendLinkList -1", "CheckSharedLinks" }, 11 },
