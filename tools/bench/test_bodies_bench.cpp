@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -319,48 +320,51 @@ CancelTimes CancelWhileWriting(World& world, double after)
 // The time a cancel takes to act while test 8 writes its scratch files on the
 // drive of BRONTAL_BENCH_DIR (five 256-MiB files; the click 0.5 s, or
 // BRONTAL_BENCH_CANCEL_MS, into the writing), and the time until its files are
-// gone. Argument other = 1: another copy writes its own files to the same drive
-// meanwhile (dd of 2 GiB with conv=fdatasync, in a folder of its own, started
-// with the preparation). Seven trials, each on a settled drive; the medians and
-// the slowest.
+// gone. Argument other: how many other programs write their own files to the same
+// drive meanwhile (each a dd of 2 GiB with conv=fdatasync in a folder of its
+// own, started with the preparation), as another copy of Brontal running its
+// disk tests does. Seven trials, each on a settled drive; the medians and the
+// slowest.
 void CancelWhileScratchFilesAreWritten(benchmark::State& state)
 {
-    const bool other = state.range(0) != 0;
+    const int others = int(state.range(0));
     World world;
     const double after = qEnvironmentVariableIntValue("BRONTAL_BENCH_CANCEL_MS") > 0
         ? qEnvironmentVariableIntValue("BRONTAL_BENCH_CANCEL_MS") / 1000.0
         : 0.5;
     const QString otherFolder = world.folder + QStringLiteral("other/");
-    const QString otherFile = otherFolder + QStringLiteral("other.bnttemp");
     QDir().mkpath(otherFolder);
     for (auto _ : state) {
         std::vector<double> toAct, gone;
         for (int trial = 0; trial < 7; ++trial) {
             SettleDrive();
-            QProcess dd;
-            if (other) {
-                dd.start(QStringLiteral("dd"),
-                    { QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + otherFile, QStringLiteral("bs=1M"),
-                        QStringLiteral("count=2048"), QStringLiteral("conv=fdatasync") });
-                dd.waitForStarted();
+            std::vector<std::unique_ptr<QProcess>> writers;
+            for (int n = 0; n < others; ++n) {
+                writers.push_back(std::make_unique<QProcess>());
+                writers.back()->start(QStringLiteral("dd"),
+                    { QStringLiteral("if=/dev/zero"), QStringLiteral("of=%1other%2.bnttemp").arg(otherFolder).arg(n),
+                        QStringLiteral("bs=1M"), QStringLiteral("count=2048"), QStringLiteral("conv=fdatasync") });
+                writers.back()->waitForStarted();
             }
             const CancelTimes times = CancelWhileWriting(world, after);
-            const bool otherStillWriting = !other || dd.state() == QProcess::Running;
-            if (other) {
-                dd.kill();
-                dd.waitForFinished(-1);
-                QFile::remove(otherFile);
+            bool othersStillWriting = true;
+            for (auto& writer : writers) {
+                othersStillWriting = othersStillWriting && writer->state() == QProcess::Running;
+                writer->kill();
+                writer->waitForFinished(-1);
             }
+            for (const QString& name : QDir(otherFolder).entryList(QDir::Files))
+                QFile::remove(otherFolder + name);
             if (times.toAct < 0) {
                 state.SkipWithError("the files were written before the click: give BRONTAL_BENCH_CANCEL_MS less");
                 break;
             }
-            if (!otherStillWriting)
-                std::fprintf(stderr, "trial %d: the other writer ended before the cancel had acted\n", trial + 1);
+            if (!othersStillWriting)
+                std::fprintf(stderr, "trial %d: another writer ended before the cancel had acted\n", trial + 1);
             toAct.push_back(times.toAct);
             gone.push_back(times.gone);
-            std::fprintf(stderr, "%s trial %d: to act %.3f s, files gone %.3f s\n",
-                other ? "with another writer" : "alone", trial + 1, times.toAct, times.gone);
+            std::fprintf(stderr, "%d other writers, trial %d: to act %.3f s, files gone %.3f s\n", others, trial + 1,
+                times.toAct, times.gone);
         }
         if (toAct.empty())
             break;
@@ -371,7 +375,7 @@ void CancelWhileScratchFilesAreWritten(benchmark::State& state)
     }
     QDir(otherFolder).removeRecursively();
 }
-BENCHMARK(CancelWhileScratchFilesAreWritten)->Arg(0)->Arg(1)->ArgName("other")->Iterations(1)->Unit(
+BENCHMARK(CancelWhileScratchFilesAreWritten)->Arg(0)->Arg(1)->Arg(4)->ArgName("other")->Iterations(1)->Unit(
     benchmark::kMillisecond);
 
 // The same copies as plain memcpy calls between two ready buffers: seconds taken.
