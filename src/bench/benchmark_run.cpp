@@ -109,14 +109,27 @@ bool BenchmarkRun::RunBenchmarks(int mode)
     // test that could not run. A cancelled run's bar stays where it stopped.
     if (!rowsCancelled && window.ProgressValue() != progressMax)
         window.SetProgressValue(progressMax);
+    // How the run ended is said first: a cancel acts at once, also while the
+    // drive is still busy with scratch files, which go after.
+    EndOfTests();
     // A cancelled or failed disk test computed no result row to delete its
     // files; the repeated runs leave theirs to the next pass, and the end of
     // the loop takes them.
     if (!run.LoopMode)
         RemoveScratchFiles();
-    EndOfTests();
     CloseRun(true);
     return true;
+}
+
+void BenchmarkRun::RemoveScratchFiles()
+{
+    ScratchFiles& files = parts.scratchFiles;
+    files.StopWriting();
+    // The drive finishes the piece it is on (seconds, when another program
+    // writes to it too); the window serves its events meanwhile.
+    while (files.Writing())
+        parts.environment.YieldUntil(parts.environment.Clock() + ScratchWaitTurn);
+    files.RemoveAll();
 }
 
 BenchmarkRun::TestOutcome BenchmarkRun::RunTest(int test)

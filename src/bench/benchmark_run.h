@@ -99,9 +99,10 @@ public:
     // 0 stops the window timers and keeps their intervals, -1 gives them back.
     void SuspendTimers(int flag);
 
-    // Deletes the scratch files the disk tests wrote (the end of the repeated
-    // runs, the exit).
-    void RemoveScratchFiles() { parts.scratchFiles.RemoveAll(); }
+    // Deletes the scratch files the disk tests wrote (the end of a run, of the
+    // repeated runs, the exit), once the drive is done with those still being
+    // written.
+    void RemoveScratchFiles();
 
     // The result row of the test finished last.
     const core::TextList& ResultRow() const { return resultRow; }

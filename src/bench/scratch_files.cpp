@@ -80,6 +80,36 @@ void ScratchFolderLock::Release()
     path.clear();
 }
 
+ScratchWriting::ScratchWriting(const QStringList& paths, int64_t length, ScratchWriter writer)
+{
+    thread = std::thread([this, paths, length, writer = std::move(writer)] {
+        const KeepGoing keepGoing = [this] { return !stop.load(std::memory_order_relaxed); };
+        ScratchOutcome result = ScratchOutcome::Done;
+        for (const QString& path : paths) {
+            result = keepGoing() ? writer(path, length, keepGoing) : ScratchOutcome::Stopped;
+            if (result != ScratchOutcome::Done)
+                break;
+        }
+        outcome = result;
+        finished.store(true, std::memory_order_release);
+    });
+}
+
+ScratchWriting::~ScratchWriting()
+{
+    Stop();
+    if (thread.joinable())
+        thread.join();
+}
+
+void ScratchFiles::StartWriting(const QStringList& files, int64_t length, const ScratchWriter& writer)
+{
+    writing.reset();
+    for (const QString& path : files)
+        Remember(path);
+    writing = std::make_unique<ScratchWriting>(files, length, writer);
+}
+
 ScratchFolderLock::Outcome ScratchFiles::Claim(const QString& folder)
 {
     ScratchFolderLock& lock = locks[folder];
@@ -99,6 +129,7 @@ void ScratchFiles::Remember(const QString& path)
 
 int ScratchFiles::RemoveAll()
 {
+    writing.reset();
     QStringList left;
     for (const QString& path : paths) {
         // A file already gone needs no clean-up; only a file that stays is kept.

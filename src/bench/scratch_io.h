@@ -45,6 +45,10 @@ using KeepGoing = std::function<bool()>;
 
 enum class ScratchOutcome { Done, Failed, Stopped };
 
+// Writes one scratch file as WriteScratchFile does; tests hand in one that
+// stalls or fails as a drive can.
+using ScratchWriter = std::function<ScratchOutcome(const QString& path, int64_t length, const KeepGoing& keepGoing)>;
+
 // Writes length bytes of value 0 as the whole file, in pieces of 1 MiB from one
 // block of zeros (no buffer of the file's size), and returns once the data is on
 // the drive (fdatasync, as dd conv=fdatasync). Every ScratchPollBytes are handed

@@ -59,6 +59,9 @@ TestBodies::TestBodies(RunValues& values, RunEnvironment& environment, RunStatus
     , random(random)
     , texts(texts)
     , programFolder(programFolder)
+    , scratchWriter([](const QString& path, int64_t length, const KeepGoing& keepGoing) {
+        return WriteScratchFile(path, length, keepGoing);
+    })
 {
 }
 

@@ -69,6 +69,13 @@ inline constexpr int CannotWriteScratch = 463;
 inline constexpr int NoScratchRoom = 464;
 inline constexpr int CannotReadScratch = 465;
 inline constexpr int ScratchInUse = 466;
+// Why a test that needs files, a CD-ROM or a media output did not run.
+inline constexpr int NoFilesOnDrive = 640;
+inline constexpr int NoCdRomChosen = 641;
+inline constexpr int NoFilesOnDisc = 642;
+inline constexpr int NoSoundOutput = 643;
+inline constexpr int NoVideoPlayback = 644;
+inline constexpr int ModuleMissing = 645;
 } // namespace lang
 
 // ShowBenchmarkStatus code of a preparation notice.
@@ -101,6 +108,10 @@ public:
     TestBodies(RunValues& values, RunEnvironment& environment, RunStatus& status, RunSession& session,
         TestHost& host, ScratchFiles& scratchFiles, core::RandomSource& random,
         const appearance::TextTables& texts, const QString& programFolder);
+
+    // The writer of the read tests' scratch files; WriteScratchFile unless a test
+    // hands in another.
+    void SetScratchWriter(ScratchWriter writer) { scratchWriter = std::move(writer); }
 
     void ResetBenchmarkBuffers() override;
     bool PrepareBenchmarkRun() override;
@@ -149,8 +160,9 @@ private:
     QString Lang(int n) const { return texts.LanguageText(n); }
     void Notice(int text);
     void CannotRun(int text);
-    // A media test that cannot run: the device's text, or the missing codec module named.
-    void CannotRunMedia(int deviceText);
+    // A media test that cannot run: the device's text, or the missing codec module
+    // named; the run list gives reason (or that a module is missing).
+    void CannotRunMedia(int deviceText, int reason);
     // Yields until done() holds, the time-out passes or the user cancels.
     enum class WaitEnd { Done, TimedOut, Cancelled };
     WaitEnd WaitFor(const std::function<bool()>& done, double timeoutSeconds);
@@ -211,6 +223,7 @@ private:
     QByteArray fileBytes; // the scratch buffer, a loaded file, the round-trip payload
     core::TextTable fileList { 2, 1 };
     int32_t fileCounter = 0;
+    ScratchWriter scratchWriter;
     QString scratchRoot;
     QString scratchFolder;
     QString notRunReason;

@@ -76,9 +76,22 @@ bool TestBodies::PrepareScratchRead()
     status.SetProgressRowStatus(RowPreparing);
     Notice(lang::WritingScratch);
     bool ready = PrepareScratchSize(host.FixedDriveRoot());
-    for (int run = 0; run < ScratchFileCount && ready; ++run) {
-        scratchFiles.Remember(ScratchPath(run));
-        const ScratchOutcome written = WriteScratchFile(ScratchPath(run), scratchSize.bytes + 1, UntilCancelled());
+    if (ready) {
+        QStringList paths;
+        for (int run = 0; run < ScratchFileCount; ++run)
+            paths << ScratchPath(run);
+        // The drive works away from the window, which waits here serving its
+        // events: a cancel acts at once, whatever the drive is doing, and the
+        // files go with the run's clean-up once the drive lets go of them.
+        scratchFiles.StartWriting(paths, scratchSize.bytes + 1, scratchWriter);
+        while (scratchFiles.Writing()) {
+            if (values.CancelRequested) {
+                scratchFiles.StopWriting();
+                return false;
+            }
+            environment.YieldUntil(environment.Clock() + ScratchWaitTurn);
+        }
+        const ScratchOutcome written = scratchFiles.WritingOutcome();
         ready = written == ScratchOutcome::Done;
         if (written == ScratchOutcome::Failed)
             notRunReason = Lang(lang::CannotWriteScratch);
@@ -136,7 +149,12 @@ bool TestBodies::PrepareFixedDriveFiles()
     status.SetProgressRowStatus(RowRunning);
     // Without a file there is nothing to pick: the test cannot run. A listing the
     // cancel stopped is not used either.
-    return fileList.LastRow() > 0 && !values.CancelRequested;
+    if (values.CancelRequested)
+        return false;
+    if (fileList.LastRow() > 0)
+        return true;
+    notRunReason = Lang(lang::NoFilesOnDrive);
+    return false;
 }
 
 bool TestBodies::PrepareCdRomFiles()
@@ -152,6 +170,10 @@ bool TestBodies::PrepareCdRomFiles()
         if (values.CancelRequested)
             return false; // the run stops on the cancel; there is nothing to tell
         ready = fileList.LastRow() > 0;
+        if (!ready)
+            notRunReason = Lang(lang::NoFilesOnDisc);
+    } else {
+        notRunReason = Lang(lang::NoCdRomChosen);
     }
     if (!ready)
         CannotRun(lang::NoCdRom);

@@ -18,18 +18,21 @@ bool TestBodies::PrepareWave()
     // A sound of no length cannot be played from a position.
     if (player.CanPlay() && player.Length() > 0)
         return true;
-    CannotRunMedia(lang::NoWaveDevice);
+    CannotRunMedia(lang::NoWaveDevice, lang::NoSoundOutput);
     return false;
 }
 
-void TestBodies::CannotRunMedia(int deviceText)
+void TestBodies::CannotRunMedia(int deviceText, int reason)
 {
     const QString missing = host.MediaPlayer().MissingModule();
-    if (missing.isEmpty())
+    if (missing.isEmpty()) {
         CannotRun(deviceText);
-    else
+        notRunReason = Lang(reason);
+    } else {
         host.ShowMessage(appearance::MissingModuleNotice(texts, appearance::MediaModuleName, missing),
             Lang(lang::CannotRunTitle), 0);
+        notRunReason = Lang(lang::ModuleMissing);
+    }
 }
 
 bool TestBodies::WaveBody()
@@ -78,7 +81,7 @@ bool TestBodies::PrepareVideo()
         host.ShowMediaWindow(-1);
         return true;
     }
-    CannotRunMedia(lang::NoVideoDevice);
+    CannotRunMedia(lang::NoVideoDevice, lang::NoVideoPlayback);
     // The video area was made ready for a test that does not run.
     host.ShowMediaWindow(0);
     return false;

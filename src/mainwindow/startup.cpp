@@ -112,9 +112,10 @@ void Startup::OnLoad()
     window->LoadAndApplyLanguage();
     core::IdentifyCpu(state.ownSystem, cpu, state.core, state.texts.languageTexts);
     settings->LoadSettings();
-    // Said now, the message waits in the main window until the window shows.
-    settings->CheckSettingsWritten();
     window->ShowAboutInfo();
+    // Said now, the message waits in the main window until the window shows; the
+    // about box has just given the window its title, which the message carries.
+    settings->CheckSettingsWritten();
     window->SyncGraphOptions();
     window->FillDefaultTexts();
     window->CollectSettingsFromControls(state.settings);

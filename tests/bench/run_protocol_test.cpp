@@ -491,6 +491,33 @@ INSTANTIATE_TEST_SUITE_P(RunProtocol, ScratchFilesAtTheEnd,
         ScratchEndCase { "RepeatedPassCancelled", "cancelled", true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A cancel acts at once: the run list and the heading say that the run was
+// cancelled before its scratch files go, which waits for the drive.
+TEST_F(RunProtocol, ACancelledRunSaysSoBeforeItsScratchFilesGo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + "/bntdata0.bnttemp";
+    bodies.onPrepare = [&](int, int r) {
+        if (r != 0)
+            return;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("scratch");
+        scratchFiles.Remember(path);
+        run.CancelRequested = true; // the click while the files are written
+    };
+    QStringList shownWithTheFiles;
+    environment.onYield = [&] {
+        if (QFile::exists(path) && !window.statuses.isEmpty())
+            shownWithTheFiles << window.statuses.last().heading + " " + window.rowStatuses.last();
+    };
+    Select({ 8, 9 });
+    ASSERT_TRUE(runner.RunBenchmarks(NormalRunMode));
+    EXPECT_TRUE(shownWithTheFiles.contains("L227 L382,L382")) << shownWithTheFiles.join(" | ").toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(RunProtocol, CountsAboveTwoToThe24KeepGrowing)
 {
     Select({ 0 });

@@ -13,7 +13,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -240,6 +243,8 @@ appearance::TextTables NumberedTexts()
     for (int n = 0; n < 260; ++n)
         texts.SetLanguageText(n, QStringLiteral("lang%1").arg(n));
     for (int n = lang::CannotWriteScratch; n <= lang::ScratchInUse; ++n)
+        texts.SetLanguageText(n, QStringLiteral("lang%1").arg(n));
+    for (int n = lang::NoFilesOnDrive; n <= lang::ModuleMissing; ++n)
         texts.SetLanguageText(n, QStringLiteral("lang%1").arg(n));
     texts.SetLanguageText(lang::ErrorPageMarker, QStringLiteral("page not found"));
     texts.SetLanguageText(lang::LinkReachable, QStringLiteral("reachable"));
@@ -802,19 +807,94 @@ TEST_F(Bodies, ACancelStopsTheScratchFilesWithinAPiece)
     EXPECT_TRUE(bodies.NotRunReason().isEmpty());
     EXPECT_TRUE(bodies.FileBytes().isEmpty());
 
-    // The cancel while the files are written: the first file stops at its first
-    // piece and goes; no other is begun.
+    // The cancel while the files are written: the preparation ends at the first
+    // turn of the window; the writing stops at its next piece, and what it wrote
+    // goes with the run's clean-up, the folder's lock with it.
     EXPECT_EQ(scratchFiles.RemoveAll(), 0);
     values.CancelRequested = false;
     yields = 0;
     StartTest(9);
     values.CurrentRun = 0;
     EXPECT_FALSE(bodies.PrepareBenchmarkRun());
+    EXPECT_EQ(yields, 2) << "the first turn of the wait, then the preparation's own";
     EXPECT_TRUE(bodies.NotRunReason().isEmpty());
-    EXPECT_EQ(scratchFiles.Paths(), QStringList { host.scratchFolder + ScratchFileName(0) });
-    // Only the folder's lock is there, until the run's clean-up.
-    EXPECT_EQ(QDir(host.scratchFolder).entryList(QDir::Files), QStringList { ScratchLockFileName() });
     EXPECT_EQ(scratchFiles.RemoveAll(), 0);
+    EXPECT_TRUE(QDir(host.scratchFolder).entryList(QDir::Files).isEmpty());
+}
+
+// A drive that holds each scratch file until the test lets it go, as a drive
+// that another program writes to holds a write for seconds. So that a write made
+// on the window's own thread cannot hang the test, it gives up waiting after a
+// long while, and says so.
+class HeldDrive {
+public:
+    ScratchWriter Writer()
+    {
+        return [this](const QString& path, int64_t, const KeepGoing& keepGoing) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write("held") != 4)
+                return ScratchOutcome::Failed;
+            file.close();
+            std::unique_lock<std::mutex> lock(mutex);
+            ++begun;
+            if (!released.wait_for(lock, std::chrono::seconds(10), [this] { return letGo; }))
+                heldTheWindow = true;
+            lock.unlock();
+            if (keepGoing())
+                return ScratchOutcome::Done;
+            QFile::remove(path);
+            return ScratchOutcome::Stopped;
+        };
+    }
+    int Begun()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return begun;
+    }
+    void LetGo()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            letGo = true;
+        }
+        released.notify_all();
+    }
+    bool heldTheWindow = false; // read once the writing has ended
+
+private:
+    std::mutex mutex;
+    std::condition_variable released;
+    bool letGo = false;
+    int begun = 0;
+};
+
+// The user cancels test 8 while the drive holds its first scratch file: the
+// preparation ends before the drive has done anything more, with nothing to tell
+// but the cancel, and the files go once the drive lets go of them; no other file
+// is begun.
+TEST_F(Bodies, ACancelWhileTheDriveHoldsAScratchFileActsAtOnceAndTheFilesGoAfter)
+{
+    HeldDrive drive;
+    bodies.SetScratchWriter(drive.Writer());
+    int turnsWhileHeld = 0;
+    environment.onYield = [&] {
+        if (drive.Begun() == 1 && !values.CancelRequested) {
+            ++turnsWhileHeld;
+            values.CancelRequested = true; // the click
+        }
+    };
+    StartTest(8);
+    values.CurrentRun = 0;
+    EXPECT_FALSE(bodies.PrepareBenchmarkRun());
+    EXPECT_EQ(turnsWhileHeld, 1);
+    EXPECT_EQ(drive.Begun(), 1);
+    EXPECT_TRUE(bodies.NotRunReason().isEmpty());
+    EXPECT_TRUE(QFile::exists(host.scratchFolder + ScratchFileName(0))) << "the drive still holds it";
+
+    drive.LetGo();
+    EXPECT_EQ(scratchFiles.RemoveAll(), 0);
+    EXPECT_EQ(drive.Begun(), 1);
+    EXPECT_FALSE(drive.heldTheWindow) << "the window waited for the drive";
     EXPECT_TRUE(QDir(host.scratchFolder).entryList(QDir::Files).isEmpty());
 }
 
@@ -957,6 +1037,49 @@ TEST_F(Bodies, AOneFileDiscGivesEveryPickThatFileAndLoadsMiBPerSecond)
     ASSERT_TRUE(Run(0));
     EXPECT_NEAR(Count(0), 101, 1);
 }
+
+// A test that cannot run for want of files, a CD-ROM or a media output says why
+// in the run list, as the disk tests do.
+struct ReasonCase {
+    const char* name;
+    int test;
+    std::function<void(FakeHost&, const QString& emptyFolder)> setup;
+    int reason;
+};
+
+class NotRunReasons : public Bodies, public ::testing::WithParamInterface<ReasonCase> { };
+
+TEST_P(NotRunReasons, NameWhatTheTestLacks)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    if (GetParam().setup)
+        GetParam().setup(host, empty.path() + QStringLiteral("/"));
+    StartTest(GetParam().test);
+    EXPECT_FALSE(Run(0));
+    EXPECT_EQ(bodies.NotRunReason(), Lang(GetParam().reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, NotRunReasons,
+    ::testing::Values(ReasonCase { "NoFileOnTheFixedDrive", 10, {}, lang::NoFilesOnDrive },
+        ReasonCase { "NoCdRomDriveChosen", 11, {}, lang::NoCdRomChosen },
+        ReasonCase { "NoFileOnTheDisc", 12,
+            [](FakeHost& host, const QString& empty) {
+                host.cdText = QStringLiteral("/media/cd (cd-rom drive)");
+                host.cdRoot = empty;
+            },
+            lang::NoFilesOnDisc },
+        ReasonCase { "NoSoundOutput", 13, [](FakeHost& host, const QString&) { host.player.canPlay = false; },
+            lang::NoSoundOutput },
+        ReasonCase { "NoVideoPlayback", 15, [](FakeHost& host, const QString&) { host.player.canStep = false; },
+            lang::NoVideoPlayback },
+        ReasonCase { "NoMediaModule", 13,
+            [](FakeHost& host, const QString&) {
+                host.player.canPlay = false;
+                host.player.missingModule = QStringLiteral("/opt/brontal/lib/brontal/libbrontal-media.so");
+            },
+            lang::ModuleMissing }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Media ----------------------------------------------------------------------------
 

@@ -542,6 +542,43 @@ TEST(ComplexListLending, AColumnWithRoomToSpareLendsItToOneThatWouldCut)
             .isEmpty());
 }
 
+// Two columns with the same room to spare lend it in proportion to that room:
+// each gives the same part of what the two columns beside them lack, and both of
+// those show their texts whole. Neither lender gives it all.
+TEST(ComplexListLending, ColumnsLendInProportionToTheirRoomAndEachBorrowerGetsWhatItLacks)
+{
+    ControlWorld world;
+    controls::ComplexList::Options options;
+    options.lendSpareWidth = true;
+    controls::ComplexList list { world.Context(), options };
+    list.MoveTwips(0, 0, 9000, 3000);
+    list.ResetControl();
+    list.Setup_Cols_Headers(ColumnSpec({ { "Kind", "1" }, { "Status", "1" }, { "Kind", "1" }, { "Status", "1" } }));
+    list.show();
+    const auto widths = [&list](const char* status) {
+        core::TextTable rows(4, 2);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                rows.Cell(c, r) = c % 2 ? QString::fromLatin1(status) : QStringLiteral("Disk");
+        list.Submit_Data_Array(rows, -1, 3);
+        std::array<double, 4> each {};
+        for (int c = 0; c < 4; ++c)
+            each[size_t(c)] = list.CxLColHead[size_t(c)]->Width();
+        return each;
+    };
+    const std::array<double, 4> fitting = widths("Done"); // nothing lacks: the weighted widths
+    const std::array<double, 4> lent = widths("Not run: no disc in the drive");
+    for (int c = 0; c < 4; ++c)
+        EXPECT_FALSE(list.CxLColText[size_t(c)]->Caption().contains(QStringLiteral("..."))) << c;
+    const double first = fitting[0] - lent[0];
+    const double second = fitting[2] - lent[2];
+    // In twips: one pixel is 15.
+    EXPECT_GT(first, 60);
+    EXPECT_NEAR(first, second, 15);
+    EXPECT_NEAR(lent[1], lent[3], 15);
+    EXPECT_NEAR(lent[0] + lent[1] + lent[2] + lent[3], fitting[0] + fitting[1] + fitting[2] + fitting[3], 15);
+}
+
 TEST_F(ComplexListFit, ACutCellShowsItsWholeTextInATooltipAndAWholeOneNone)
 {
     list.Submit_Data_Array(FigureRows(3), -1, 2);

@@ -21,6 +21,7 @@
 #include "core/shared_tables.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -583,6 +584,27 @@ TEST_F(Buttons, RepeatedRunsLetEventsInBetweenRuns)
     QTimer::singleShot(0, &m, [this] { world.state.run.CancelRequested = true; });
     Press(RepeatedRunButton);
     EXPECT_EQ(engine.runs, 1);
+}
+
+// Between two passes of the repeated runs no run is active, but the loop is: an
+// Escape then leaves the run dialog open and the loop going, as during a pass.
+TEST_F(Buttons, EscapeBetweenRepeatedRunsLeavesTheLoopAndItsDialogAlone)
+{
+    engine.duringRun = [this](int run) {
+        // The key waits in the queue for the loop's turn between this pass and the next.
+        if (run == 1)
+            QTimer::singleShot(0, &m, [this] {
+                EXPECT_FALSE(world.state.run.RunActive);
+                QTest::keyClick(&m, Qt::Key_Escape);
+            });
+        if (run == 2) {
+            EXPECT_TRUE(Shown(RunFrame));
+        }
+        if (run == 3)
+            world.state.run.CancelRequested = true;
+    };
+    Press(RepeatedRunButton);
+    EXPECT_EQ(engine.runs, 3);
 }
 
 TEST_F(Buttons, RepeatedRunsStartAfterAnEarlierCancelAndKeepTheRunDialogInASession)

@@ -76,6 +76,7 @@ public:
     void HideWindows() override { Note("HideWindows"); }
     void DestroyWindows() override { Note("DestroyWindows"); }
     void ShowSettingsUnsaved() override { Note("ShowSettingsUnsaved"); }
+    void ShowSettingsDamaged() override { Note("ShowSettingsDamaged"); }
 
     core::Settings applied;
     core::UserFields user;

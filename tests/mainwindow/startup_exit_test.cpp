@@ -553,6 +553,50 @@ TEST(SettingsFileTooLarge, IsToldAtStartInTheMainWindow)
     EXPECT_EQ(steps.count(QStringLiteral("ShowSettingsUnsaved")), 1);
 }
 
+// What the start says of a damaged or too large settings file comes in a message
+// titled as every other message of the window: it is said once the about box has
+// given the window its title, not before with none.
+struct SettingsNoticeCase {
+    const char* name;
+    QByteArray file;
+    const char* notice;
+};
+
+class SettingsNoticeAtStart : public ::testing::TestWithParam<SettingsNoticeCase> { };
+
+TEST_P(SettingsNoticeAtStart, ComesOnceTheWindowHasItsTitle)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("registry.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().file);
+    file.close();
+    core::Registry registry(path);
+    QStringList steps;
+    BrontalState state;
+    RecordingStartupWindow window(steps);
+    RecordingNetwork network(steps, state.network);
+    FixedCpu cpu;
+    SettingsStore store(state, registry, window, cpu, FixedMemory);
+    Startup startup(state, cpu, std::make_unique<platform::forms::ManualTimer>());
+    core::ScreenFacts screen;
+    screen.widthPixels = 1024;
+    screen.heightPixels = 768;
+    startup.SetScreenFacts(screen);
+    startup.Run(window, network, store);
+    const QString notice = QString::fromLatin1(GetParam().notice);
+    ASSERT_EQ(steps.count(notice), 1);
+    EXPECT_GT(steps.indexOf(notice), steps.indexOf(QStringLiteral("ShowAboutInfo")));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupExit, SettingsNoticeAtStart,
+    ::testing::Values(
+        SettingsNoticeCase { "Damaged", "[SOFTWARE\n\x01\x02 garbage\n[broken\n", "ShowSettingsDamaged" },
+        SettingsNoticeCase {
+            "TooLarge", QByteArray(platform::registry::MaxUserFileSize + 1, ';'), "ShowSettingsUnsaved" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StartupExit, WhatTheRunLeftInTheTemporaryFolderGoesBeforeTheEnd)
 {
     int endAtCleanup = 0;

@@ -2,6 +2,7 @@
 // must exist before values are written, and the read-only machine defaults.
 #include "platform/registry/ini_text.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/whole_file.h"
 #include "support/file_size_limit.h"
 #include "support/refused_file_calls.h"
 #include "support/process_usage.h"
@@ -15,6 +16,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -345,6 +348,10 @@ TEST_F(RegistryTest, ARefusedRenameLeavesTheFileAsItWas)
     EXPECT_EQ(registry.QueryValue(*key, "UserName"), QString("Refused"));
 
     EXPECT_EQ(registry.SetValue(*key, "UserComment", "Later"), Result::Success);
+    // That write took the refused value too: nothing set is lost any more, and the
+    // program no longer says so with every notice.
+    EXPECT_FALSE(registry.WritesFailed());
+    EXPECT_FALSE(registry.WritesLost());
     Registry again(userFile());
     const auto read = again.OpenKey("SOFTWARE/Velmori Software/Brontal");
     ASSERT_TRUE(read);
@@ -439,6 +446,77 @@ TEST_F(RegistryTest, TwoCopiesSavingAtOnceKeepTheFileWholeAndBothTheirValues)
         ::testing::ExitedWithCode(0), "");
 }
 
+
+// Qt's reader parses a file again only when its size or time changed. Another
+// copy's save can leave both as they were: a value of the same length, saved
+// within the time the file system tells apart (whole seconds on some). A save
+// merges what the file holds then, so the other copy's value stays.
+TEST_F(RegistryTest, ASaveKeepsWhatAnotherCopySavedAtTheSameSizeAndTime)
+{
+    Registry mine(userFile());
+    const auto key = mine.CreateKey("SOFTWARE/Velmori Software/Brontal");
+    ASSERT_TRUE(key);
+    ASSERT_EQ(mine.SetValue(*key, "UserName", "Ann"), Result::Success);
+    ASSERT_EQ(mine.QueryValue(*key, "UserComment"), std::nullopt); // this copy has read the file
+
+    // The other copy's save: the same text but its own name, put in place as a
+    // whole file and dated as the file it replaced.
+    const QByteArray before = FileText();
+    const QByteArray theirs = QByteArray(before).replace("UserName=Ann", "UserName=Bea");
+    ASSERT_NE(theirs, before);
+    struct stat old {};
+    ASSERT_EQ(::stat(QFile::encodeName(userFile()).constData(), &old), 0);
+    const QString saving = userFile() + ".other";
+    {
+        QFile file(saving);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(theirs), theirs.size());
+    }
+    const timespec times[2] = { old.st_atim, old.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(saving).constData(), times, 0), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(saving).constData(), QFile::encodeName(userFile()).constData()), 0);
+
+    EXPECT_EQ(mine.SetValue(*key, "UserComment", "Mine"), Result::Success);
+    const QByteArray after = FileText();
+    EXPECT_TRUE(after.contains("UserName=Bea")) << after.constData();
+    EXPECT_TRUE(after.contains("UserComment=Mine")) << after.constData();
+    EXPECT_EQ(FilesIn(QFileInfo(userFile()).path()), QStringList { "registry.ini" });
+}
+
+// The file-size limit bounds a file's size, not one byte less: a settings file
+// exactly as large as the limit is written, one byte more is refused, and the
+// process lives on either way.
+TEST_F(RegistryTest, AFileExactlyAsLargeAsTheFileSizeLimitIsWritten)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile()).path()));
+    constexpr int Limit = 4096;
+    struct Case {
+        const char* file;
+        int size;
+        bool written;
+    };
+    const Case cases[] = { { "below", Limit - 1, true }, { "at", Limit, true }, { "above", Limit + 1, false } };
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            testsupport::LimitFileSize(Limit);
+            int failed = 0;
+            for (size_t n = 0; n < std::size(cases); ++n) {
+                const Case& c = cases[n];
+                const QByteArray text(c.size, 'x');
+                const QString replaced = home.filePath(QString("config/%1-replaced").arg(c.file));
+                const QString made = home.filePath(QString("config/%1-new").arg(c.file));
+                if (platform::registry::ReplaceWholeFile(replaced, text) != c.written
+                    || (c.written && BytesOf(replaced) != text))
+                    failed |= 1 << (2 * n);
+                if (platform::registry::WriteNewFile(made, text) != c.written || QFileInfo::exists(made) != c.written)
+                    failed |= 2 << (2 * n);
+            }
+            std::exit(failed);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 // A settings file with a broken section line and bytes that are no settings.
 const QByteArray DamagedText = "[SOFTWARE\nVelmori%20Software\\Brontal\\FirstTimeRun=0\n"

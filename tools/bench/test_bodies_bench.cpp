@@ -13,7 +13,9 @@
 //   run-all/run-all --tests N, a process with the program's window on a private
 //   X server), in turn, in both run modes (target: within 15%).
 // - the time a cancel takes to act in the disk tests (7 and 8) with 2-GiB files,
-//   against the time the body had left at the click;
+//   against the time the body had left at the click; and while test 8 writes its
+//   scratch files before its first run, alone on the drive or with another
+//   writer on it, with the time until the files are gone;
 // Every timing reads the program's own clock through the engine's environment.
 // - the wave-audio test (13) on the default sound output with the staged sample:
 //   the plays it manages in its window (skipped without a sound output).
@@ -35,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -278,6 +281,102 @@ void CancelInDiskTests(benchmark::State& state)
     world.scratchFiles.RemoveAll();
 }
 BENCHMARK(CancelInDiskTests)->Arg(8)->Arg(7)->ArgName("test")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The seconds from a click on Cancel, `after` seconds into the preparation of
+// test 8 (its five scratch files being written), to the end of the preparation,
+// where the run driver marks the row cancelled and says so without more disk
+// work; and to the files being gone, by the clean-up the run's end makes.
+struct CancelTimes {
+    double toAct = -1;
+    double gone = -1;
+};
+
+CancelTimes CancelWhileWriting(World& world, double after)
+{
+    world.values.CancelRequested = false;
+    world.values.CurrentTest = 8;
+    world.bodies.ResetBenchmarkBuffers();
+    world.values.CurrentRun = 0;
+    QTimer click;
+    click.setSingleShot(true);
+    click.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&click, &QTimer::timeout, [&world] { world.values.CancelRequested = true; });
+    const auto start = std::chrono::steady_clock::now();
+    click.start(int(after * 1000));
+    world.bodies.PrepareBenchmarkRun();
+    const double prepared = SecondsSince(start);
+    const bool acted = world.values.CancelRequested;
+    world.scratchFiles.RemoveAll();
+    const double removed = SecondsSince(start);
+    world.values.CancelRequested = false;
+    CancelTimes times;
+    if (acted) {
+        times.toAct = prepared - after;
+        times.gone = removed - after;
+    }
+    return times;
+}
+
+// The time a cancel takes to act while test 8 writes its scratch files on the
+// drive of BRONTAL_BENCH_DIR (five 256-MiB files; the click 0.5 s, or
+// BRONTAL_BENCH_CANCEL_MS, into the writing), and the time until its files are
+// gone. Argument other: how many other programs write their own files to the same
+// drive meanwhile (each a dd of 2 GiB with conv=fdatasync in a folder of its
+// own, started with the preparation), as another copy of Brontal running its
+// disk tests does. Seven trials, each on a settled drive; the medians and the
+// slowest.
+void CancelWhileScratchFilesAreWritten(benchmark::State& state)
+{
+    const int others = int(state.range(0));
+    World world;
+    const double after = qEnvironmentVariableIntValue("BRONTAL_BENCH_CANCEL_MS") > 0
+        ? qEnvironmentVariableIntValue("BRONTAL_BENCH_CANCEL_MS") / 1000.0
+        : 0.5;
+    const QString otherFolder = world.folder + QStringLiteral("other/");
+    QDir().mkpath(otherFolder);
+    for (auto _ : state) {
+        std::vector<double> toAct, gone;
+        for (int trial = 0; trial < 7; ++trial) {
+            SettleDrive();
+            std::vector<std::unique_ptr<QProcess>> writers;
+            for (int n = 0; n < others; ++n) {
+                writers.push_back(std::make_unique<QProcess>());
+                writers.back()->start(QStringLiteral("dd"),
+                    { QStringLiteral("if=/dev/zero"), QStringLiteral("of=%1other%2.bnttemp").arg(otherFolder).arg(n),
+                        QStringLiteral("bs=1M"), QStringLiteral("count=2048"), QStringLiteral("conv=fdatasync") });
+                writers.back()->waitForStarted();
+            }
+            const CancelTimes times = CancelWhileWriting(world, after);
+            bool othersStillWriting = true;
+            for (auto& writer : writers) {
+                othersStillWriting = othersStillWriting && writer->state() == QProcess::Running;
+                writer->kill();
+                writer->waitForFinished(-1);
+            }
+            for (const QString& name : QDir(otherFolder).entryList(QDir::Files))
+                QFile::remove(otherFolder + name);
+            if (times.toAct < 0) {
+                state.SkipWithError("the files were written before the click: give BRONTAL_BENCH_CANCEL_MS less");
+                break;
+            }
+            if (!othersStillWriting)
+                std::fprintf(stderr, "trial %d: another writer ended before the cancel had acted\n", trial + 1);
+            toAct.push_back(times.toAct);
+            gone.push_back(times.gone);
+            std::fprintf(stderr, "%d other writers, trial %d: to act %.3f s, files gone %.3f s\n", others, trial + 1,
+                times.toAct, times.gone);
+        }
+        if (toAct.empty())
+            break;
+        state.counters["to_act_s"] = PairedRatio::MedianOf(toAct);
+        state.counters["to_act_slowest_s"] = *std::max_element(toAct.begin(), toAct.end());
+        state.counters["gone_s"] = PairedRatio::MedianOf(gone);
+        state.counters["gone_slowest_s"] = *std::max_element(gone.begin(), gone.end());
+    }
+    QDir(otherFolder).removeRecursively();
+}
+BENCHMARK(CancelWhileScratchFilesAreWritten)->Arg(0)->Arg(1)->Arg(4)->ArgName("other")->Iterations(1)->Unit(
+    benchmark::kMillisecond);
 
 // The same copies as plain memcpy calls between two ready buffers: seconds taken.
 // A test that grew to n elements copied 1, 2, ... n - 1 of them (and its start).

@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 
 namespace platform::registry {
 
@@ -46,6 +47,39 @@ QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(MaxUserFileSize + 1) : QByteArray();
+}
+
+// The values the file holds this moment, read from the file itself. Qt's reader
+// keeps one parse per file name and process, and parses again only when the
+// file's size or time differ from what it saw: a save of another copy can leave
+// both as they were (a value of the same length, saved within the time the file
+// system tells apart). So the text is read here and handed to Qt's reader under
+// a name of its own, beside the file. Nothing when the file is there but cannot
+// be read whole: writing over it would lose what it holds.
+std::optional<std::map<QString, QString>> SavedValues(const QString& file)
+{
+    std::map<QString, QString> values;
+    QFile saved(file);
+    if (!saved.exists())
+        return values;
+    if (!saved.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = saved.read(MaxUserFileSize + 1);
+    if (saved.error() != QFileDevice::NoError || text.size() > MaxUserFileSize)
+        return std::nullopt;
+    if (text.isEmpty())
+        return values;
+    // Past the file-size limit the copy would come up short (or end the process).
+    const qint64 limit = FileSizeLimit();
+    if (limit >= 0 && text.size() > limit)
+        return std::nullopt;
+    QTemporaryFile copy(file + QStringLiteral(".reading-XXXXXX"));
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+        return std::nullopt;
+    QSettings reader(copy.fileName(), QSettings::IniFormat);
+    for (const QString& name : reader.allKeys())
+        values[name] = ValueText(reader.value(name));
+    return values;
 }
 
 } // namespace
@@ -154,20 +188,20 @@ bool Registry::WriteUser()
         // copy saved a moment ago is part of what this one writes.
         QLockFile lock(target + QStringLiteral(".lock"));
         if (lock.tryLock(UserFileLockWaitMs)) {
-            user->sync();
-            std::map<QString, QString> values;
-            for (const QString& name : user->allKeys())
-                values[name] = ValueText(user->value(name));
-            for (const auto& [name, value] : unwritten)
-                values[name] = value;
-            written = ReplaceWholeFile(target, IniText(values));
+            if (std::optional<std::map<QString, QString>> values = SavedValues(target)) {
+                for (const auto& [name, value] : unwritten)
+                    (*values)[name] = value;
+                written = ReplaceWholeFile(target, IniText(*values));
+            }
             if (written) {
                 unwritten.clear();
                 user->sync();
             }
         }
     }
-    writeFailed = writeFailed || !written;
+    // A write that lands takes every value set since the last one that did: from
+    // then on what is set is kept again.
+    writeFailed = !written;
     return written;
 }
 

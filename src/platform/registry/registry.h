@@ -69,8 +69,9 @@ public:
 
     static QString NormalisePath(const QString& path);
 
-    // True once a write of the user file has failed: the file keeps what it held,
-    // whole, and what is set is not kept past the program's end.
+    // True while the last write of the user file failed: the file keeps what it
+    // held, whole, and what is set is not kept past the program's end unless a
+    // later write lands (it writes everything set since the last one that did).
     bool WritesFailed() const { return writeFailed; }
     // What is set from now on lasts only until the program ends: a write failed,
     // or the user file was too large to be read and is left as it is.
