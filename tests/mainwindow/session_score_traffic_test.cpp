@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,19 +40,19 @@ quint16 FreePort()
     return probe.serverPort();
 }
 
-// Five cells of emoji (two UTF-16 units each), each score's its own, and the name cell.
-QString ScorePayload(int sender, int serial)
+// The name cell and five cells of emoji (two UTF-16 units each), each score's its own.
+QStringList ScoreCells(const QString& name, int serial)
 {
-    QStringList cells { QStringLiteral("Member%1").arg(sender) };
+    QStringList cells { name };
     for (int cell = 0; cell < 5; ++cell) {
         QString text;
         for (int n = 0; n < CellLength; ++n) {
-            const char32_t emoji = char32_t(0x1F300 + (serial * 7 + cell * 13 + n) % 0x200);
+            const char32_t emoji = char32_t(0x1F300 + ((serial * 7 + cell * 13 + n) & 0x1FF));
             text += QString::fromUcs4(&emoji, 1);
         }
         cells << text;
     }
-    return network::test::ListText(cells);
+    return cells;
 }
 
 // A member on a plain socket: logs in, and notes the chat lines and scores it is sent.
@@ -81,7 +80,8 @@ struct Member {
     void SendScore(int test, int sender, int serial)
     {
         socket.write(network::EncodeNetMessage(
-            QStringLiteral("bmu") + QChar(u'a' + test) + id + ScorePayload(sender, serial)));
+            QStringLiteral("bmu") + QChar(u'a' + test) + id
+            + network::test::ListText(ScoreCells(QStringLiteral("Member%1").arg(sender), serial))));
     }
 
     QString id;
@@ -105,8 +105,8 @@ TEST_P(SessionScoreTraffic, TheHostsWindowKeepsTurningAndLosesNoScore)
     host.state.tables.userTable.Cell(0, 0) = QStringLiteral("Hana");
     host.state.tables.userTable.Cell(1, 0) = QStringLiteral("12345678HA");
     Manager& m = host.M();
-    // A hundred rows a test, in six columns as the language names them.
-    core::ResizeScoreTable(host.state.tables, -1, QStringLiteral("100"));
+    // As many rows a test as a list may keep, in six columns as the language names them.
+    host.state.settings.maxScoreLines = QStringLiteral("1000");
     controls::ColumnSpec columns(6, 2);
     for (int column = 0; column < 6; ++column) {
         columns.Cell(column, 0) = QStringLiteral("Column %1").arg(column);
@@ -121,6 +121,14 @@ TEST_P(SessionScoreTraffic, TheHostsWindowKeepsTurningAndLosesNoScore)
     m.OptionBox[5]->SetValue(false);
     m.DialogButton(HostButton);
     ASSERT_TRUE(host.session->Hosting());
+    // A session long under way: the lists of the tests the members send are full.
+    core::TextTable3D& table = host.state.tables.scoreTable;
+    for (int test = 0; test < 3; ++test)
+        for (int row = 0; row < table.Rows(); ++row) {
+            const QStringList cells = ScoreCells(QStringLiteral("Earlier%1").arg(row % 9), -row);
+            for (int field = 0; field < 6; ++field)
+                table.Cell(test, field, row) = cells.at(field);
+        }
 
     QElapsedTimer clock;
     clock.start();
@@ -181,12 +189,10 @@ TEST_P(SessionScoreTraffic, TheHostsWindowKeepsTurningAndLosesNoScore)
         slowest = std::max(slowest, arrived->second - at);
     }
     EXPECT_LE(slowest, TypedLineBoundMs);
-    std::fprintf(stderr, "longest stall %lld ms, slowest typed line %lld ms\n", longestStall, slowest);
 
     // Every score was relayed, and the table holds each test's newest, newest first,
     // as the host relayed them.
     EXPECT_EQ(reader.scores.size(), qsizetype(sent) * Senders);
-    const core::TextTable3D& table = host.state.tables.scoreTable;
     for (int test = 0; test < 3; ++test) {
         QStringList relayed;
         for (const QString& score : reader.scores)
