@@ -189,6 +189,7 @@ void ComplexList::ResetControl()
         CxLSelectedText[size_t(i)]->SetFont(theme.theme_text);
     }
     rowHeight = core::MeasureLineHeight(context.measurer, theme.theme_text, false);
+    measuredWidths.clear(); // the font may have changed
     CxLHeadImage->SetPicture(context.pictures.Picture(appearance::NormalThemePictures, 1));
     CxLSelector->SetHeight(rowHeight + Px().px1);
     ColourSelector();
@@ -332,6 +333,8 @@ void ComplexList::Align_Columns()
         }
     }
     laidOut = usable;
+    // A taller view, or rows moved by the layout, may show rows not cut yet.
+    CutRowsComingIntoView();
     PlaceSelector();
 }
 
@@ -403,33 +406,79 @@ void ComplexList::ShowSelectedRow()
 void ComplexList::ShowRows(
     const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols)
 {
-    const auto& theme = Theme();
-    const int lastColumn = std::min({ visibleCols, columns - 1, MaxColumns - 1 });
+    cutColumns = std::min({ visibleCols, columns - 1, MaxColumns - 1 }) + 1;
     for (int c = 0; c < MaxColumns; ++c) {
         fullCells[size_t(c)].clear();
         cellCut[size_t(c)].clear();
     }
-    for (int c = 0; c <= lastColumn; ++c) {
-        QString joined;
+    shownRowCount = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (cell(0, row).isEmpty())
+            continue;
+        ++shownRowCount;
+        for (int c = 0; c < cutColumns; ++c)
+            fullCells[size_t(c)] << cell(c, row);
+    }
+    for (int c = 0; c < cutColumns; ++c)
+        cellCut[size_t(c)].assign(size_t(shownRowCount), false);
+    CutShownRows();
+    // A table with fewer columns than the one shown before replaces all of it: the
+    // old rows' cells must not stand beside the new rows.
+    for (int c = cutColumns; c < MaxColumns; ++c)
+        CxLColText[size_t(c)]->SetCaption(QString());
+}
+
+std::pair<int, int> ComplexList::ShownBand() const
+{
+    if (rowHeight <= 0)
+        return { 0, shownRowCount };
+    const double offset = std::max(0.0, CxLHeader.Height() + Px().px3 - CxLColText[0]->Top());
+    const double view = std::max(0.0, ScaleHeight() - (CxLHeader.Top() + CxLHeader.Height() + Px().px4));
+    // Half a view more on each side: a short scroll shows rows already cut.
+    const int margin = int(std::ceil(view / rowHeight)) / 2 + 1;
+    const int first = int(std::floor(offset / rowHeight)) - margin;
+    const int last = int(std::ceil((offset + view) / rowHeight)) + margin;
+    return { std::clamp(first, 0, shownRowCount), std::clamp(last, 0, shownRowCount) };
+}
+
+void ComplexList::CutShownRows()
+{
+    // Only the rows in and near the view are cut to their columns; the others stand
+    // as empty lines, so the columns keep their height and the bar its play. A long
+    // list changing often (the scores of a busy session) cuts what is seen, not
+    // every row it holds.
+    const auto& theme = Theme();
+    const auto [from, to] = ShownBand();
+    for (int c = 0; c < cutColumns; ++c) {
+        const QStringList& whole = fullCells[size_t(c)];
         const int limit = int(core::RoundHalfEven(textWidths[size_t(c)]));
-        for (int row = 0; row < rows; ++row) {
-            if (cell(0, row).isEmpty())
-                continue;
-            const QString whole = cell(c, row);
-            const QString drawn = core::CutWithEllipsis(
-                context.measurer, whole, limit, theme.theme_text, false, context.measures.EllipsisWidth);
-            fullCells[size_t(c)] << whole;
-            cellCut[size_t(c)].push_back(drawn != whole);
-            joined += drawn + Cr;
+        QString joined;
+        for (int row = 0; row < shownRowCount; ++row) {
+            if (row >= from && row < to) {
+                const QString drawn = core::CutWithEllipsis(
+                    context.measurer, whole.at(row), limit, theme.theme_text, false, context.measures.EllipsisWidth);
+                cellCut[size_t(c)][size_t(row)] = drawn != whole.at(row);
+                joined += drawn;
+            }
+            joined += Cr;
         }
         if (!joined.isEmpty())
             joined.chop(1);
         CxLColText[size_t(c)]->SetCaption(joined);
     }
-    // A table with fewer columns than the one shown before replaces all of it: the
-    // old rows' cells must not stand beside the new rows.
-    for (int c = std::max(lastColumn + 1, 0); c < MaxColumns; ++c)
-        CxLColText[size_t(c)]->SetCaption(QString());
+    cutFrom = from;
+    cutTo = to;
+}
+
+void ComplexList::CutRowsComingIntoView()
+{
+    if (submitting || shownRowCount == 0)
+        return;
+    const auto [from, to] = ShownBand();
+    if (from < cutFrom || to > cutTo) {
+        CutShownRows();
+        ShowSelectedRow();
+    }
 }
 
 void ComplexList::ShowTable(
@@ -462,28 +511,32 @@ void ComplexList::ShowTable(
         double most = CxLColHead[size_t(c)]->MeasureText(CxLColHead[size_t(c)]->Caption()).width();
         for (int row = 0; row < rows; ++row)
             if (!cell(0, row).isEmpty())
-                most = std::max(most, double(context.measurer.CaptionWidth(cell(c, row).left(MeasuredLength))));
+                most = std::max(most, double(MeasuredWidth(cell(c, row).left(MeasuredLength))));
         wide[size_t(c)] = most;
     }
+    // What is kept stays about the size of what the list shows.
+    if (measuredWidths.size() > 4 * qsizetype(rows) * MaxColumns + 64)
+        measuredWidths.clear();
     if (empty != columnEmpty || wide != widest) {
         columnEmpty = empty;
         widest = wide;
         laidOut = StaleLayout;
     }
+    submitting = true;
     Align_Columns();
-    const double cutTo = usable;
+    const double cutWidth = usable;
     ShowRows(cell, rows, columns, visibleCols);
     // Rows that now need the scroll bar, or no longer need it, change the columns'
     // widths: the cells are cut again to the widths they are shown in.
     Align_Columns();
-    if (usable != cutTo)
-        ShowRows(cell, rows, columns, visibleCols);
+    submitting = false;
+    if (usable != cutWidth)
+        CutShownRows();
+    else
+        CutRowsComingIntoView();
     // Rows that went away (a member kicked) take the selection with them: it moves
     // to the last row left instead of staying on an empty one.
-    int shownRows = 0;
-    for (int row = 0; row < rows; ++row)
-        if (!cell(0, row).isEmpty())
-            ++shownRows;
+    const int shownRows = shownRowCount;
     if (listIndex >= shownRows)
         listIndex = std::max(0, shownRows - 1);
     CxLSelector->SetVisible(shownRows > 0 && listIndex >= 0 && (focused || keepFocus));
@@ -511,6 +564,22 @@ void ComplexList::Empty_Data()
 {
     for (Label* text : CxLColText)
         text->SetCaption(QString());
+    for (int c = 0; c < MaxColumns; ++c) {
+        fullCells[size_t(c)].clear();
+        cellCut[size_t(c)].clear();
+    }
+    shownRowCount = 0;
+    cutFrom = cutTo = 0;
+}
+
+int ComplexList::MeasuredWidth(const QString& text)
+{
+    const auto kept = measuredWidths.constFind(text);
+    if (kept != measuredWidths.cend())
+        return *kept;
+    const int width = context.measurer.CaptionWidth(text);
+    measuredWidths.insert(text, width);
+    return width;
 }
 
 void ComplexList::SetListIndex(int IndexValue)
@@ -600,6 +669,7 @@ void ComplexList::ScrollTo(int32_t nowValue)
         offset = std::round(nowValue / rowHeight) * rowHeight;
     for (Label* text : CxLColText)
         text->SetTop(rowsTop - offset);
+    CutRowsComingIntoView();
     PlaceSelector();
 }
 

@@ -9,9 +9,12 @@
 #include "core/string_tables.h"
 #include "platform/forms/timer.h"
 
+#include <QHash>
+
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace controls {
 
@@ -126,11 +129,20 @@ private:
     void ColourSelector();
     void ShowSelectedRow();
     // Whether any row is shown (a row shows when its first cell holds text).
-    bool HasRows() const { return !CxLColText[0]->Caption().isEmpty(); }
+    bool HasRows() const { return shownRowCount > 0; }
+    // Keeps every shown row's whole cells and cuts those in and near the view.
     void ShowRows(
         const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols);
     void ShowTable(
         const std::function<QString(int column, int row)>& cell, int rows, int columns, int visibleCols);
+    // The display rows [first, last) in and near the view.
+    std::pair<int, int> ShownBand() const;
+    // Cuts the rows of the shown band into the column texts; the others stay empty lines.
+    void CutShownRows();
+    // Cuts again when the view has moved past the rows cut so far.
+    void CutRowsComingIntoView();
+    // The caption width of a cell text, measured once while the list keeps it.
+    int MeasuredWidth(const QString& text);
     void WeightStep();
     void EndWeightDrag();
     void ScrollTo(int32_t nowValue);
@@ -160,6 +172,13 @@ private:
     // The shown rows' whole texts per column, and whether each was cut.
     std::array<QStringList, MaxColumns> fullCells {};
     std::array<std::vector<bool>, MaxColumns> cellCut {};
+    int shownRowCount = 0;
+    int cutColumns = 0; // the columns the last table filled
+    // The display rows whose cells the column texts hold cut; the others are empty lines.
+    int cutFrom = 0;
+    int cutTo = 0;
+    bool submitting = false; // a table is being shown: the layouts in between cut nothing
+    QHash<QString, int> measuredWidths;
 };
 
 } // namespace controls

@@ -384,6 +384,7 @@ void Manager::ScoreHeaderClick(int n, int h)
     if (!Element(ComplexList, n) || !HasResult(scores, n))
         return;
     core::SortTable(scores, n, h);
+    waitingLists.reset(size_t(n));
     ComplexList[size_t(n)]->Submit_Data_Array(scores, n, ScoreColumnsShown);
 }
 
@@ -392,6 +393,7 @@ void Manager::ScoreListResized(int n)
     const core::TextTable3D& scores = state.tables.scoreTable;
     if (!Element(ComplexList, n) || !HasResult(scores, n))
         return;
+    waitingLists.reset(size_t(n));
     ComplexList[size_t(n)]->Submit_Data_Array(scores, n, ScoreColumnsShown);
 }
 

@@ -43,6 +43,7 @@ void Manager::ConnectExplorer()
         controls::SimpleBox& panel = *SimpleBox[size_t(page)];
         const QRect r = Twips(panel);
         Place(panel, r.x(), state.window.contentArea.ContentTop - now, r.width(), r.height());
+        ShowResultsInView();
     });
 }
 

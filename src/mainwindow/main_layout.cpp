@@ -195,6 +195,8 @@ void Manager::LayoutCurrentPage()
         // The slider raises SliderDrag only when its value moves: place the panel here too.
         const QRect placed = Twips(panel);
         Place(panel, placed.x(), area.ContentTop - bar.NowValue(), placed.width(), placed.height());
+        waitingSections = false;
+        ShowResultsInView();
         break;
     }
     case 3:

@@ -99,6 +99,8 @@ void Manager::BuildTimers()
 {
     for (int i = 0; i < counts::Timer; ++i)
         Timer.push_back(services.timers ? services.timers() : std::make_unique<platform::forms::Timer>(this));
+    resultTimer = services.timers ? services.timers() : std::make_unique<platform::forms::Timer>(this);
+    connect(resultTimer.get(), &platform::forms::Timer::Tick, this, [this] { ResultTimerTick(); });
 }
 
 void Manager::OnLoad()

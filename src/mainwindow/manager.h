@@ -57,6 +57,7 @@
 #include <QPointF>
 #include <QStringList>
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -233,6 +234,18 @@ public:
     // Builds the section of a test on the result pages, dressed in the theme and the
     // language in force; does nothing once it stands.
     void BuildResultSection(int test);
+    // A score of test came in from the session and stands in ScoreTable. Its list
+    // and chart follow a few times a second at most, each once it is on screen, so a
+    // busy session's scores do not hold the window; command availability and the
+    // page's layout follow with them.
+    void ScoresArrived(int test);
+    // Test's list and chart show ScoreTable again: nothing of it waits any more.
+    void ResultsShown(int test);
+    // Every list and chart still behind ScoreTable is shown again now, seen or not
+    // (the report pictures the charts).
+    void CatchUpResults();
+    // Paces the showing of arrived scores; it ticks once after the first waiting score.
+    platform::forms::Timer& ResultTimer() { return *resultTimer; }
     // The charts' shared options: every chart takes them as it is built.
     struct GraphOptions {
         bool threeD = false;
@@ -473,6 +486,9 @@ private:
     void NextTheme();
     void WriteHelpSummary();
     void ScrollPageTo(int32_t top);
+    // The arrived scores of the lists or charts on screen are shown.
+    void ShowResultsInView();
+    void ResultTimerTick();
     CommandSink& Commands() { return services.commands ? *services.commands : noCommands; }
 
     // TaskBarWindows
@@ -519,6 +535,11 @@ private:
     bool titleMovePending = false; // pressed on the title bar, not yet dragged
     std::unique_ptr<platform::windows::WindowSystem> ownWindows;
     std::unique_ptr<TaskDialog> taskDialog;
+    // Scores arrived since each test's list or chart last showed ScoreTable.
+    std::bitset<counts::Tests> waitingLists;
+    std::bitset<counts::Tests> waitingCharts;
+    bool waitingSections = false; // a test without its section has a score
+    std::unique_ptr<platform::forms::Timer> resultTimer;
 };
 
 } // namespace mainwindow

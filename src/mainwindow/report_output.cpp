@@ -78,6 +78,8 @@ QImage ReportChartPicture(Manager& window, int test)
 
 platform::richtext::RichDocument BuildReport(Manager& window, bool full)
 {
+    // The charts are pictured as they stand: those behind the session's scores catch up.
+    window.CatchUpResults();
     const bench::ReportSections sections = full ? bench::ReportSections {} : PrintSections(window);
     const bench::ReportSource source = Source(window);
     platform::richtext::RichDocument document;

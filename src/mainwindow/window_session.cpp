@@ -8,7 +8,6 @@
 #include "mainwindow/manager.h"
 #include "mainwindow/network_services.h"
 #include "mainwindow/options_presets.h"
-#include "mainwindow/result_views.h"
 #include "mainwindow/settings_store.h"
 
 #include <QTimer>
@@ -267,11 +266,9 @@ void WindowSession::ShowFoundServers(const core::TextTable& rows)
 
 void WindowSession::ScoreReceived(int test)
 {
-    if (!window)
-        return;
-    ShowTestResults(*window, test);
-    window->UpdateCommandStates();
-    window->LayoutCurrentPage();
+    // Shown with the scores that follow it, once its list or chart is on screen.
+    if (window)
+        window->ScoresArrived(test);
 }
 
 void WindowSession::ShowMessage(const QString& text, const QString& title, int kind)

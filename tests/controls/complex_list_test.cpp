@@ -362,7 +362,11 @@ TEST_F(ComplexListTest, CellsAreCutToTheWidthsLeftBesideAScrollBarTheyBroughtIn)
     ASSERT_FALSE(fresh.ScrollBar.isHidden());
     const double room = fresh.CxLColHead[1]->Left() - fresh.CxLColText[0]->Left();
     const QFont font = world.measurer.LabelFont(world.theme.theme_text, platform::text::LabelPointSize, false);
-    for (const QString& cell : fresh.CxLColText[0]->Caption().split(QChar(13))) {
+    const QStringList cells = fresh.CxLColText[0]->Caption().split(QChar(13));
+    ASSERT_FALSE(cells.first().isEmpty());
+    for (const QString& cell : cells) {
+        if (cell.isEmpty())
+            continue; // a row far from the view, not cut yet
         EXPECT_TRUE(cell.endsWith(QStringLiteral("...")));
         EXPECT_LE(world.measurer.LabelSize(cell, font).width(), room) << cell.toStdString();
     }
@@ -376,6 +380,37 @@ TEST_F(ComplexListTest, CellsAreCutToTheWidthsLeftBesideAScrollBarTheyBroughtIn)
     never.Setup_Cols_Headers(ColumnSpec({ { "Page", "4" }, { "Hits", "1" } }));
     never.Submit_Data_Array(Rows(3), -1, 1);
     EXPECT_EQ(fresh.CxLColText[1]->Caption(), never.CxLColText[1]->Caption());
+}
+
+// A long list that changes often cuts what can be seen, not every row it holds:
+// the rows far from the view stand as empty lines (the rows keep their height and
+// the bar its play) until they are scrolled to.
+TEST_F(ComplexListTest, OnlyTheRowsInAndNearTheViewAreCut)
+{
+    const core::TextTable table = LongTitles(1000);
+    list.Submit_Data_Array(table, -1, 1);
+    const auto lines = [&] { return list.CxLColText[0]->Caption().split(QChar(13)); };
+    ASSERT_EQ(lines().size(), 1000);
+    const auto cutRows = [&] {
+        int count = 0;
+        for (const QString& line : lines())
+            count += line.isEmpty() ? 0 : 1;
+        return count;
+    };
+    EXPECT_FALSE(lines().first().isEmpty());
+    EXPECT_TRUE(lines().last().isEmpty());
+    EXPECT_LT(cutRows(), 100);
+
+    // At the end the last rows show, cut as the first were, their whole text in the tooltip.
+    list.ScrollBar.Submit_New_Coord(100000000);
+    const QString last = lines().last();
+    ASSERT_TRUE(last.endsWith(QStringLiteral("..."))) << last.toStdString();
+    EXPECT_TRUE(table.Cell(0, 999).startsWith(last.chopped(3)));
+    const double lastRowMiddle = list.CxLColText[0]->Top() + 999.5 * list.RowHeight();
+    EXPECT_EQ(list.CutCellAt(list.CxLColText[0]->Left() + 150, lastRowMiddle), table.Cell(0, 999));
+    EXPECT_LT(cutRows(), 100);
+    list.ScrollToTop();
+    EXPECT_FALSE(lines().first().isEmpty());
 }
 
 TEST_F(ComplexListTest, ScrollingToTheSelectionShowsTheWholeRow)

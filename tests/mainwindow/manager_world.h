@@ -19,10 +19,14 @@ struct ManagerWorld {
     std::unique_ptr<mainwindow::WindowSession> session;
     std::unique_ptr<mainwindow::Manager> manager;
 
-    struct WithSession { };
+    struct WithSession {
+        // The window's timers tick by themselves, as in the program (a window under
+        // real traffic); otherwise they are manual.
+        bool realTimers = false;
+    };
     // A window with its own peer session: LAN address 127.0.0.1, listening there only.
-    explicit ManagerWorld(WithSession, int width = 1024, int height = 768)
-        : ManagerWorld(width, height, {}, 15.0, true)
+    explicit ManagerWorld(WithSession with, int width = 1024, int height = 768)
+        : ManagerWorld(width, height, RealTimers(with.realTimers), 15.0, true)
     {
     }
 
@@ -40,7 +44,8 @@ struct ManagerWorld {
         state.window.WindowTitle = QStringLiteral("Brontal - a results document with a long name");
         state.tables.scoreTable.Reset(24, 6, 3);
         services.cursor = [this] { return cursor; };
-        services.timers = [] { return std::make_unique<platform::forms::ManualTimer>(); };
+        if (!services.timers)
+            services.timers = [] { return std::make_unique<platform::forms::ManualTimer>(); };
         if (withSession) {
             core::ResetSharedTables(state.tables, core::FullReset);
             mainwindow::SessionPlaces places;
@@ -58,6 +63,14 @@ struct ManagerWorld {
     }
 
     mainwindow::Manager& M() { return *manager; }
+
+    static mainwindow::Manager::Services RealTimers(bool real)
+    {
+        mainwindow::Manager::Services services;
+        if (real)
+            services.timers = [] { return std::make_unique<platform::forms::Timer>(); };
+        return services;
+    }
 
     // A control's place in the window's coordinates, in twips.
     QRect InWindow(const QWidget& control)

@@ -69,6 +69,61 @@ TEST_F(ResultViews, ShowTestResultsRefreshesListAndChart)
     EXPECT_EQ(Series(6), (QStringList { "Me", "Ann", "Bob" }));
 }
 
+// Scores from a session land in ScoreTable at once; the views follow at the
+// window's pace, each only once it is on screen, and the report sees them all.
+TEST_F(ResultViews, SessionScoresShowAtThePaceOfTheTimerAndOnlyOnScreen)
+{
+    SetGraphUsers("9");
+    const auto names = [this](int test) {
+        return m.ComplexList[size_t(test)] ? m.ComplexList[size_t(test)]->CxLColText[0]->Caption() : QStringLiteral("-");
+    };
+    m.ShowPage(0); // the chat page
+    Row(0, 0, "Ann", "1");
+    m.ScoresArrived(0);
+    Row(6, 0, "Bo", "2");
+    m.ScoresArrived(6);
+    Row(6, 1, "Cy", "3");
+    m.ScoresArrived(6);
+    EXPECT_TRUE(m.ResultTimer().Running());
+    EXPECT_EQ(names(6), "-");
+    EXPECT_FALSE(world.state.window.CommandEnabled[72]);
+
+    // The tick: the commands follow; the chat page shows no result view.
+    m.ResultTimer().Fire();
+    EXPECT_FALSE(m.ResultTimer().Running());
+    EXPECT_TRUE(world.state.window.CommandEnabled[72]);
+    EXPECT_EQ(names(6), "-");
+
+    // Looked at, the lists show the table; the charts wait for their page.
+    m.ShowPage(1);
+    EXPECT_EQ(names(0), "Ann");
+    EXPECT_EQ(names(6), "Bo\rCy");
+    EXPECT_EQ(Series(0), QStringList {});
+    m.ShowPage(2);
+    EXPECT_EQ(Series(0), QStringList { "Ann" });
+
+    // On the list page a list below the view waits until it is scrolled into it.
+    m.ShowPage(1);
+    ASSERT_LT(world.InWindow(*m.ComplexList[0]).top(), world.InWindow(*m.ComplexList[6]).top());
+    Row(0, 1, "Di", "4");
+    m.ScoresArrived(0);
+    Row(6, 2, "Ed", "5");
+    m.ScoresArrived(6);
+    m.ResultTimer().Fire();
+    EXPECT_EQ(names(0), "Ann\rDi");
+    EXPECT_EQ(names(6), "Bo\rCy");
+    m.VScrollButton[1]->Submit_New_Coord(100000);
+    EXPECT_EQ(names(6), "Bo\rCy\rEd");
+
+    // A chart behind its scores catches up for the report, seen or not.
+    Row(9, 0, "Fay", "6");
+    m.ScoresArrived(9);
+    m.CatchUpResults();
+    EXPECT_EQ(Series(9), QStringList { "Fay" });
+    EXPECT_EQ(Series(6), (QStringList { "Bo", "Cy", "Ed" }));
+    EXPECT_EQ(Series(0), (QStringList { "Ann", "Di" }));
+}
+
 TEST_F(ResultViews, ChartHoldsOneUserMoreThanTheBoxSays)
 {
     Row(0, 0, "A", "1");

@@ -13,6 +13,12 @@
 //   the members process on the other cores; one member says a line and the time
 //   until each of the 254 others has it is taken on the system's monotonic clock;
 //   7 batches of 20 lines, the p50 and p99 of each batch (goal: p99 50 ms at most).
+// - BM_GroupRunThroughWindow: the host's window on two cores (taskset), 255
+//   members in the members process on the others, a group run (each member 24
+//   scores); meanwhile the host's user types a line every 100 ms. Every score
+//   delivered (had of due), the window's longest event-loop pause (goal 200 ms at
+//   most), and each typed line's delay until each member had it, p50/p99/max (goal
+//   p99 250 ms at most); 7 rounds (or SESSION_BENCH_ROUNDS).
 // - BM_HostMemory: a real host and 255 members of this process: the host's
 //   resident memory over its idle size after a join storm, after all left, after
 //   two more rounds of joining and leaving, after joins 30 ms apart, and at its
@@ -40,6 +46,7 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -395,6 +402,97 @@ void BM_SessionBroadcast(benchmark::State& state)
     state.counters["host_growth_MiB"] = ResidentMiB(host.ProcessId()) - before;
 }
 BENCHMARK(BM_SessionBroadcast)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- A group run through the host's window, with lines typed in it meanwhile -------------
+
+int Rounds();
+
+qint64 SteadyNs()
+{
+    // The system's monotonic clock, as the members process reads it.
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void BM_GroupRunThroughWindow(benchmark::State& state)
+{
+    constexpr qint64 TypeEveryNs = 100'000'000;
+    const auto [hostCores, memberCores] = SplitCores();
+    std::vector<double> stalls, p50s, p99s, maxima;
+    qint64 had = 0, due = 0, linesMissing = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < Rounds(); ++round) {
+            const quint16 port = FreePort();
+            const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state, hostCores);
+            if (!started)
+                return;
+            sessionpeer::PeerProcess& host = *started;
+            MemberProcess members(memberCores);
+            if (!members.Started()) {
+                state.SkipWithError("the members did not start (build session-members)");
+                return;
+            }
+            const int admitted
+                = members.Ask(QStringLiteral("join %1 %2 5").arg(port).arg(MemberCount)).mid(3).toInt();
+            host.Ask(QStringLiteral("stall")); // the joins' pauses are not the run's
+            std::vector<qint64> typedAt;
+            qint64 nextLine = SteadyNs();
+            const auto type = [&] {
+                if (SteadyNs() < nextLine)
+                    return;
+                typedAt.push_back(SteadyNs());
+                host.Send(QStringLiteral("say typed %1").arg(typedAt.size() - 1));
+                nextLine += TypeEveryNs;
+            };
+            const QStringList ran = members.Ask(QStringLiteral("run 0 %1").arg(MemberCount), type)
+                                        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            // A second more of lines, the run's last scores settling.
+            const qint64 after = SteadyNs() + 1'000'000'000;
+            while (SteadyNs() < after) {
+                type();
+                Pump([] { return false; }, 10);
+            }
+            for (size_t n = 0; n < typedAt.size(); ++n)
+                host.Answer();
+            const double stall = host.Ask(QStringLiteral("stall")).mid(3).toDouble();
+            Pump([] { return false; }, 500); // the last lines arrive
+            const QStringList typed = members.Ask(QStringLiteral("typed")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            std::vector<double> delays;
+            qint64 seen = 0;
+            for (int n = 1; n < typed.size(); ++n) {
+                const size_t line = typed[n].section(QLatin1Char(':'), 0, 0).toULong();
+                if (line >= typedAt.size())
+                    continue;
+                for (const QString& stamp : typed[n].section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    delays.push_back(double(stamp.toLongLong() - typedAt[line]) / 1e6);
+                    ++seen;
+                }
+            }
+            std::sort(delays.begin(), delays.end());
+            const qint64 roundHad = ran.value(1).toLongLong(), roundDue = ran.value(2).toLongLong();
+            had += roundHad;
+            due += roundDue;
+            linesMissing += qint64(typedAt.size()) * MemberCount - seen;
+            stalls.push_back(stall);
+            p50s.push_back(Percentile(delays, 0.50));
+            p99s.push_back(Percentile(delays, 0.99));
+            maxima.push_back(delays.empty() ? -1.0 : delays.back());
+            std::fprintf(stderr,
+                "round %d: %d admitted, %lld of %lld scores delivered; longest pause %.0f ms; %zu lines typed, "
+                "delay p50 %.1f ms, p99 %.1f ms, max %.1f ms (%lld arrivals missing)\n",
+                round + 1, admitted, roundHad, roundDue, stall, typedAt.size(), p50s.back(), p99s.back(),
+                maxima.back(), qint64(typedAt.size()) * MemberCount - seen);
+        }
+    }
+    state.counters["scores_had"] = double(had);
+    state.counters["scores_due"] = double(due);
+    state.counters["line_arrivals_missing"] = double(linesMissing);
+    ReportSpread(state, "longest_pause_ms", stalls, "ms (goal 200 or less)");
+    ReportSpread(state, "typed_p50_ms", p50s, "ms");
+    ReportSpread(state, "typed_p99_ms", p99s, "ms (goal 250 or less)");
+    ReportSpread(state, "typed_max_ms", maxima, "ms");
+}
+BENCHMARK(BM_GroupRunThroughWindow)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- The host's memory: join storms, leaving and rejoining, members that do not read --------
 

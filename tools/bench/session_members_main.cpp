@@ -10,8 +10,12 @@
 //                             it (after 10 s those missing are left out)
 //   stop A B                  members A to B-1 read nothing from now on
 //   run A B                   members A to B-1 start a run, each send 24 scores
-//                             and end it; "ok" once the readers among all members
-//                             had every score of the others (or after 120 s)
+//                             and end it; "ok HAD DUE" once the readers among all
+//                             members had every score of the others (or after
+//                             120 s): the scores they had of those due to them
+//   typed                     when each reading member had each chat line
+//                             "typed N" so far: "ok N:NS,NS,... N:..." in
+//                             nanoseconds of the system's monotonic clock
 //   scores A B FIELD RATE MS  members A to B-1 each send RATE scores a second with
 //                             a field of FIELD characters for MS milliseconds
 //   bomb I COUNT FIELD        member I sends COUNT scores with a field of FIELD
@@ -33,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +46,7 @@ namespace {
 
 const QHostAddress Loopback(QStringLiteral("127.0.0.1"));
 constexpr int ScoresPerRun = 24;
+constexpr int TypedLineAt = 14; // a chat line's text follows its tag and identity
 
 qint64 NowNs()
 {
@@ -84,6 +90,11 @@ struct Member {
                 ++scores;
             } else if (tag == u"syal" && !waitingFor.isEmpty() && arrivedNs < 0 && text.endsWith(waitingFor)) {
                 arrivedNs = NowNs();
+            } else if (tag == u"syal" && typedArrivals) {
+                // A line typed in the host's window, with its number.
+                const QStringView line = QStringView(text).mid(TypedLineAt);
+                if (line.startsWith(u"typed "))
+                    (*typedArrivals)[line.mid(6).toInt()].push_back(NowNs());
             }
         }
     }
@@ -115,6 +126,7 @@ struct Member {
     qint64 arrivedNs = -1;
     QByteArray queued; // sent queuedCount times more
     int queuedCount = 0;
+    std::map<int, std::vector<qint64>>* typedArrivals = nullptr; // the members' common record
 };
 
 class Members {
@@ -174,6 +186,7 @@ private:
             const int count = int(number(2));
             for (int n = 0; n < count; ++n) {
                 members.push_back(std::make_unique<Member>());
+                members.back()->typedArrivals = &typedArrivals;
                 members.back()->Dial(quint16(number(1)), int(members.size()) - 1);
                 Pump([] { return false; }, int(number(3)));
             }
@@ -230,6 +243,7 @@ private:
             for (int n = from; n < to; ++n)
                 if (At(n))
                     ++expected;
+            const qint64 senders = expected;
             expected = (expected - 1) * ScoresPerRun;
             Pump(
                 [&] {
@@ -239,7 +253,26 @@ private:
                     return true;
                 },
                 120000);
-            Answer(QStringLiteral("ok"));
+            // A reader that sent takes the others' scores; one that did not, everyone's.
+            qint64 had = 0, due = 0;
+            for (int n = 0; n < int(members.size()); ++n) {
+                const Member& m = *members[size_t(n)];
+                if (!m.Reads())
+                    continue;
+                const qint64 owed = (n >= from && n < to) ? expected : senders * ScoresPerRun;
+                had += std::min(m.scores, owed);
+                due += owed;
+            }
+            Answer(QStringLiteral("ok %1 %2").arg(had).arg(due));
+        } else if (command == QLatin1String("typed")) {
+            QString answer = QStringLiteral("ok");
+            for (const auto& [line, times] : typedArrivals) {
+                QStringList stamps;
+                for (const qint64 ns : times)
+                    stamps << QString::number(ns);
+                answer += QStringLiteral(" %1:").arg(line) + stamps.join(QLatin1Char(','));
+            }
+            Answer(answer);
         } else if (command == QLatin1String("scores")) {
             const int from = int(number(1)), to = int(number(2));
             const QString payload = ScorePayload(int(number(3)));
@@ -303,6 +336,7 @@ private:
     QSocketNotifier input;
     QByteArray pending;
     std::vector<std::unique_ptr<Member>> members;
+    std::map<int, std::vector<qint64>> typedArrivals;
 };
 
 } // namespace

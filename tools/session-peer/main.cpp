@@ -52,6 +52,9 @@
 //   scan                      a LAN search; answers the found servers
 //   leave                     the disconnect command
 //   role                      hosting, joined, offline or none
+//   stall                     the longest pause of the window's event loop, in ms,
+//                             since the last "stall" (or the start); a timer of the
+//                             window's thread looks every 5 ms
 //   quit
 // A wait gives up after 40 seconds with "fail timeout". The runs' clock stands
 // still from the moment the host's connection closes under a round trip that
@@ -70,6 +73,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -112,6 +116,7 @@ private:
 
 constexpr int WaitLimitMs = 40000;
 constexpr int PollMs = 20;
+constexpr int StallProbeMs = 5;
 
 struct Options {
     QString name;
@@ -180,6 +185,11 @@ public:
         connect(&input, &QSocketNotifier::activated, this, [this] { ReadInput(); });
         poll.setInterval(PollMs);
         connect(&poll, &QTimer::timeout, this, [this] { CheckWait(); });
+        loopClock.start();
+        connect(&stallProbe, &QTimer::timeout, this, [this] {
+            longestStall = std::max(longestStall, loopClock.restart());
+        });
+        stallProbe.start(StallProbeMs);
     }
 
     void Reply(const QString& line)
@@ -399,6 +409,10 @@ private:
             Reply(ChatLineWith(rest).isEmpty() ? QStringLiteral("ok no") : QStringLiteral("ok yes"));
         } else if (word == QLatin1String("role")) {
             Reply(QStringLiteral("ok ") + Role());
+        } else if (word == QLatin1String("stall")) {
+            longestStall = std::max(longestStall, loopClock.restart());
+            Reply(QStringLiteral("ok %1").arg(longestStall));
+            longestStall = 0;
         } else if (word == QLatin1String("wait")) {
             Wait(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
         } else if (word == QLatin1String("run") || word == QLatin1String("runwait")) {
@@ -625,6 +639,9 @@ private:
     std::function<QString()> waitSeen;
     QDeadlineTimer waitDeadline;
     QTimer poll;
+    QTimer stallProbe;
+    QElapsedTimer loopClock;
+    qint64 longestStall = 0;
 };
 
 } // namespace
