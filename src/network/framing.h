@@ -32,6 +32,13 @@ QString DecodeNetMessage(const QByteArray& bytes);
 // Tag, identity and payload; none for a text shorter than tag and identity.
 std::optional<NetMessage> SplitNetMessage(const QString& text);
 
+// One received message as it came: its bytes still escaped, without the end
+// mark, and where in the bytes handed to the cutter it ended.
+struct Frame {
+    QByteArray bytes;
+    qsizetype end = 0; // just past its end mark, in the bytes of that call
+};
+
 // The received bytes of one connection that do not yet end in a record separator.
 class MessageCutter {
 public:
@@ -46,6 +53,9 @@ public:
     // and nothing more is returned. A refused message is left out as its bytes
     // come, without ever being held, and counted.
     std::vector<QString> Append(const QByteArray& bytes);
+    // The same, each message left as its bytes, so a reader can weigh and cut it
+    // before it decodes it.
+    std::vector<Frame> AppendFrames(const QByteArray& bytes);
     bool Overflowed() const { return overflowed; }
     // Messages refused since the last call.
     int TakeRefused();
