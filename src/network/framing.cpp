@@ -41,7 +41,7 @@ std::vector<QString> MessageCutter::Append(const QByteArray& bytes)
     return messages;
 }
 
-std::vector<Frame> MessageCutter::AppendFrames(const QByteArray& bytes)
+std::vector<Frame> MessageCutter::AppendFrames(const QByteArray& bytes, FrameCut cut)
 {
     std::vector<Frame> messages;
     if (overflowed)
@@ -59,8 +59,13 @@ std::vector<Frame> MessageCutter::AppendFrames(const QByteArray& bytes)
                 return messages;
             refusing = false; // this one ends here
         } else {
-            buffer.append(bytes.constData() + start, end - start);
-            messages.push_back({ buffer, end + 1 });
+            const QByteArrayView piece(bytes.constData() + start, end - start);
+            if (buffer.isEmpty()) {
+                messages.push_back({ cut ? cut(piece) : piece.toByteArray(), piece.size(), end + 1 });
+            } else {
+                buffer.append(piece);
+                messages.push_back({ cut ? cut(buffer) : buffer, buffer.size(), end + 1 });
+            }
         }
         buffer = QByteArray();
         start = end + 1;

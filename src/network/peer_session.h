@@ -352,6 +352,8 @@ private:
     // Charges a member's budget for cost bytes that came at arrival; the time
     // the budget has paid for them (at arrival or later).
     double Charge(int slot, qint64 cost, double arrival);
+    // What a member's budget holds now.
+    double BudgetLeft(int slot) const;
     // A host's member's received messages: weighed, charged and cut on their
     // bytes, then handled or left waiting.
     void ReceiveMemberFrames(int slot, const std::vector<Frame>& frames, qint64 readBytes);

@@ -203,8 +203,7 @@ bool PeerSession::SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind 
     const qint64 unsent = sockets.UnsentBytes(slot);
     // A reader behind misses the lines of members that send as fast as their
     // budget lets them well before anyone else's.
-    const bool flooding = chargeTo >= 1
-        && connections[size_t(chargeTo)].budget < double(limits.budgetBurstBytes) / 2;
+    const bool flooding = chargeTo >= 1 && BudgetLeft(chargeTo) < double(limits.budgetBurstBytes) / 2;
     if (kind == HeldLog::Kind::Chat && unsent > (flooding ? limits.slowReaderChatBytes / 2 : limits.slowReaderChatBytes)) {
         ++connection.slowLeftOut;
         return true;
@@ -564,7 +563,7 @@ void PeerSession::ReceiveNetData(int slot)
     const uint32_t serial = sockets.Serial(slot);
     const QByteArray data = sockets.ReadAll(slot);
     if (roles.Hosting() && slot >= 1) {
-        const std::vector<Frame> frames = connection.cutter.AppendFrames(data);
+        const std::vector<Frame> frames = connection.cutter.AppendFrames(data, &CutReceivedBytes);
         connection.refused += connection.cutter.TakeRefused();
         ReceiveMemberFrames(slot, frames, data.size());
     } else {
@@ -612,19 +611,19 @@ void PeerSession::ReceiveMemberFrames(int slot, const std::vector<Frame>& frames
     for (const Frame& frame : frames) {
         if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected || connection.closing)
             return;
-        const QByteArray bytes = CutReceivedBytes(frame.bytes);
+        const QByteArray& bytes = frame.bytes; // cut to what its fields' bounds leave of use
         // A round-trip test sends its next ping only once the answer came, so each
         // of its pings is the first of a read: that one is answered at once and the
         // test measures the network, not this budget. More pings in one read are a
         // flood and pay like any other message.
-        if (frame.bytes.startsWith("ping") && connection.delayed.empty() && std::exchange(connection.pingFree, false)) {
+        if (bytes.startsWith("ping") && connection.delayed.empty() && std::exchange(connection.pingFree, false)) {
             HandleFrame(slot, bytes);
             continue;
         }
         const double arrival = readBytes > 0
             ? from + double(now - from) * double(std::min<qint64>(frame.end, readBytes)) / double(readBytes)
             : double(now);
-        const qint64 cost = std::max<qint64>(frame.bytes.size() + 1, limits.smallMessageBytes);
+        const qint64 cost = std::max<qint64>(frame.size + 1, limits.smallMessageBytes);
         const double due = Charge(slot, cost, arrival);
         if (connection.delayed.empty() && due <= double(now)) {
             HandleFrame(slot, bytes);
@@ -633,12 +632,12 @@ void PeerSession::ReceiveMemberFrames(int slot, const std::vector<Frame>& frames
         // Chat past its bound is dropped and the sender told; what changes the
         // session's state is never dropped, and a member that sends more of it
         // than can wait is closed.
-        const bool chat = frame.bytes.startsWith("syal") || frame.bytes.startsWith("syto");
+        const bool chat = bytes.startsWith("syal") || bytes.startsWith("syto");
         const qint64 size = DelayedSize(bytes);
         qint64& waiting = chat ? connection.delayedChatBytes : connection.delayedOtherBytes;
         if (waiting + size > (chat ? limits.delayedChatBytes : limits.delayedBytes)) {
             connection.budget += double(cost); // never read, so never paid for
-            emit MessageReceived(slot, QString::fromUtf8(frame.bytes.left(TagLength)), false);
+            emit MessageReceived(slot, QString::fromUtf8(bytes.left(TagLength)), false);
             if (chat) {
                 ++connection.notPassed;
                 continue;
@@ -862,6 +861,13 @@ void PeerSession::NetError(int slot, int number, const QString& description)
         title, 0);
     window.SetStatusCell(1, title);
     DisconnectAll();
+}
+
+double PeerSession::BudgetLeft(int slot) const
+{
+    const Connection& connection = connections[size_t(slot)];
+    const double refill = (double(clock.Milliseconds()) - connection.budgetAt) * double(limits.budgetBytesPerSecond) / 1000.0;
+    return std::min(double(limits.budgetBurstBytes), connection.budget + std::max(0.0, refill));
 }
 
 double PeerSession::Charge(int slot, qint64 cost, double arrival)

@@ -692,9 +692,9 @@ void BM_SessionFloods(benchmark::State& state)
             std::fprintf(stderr,
                 "long_lines: %d admitted; the pair's lines %d of 412 in %lld ms; host at most %.1f MiB over idle "
                 "(goal 100 or less), settled %.1f, after leaving %.1f; readers connected %d of 100 (%d told a "
-                "reason), flooders connected %d of 5 (%d told a reason)\n",
+                "reason, %d that lines were left out), flooders connected %d of 5 (%d told a reason)\n",
                 admitted, got, static_cast<long long>(pairMs), peak - idle, settled, left, At(readers, 0),
-                At(readers, 1), At(flooders, 0), At(flooders, 1));
+                At(readers, 1), At(readers, 2), At(flooders, 0), At(flooders, 1));
         }
         {
             const quint16 port = FreePort();

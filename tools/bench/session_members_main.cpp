@@ -25,8 +25,9 @@
 //                             a field of FIELD characters, until "calm"
 //   pair I J COUNT SPACING_MS member I says COUNT numbered lines SPACING_MS apart;
 //                             "ok GOT" once member J had them all (or after 30 s)
-//   state A B                 "ok OPEN TOLD" of members A to B-1: how many are still
-//                             connected and how many were told a reason by the host
+//   state A B                 "ok OPEN TOLD LEFTOUT" of members A to B-1: how many are
+//                             still connected, how many were told a reason by the host,
+//                             and how many were told that lines of chat were left out
 //   leave                     closes every member
 //   quit
 #include "network/framing.h"
@@ -88,6 +89,8 @@ struct Member {
                 admitted = true;
             } else if (tag == u"sybl") {
                 ++told;
+                if (text.contains(QLatin1String("left out")))
+                    ++toldLeftOut;
             } else if (tag.startsWith(u"bmu")) {
                 ++scores;
             } else if (tag == u"syal") {
@@ -121,6 +124,7 @@ struct Member {
     bool admitted = false;
     bool reading = true;
     int told = 0;
+    int toldLeftOut = 0; // told that lines of chat were left out for it
     qint64 scores = 0;
     QString waitingFor;
     qint64 arrivedNs = -1;
@@ -335,13 +339,14 @@ private:
             Pump([&] { return partner->pairLines >= count; }, 30000);
             Answer(QStringLiteral("ok %1").arg(partner->pairLines));
         } else if (command == QLatin1String("state")) {
-            int open = 0, told = 0;
+            int open = 0, told = 0, leftOut = 0;
             for (int n = int(number(1)); n < int(number(2)); ++n)
                 if (Member* m = At(n)) {
                     open += m->Open();
                     told += m->told > 0;
+                    leftOut += m->toldLeftOut > 0;
                 }
-            Answer(QStringLiteral("ok %1 %2").arg(open).arg(told));
+            Answer(QStringLiteral("ok %1 %2 %3").arg(open).arg(told).arg(leftOut));
         } else if (command == QLatin1String("leave")) {
             for (auto& m : members)
                 m->socket.abort();
