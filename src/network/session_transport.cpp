@@ -888,13 +888,18 @@ void PeerSession::DrainDelayed(int slot)
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
     const double now = double(clock.Milliseconds());
+    bool handled = false;
     while (!connection.delayed.empty() && roles.Hosting() && connection.delayed.front().due <= now) {
         const Waiting waiting = connection.delayed.takeFirst();
         (waiting.chat ? connection.delayedChatBytes : connection.delayedOtherBytes) -= DelayedSize(waiting.bytes);
         HandleFrame(slot, waiting.bytes);
         if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected || connection.closing)
             return;
+        handled = true;
     }
+    // What of them was cut is told now: the member may send nothing more for a while.
+    if (handled)
+        TellWhatWasCut(slot);
 }
 
 void PeerSession::ArmDrain()

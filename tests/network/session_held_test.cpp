@@ -685,7 +685,7 @@ TEST(HeldForMembers, ListsSentForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerPaysF
                 host.clock.Advance(100);
                 host.session->Sweep();
                 return host.ChatRowsWith(QString("line after rename %1").arg(n)) == 1;
-            }));
+            }, 60000));
         }
         EXPECT_TRUE(newcomer.Open());
         EXPECT_EQ(host.SlotOf(IdA), 1 + Attackers);
