@@ -356,7 +356,8 @@ TEST(SessionWindow, TheHostingStatusGoesWithTheHostedSession)
         SCOPED_TRACE(c.name);
         Installation host(QStringLiteral("Hana"), QStringLiteral("12345678AD"));
         Installation other(QStringLiteral("Otto"), QStringLiteral("12345678AE"));
-        const QString hosting = host.world.state.texts.LanguageText(167);
+        const QString hosting = QStringLiteral("Hosting a session");
+        host.world.state.texts.SetLanguageText(167, hosting);
         host.Host(FreePort());
         ASSERT_TRUE(host.Session().Hosting());
         EXPECT_EQ(host.world.state.window.StatusTexts[0], hosting);
