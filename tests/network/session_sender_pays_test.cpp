@@ -342,7 +342,7 @@ TEST(SenderPays, RoundTripsThatWaitForTheirAnswersAreNeverHeldByTheBudget)
 {
     SessionRig host("Hal", HostId);
     SessionLimits limits;
-    limits.messageBurst = 16; // enough to be let in, far fewer than the pings below
+    limits.budgetBurstBytes = 16 * limits.smallMessageBytes; // enough to be let in, far fewer than the pings below
     host.UseLimits(limits);
     ASSERT_TRUE(host.Host());
     RawPeer tester;
@@ -480,7 +480,7 @@ TEST(SenderPays, MessagesAreChargedWhenTheyCameNotWhenABusyHostReadThem)
     };
     constexpr int Scores = 120; // four seconds at 30 a second
     const SessionLimits limits;
-    const int burst = 64;
+    const int burst = int(limits.budgetBurstBytes / limits.smallMessageBytes);
     for (const Case& c : { Case { "the host busy while they came", true, 0 },
              Case { "all in one burst", false, Scores - burst } }) {
         SCOPED_TRACE(c.name);
@@ -548,6 +548,34 @@ TEST(SenderPays, QueuedLoginMessagesPassTheGatesWhenTheyAreHandled)
     EXPECT_EQ(newcomer.Count("urlk"), 1); // the link list once
     EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdB)), 0);
     EXPECT_EQ(host.tables.hardwareTable.Cell(5, host.SlotOf(IdB)), "comment 63");
+}
+
+// A member's budget in bytes at its edge: a message that costs what is left
+// passes, one byte more waits for the budget to pay for it.
+TEST(SenderPays, AMessageThatCostsWhatIsLeftPassesAndOneByteMoreWaits)
+{
+    const qint64 left = 40000;
+    for (const qint64 wire : { left, left + 1 }) {
+        SCOPED_TRACE(wire);
+        SessionRig host("Hal", HostId);
+        SessionLimits limits;
+        limits.budgetBurstBytes = 8 * limits.smallMessageBytes + left; // the login's eight messages and this much
+        host.UseLimits(limits);
+        ASSERT_TRUE(host.Host());
+        RawPeer ann, bob;
+        ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+        ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        const QByteArray line = EncodeNetMessage("syal" + IdA + QString(int(wire) - 15, 'l'));
+        ASSERT_EQ(line.size(), wire);
+        ann.SendBytes(line);
+        ASSERT_TRUE(WaitUntil([&] {
+            return host.session->WaitingMessages(host.SlotOf(IdA)) == 1 || bob.Count("syal") == 1;
+        }));
+        EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdA)), wire > left ? 1 : 0);
+        host.clock.Advance(1000);
+        host.session->Sweep();
+        EXPECT_TRUE(bob.WaitFor("syal"));
+    }
 }
 
 } // namespace
