@@ -136,6 +136,55 @@ TEST(HeldForMembers, AMemberWhoseMessagesFillWhatIsHeldIsClosedAndToldAndTheRunn
     EXPECT_TRUE(host.session->Hosting());
 }
 
+// The member whose messages fill what is held is closed for it, told why, unless
+// it runs tests itself: then its messages go and it is told so, and it stays.
+TEST(HeldForMembers, TheHeaviestSenderIsClosedForWhatIsHeldOnlyWhenItRunsNoTests)
+{
+    struct Case {
+        const char* name;
+        bool runsTests;
+    };
+    for (const Case& c : { Case { "runs no tests", false }, Case { "runs tests", true } }) {
+        SCOPED_TRACE(c.name);
+        SessionRig host("Hal", HostId);
+        SessionLimits limits;
+        limits.heldKeptBytes = 4 * 1024;
+        host.UseLimits(limits);
+        ASSERT_TRUE(host.Host());
+        RawPeer ann, bob;
+        ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+        ann.Send("busy" + IdA);
+        if (c.runsTests)
+            bob.Send("busy" + IdB);
+        ASSERT_TRUE(WaitUntil([&] {
+            return std::count(host.tables.peerBusy.begin(), host.tables.peerBusy.end(), true) == (c.runsTests ? 2 : 1);
+        }));
+        // Bob's scores wait for Ann until more wait than the host keeps.
+        for (int round = 0; round < 3; ++round)
+            for (int test = 0; test < 24; ++test)
+                bob.Send(Score(IdB, test));
+        ASSERT_TRUE(WaitUntil([&] {
+            host.clock.Advance(100);
+            host.session->Sweep();
+            int handled = 0;
+            for (const Seen& seen : host.seen)
+                handled += seen.tag.startsWith("bmu") && seen.handled ? 1 : 0;
+            return handled == 72 || !bob.Open();
+        }, 20000));
+        if (c.runsTests) {
+            bob.Send("imdn" + IdB);
+            ASSERT_TRUE(bob.WaitFor("sybl", "LT580"));
+            EXPECT_TRUE(bob.Open());
+            EXPECT_EQ(bob.Count("sybl", "LT462"), 0);
+        } else {
+            EXPECT_TRUE(bob.WaitClosed());
+            EXPECT_EQ(bob.Count("sybl", "LT462"), 1);
+        }
+        EXPECT_TRUE(ann.Open());
+    }
+}
+
 class MemberBudget : public ::testing::Test {
 protected:
     void SetUp() override
