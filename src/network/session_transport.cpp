@@ -917,14 +917,13 @@ void PeerSession::ArmDrain()
         drainTimer.start(int(wait));
 }
 
-// A beat that comes late shows the loop was busy since the one before: the
-// members' bytes read now may have come any time since then.
+// The loop was free at the beat before this one; a beat that comes late shows
+// it was busy since then, and the members' bytes read now (before or after this
+// beat in the same turn) may have come any time since that earlier beat.
 void PeerSession::Beat()
 {
-    const qint64 now = clock.Milliseconds();
-    if (now - lastBeat <= 2 * qint64(limits.beatIntervalMs))
-        loopFreeAt = lastBeat;
-    lastBeat = now;
+    loopFreeAt = lastBeat;
+    lastBeat = clock.Milliseconds();
 }
 
 void PeerSession::Sweep()
