@@ -250,7 +250,6 @@ private:
     struct Waiting {
         QByteArray bytes;
         double due = 0;
-        qint64 cost = 0;
         bool chat = false;
     };
     struct Connection {
@@ -339,8 +338,6 @@ private:
     void CancelKick(int slot);
     void ArmKickTimer();
     void NetError(int slot, int number, const QString& description);
-    // A member's chat to its host; everything else it sends changes the session's state.
-    static bool IsChatTag(const QString& tag) { return tag == QLatin1String("syal") || tag == QLatin1String("syto"); }
     static qint64 DelayedSize(const QByteArray& bytes) { return bytes.size() + DelayedOverhead; }
     // What a waiting message costs beside its text: its place in the queue and its strings' headers.
     static constexpr qint64 DelayedOverhead = 64;

@@ -646,7 +646,7 @@ void PeerSession::ReceiveMemberFrames(int slot, const std::vector<Frame>& frames
             return;
         }
         waiting += size;
-        connection.delayed.push_back({ bytes, due, cost, chat });
+        connection.delayed.push_back({ bytes, due, chat });
     }
     ArmDrain();
 }

@@ -697,7 +697,6 @@ TEST(HeldForMembers, ListsSentForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerPaysF
         for (int n = 0; n < Attackers; ++n) {
             attackers.push_back(std::make_unique<RawPeer>());
             RawPeer& attacker = *attackers.back();
-            attacker.receiveBuffer = SmallReceiveBuffer;
             ASSERT_TRUE(attacker.Connect(host.Port()));
             const QString id = NumberedId(n);
             QByteArray login;
@@ -706,9 +705,14 @@ TEST(HeldForMembers, ListsSentForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerPaysF
                      "memi" + id + field(64, 0), "come" + id + field(256, 0), "amin" + id, "busy" + id })
                 login += EncodeNetMessage(message);
             attacker.SendBytes(login);
-            StopReading(attacker);
         }
+        // They read what they are sent and drop it, as a program running tests does.
+        const auto drain = [&] {
+            for (auto& attacker : attackers)
+                attacker->socket->readAll();
+        };
         ASSERT_TRUE(WaitUntil([&] {
+            drain();
             return std::count(host.tables.peerBusy.begin(), host.tables.peerBusy.end(), true) == Attackers;
         }, 60000));
         RawPeer newcomer;
@@ -731,6 +735,7 @@ TEST(HeldForMembers, ListsSentForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerPaysF
             attacker.Send("syal" + id + QString("line after rename %1").arg(n));
             // The line waits for the attacker's budget, which paid for the lists its rename sent.
             ASSERT_TRUE(WaitUntil([&] {
+                drain();
                 host.clock.Advance(100);
                 host.session->Sweep();
                 return host.ChatRowsWith(QString("line after rename %1").arg(n)) == 1;
