@@ -717,6 +717,13 @@ TEST(HeldForMembers, ListsSentForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerPaysF
         }, 60000));
         RawPeer newcomer;
         ASSERT_TRUE(Admit(newcomer, host, IdA, "Newt"));
+        // A line after its admission keeps the lists that admission sent in the held
+        // log: the lines held with them are read with the names of their time.
+        newcomer.Send("syal" + IdA + "hello all");
+        ASSERT_TRUE(WaitUntil([&] {
+            drain();
+            return host.ChatRowsWith("hello all") == 1;
+        }));
         newcomer.received.clear();
         QObject::connect(newcomer.socket.get(), &QTcpSocket::readyRead, newcomer.socket.get(), [&newcomer] {
             newcomer.Pump();
