@@ -25,6 +25,8 @@ constexpr int JoinHostField = 8;
 constexpr int JoinPortField = 9;
 constexpr int LinkField = 15;
 constexpr int ScanStepField = 16;
+constexpr int HostingStatusText = 167; // "Hosting a session"
+constexpr int NoPlaceStatusText = 149; // no free place for a newcomer
 constexpr int HostingCountryField = 21;
 constexpr int InternetServerOption = 4;
 constexpr int DedicatedServerOption = 5;
@@ -75,6 +77,12 @@ WindowSession::WindowSession(BrontalState& state, SessionPlaces places)
 {
     // A new session starts without a chosen member: the list's first row, as at start.
     QObject::connect(peer.get(), &network::PeerSession::RoleChanged, &queue, [this] {
+        // Status cell 0 tells of a hosted session (or its want of places) only while it is hosted.
+        if (!peer->Hosting()) {
+            const QString& cell = this->state.window.StatusTexts[0];
+            if (!cell.isEmpty() && (cell == LanguageText(HostingStatusText) || cell == LanguageText(NoPlaceStatusText)))
+                SetStatusCell(0, QString());
+        }
         chosen = {};
         controls::ComplexList* list = window ? Element(window->FrameList, UsersList) : nullptr;
         if (list && list->ListIndex() < 0)

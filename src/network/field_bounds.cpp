@@ -32,10 +32,69 @@ bool CutField(QString& text, int limit)
     const QString around = text.left(std::min(text.size(), end + BoundaryContext));
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
     finder.setPosition(end);
-    if (!finder.isAtBoundary())
-        end = std::max<qsizetype>(0, finder.toPreviousBoundary());
+    if (!finder.isAtBoundary()) {
+        const qsizetype previous = finder.toPreviousBoundary();
+        // One character longer than the bound keeps what fits of it.
+        if (previous > 0)
+            end = previous;
+    }
     text.truncate(end);
     return true;
+}
+
+namespace {
+
+// What one character can take on the wire: four bytes of UTF-8, or the four
+// bytes of an escaped record separator.
+constexpr qsizetype WidestCharacter = 4;
+constexpr qsizetype HeadBytes = (TagLength + IdentityLength) * WidestCharacter;
+
+qsizetype FieldBytes(int length)
+{
+    return (length + BoundaryContext) * WidestCharacter;
+}
+
+bool IsScoreFrame(QByteArrayView frame)
+{
+    return frame.size() >= TagLength && frame.startsWith("bmu");
+}
+
+// A score's cells each cut on their bytes; cells past the sixth go, as they go
+// once it is decoded. Code 0 never occurs inside a UTF-8 sequence, so the cells
+// can be told apart before decoding.
+QByteArray CutScoreBytes(QByteArrayView frame)
+{
+    qsizetype at = std::min(frame.size(), qsizetype(TagLength + IdentityLength));
+    QByteArray kept = frame.first(at).toByteArray();
+    for (int cell = 0; cell < core::ScoreFields && at < frame.size(); ++cell) {
+        const qsizetype nul = frame.indexOf('\0', at);
+        const qsizetype end = nul < 0 ? frame.size() : nul;
+        // A wide identity shifts where the first cell starts by a few bytes: the
+        // widest cell's room covers it.
+        kept.append(frame.sliced(at, std::min(end - at, FieldBytes(ScoreCellLength))));
+        if (nul < 0)
+            break;
+        kept.append('\0');
+        at = nul + 1;
+    }
+    return kept;
+}
+
+} // namespace
+
+QByteArray CutReceivedBytes(QByteArrayView frame)
+{
+    if (IsScoreFrame(frame))
+        return CutScoreBytes(frame);
+    qsizetype keep = HeadBytes;
+    if (frame.size() >= TagLength) {
+        const QString tag = QString::fromLatin1(frame.first(TagLength));
+        if (const int length = PayloadLength(tag); length > 0)
+            keep += FieldBytes(length);
+        else if (tag == QLatin1String("guid"))
+            keep += FieldBytes(IdentityLength);
+    }
+    return frame.first(std::min(frame.size(), keep)).toByteArray();
 }
 
 int PayloadLength(const QString& tag)
@@ -84,7 +143,10 @@ QString BoundMessageText(const QString& text)
     const QString tag = text.left(TagLength);
     QString payload = text.mid(head);
     if (tag.startsWith(QLatin1String("bmu"))) {
-        if (payload.size() <= ScoreCellLength || CutScoreCells(payload) == 0)
+        // Cells past the sixth go whether or not a cell was cut.
+        const QString whole = payload;
+        CutScoreCells(payload);
+        if (payload == whole)
             return text;
     } else {
         const int length = PayloadLength(tag);

@@ -8,6 +8,8 @@
 // before anyone else sees it.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace network {
@@ -21,7 +23,9 @@ inline constexpr int ScoreCellLength = 128; // each of a result row's cells but 
 inline constexpr int ChatLineLength = 4096;
 
 // Cuts text to at most limit code points, never inside a character a reader
-// sees (a surrogate pair, a letter and its marks). True when it cut.
+// sees (a surrogate pair, a letter and its marks), unless the first character
+// alone is longer than limit: then as many of its code points as fit stay, so
+// a field is never cut to nothing. True when it cut.
 bool CutField(QString& text, int limit);
 
 // The bound of a payload a member sends its host as one field (login fields and
@@ -30,6 +34,14 @@ int PayloadLength(const QString& tag);
 
 // A message's text with its payload cut to the bound of its tag, where it has one.
 QString BoundMessageText(const QString& text);
+
+// The bytes of a received message (still escaped, without its end mark) that
+// its fields' bounds leave of use: each field cut on its bytes to room for its
+// bound in the widest characters and the text after it that tells where a
+// character ends, and payloads nothing reads left out. Decoding what is kept and
+// cutting its fields gives what the whole message would, at a cost that does not
+// grow with the message.
+QByteArray CutReceivedBytes(QByteArrayView frame);
 
 // Cuts each cell of a score's list text to its bound (the name to NameLength)
 // and returns how many cells were cut; the cells that follow the sixth go.

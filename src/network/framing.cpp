@@ -36,6 +36,14 @@ std::optional<NetMessage> SplitNetMessage(const QString& text)
 std::vector<QString> MessageCutter::Append(const QByteArray& bytes)
 {
     std::vector<QString> messages;
+    for (const Frame& frame : AppendFrames(bytes))
+        messages.push_back(DecodeNetMessage(frame.bytes));
+    return messages;
+}
+
+std::vector<Frame> MessageCutter::AppendFrames(const QByteArray& bytes, FrameCut cut)
+{
+    std::vector<Frame> messages;
     if (overflowed)
         return messages;
     // Code 31 never occurs inside a UTF-8 sequence, so the bytes can be cut before decoding.
@@ -51,10 +59,15 @@ std::vector<QString> MessageCutter::Append(const QByteArray& bytes)
                 return messages;
             refusing = false; // this one ends here
         } else {
-            buffer.append(bytes.constData() + start, end - start);
-            messages.push_back(DecodeNetMessage(buffer));
+            const QByteArrayView piece(bytes.constData() + start, end - start);
+            if (buffer.isEmpty()) {
+                messages.push_back({ cut ? cut(piece) : piece.toByteArray(), piece.size(), end + 1 });
+            } else {
+                buffer.append(piece);
+                messages.push_back({ cut ? cut(buffer) : buffer, buffer.size(), end + 1 });
+            }
         }
-        buffer.clear();
+        buffer = QByteArray();
         start = end + 1;
     }
     if (refusing)

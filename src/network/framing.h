@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -32,6 +33,17 @@ QString DecodeNetMessage(const QByteArray& bytes);
 // Tag, identity and payload; none for a text shorter than tag and identity.
 std::optional<NetMessage> SplitNetMessage(const QString& text);
 
+// One received message as it came: its bytes still escaped, without the end
+// mark, and where in the bytes handed to the cutter it ended.
+struct Frame {
+    QByteArray bytes;
+    qsizetype size = 0; // its bytes as they came, before any cut
+    qsizetype end = 0; // just past its end mark, in the bytes of that call
+};
+
+// What of a message's bytes a reader keeps (see CutReceivedBytes).
+using FrameCut = QByteArray (*)(QByteArrayView frame);
+
 // The received bytes of one connection that do not yet end in a record separator.
 class MessageCutter {
 public:
@@ -46,6 +58,11 @@ public:
     // and nothing more is returned. A refused message is left out as its bytes
     // come, without ever being held, and counted.
     std::vector<QString> Append(const QByteArray& bytes);
+    // The same, each message left as its bytes, so a reader can weigh and cut it
+    // before it decodes it.
+    // With cut, each message is cut as it is taken from the bytes, without a
+    // copy of the whole.
+    std::vector<Frame> AppendFrames(const QByteArray& bytes, FrameCut cut = nullptr);
     bool Overflowed() const { return overflowed; }
     // Messages refused since the last call.
     int TakeRefused();

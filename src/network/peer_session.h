@@ -74,14 +74,27 @@ struct SessionLimits {
     qint64 flushChunk = qint64(64) * 1024;
     qint64 busyMs = qint64(60) * 60 * 1000; // a run notice without its end expires
     qint64 connectWaitMs = 10000; // dialling the host, and one scan step at most
-    double messageBurst = 64; // messages a connection may send at once
-    double messagesPerSecond = 32; // and then per second
-    // A member's messages past its budget wait in order: chat up to this many bytes
-    // (what cannot wait is dropped and the sender told), the others up to as many
-    // bytes again, past which the member is closed and told why. A message counts
-    // its text and what keeping it costs.
+    // A member's budget, in bytes of what it sends: each message costs its length
+    // on the wire, and at least smallMessageBytes, charged as it came (a message
+    // read late because the host was busy is charged at the time it arrived).
+    // The budget fills at budgetBytesPerSecond up to budgetBurstBytes; a message
+    // it cannot pay waits until it can. So a member may send 64 short messages at
+    // once and 32 a second, or a 60,000-byte line about twice a second.
+    qint64 budgetBurstBytes = qint64(256) * 1024;
+    qint64 budgetBytesPerSecond = qint64(128) * 1024;
+    qint64 smallMessageBytes = qint64(4) * 1024;
+    // A member's messages waiting for its budget, as they will be read (a field
+    // cut to its bound first): chat up to this many bytes (what cannot wait is
+    // dropped unread and the sender told), the others up to as many bytes again,
+    // past which the member is closed and told why.
     qint64 delayedChatBytes = qint64(64) * 1024;
     qint64 delayedBytes = qint64(64) * 1024;
+    // How often the host notes that its event loop is free; what a member sent
+    // while the loop was not is charged as it came. 0: only Sweep notes it.
+    int beatIntervalMs = 50;
+    // Names asked for again in a row because the one sent was taken; at the next
+    // the connection is closed and told why.
+    int renameTries = 16;
     double releaseBurst = 32; // held lines a member sends its host at once
     double releasePerSecond = 16; // and then per second: well within the host's budget
     int sweepIntervalMs = 1000; // 0: the owner calls Sweep itself
@@ -233,6 +246,12 @@ signals:
     void RoleChanged();
 
 private:
+    // A member's message that waits for its budget: its bytes as they will be read.
+    struct Waiting {
+        QByteArray bytes;
+        double due = 0;
+        bool chat = false;
+    };
     struct Connection {
         uint32_t serial = 0;
         MessageCutter cutter;
@@ -242,15 +261,19 @@ private:
         bool passwordAsked = false;
         qint64 acceptedAt = 0;
         qint64 busySince = -1;
+        // The budget in bytes and when it was last charged (on the session's clock).
         double budget = 0;
-        qint64 budgetAt = 0;
+        double budgetAt = 0;
+        qint64 readAt = 0; // when its bytes were last read
         bool pingFree = false; // this read's first round trip has not come yet
+        int renames = 0; // names asked for again in a row
+        bool ranTests = false; // it ran tests while the host held messages for it
         QString address;
         qint64 passwordAskedAt = -1; // on a member's slot 0: when the open prompt opened
-        // Messages of an admitted member that came past its budget, in order.
-        // A list takes no memory until a message waits; a deque would take a
-        // block for each of the 256 slots as the session is built.
-        QList<NetMessage> delayed;
+        // Messages that came past its budget, in order, each with the time its
+        // budget pays for it. A list takes no memory until a message waits; a
+        // deque would take a block for each of the 256 slots as the session is built.
+        QList<Waiting> delayed;
         qint64 delayedChatBytes = 0;
         qint64 delayedOtherBytes = 0;
         int notPassed = 0; // chat lines that could not wait, not yet told to the sender
@@ -315,12 +338,7 @@ private:
     void CancelKick(int slot);
     void ArmKickTimer();
     void NetError(int slot, int number, const QString& description);
-    // A member's chat to its host; everything else it sends changes the session's state.
-    static bool IsChatTag(const QString& tag) { return tag == QLatin1String("syal") || tag == QLatin1String("syto"); }
-    static qint64 DelayedSize(const NetMessage& message)
-    {
-        return (message.identity.size() + message.payload.size()) * qint64(sizeof(QChar)) + DelayedOverhead;
-    }
+    static qint64 DelayedSize(const QByteArray& bytes) { return bytes.size() + DelayedOverhead; }
     // What a waiting message costs beside its text: its place in the queue and its strings' headers.
     static constexpr qint64 DelayedOverhead = 64;
     // Cuts a received message's fields to their bounds, counting what was cut for its sender.
@@ -328,16 +346,27 @@ private:
     // Tells a member what of its own was cut or refused.
     void TellWhatWasCut(int slot);
     void SendLists(const QString& users, const QString& platforms);
-    bool TakeBudget(int slot);
+    // Charges a member's budget for cost bytes that came at arrival; the time
+    // the budget has paid for them (at arrival or later).
+    double Charge(int slot, qint64 cost, double arrival);
+    // What a member's budget holds now.
+    double BudgetLeft(int slot) const;
+    // A host's member's received messages: weighed, charged and cut on their
+    // bytes, then handled or left waiting.
+    void ReceiveMemberFrames(int slot, const std::vector<Frame>& frames, qint64 readBytes);
+    // Decodes a member's message and hands it to the gates.
+    void HandleFrame(int slot, const QByteArray& bytes);
     // Dispatches a member's message with what it causes to be held charged to it.
     void DispatchFrom(int slot, const NetMessage& message);
     void DrainDelayed(int slot);
     void ArmDrain();
+    // The host's event loop is free now (see beatIntervalMs).
+    void Beat();
 
     // Protocol.
     void HandleNetMessage(int slot, const NetMessage& message);
-    enum class Gate { Pass, Drop, OverBudget };
-    Gate Gates(int slot, const NetMessage& message);
+    // The sender's state and the message's form, checked as the message is handled.
+    bool Gates(int slot, const NetMessage& message);
     void Dispatch(int slot, const NetMessage& message);
     void HandleHostMessage(int slot, const NetMessage& message);
     void HandleClientMessage(int slot, const NetMessage& message);
@@ -451,6 +480,10 @@ private:
     QSet<QString> bannedAddresses;
 
     QTimer sweepTimer;
+    // The host's event loop: when it was last seen free, and the last beat.
+    QTimer beatTimer;
+    qint64 loopFreeAt = 0;
+    qint64 lastBeat = 0;
 };
 
 } // namespace network

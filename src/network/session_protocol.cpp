@@ -67,86 +67,42 @@ QString PeerSession::PeerId() const { return OwnId(); }
 
 // --- Gates and dispatch -------------------------------------------------------------
 
-PeerSession::Gate PeerSession::Gates(int slot, const NetMessage& message)
+bool PeerSession::Gates(int slot, const NetMessage& message)
 {
     const QString& tag = message.tag;
     if (roles.Hosting()) {
         if (slot < 1)
-            return Gate::Drop;
+            return false;
         const Connection& connection = connections[size_t(slot)];
         if (!HostTags.contains(tag) && !IsScoreTag(tag))
-            return Gate::Drop;
+            return false;
         if (!connection.admitted && !LoginTags.contains(tag))
-            return Gate::Drop;
+            return false;
         // Admission and identity are settled once per connection.
         if (connection.admitted && (tag == QLatin1String("amin") || tag == QLatin1String("guid")
                 || tag == QLatin1String("whou")))
-            return Gate::Drop;
+            return false;
         // The sender is the connection: a line or score must carry its own identity.
-        if ((tag == QLatin1String("syal") || IsScoreTag(tag)) && message.identity != tables.userTable.Cell(1, slot))
-            return Gate::Drop;
-        // A round-trip test sends its next ping only once the answer came, so each
-        // of its pings is the first of a read: that one is answered at once and the
-        // test measures the network, not this budget. More pings in one read are a
-        // flood and pay like any other message.
-        if (tag == QLatin1String("ping") && connection.delayed.empty()
-            && std::exchange(connections[size_t(slot)].pingFree, false))
-            return Gate::Pass;
-        // What waits for the budget keeps its place: later messages queue behind it.
-        if (!connection.delayed.empty() || !TakeBudget(slot))
-            return Gate::OverBudget;
-        return Gate::Pass;
+        return !((tag == QLatin1String("syal") || IsScoreTag(tag)) && message.identity != tables.userTable.Cell(1, slot));
     }
     if (roles.Joined()) {
         if (slot != 0)
-            return Gate::Drop;
+            return false;
         if (roles.Probing())
-            return tag == QLatin1String("menm") && !scanProbeAnswered && sockets.Serial(0) == scanProbeSerial
-                ? Gate::Pass
-                : Gate::Drop;
-        return ClientTags.contains(tag) || IsScoreTag(tag) ? Gate::Pass : Gate::Drop;
+            return tag == QLatin1String("menm") && !scanProbeAnswered && sockets.Serial(0) == scanProbeSerial;
+        return ClientTags.contains(tag) || IsScoreTag(tag);
     }
-    return Gate::Drop;
+    return false;
 }
 
+// Every message, also one that waited for its sender's budget, passes the gates
+// as it is handled.
 void PeerSession::HandleNetMessage(int slot, const NetMessage& received)
 {
-    const Gate gate = Gates(slot, received);
+    const bool handled = Gates(slot, received);
     NetMessage message = received;
-    if (gate != Gate::Drop && roles.Hosting())
+    if (handled && roles.Hosting())
         BoundReceived(slot, message);
-    if (gate == Gate::OverBudget) {
-        // An admitted member's messages wait for its budget, in order. Chat past
-        // its bound is dropped and the sender told; what changes the session's
-        // state is never dropped, and a member that sends more of it than can
-        // wait is closed.
-        Connection& connection = connections[size_t(slot)];
-        if (!connection.admitted) {
-            emit MessageReceived(slot, message.tag, false);
-            return;
-        }
-        if (IsChatTag(message.tag)) {
-            const qint64 size = DelayedSize(message);
-            if (connection.delayedChatBytes + size > limits.delayedChatBytes) {
-                ++connection.notPassed;
-                emit MessageReceived(slot, message.tag, false);
-                return;
-            }
-            connection.delayedChatBytes += size;
-        } else {
-            const qint64 size = DelayedSize(message);
-            if (connection.delayedOtherBytes + size > limits.delayedBytes) {
-                emit MessageReceived(slot, message.tag, false);
-                DropMember(slot, TooManyMessagesText);
-                return;
-            }
-            connection.delayedOtherBytes += size;
-        }
-        connection.delayed.push_back(message);
-        ArmDrain();
-        return;
-    }
-    const bool handled = gate == Gate::Pass;
     emit MessageReceived(slot, message.tag, handled);
     if (handled)
         DispatchFrom(slot, message);
@@ -267,12 +223,27 @@ void PeerSession::HandleLoginField(int slot, const NetMessage& message)
     if (tag == QLatin1String("name")) {
         tables.userTable.Cell(0, slot) = payload;
         if (IsNameTaken(payload)) {
+            // A member whose name comes back taken however often it is asked for
+            // another (one that cuts its name back to the length the session
+            // takes after adding its digit) would be asked without end.
+            if (++connection.renames > limits.renameTries) {
+                if (!connection.admitted)
+                    SendOn(slot, QStringLiteral("sybl") + OwnId() + SystemLine(Lang(NameStillTakenText)));
+                DropMember(slot, NameStillTakenText);
+                return;
+            }
             SendNetMessage(QStringLiteral("renm") + OwnId(), slot, -1);
             return;
         }
+        connection.renames = 0;
         tables.hardwareTable.Cell(0, slot) = payload;
-        if (connection.admitted)
+        if (connection.admitted) {
             SendUserLists();
+            // The lists a rename sends go to everyone: the member that renamed
+            // pays for them from its budget, so renaming is no cheap way to make
+            // the host write.
+            connection.budget -= double(owedLists.size());
+        }
         return;
     }
     static const QStringList fields { "", "opsy", "cput", "cpus", "memi", "come" };

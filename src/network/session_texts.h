@@ -45,5 +45,11 @@ inline constexpr int MessagesRefusedText = 461;
 // Chat notice from the host just before it closes a member whose messages filled
 // what it keeps for members that run tests.
 inline constexpr int FilledHeldText = 462;
+// Chat notice from the host to a member that runs tests: its messages held for
+// the others were dropped, since what it keeps for members running tests was full.
+inline constexpr int HeldMessagesDroppedText = 580;
+// Chat notice from the host just before it closes a connection whose name stayed
+// taken however often it was asked for another.
+inline constexpr int NameStillTakenText = 581;
 
 } // namespace network

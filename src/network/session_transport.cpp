@@ -87,6 +87,10 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
     if (limits.sweepIntervalMs > 0) {
         connect(&sweepTimer, &QTimer::timeout, this, &PeerSession::Sweep);
         sweepTimer.start(limits.sweepIntervalMs);
+        if (limits.beatIntervalMs > 0) {
+            connect(&beatTimer, &QTimer::timeout, this, &PeerSession::Beat);
+            beatTimer.start(limits.beatIntervalMs);
+        }
     }
 }
 
@@ -197,7 +201,10 @@ bool PeerSession::SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind 
 {
     Connection& connection = connections[size_t(slot)];
     const qint64 unsent = sockets.UnsentBytes(slot);
-    if (kind == HeldLog::Kind::Chat && unsent > limits.slowReaderChatBytes) {
+    // A reader behind misses the lines of members that send as fast as their
+    // budget lets them well before anyone else's.
+    const bool flooding = chargeTo >= 1 && BudgetLeft(chargeTo) < double(limits.budgetBurstBytes) / 2;
+    if (kind == HeldLog::Kind::Chat && unsent > (flooding ? limits.slowReaderChatBytes / 2 : limits.slowReaderChatBytes)) {
         ++connection.slowLeftOut;
         return true;
     }
@@ -317,14 +324,19 @@ HeldLog::Kind PeerSession::HeldKind(const QString& text)
 
 void PeerSession::HoldForMembers(const QByteArray& bytes, int target, int excluded, HeldLog::Kind kind)
 {
-    heldLog.Hold(bytes, target, excluded, kind, chargeTo);
+    // The user and platform lists are the host's own, whoever's join, leave or
+    // rename sent them: a newcomer does not pay for the size of the group it
+    // joins, nor a member for another's rename.
+    const bool list = kind == HeldLog::Kind::UserList || kind == HeldLog::Kind::PlatformList;
+    heldLog.Hold(bytes, target, excluded, kind, list ? 0 : chargeTo);
     KeepHeldBound();
 }
 
 // What is held past its bound is paid for by who caused it, never by the members
 // it waits for: first a member behind that takes nothing (what waits for it would
-// never leave), then the member whose messages weigh most in it, whose messages
-// go with it. A member that runs tests, or reads, keeps its place.
+// never leave), then the host's own older lists, then the member whose messages
+// weigh most in it, whose messages go. A member that runs tests is never closed
+// for it: its messages go and it is told; one that reads keeps its place.
 void PeerSession::KeepHeldBound()
 {
     if (!heldLog.OverKeptBound())
@@ -332,16 +344,18 @@ void PeerSession::KeepHeldBound()
     for (int slot = 1; slot < SlotCount && heldLog.OverKeptBound(); ++slot)
         if (heldLog.Holding(slot) && !tables.peerBusy[size_t(slot)] && TakesNothing(slot))
             DropMember(slot, NotReadingText);
+    if (heldLog.OverKeptBound())
+        heldLog.DropOlderLists();
     while (heldLog.OverKeptBound()) {
         const int heaviest = heldLog.HeaviestSender();
         if (heaviest < 1)
             break;
         heldLog.DropFrom(heaviest);
-        DropMember(heaviest, FilledHeldText);
+        if (tables.peerBusy[size_t(heaviest)])
+            SendNetMessage(QStringLiteral("sybl") + OwnId() + SystemLine(Lang(HeldMessagesDroppedText)), heaviest, -1);
+        else
+            DropMember(heaviest, FilledHeldText);
     }
-    // What is left is the host's own: its lists give way to the newest.
-    if (heldLog.OverKeptBound())
-        heldLog.DropOlderLists();
 }
 
 // A member's own lines for its host, up to a bound.
@@ -374,9 +388,11 @@ void PeerSession::FlushHeldMessages(int slot)
                     + QString::number(std::exchange(connection.slowLeftOut, 0))));
     if (!heldLog.Holding(slot))
         return;
+    // Whether it ran tests or only took what it was sent more slowly than it came.
     if (const int leftOut = heldLog.TakeLeftOut(slot); leftOut > 0)
         SendOn(slot, QStringLiteral("sybl") + OwnId()
-                + SystemLine(Lang(LinesLeftOutText) + QLatin1Char(' ') + QString::number(leftOut)));
+                + SystemLine(Lang(connection.ranTests ? LinesLeftOutText : SlowLinesLeftOutText) + QLatin1Char(' ')
+                    + QString::number(leftOut)));
     // A chunk at a time: the rest follows as the member takes it.
     const uint32_t serial = sockets.Serial(slot);
     while (sockets.UnsentBytes(slot) < limits.flushChunk) {
@@ -386,8 +402,10 @@ void PeerSession::FlushHeldMessages(int slot)
     }
     // What a run held for this member has been handed on: once members stop
     // ending their runs, that memory goes back as it does after members leave.
-    if (!heldLog.Holding(slot))
+    if (!heldLog.Holding(slot)) {
+        connection.ranTests = false;
         trimTimer.start();
+    }
     KeepUnsentBound();
 }
 
@@ -464,6 +482,7 @@ void PeerSession::SetBusy(int slot, bool busy)
         if (connections[size_t(slot)].listsOwed)
             WriteOwedLists(slot);
         heldLog.Start(slot);
+        connections[size_t(slot)].ranTests = true;
     }
     UpdateBusyState();
 }
@@ -527,8 +546,9 @@ void PeerSession::AcceptPeer(int slot)
     connection.tookAt = connection.acceptedAt;
     // A member's message longer than any it may send is refused as it comes, never held.
     connection.cutter = MessageCutter(MaxMemberMessageBytes, MessageCutter::TooLong::Refuse);
-    connection.budget = limits.messageBurst;
-    connection.budgetAt = connection.acceptedAt;
+    connection.budget = double(limits.budgetBurstBytes);
+    connection.budgetAt = double(connection.acceptedAt);
+    connection.readAt = connection.acceptedAt;
     connection.address = sockets.PeerAddress(slot);
     tables.peerBusy[size_t(slot)] = false;
     // Listen again at once, so a newcomer that never logs in cannot shut others out.
@@ -541,36 +561,105 @@ void PeerSession::ReceiveNetData(int slot)
 {
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
-    const std::vector<QString> messages = connection.cutter.Append(sockets.ReadAll(slot));
-    connection.pingFree = true;
-    // What waited for the budget goes before what just came.
-    if (roles.Hosting() && slot >= 1 && !connection.delayed.empty()) {
-        DrainDelayed(slot);
-        ArmDrain();
-    }
-    connection.refused += connection.cutter.TakeRefused();
-    for (const QString& text : messages) {
-        // A handler may have closed the slot, or it is being closed for a bound;
-        // what is left belonged to that connection.
-        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected || connection.closing)
-            return;
-        const std::optional<NetMessage> message = SplitNetMessage(text);
-        if (!message) {
-            emit MessageReceived(slot, text.left(TagLength), false);
-            continue;
+    const QByteArray data = sockets.ReadAll(slot);
+    if (roles.Hosting() && slot >= 1) {
+        const std::vector<Frame> frames = connection.cutter.AppendFrames(data, &CutReceivedBytes);
+        connection.refused += connection.cutter.TakeRefused();
+        ReceiveMemberFrames(slot, frames, data.size());
+    } else {
+        for (const QString& text : connection.cutter.Append(data)) {
+            // A handler may have closed the slot; what is left belonged to that connection.
+            if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
+                return;
+            const std::optional<NetMessage> message = SplitNetMessage(text);
+            if (!message) {
+                emit MessageReceived(slot, text.left(TagLength), false);
+                continue;
+            }
+            HandleNetMessage(slot, *message);
         }
-        HandleNetMessage(slot, *message);
     }
-    if (connection.notPassed > 0 && sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected) {
+    if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
+        return;
+    if (connection.notPassed > 0 && !connection.closing) {
         const int notPassed = std::exchange(connection.notPassed, 0);
         SendNetMessage(QStringLiteral("sybl") + OwnId()
                 + SystemLine(Lang(LinesNotPassedText) + QLatin1Char(' ') + QString::number(notPassed)),
             slot, -1);
     }
-    if (sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected)
-        TellWhatWasCut(slot);
-    if (connection.cutter.Overflowed() && sockets.Serial(slot) == serial && sockets.State(slot) == SlotState::Connected)
+    TellWhatWasCut(slot);
+    if (connection.cutter.Overflowed())
         PeerClosed(slot);
+}
+
+// Each message is weighed, charged and cut on its bytes before anything decodes
+// it: a member that sends more than its budget costs the host the reading, and
+// what it sends past what may wait is dropped unread. What was read came after
+// the host last read this member and after its event loop was last free, so a
+// host busy with its own work charges each message about when it came, not when
+// the host got to it.
+void PeerSession::ReceiveMemberFrames(int slot, const std::vector<Frame>& frames, qint64 readBytes)
+{
+    Connection& connection = connections[size_t(slot)];
+    const uint32_t serial = sockets.Serial(slot);
+    const qint64 now = clock.Milliseconds();
+    const double from = double(std::min(now, std::max(connection.readAt, loopFreeAt)));
+    connection.readAt = now;
+    // What waited and is paid for goes before what just came.
+    DrainDelayed(slot);
+    connection.pingFree = true;
+    for (const Frame& frame : frames) {
+        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected || connection.closing)
+            return;
+        const QByteArray& bytes = frame.bytes; // cut to what its fields' bounds leave of use
+        // A round-trip test sends its next ping only once the answer came, so each
+        // of its pings is the first of a read: that one is answered at once and the
+        // test measures the network, not this budget. More pings in one read are a
+        // flood and pay like any other message.
+        if (bytes.startsWith("ping") && connection.delayed.empty() && std::exchange(connection.pingFree, false)) {
+            HandleFrame(slot, bytes);
+            continue;
+        }
+        const double arrival = readBytes > 0
+            ? from + double(now - from) * double(std::min<qint64>(frame.end, readBytes)) / double(readBytes)
+            : double(now);
+        const qint64 cost = std::max<qint64>(frame.size + 1, limits.smallMessageBytes);
+        const double due = Charge(slot, cost, arrival);
+        if (connection.delayed.empty() && due <= double(now)) {
+            HandleFrame(slot, bytes);
+            continue;
+        }
+        // Chat past its bound is dropped and the sender told; what changes the
+        // session's state is never dropped, and a member that sends more of it
+        // than can wait is closed.
+        const bool chat = bytes.startsWith("syal") || bytes.startsWith("syto");
+        const qint64 size = DelayedSize(bytes);
+        qint64& waiting = chat ? connection.delayedChatBytes : connection.delayedOtherBytes;
+        if (waiting + size > (chat ? limits.delayedChatBytes : limits.delayedBytes)) {
+            connection.budget += double(cost); // never read, so never paid for
+            emit MessageReceived(slot, QString::fromUtf8(bytes.left(TagLength)), false);
+            if (chat) {
+                ++connection.notPassed;
+                continue;
+            }
+            DropMember(slot, TooManyMessagesText);
+            return;
+        }
+        waiting += size;
+        connection.delayed.push_back({ bytes, due, chat });
+    }
+    ArmDrain();
+}
+
+void PeerSession::HandleFrame(int slot, const QByteArray& bytes)
+{
+    const QString text = DecodeNetMessage(bytes);
+    const std::optional<NetMessage> message = SplitNetMessage(text);
+    if (!message) {
+        emit MessageReceived(slot, text.left(TagLength), false);
+        return;
+    }
+    HandleNetMessage(slot, *message);
 }
 
 // --- Closing ----------------------------------------------------------------------
@@ -774,50 +863,75 @@ void PeerSession::NetError(int slot, int number, const QString& description)
     DisconnectAll();
 }
 
-bool PeerSession::TakeBudget(int slot)
+double PeerSession::BudgetLeft(int slot) const
 {
-    Connection& connection = connections[size_t(slot)];
-    const qint64 now = clock.Milliseconds();
-    connection.budget = std::min(limits.messageBurst,
-        connection.budget + double(now - connection.budgetAt) * limits.messagesPerSecond / 1000.0);
-    connection.budgetAt = now;
-    if (connection.budget < 1.0)
-        return false;
-    connection.budget -= 1.0;
-    return true;
+    const Connection& connection = connections[size_t(slot)];
+    const double refill = (double(clock.Milliseconds()) - connection.budgetAt) * double(limits.budgetBytesPerSecond) / 1000.0;
+    return std::min(double(limits.budgetBurstBytes), connection.budget + std::max(0.0, refill));
 }
 
-// What an admitted member sent past its budget is handled, in order, as the
-// budget refills.
+double PeerSession::Charge(int slot, qint64 cost, double arrival)
+{
+    Connection& connection = connections[size_t(slot)];
+    const double rate = double(limits.budgetBytesPerSecond) / 1000.0;
+    const double at = std::max(arrival, connection.budgetAt);
+    connection.budget = std::min(double(limits.budgetBurstBytes), connection.budget + (at - connection.budgetAt) * rate);
+    connection.budgetAt = at;
+    connection.budget -= double(cost);
+    return connection.budget >= 0 ? at : at - connection.budget / rate;
+}
+
+// What a member sent past its budget is handled, in order, once its budget has
+// paid for it; the same gates as on arrival apply then, to the state of then.
 void PeerSession::DrainDelayed(int slot)
 {
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
-    while (!connection.delayed.empty() && roles.Hosting() && TakeBudget(slot)) {
-        const NetMessage message = connection.delayed.front();
-        connection.delayed.pop_front();
-        (IsChatTag(message.tag) ? connection.delayedChatBytes : connection.delayedOtherBytes) -= DelayedSize(message);
-        emit MessageReceived(slot, message.tag, true);
-        DispatchFrom(slot, message);
-        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected)
+    const double now = double(clock.Milliseconds());
+    bool handled = false;
+    while (!connection.delayed.empty() && roles.Hosting() && connection.delayed.front().due <= now) {
+        const Waiting waiting = connection.delayed.takeFirst();
+        (waiting.chat ? connection.delayedChatBytes : connection.delayedOtherBytes) -= DelayedSize(waiting.bytes);
+        HandleFrame(slot, waiting.bytes);
+        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected || connection.closing)
             return;
+        handled = true;
     }
+    // What of them was cut is told now: the member may send nothing more for a while.
+    if (handled)
+        TellWhatWasCut(slot);
 }
 
 void PeerSession::ArmDrain()
 {
+    double next = -1;
     for (const Connection& connection : connections)
-        if (!connection.delayed.empty()) {
-            if (!drainTimer.isActive())
-                drainTimer.start(int(std::ceil(1000.0 / std::max(1.0, limits.messagesPerSecond))));
-            return;
-        }
-    drainTimer.stop();
+        if (!connection.delayed.empty() && (next < 0 || connection.delayed.front().due < next))
+            next = connection.delayed.front().due;
+    if (next < 0) {
+        drainTimer.stop();
+        return;
+    }
+    const qint64 wait = std::clamp<qint64>(qint64(std::ceil(next)) - clock.Milliseconds(), 5, 250);
+    if (!drainTimer.isActive() || drainTimer.remainingTime() > wait)
+        drainTimer.start(int(wait));
+}
+
+// The loop was free at the beat before this one; a beat that comes late shows
+// it was busy since then, and the members' bytes read now (before or after this
+// beat in the same turn) may have come any time since that earlier beat.
+void PeerSession::Beat()
+{
+    loopFreeAt = lastBeat;
+    lastBeat = clock.Milliseconds();
 }
 
 void PeerSession::Sweep()
 {
     const qint64 now = clock.Milliseconds();
+    // Without beats the sweeps (run by the owner) say when the loop is free.
+    if (!beatTimer.isActive())
+        loopFreeAt = now;
     if (roles.Hosting()) {
         for (int slot = 1; slot < SlotCount; ++slot) {
             const Connection& connection = connections[size_t(slot)];

@@ -344,6 +344,37 @@ TEST(SessionWindow, HostingTakesTheCatchUpOptionIntoItsSetting)
     }
 }
 
+// Status cell 0 says the session is hosted while it is, and nothing once it is
+// left or this window joins another session as a member.
+TEST(SessionWindow, TheHostingStatusGoesWithTheHostedSession)
+{
+    struct Case {
+        const char* name;
+        bool join; // joins another host, else disconnects
+    };
+    for (const Case& c : { Case { "disconnect", false }, Case { "join as a member", true } }) {
+        SCOPED_TRACE(c.name);
+        Installation host(QStringLiteral("Hana"), QStringLiteral("12345678AD"));
+        Installation other(QStringLiteral("Otto"), QStringLiteral("12345678AE"));
+        const QString hosting = QStringLiteral("Hosting a session");
+        host.world.state.texts.SetLanguageText(167, hosting);
+        host.Host(FreePort());
+        ASSERT_TRUE(host.Session().Hosting());
+        EXPECT_EQ(host.world.state.window.StatusTexts[0], hosting);
+        if (c.join) {
+            const quint16 port = FreePort();
+            other.Host(port);
+            host.Join(port);
+            ASSERT_TRUE(host.Session().Joined());
+            ASSERT_TRUE(RunUntil([&] { return other.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Hana"); }));
+        } else {
+            host.Session().DisconnectAll();
+        }
+        RunUntil([] { return false; }, 50);
+        EXPECT_TRUE(host.world.state.window.StatusTexts[0].isEmpty()) << host.world.state.window.StatusTexts[0].toStdString();
+    }
+}
+
 TEST(SessionWindow, CancellingThePasswordPromptEndsTheJoin)
 {
     Installation host(QStringLiteral("Hedda"), QStringLiteral("12345678AA"));

@@ -8,6 +8,7 @@
 #include "session_rig.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -135,6 +136,55 @@ TEST(HeldForMembers, AMemberWhoseMessagesFillWhatIsHeldIsClosedAndToldAndTheRunn
     EXPECT_TRUE(host.session->Hosting());
 }
 
+// The member whose messages fill what is held is closed for it, told why, unless
+// it runs tests itself: then its messages go and it is told so, and it stays.
+TEST(HeldForMembers, TheHeaviestSenderIsClosedForWhatIsHeldOnlyWhenItRunsNoTests)
+{
+    struct Case {
+        const char* name;
+        bool runsTests;
+    };
+    for (const Case& c : { Case { "runs no tests", false }, Case { "runs tests", true } }) {
+        SCOPED_TRACE(c.name);
+        SessionRig host("Hal", HostId);
+        SessionLimits limits;
+        limits.heldKeptBytes = 4 * 1024;
+        host.UseLimits(limits);
+        ASSERT_TRUE(host.Host());
+        RawPeer ann, bob;
+        ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+        ann.Send("busy" + IdA);
+        if (c.runsTests)
+            bob.Send("busy" + IdB);
+        ASSERT_TRUE(WaitUntil([&] {
+            return std::count(host.tables.peerBusy.begin(), host.tables.peerBusy.end(), true) == (c.runsTests ? 2 : 1);
+        }));
+        // Bob's scores wait for Ann until more wait than the host keeps.
+        for (int round = 0; round < 3; ++round)
+            for (int test = 0; test < 24; ++test)
+                bob.Send(Score(IdB, test));
+        ASSERT_TRUE(WaitUntil([&] {
+            host.clock.Advance(100);
+            host.session->Sweep();
+            int handled = 0;
+            for (const Seen& seen : host.seen)
+                handled += seen.tag.startsWith("bmu") && seen.handled ? 1 : 0;
+            return handled == 72 || !bob.Open();
+        }, 20000));
+        if (c.runsTests) {
+            bob.Send("imdn" + IdB);
+            ASSERT_TRUE(bob.WaitFor("sybl", "LT580"));
+            EXPECT_TRUE(bob.Open());
+            EXPECT_EQ(bob.Count("sybl", "LT462"), 0);
+        } else {
+            EXPECT_TRUE(bob.WaitClosed());
+            EXPECT_EQ(bob.Count("sybl", "LT462"), 1);
+        }
+        EXPECT_TRUE(ann.Open());
+    }
+}
+
 class MemberBudget : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,6 +208,18 @@ protected:
         for (int second = 0; second < seconds; ++second) {
             host.clock.Advance(1000);
             host.session->Sweep();
+        }
+    }
+    // The same with the members reading what they are sent meanwhile.
+    void ReadingSeconds(int seconds)
+    {
+        for (int second = 0; second < seconds; ++second) {
+            Seconds(1);
+            WaitUntil([&] {
+                ann.Pump();
+                bob.Pump();
+                return host.session->Sockets().UnsentBytes(host.SlotOf(IdB)) == 0;
+            }, 1000);
         }
     }
     SessionRig host { "Hal", HostId };
@@ -200,9 +262,14 @@ TEST_F(MemberBudget, ChatThatCannotWaitIsToldToItsSenderAndWhatChangesStateStill
     ann.SendBytes(burst);
     Settle(ann, IdA, 151);
     ASSERT_TRUE(ann.WaitFor("sybl", "LT358"));
-    const int notPassed = ann.LastPayload("sybl").section(' ', -2, -2).toInt();
+    ReadingSeconds(10);
+    ASSERT_TRUE(bob.WaitFor("bmuf"));
+    // Told for each read of the burst what of it could not wait.
+    int notPassed = 0;
+    for (const QString& notice : ann.Payloads("sybl"))
+        if (notice.contains("LT358"))
+            notPassed += notice.section(' ', -2, -2).toInt();
     EXPECT_GT(notPassed, 0);
-    Seconds(10);
     ASSERT_TRUE(bob.WaitFor("bmuf"));
     // What waited arrived in order; the newest lines were the ones that could not wait.
     const QStringList got = bob.Payloads("syal");
@@ -245,7 +312,7 @@ TEST_F(MemberBudget, AMessageThatFindsBudgetNeverOvertakesOlderOnesStillWaiting)
     Mark();
     ann.SendBytes(burst);
     Settle(ann, IdA, 201);
-    Seconds(10);
+    ReadingSeconds(10);
     ASSERT_TRUE(bob.WaitFor("bmuh"));
     // The score came last in the burst and is handled after every line that waited.
     int lastLine = -1, score = -1;
@@ -264,9 +331,9 @@ TEST_F(MemberBudget, AMessageThatFindsBudgetNeverOvertakesOlderOnesStillWaiting)
 
 // What waits for the budget, at the exact edge of each of its bounds: chat up to
 // its bytes (one line past is dropped and told), everything else up to its own
-// (one message past closes the sender, told why). 56 messages use up the budget
-// the login left; then 64 of 1,024 bytes each (their text and their keeping)
-// fill 64 KiB exactly.
+// (one message past closes the sender, told why). 56 short messages use up the
+// budget the login left; then 64 of 1,024 bytes each (their bytes and their
+// keeping) fill 64 KiB exactly.
 TEST(WaitingBounds, ChatAndOtherMessagesWaitUpToTheirBytesExactly)
 {
     struct Case {
@@ -274,10 +341,10 @@ TEST(WaitingBounds, ChatAndOtherMessagesWaitUpToTheirBytesExactly)
         bool chat;
         bool onePast;
     };
-    // A payload of 470 characters waits as (10 + 470) x 2 + 64 = 1,024 bytes.
-    const QString line(470, 'w');
-    const QString cells = ListText({ "x", QString(93, 'a'), QString(93, 'b'), QString(93, 'c'), QString(93, 'd'), QString(91, 'e') });
-    ASSERT_EQ(cells.size(), 470);
+    // A payload of 946 characters waits as 4 + 10 + 946 + 64 = 1,024 bytes.
+    const QString line(946, 'w');
+    const QString cells = ListText({ "x", QString(188, 'a'), QString(188, 'b'), QString(188, 'c'), QString(188, 'd'), QString(187, 'e') });
+    ASSERT_EQ(cells.size(), 946);
     for (const Case& c : { Case { "chat at the bound", true, false }, Case { "chat one past", true, true },
              Case { "others at the bound", false, false }, Case { "others one past", false, true } }) {
         SCOPED_TRACE(c.name);
@@ -465,6 +532,232 @@ TEST(SlowReaders, TheBoundOfAllClosesTheMemberOwingMostAtItsExactEdge)
     EXPECT_TRUE(WaitUntil([&] { return !in(IdB); }));
     WaitUntil([] { return false; }, 200);
     EXPECT_TRUE(in(IdC));
+}
+
+// A score of the host's own, its cells as long as a score's may be.
+QString LongScore(int test)
+{
+    const QString cell(128, 'w');
+    return "bmu" + QString(QChar('a' + test % 24)) + HostId + ListText({ "Hal", cell, cell, cell, cell, cell });
+}
+
+// Each member is written at most its share of the bound of all ahead, the bound
+// divided by the members let in, and what else it is sent waits in the held log.
+TEST(SlowReaders, EachMemberIsWrittenAheadAtMostItsShareOfTheBoundOfAll)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.totalWriteLimit = 4 * 1024 * 1024;
+    limits.writeAheadBytes = limits.totalWriteLimit; // only the share bounds it
+    limits.heldKeptBytes = 64 * 1024 * 1024;
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    RawPeer sleeper;
+    sleeper.receiveBuffer = SmallReceiveBuffer;
+    ASSERT_TRUE(Admit(sleeper, host, IdB, "Sleeper"));
+    std::vector<std::unique_ptr<RawPeer>> readers;
+    for (int n = 0; n < 3; ++n) {
+        readers.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(Admit(*readers.back(), host, NumberedId(n), QString("Reader%1").arg(n)));
+    }
+    StopReading(sleeper);
+    const qint64 share = limits.totalWriteLimit / 4;
+    const int slot = host.SlotOf(IdB);
+    const qint64 scoreBytes = EncodeNetMessage(LongScore(0)).size();
+    // Past what the system's buffers take, until some waits in the held log.
+    for (int n = 0, after = 0; n < 40000 && after < 500; ++n) {
+        host.session->SendNetMessage(LongScore(n), -1, -1);
+        if (n % 50 == 0)
+            WaitUntil([&] {
+                for (auto& reader : readers)
+                    reader->socket->readAll();
+                return false;
+            }, 5);
+        if (host.session->HostKeptBytes().held > 0)
+            ++after;
+    }
+    const qint64 unsent = host.session->Sockets().UnsentBytes(slot);
+    EXPECT_LE(unsent, share);
+    EXPECT_GT(unsent, share - 2 * scoreBytes); // right up to its share
+    EXPECT_GT(host.session->HostKeptBytes().held, 0);
+}
+
+// What is held past its bound closes a member behind only once it took nothing
+// over two sweeps, and never one that runs tests: such a member keeps its place.
+TEST(SlowReaders, OnlyAMemberThatTookNothingOverTwoSweepsAndRunsNoTestsIsClosedForWhatIsHeld)
+{
+    struct Case {
+        const char* name;
+        bool runsTests;
+        int closedAtSweep; // -1: never
+    };
+    for (const Case& c : { Case { "reads nothing", false, 2 }, Case { "reads nothing and runs tests", true, -1 } }) {
+        SCOPED_TRACE(c.name);
+        SessionRig host("Hal", HostId);
+        SessionLimits limits;
+        limits.heldKeptBytes = 64 * 1024;
+        limits.writeAheadBytes = 256 * 1024;
+        host.UseLimits(limits);
+        ASSERT_TRUE(host.Host());
+        RawPeer sleeper;
+        sleeper.receiveBuffer = SmallReceiveBuffer;
+        ASSERT_TRUE(Admit(sleeper, host, IdB, "Sleeper"));
+        StopReading(sleeper);
+        const int slot = host.SlotOf(IdB);
+        // Written as far ahead as it may be, past what the system's buffers take (a
+        // round trip's answer passes every bound).
+        for (int n = 0; n < 80 && host.session->Sockets().UnsentBytes(slot) < limits.writeAheadBytes + 128 * 1024; ++n) {
+            host.session->SendNetMessage("ring" + HostId + QString(128 * 1024, 'r'), slot, -1);
+            WaitUntil([] { return false; }, 10);
+        }
+        ASSERT_GE(host.session->Sockets().UnsentBytes(slot), limits.writeAheadBytes);
+        if (c.runsTests) {
+            sleeper.Send("busy" + IdB);
+            ASSERT_TRUE(WaitUntil([&] { return host.session->AnyPeerBusy(); }));
+        }
+        const auto sweep = [&] {
+            WaitUntil([] { return false; }, 50);
+            host.clock.Advance(1000);
+            host.session->Sweep();
+            WaitUntil([] { return false; }, 50);
+        };
+        sweep(); // what the system's buffers took is behind it now
+        // The host's own scores, held for it past the held log's bound.
+        for (int n = 0; n < 200; ++n)
+            host.session->SendNetMessage(LongScore(n), -1, -1);
+        ASSERT_GT(host.session->HostKeptBytes().held, limits.heldKeptBytes);
+        for (int n = 1; n <= 3; ++n) {
+            sweep();
+            const bool closed = c.closedAtSweep >= 0 && n >= c.closedAtSweep;
+            EXPECT_EQ(host.SlotOf(IdB) < 1, closed) << "sweep " << n;
+        }
+    }
+}
+
+// A member told of chat left out while the host held messages for it reads why:
+// that it ran tests only when it did, else that it took them more slowly than they came.
+TEST(SlowReaders, AMemberToldOfChatLeftOutIsToldTheTrueReason)
+{
+    struct Case {
+        const char* name;
+        bool runsTests;
+        const char* told;
+        const char* notTold;
+    };
+    for (const Case& c : { Case { "fell behind", false, "LT362", "LT357" }, Case { "ran tests", true, "LT357", "LT362" } }) {
+        SCOPED_TRACE(c.name);
+        SessionRig host("Hal", HostId);
+        SessionLimits limits;
+        limits.heldChatBytes = 16 * 1024;
+        limits.writeAheadBytes = 128 * 1024;
+        host.UseLimits(limits);
+        ASSERT_TRUE(host.Host());
+        RawPeer sleeper;
+        sleeper.receiveBuffer = SmallReceiveBuffer;
+        ASSERT_TRUE(Admit(sleeper, host, IdB, "Sleeper"));
+        StopReading(sleeper);
+        const int slot = host.SlotOf(IdB);
+        if (c.runsTests) {
+            sleeper.Send("busy" + IdB);
+            ASSERT_TRUE(WaitUntil([&] { return host.session->AnyPeerBusy(); }));
+        } else {
+            // Behind past its write-ahead: what it is sent next waits in the held log.
+            for (int n = 0; n < 80 && host.session->Sockets().UnsentBytes(slot) < limits.writeAheadBytes + 64 * 1024; ++n) {
+                host.session->SendNetMessage("ring" + HostId + QString(64 * 1024, 'r'), slot, -1);
+                WaitUntil([] { return false; }, 10);
+            }
+            host.session->SendNetMessage(LongScore(0), -1, -1);
+        }
+        for (int line = 0; line < 100; ++line)
+            host.session->SendChat(QString("line %1 ").arg(line) + QString(1000, 'l'), false, -1);
+        sleeper.socket->setReadBufferSize(0);
+        if (c.runsTests)
+            sleeper.Send("imdn" + IdB);
+        ASSERT_TRUE(WaitUntil([&] { return sleeper.Count("syal", "line 99 ") == 1; }, 20000));
+        EXPECT_GT(sleeper.Count("sybl", c.told), 0);
+        EXPECT_EQ(sleeper.Count("sybl", c.notTold), 0);
+    }
+}
+
+// Lists the host sends because members join or rename are its own: 150 members
+// that run tests rename one at a time with a chat line between, each with
+// somewhat shorter fields, and the newcomer that joined after them stays,
+// whether it reads or runs tests itself.
+TEST(HeldForMembers, ListsSentForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerPaysForThem)
+{
+    constexpr int Attackers = 150;
+    constexpr int Renames = 40;
+    for (const bool newcomerRuns : { false, true }) {
+        SCOPED_TRACE(newcomerRuns ? "the newcomer runs tests" : "the newcomer reads");
+        SessionRig host("Hal", HostId);
+        ASSERT_TRUE(host.Host());
+        const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const auto field = [&](int length, int shorter) { return smile.repeated(length - shorter); };
+        std::vector<std::unique_ptr<RawPeer>> attackers;
+        for (int n = 0; n < Attackers; ++n) {
+            attackers.push_back(std::make_unique<RawPeer>());
+            RawPeer& attacker = *attackers.back();
+            ASSERT_TRUE(attacker.Connect(host.Port()));
+            const QString id = NumberedId(n);
+            QByteArray login;
+            for (const QString& message : { "guid" + id + id, "name" + id + QString("Attacker%1").arg(n),
+                     "opsy" + id + field(128, 0), "cput" + id + field(128, 0), "cpus" + id + field(64, 0),
+                     "memi" + id + field(64, 0), "come" + id + field(256, 0), "amin" + id, "busy" + id })
+                login += EncodeNetMessage(message);
+            attacker.SendBytes(login);
+        }
+        // They read what they are sent and drop it, as a program running tests does.
+        const auto drain = [&] {
+            for (auto& attacker : attackers)
+                attacker->socket->readAll();
+        };
+        ASSERT_TRUE(WaitUntil([&] {
+            drain();
+            return std::count(host.tables.peerBusy.begin(), host.tables.peerBusy.end(), true) == Attackers;
+        }, 60000));
+        RawPeer newcomer;
+        ASSERT_TRUE(Admit(newcomer, host, IdA, "Newt"));
+        // A line after its admission keeps the lists that admission sent in the held
+        // log: the lines held with them are read with the names of their time.
+        newcomer.Send("syal" + IdA + "hello all");
+        ASSERT_TRUE(WaitUntil([&] {
+            drain();
+            return host.ChatRowsWith("hello all") == 1;
+        }));
+        newcomer.received.clear();
+        QObject::connect(newcomer.socket.get(), &QTcpSocket::readyRead, newcomer.socket.get(), [&newcomer] {
+            newcomer.Pump();
+            // Only what tells of this test is kept: the lists come large and often.
+            std::erase_if(newcomer.received, [](const NetMessage& m) { return m.tag != "sybl"; });
+        });
+        if (newcomerRuns) {
+            newcomer.Send("busy" + IdA);
+            ASSERT_TRUE(WaitUntil([&] { return host.tables.peerBusy[size_t(host.SlotOf(IdA))]; }));
+        }
+        for (int n = 0; n < Renames; ++n) {
+            const QString id = NumberedId(n);
+            RawPeer& attacker = *attackers[size_t(n)];
+            attacker.Send("cput" + id + field(128, n + 1));
+            attacker.Send("name" + id + QString("Renamed%1").arg(n));
+            attacker.Send("syal" + id + QString("line after rename %1").arg(n));
+            // The line waits for the attacker's budget, which paid for the lists its rename sent.
+            ASSERT_TRUE(WaitUntil([&] {
+                drain();
+                host.clock.Advance(100);
+                host.session->Sweep();
+                return host.ChatRowsWith(QString("line after rename %1").arg(n)) == 1;
+            }, 60000));
+        }
+        EXPECT_TRUE(newcomer.Open());
+        EXPECT_EQ(host.SlotOf(IdA), 1 + Attackers);
+        if (newcomerRuns)
+            newcomer.Send("imdn" + IdA);
+        WaitUntil([] { return false; }, 500);
+        EXPECT_EQ(newcomer.Count("sybl", "LT462"), 0);
+        EXPECT_TRUE(newcomer.Open());
+        const SessionLimits limits;
+        EXPECT_LE(host.session->HostKeptBytes().held, limits.heldKeptBytes + limits.heldChatBytes);
+    }
 }
 
 } // namespace

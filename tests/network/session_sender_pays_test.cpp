@@ -6,6 +6,7 @@
 #include "network/field_bounds.h"
 #include "session_rig.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
@@ -113,7 +114,10 @@ TEST(SenderPays, AScoreBombIsCutOrRefusedAtItsSenderAndNoReaderIsClosed)
         bomb += EncodeNetMessage(Score(IdB, test, QString(10000, 'c')));
     bomber.SendBytes(bomb);
     PeakBytes peak;
+    // The cut scores each cost their length: the last wait for the budget to pay for them.
     ASSERT_TRUE(WaitUntil([&] {
+        host.clock.Advance(20);
+        host.session->Sweep();
         peak.Sample(*host.session);
         for (auto& reader : readers)
             if (ScoresRead(*reader).size() < 24)
@@ -338,7 +342,7 @@ TEST(SenderPays, RoundTripsThatWaitForTheirAnswersAreNeverHeldByTheBudget)
 {
     SessionRig host("Hal", HostId);
     SessionLimits limits;
-    limits.messageBurst = 16; // enough to be let in, far fewer than the pings below
+    limits.budgetBurstBytes = 16 * limits.smallMessageBytes; // enough to be let in, far fewer than the pings below
     host.UseLimits(limits);
     ASSERT_TRUE(host.Host());
     RawPeer tester;
@@ -349,6 +353,229 @@ TEST(SenderPays, RoundTripsThatWaitForTheirAnswersAreNeverHeldByTheBudget)
         ASSERT_TRUE(WaitUntil([&] { return tester.Count("ring") == n; })) << "round trip " << n;
     }
     EXPECT_TRUE(tester.Open());
+}
+
+// The host's clock driven by the real one, for tests that run a while with
+// members sending as fast as they can: the budgets fill as they would, and a
+// sweep runs each second.
+class RealTime {
+public:
+    explicit RealTime(SessionRig& host) : host(host) { elapsed.start(); }
+    void Tick()
+    {
+        const qint64 real = elapsed.elapsed();
+        host.clock.Advance(real - moved);
+        moved = real;
+        if (real - swept >= 1000) {
+            swept = real;
+            host.session->Sweep();
+        }
+    }
+    qint64 Elapsed() const { return elapsed.elapsed(); }
+
+private:
+    SessionRig& host;
+    QElapsedTimer elapsed;
+    qint64 moved = 0;
+    qint64 swept = 0;
+};
+
+// Members writing chat lines of 60,000 bytes as fast as their sockets take them,
+// 100 members that read, and a pair that talks: each flooder gets through what
+// its budget in bytes pays for, what cannot wait is dropped before it is decoded,
+// and every line of the pair reaches every reader.
+TEST(SenderPays, LongLinesAsFastAsSocketsTakeThemLeaveEveryoneElsesLinesAlone)
+{
+    for (const int flooding : { 1, 5 }) {
+        SCOPED_TRACE(flooding);
+        SessionRig host("Hal", HostId);
+        ASSERT_TRUE(host.Host());
+        Peers readers = AdmitMany(host, 100);
+        Peers flooders = AdmitMany(host, flooding, 100);
+        RawPeer ann, bob;
+        ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+        for (auto* peer : { &ann, &bob })
+            ReadAsItComes(*peer);
+        for (auto& reader : readers)
+            ReadAsItComes(*reader);
+        std::vector<int> toldNotPassed(size_t(flooding), 0);
+        std::vector<QByteArray> lines;
+        for (int n = 0; n < flooding; ++n)
+            lines.push_back(EncodeNetMessage("syal" + NumberedId(100 + n) + QString(59986, QChar('a' + n))));
+        RealTime time(host);
+        PeakBytes peak;
+        constexpr int PairLines = 412;
+        int said = 0;
+        qint64 nextLine = 0;
+        const auto pairDone = [&] {
+            return bob.Count("syal", QString("pair %1 ").arg(PairLines - 1)) == 1;
+        };
+        while ((said < PairLines || !pairDone()) && time.Elapsed() < 60000) {
+            time.Tick();
+            for (int n = 0; n < flooding; ++n) {
+                QTcpSocket& socket = *flooders[size_t(n)]->socket;
+                while (socket.bytesToWrite() < 1024 * 1024)
+                    socket.write(lines[size_t(n)]);
+            }
+            if (said < PairLines && time.Elapsed() >= nextLine) {
+                ann.Send("syal" + IdA + QString("pair %1 of the two").arg(said++));
+                nextLine += 20;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            peak.Sample(*host.session);
+            // Each flooder's received lines are dropped as they are read.
+            for (int n = 0; n < flooding; ++n) {
+                RawPeer& flooder = *flooders[size_t(n)];
+                flooder.Pump();
+                for (const NetMessage& message : flooder.received)
+                    if (message.tag == "sybl" && message.payload.contains("LT358"))
+                        ++toldNotPassed[size_t(n)];
+                flooder.received.clear();
+            }
+        }
+        ASSERT_TRUE(pairDone());
+        const qint64 flooded = time.Elapsed();
+        // Every reader has every line of the pair, and none was told it missed any.
+        const auto pairLines = [](RawPeer& peer) { return peer.Count("syal", "of the two"); };
+        ASSERT_TRUE(WaitUntil([&] {
+            time.Tick();
+            for (auto& reader : readers)
+                if (pairLines(*reader) < PairLines)
+                    return false;
+            return true;
+        }, 30000));
+        EXPECT_EQ(pairLines(bob), PairLines);
+        for (auto& reader : readers) {
+            EXPECT_TRUE(reader->Open());
+            EXPECT_EQ(reader->Count("sybl", "LT362") + reader->Count("sybl", "LT357"), 0);
+        }
+        // The flooders stay, told that lines of theirs were not passed on; each got
+        // through no more lines than its budget in bytes paid for.
+        const SessionLimits limits;
+        const qint64 paidFor = (limits.budgetBurstBytes + limits.budgetBytesPerSecond * flooded / 1000) / 60000 + 1;
+        readers[0]->Pump();
+        for (int n = 0; n < flooding; ++n) {
+            EXPECT_TRUE(flooders[size_t(n)]->Open()) << n;
+            EXPECT_GT(toldNotPassed[size_t(n)], 0) << n;
+            const auto relayed = std::count_if(readers[0]->received.begin(), readers[0]->received.end(),
+                [&](const NetMessage& m) { return m.tag == "syal" && m.identity == NumberedId(100 + n); });
+            EXPECT_LE(relayed, paidFor) << n;
+        }
+        EXPECT_LE(peak.waiting, flooding * (limits.delayedChatBytes + limits.delayedBytes));
+        EXPECT_LE(peak.receiving, flooding * MaxMemberMessageBytes);
+    }
+}
+
+// A member's messages are charged at the time they came: a host whose own work
+// kept it from reading for four seconds does not make a member that kept to its
+// budget wait, while the same messages in one burst wait for what the budget has
+// not yet paid.
+TEST(SenderPays, MessagesAreChargedWhenTheyCameNotWhenABusyHostReadThem)
+{
+    struct Case {
+        const char* name;
+        bool hostBusy;
+        int waiting;
+    };
+    constexpr int Scores = 120; // four seconds at 30 a second
+    const SessionLimits limits;
+    const int burst = int(limits.budgetBurstBytes / limits.smallMessageBytes);
+    for (const Case& c : { Case { "the host busy while they came", true, 0 },
+             Case { "all in one burst", false, Scores - burst } }) {
+        SCOPED_TRACE(c.name);
+        SessionRig host("Hal", HostId);
+        ASSERT_TRUE(host.Host());
+        RawPeer reader, sender;
+        ASSERT_TRUE(Admit(reader, host, IdA, "Reader"));
+        ASSERT_TRUE(Admit(sender, host, IdB, "Sender"));
+        const int slot = host.SlotOf(IdB);
+        host.clock.Advance(10000); // the budget full again after the login
+        host.session->Sweep();
+        QByteArray scores;
+        for (int n = 0; n < Scores; ++n)
+            scores += EncodeNetMessage(Score(IdB, n % 24));
+        const size_t mark = host.seen.size();
+        if (c.hostBusy) {
+            sender.SendBytes(scores);
+            host.clock.Advance(4000); // the host's loop did not run while they came
+        } else {
+            host.clock.Advance(4000);
+            host.session->Sweep();
+            sender.SendBytes(scores);
+        }
+        ASSERT_TRUE(WaitUntil([&] {
+            int handled = 0;
+            for (size_t i = mark; i < host.seen.size(); ++i)
+                handled += host.seen[i].slot == slot && host.seen[i].tag.startsWith("bmu") ? 1 : 0;
+            return handled + host.session->WaitingMessages(slot) == Scores;
+        }));
+        EXPECT_EQ(host.session->WaitingMessages(slot), c.waiting);
+        EXPECT_TRUE(sender.Open());
+    }
+}
+
+// Login messages that wait for a newcomer's budget pass the same gates as they are
+// handled as on arrival: two answers with the right password let it in once.
+TEST(SenderPays, QueuedLoginMessagesPassTheGatesWhenTheyAreHandled)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer ann;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    RawPeer newcomer;
+    ReadAsItComes(newcomer);
+    ASSERT_TRUE(newcomer.Connect(host.Port()));
+    QByteArray login;
+    for (const QString& message : { "guid" + IdB + IdB, "name" + IdB + "Newt", "opsy" + IdB + "x", "cput" + IdB + "x",
+             "cpus" + IdB + "x", "memi" + IdB + "x" })
+        login += EncodeNetMessage(message);
+    // More fields than the budget pays for at once, then the answer twice.
+    for (int n = 0; n < 64; ++n)
+        login += EncodeNetMessage("come" + IdB + QString("comment %1").arg(n));
+    login += EncodeNetMessage("amin" + IdB) + EncodeNetMessage("amin" + IdB);
+    newcomer.SendBytes(login);
+    ASSERT_TRUE(WaitUntil([&] { return host.SlotOf(IdB) > 0 && host.session->WaitingMessages(host.SlotOf(IdB)) > 0; }));
+    for (int second = 0; second < 3; ++second) {
+        host.clock.Advance(1000);
+        host.session->Sweep();
+        WaitUntil([] { return false; }, 100);
+    }
+    ASSERT_TRUE(newcomer.WaitFor("urin"));
+    ASSERT_TRUE(newcomer.WaitFor("urlk"));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(newcomer.Count("urin"), 1);
+    EXPECT_EQ(newcomer.Count("urlk"), 1); // the link list once
+    EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdB)), 0);
+    EXPECT_EQ(host.tables.hardwareTable.Cell(5, host.SlotOf(IdB)), "comment 63");
+}
+
+// A member's budget in bytes at its edge: a message that costs what is left
+// passes, one byte more waits for the budget to pay for it.
+TEST(SenderPays, AMessageThatCostsWhatIsLeftPassesAndOneByteMoreWaits)
+{
+    const qint64 left = 40000;
+    for (const qint64 wire : { left, left + 1 }) {
+        SCOPED_TRACE(wire);
+        SessionRig host("Hal", HostId);
+        SessionLimits limits;
+        limits.budgetBurstBytes = 8 * limits.smallMessageBytes + left; // the login's eight messages and this much
+        host.UseLimits(limits);
+        ASSERT_TRUE(host.Host());
+        RawPeer ann, bob;
+        ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+        ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        const QByteArray line = EncodeNetMessage("syal" + IdA + QString(int(wire) - 15, 'l'));
+        ASSERT_EQ(line.size(), wire);
+        ann.SendBytes(line);
+        ASSERT_TRUE(WaitUntil([&] {
+            return host.session->WaitingMessages(host.SlotOf(IdA)) == 1 || bob.Count("syal") == 1;
+        }));
+        EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdA)), wire > left ? 1 : 0);
+        host.clock.Advance(1000);
+        host.session->Sweep();
+        EXPECT_TRUE(bob.WaitFor("syal"));
+    }
 }
 
 } // namespace

@@ -160,6 +160,70 @@ TEST(LongNames, ATakenLongNameEndsAsADistinctNameWithinItsBound)
     EXPECT_LE(before, 2);
 }
 
+// A member that answers each request for another name with its uncut name and a
+// digit, which the host cuts back to the same taken name: it is asked a bounded
+// number of times, then closed and told why.
+TEST(LongNames, ANameThatStaysTakenIsAskedForABoundedNumberOfTimes)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    const QString name(NameLength, 'n');
+    RawPeer first, stubborn;
+    ASSERT_TRUE(Admit(first, host, IdA, name));
+    ASSERT_TRUE(Admit(stubborn, host, IdB, name));
+    QObject::connect(stubborn.socket.get(), &QTcpSocket::readyRead, stubborn.socket.get(), [&] {
+        const int before = int(std::count_if(stubborn.received.begin(), stubborn.received.end(),
+            [](const NetMessage& m) { return m.tag == "renm"; }));
+        stubborn.Pump();
+        const int after = stubborn.Count("renm");
+        for (int n = before; n < after; ++n)
+            stubborn.Send("name" + IdB + name + "7");
+    });
+    stubborn.Pump();
+    stubborn.Send("name" + IdB + name + "7");
+    const int tries = SessionLimits {}.renameTries;
+    // Each answer passes the budget: a second of the host's clock between them.
+    ASSERT_TRUE(WaitUntil([&] {
+        host.clock.Advance(1000);
+        host.session->Sweep();
+        return !stubborn.Open();
+    }, 20000));
+    EXPECT_EQ(stubborn.Count("renm"), tries);
+    EXPECT_EQ(stubborn.Count("sybl", "LT581"), 1);
+    EXPECT_TRUE(first.Open());
+}
+
+// A name of one letter with more marks than a name may hold keeps the letter and
+// the marks that fit: the member is listed under it, never under nothing.
+TEST(LongNames, ANameOfOneLongCharacterIsListed)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer member, reader;
+    ASSERT_TRUE(Admit(reader, host, IdA, "Reader"));
+    const QString name = QString("b") + QString(300, QChar(0x0301));
+    ASSERT_TRUE(Admit(member, host, IdB, name));
+    const QString listed = name.left(NameLength);
+    ASSERT_TRUE(WaitUntil([&] { return reader.LastPayload("upul").contains(listed + QChar(0) + IdB); }));
+    EXPECT_EQ(host.tables.userList.Cell(0, 2), listed);
+}
+
+// A score row of more than six cells goes with six, cut or not, whoever sent it.
+TEST(LongNames, AScoreOfMoreThanSixCellsGoesWithSix)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer reader, sender;
+    ASSERT_TRUE(Admit(reader, host, IdA, "Reader"));
+    ASSERT_TRUE(Admit(sender, host, IdB, "Sender"));
+    const QStringList eight { "x", "1", "2", "3", "4", "5", "6", "7" };
+    host.session->SendNetMessage("bmua" + HostId + ListText(eight), -1, -1);
+    sender.Send("bmub" + IdB + ListText(eight));
+    ASSERT_TRUE(WaitUntil([&] { return reader.Count("bmua") == 1 && reader.Count("bmub") == 1; }));
+    EXPECT_EQ(reader.LastPayload("bmua"), ListText({ "x", "1", "2", "3", "4", "5" }));
+    EXPECT_EQ(reader.LastPayload("bmub"), ListText({ "Sender", "1", "2", "3", "4", "5" }));
+}
+
 // A member session against a bare host socket.
 class MemberTransport : public ::testing::Test {
 protected:

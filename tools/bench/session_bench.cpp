@@ -31,6 +31,15 @@
 //   comments of 1 MB to 30 readers. For each the host's growth over its idle size at
 //   its most, once settled, and after the members left (goal: within 100 MB, back
 //   near idle), and how many members of each kind were still connected.
+// - BM_SessionFloods: the host pinned to two cores (taskset), the members in their
+//   own process on the others; each phase against a fresh host. long_lines: 100
+//   readers, a pair, and 5 members saying 60,000-byte chat lines as fast as their
+//   connections take them while the pair says 412 lines 25 ms apart; the host's
+//   growth over idle at its most and after the members left (goal: 100 MB at most,
+//   back near idle) and how many of the pair's lines arrived (goal: all).
+//   non_readers: 210 members that never read, 5 sending scores with 128-character
+//   fields 30 times a second, 40 that read; 7 batches of 20 lines said between
+//   readers, the p50 and p99 of each (goal: p99 100 ms at most).
 #include "network/framing.h"
 #include "network/session_rig.h"
 #include "paired_ratio.h"
@@ -723,5 +732,127 @@ void BM_HostMemoryUnderTraffic(benchmark::State& state)
         p->Report(state);
 }
 BENCHMARK(BM_HostMemoryUnderTraffic)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- Floods of long lines, and members that never read, with the host on two cores --------
+
+// The nth number of an answer, or -1.
+int At(const std::vector<int>& numbers, size_t n)
+{
+    return n < numbers.size() ? numbers[n] : -1;
+}
+
+void BM_SessionFloods(benchmark::State& state)
+{
+    const auto [hostCores, memberCores] = SplitCores();
+    std::fprintf(stderr, "host on cores %s, members on %s\n", qPrintable(hostCores), qPrintable(memberCores));
+    const auto answer = [](MemberProcess& members, const QString& command, const std::function<void()>& sample = {}) {
+        const std::vector<int> n = Numbers(members.Ask(command, sample));
+        return n.empty() ? -1 : n.front();
+    };
+    for (auto _ : state) {
+        {
+            const quint16 port = FreePort();
+            const std::unique_ptr<sessionpeer::PeerProcess> host = StartHost(port, state, hostCores);
+            if (!host)
+                return;
+            const double idle = SettledMiB(*host);
+            double peak = 0;
+            const auto sample = [&] { peak = std::max(peak, ResidentMiB(host->ProcessId())); };
+            MemberProcess members(memberCores);
+            if (!members.Started()) {
+                state.SkipWithError("the members did not start (build session-members)");
+                return;
+            }
+            // Readers 0 to 99, the pair 100 and 101, the flooders 102 to 106.
+            const int admitted = answer(members, QStringLiteral("join %1 107 5").arg(port), sample);
+            members.Ask(QStringLiteral("flood 102 107 60000"));
+            QElapsedTimer took;
+            took.start();
+            const int got = answer(members, QStringLiteral("pair 100 101 412 25"), sample);
+            const qint64 pairMs = took.elapsed();
+            members.Ask(QStringLiteral("calm"));
+            Pump(
+                [&] {
+                    sample();
+                    return false;
+                },
+                2000);
+            const std::vector<int> readers = Numbers(members.Ask(QStringLiteral("state 0 100")));
+            const std::vector<int> flooders = Numbers(members.Ask(QStringLiteral("state 102 107")));
+            const double settled = SettledMiB(*host) - idle;
+            members.Ask(QStringLiteral("leave"));
+            const double left = SettledMiB(*host) - idle;
+            state.counters["long_lines_admitted"] = admitted;
+            state.counters["long_lines_pair_got"] = got;
+            state.counters["long_lines_peak_MiB"] = peak - idle;
+            state.counters["long_lines_settled_MiB"] = settled;
+            state.counters["long_lines_left_MiB"] = left;
+            std::fprintf(stderr,
+                "long_lines: %d admitted; the pair's lines %d of 412 in %lld ms; host at most %.1f MiB over idle "
+                "(goal 100 or less), settled %.1f, after leaving %.1f; readers connected %d of 100 (%d told a "
+                "reason, %d that lines were left out), flooders connected %d of 5 (%d told a reason)\n",
+                admitted, got, static_cast<long long>(pairMs), peak - idle, settled, left, At(readers, 0),
+                At(readers, 1), At(readers, 2), At(flooders, 0), At(flooders, 1));
+        }
+        {
+            const quint16 port = FreePort();
+            const std::unique_ptr<sessionpeer::PeerProcess> host = StartHost(port, state, hostCores);
+            if (!host)
+                return;
+            const double idle = SettledMiB(*host);
+            double peak = 0;
+            const auto sample = [&] { peak = std::max(peak, ResidentMiB(host->ProcessId())); };
+            MemberProcess members(memberCores);
+            if (!members.Started()) {
+                state.SkipWithError("the members did not start (build session-members)");
+                return;
+            }
+            // Non-readers 0 to 209, the scorers 210 to 214, readers 215 to 254.
+            const int admitted = answer(members, QStringLiteral("join %1 %2 5").arg(port).arg(MemberCount), sample);
+            members.Ask(QStringLiteral("stop 0 210"));
+            members.Ask(QStringLiteral("scoring 210 215 128 30"));
+            std::vector<double> all, p50s, p99s;
+            for (int batch = 0; batch < BroadcastBatches; ++batch) {
+                std::vector<double> latencies;
+                for (int round = 0; round < BroadcastRounds; ++round) {
+                    const int speaker = 215 + (batch * BroadcastRounds + round) % 40;
+                    const QStringList words
+                        = members.Ask(QStringLiteral("say %1 batch %2 round %3").arg(speaker).arg(batch).arg(round), sample)
+                              .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                    for (int n = 1; n < words.size(); ++n)
+                        latencies.push_back(words[n].toDouble() / 1000.0);
+                    Pump(
+                        [&] {
+                            sample();
+                            return false;
+                        },
+                        50);
+                }
+                std::sort(latencies.begin(), latencies.end());
+                p50s.push_back(Percentile(latencies, 0.50));
+                p99s.push_back(Percentile(latencies, 0.99));
+                all.insert(all.end(), latencies.begin(), latencies.end());
+                std::fprintf(stderr, "non_readers batch %d: p50 %.2f ms, p99 %.2f ms, max %.2f ms over %zu\n", batch + 1,
+                    p50s.back(), p99s.back(), latencies.empty() ? -1.0 : latencies.back(), latencies.size());
+            }
+            members.Ask(QStringLiteral("calm"));
+            const std::vector<int> scorers = Numbers(members.Ask(QStringLiteral("state 210 215")));
+            const std::vector<int> readers = Numbers(members.Ask(QStringLiteral("state 215 255")));
+            members.Ask(QStringLiteral("leave"));
+            std::sort(all.begin(), all.end());
+            state.counters["non_readers_admitted"] = admitted;
+            state.counters["non_readers_p50_ms"] = Percentile(all, 0.50);
+            state.counters["non_readers_p99_ms"] = Percentile(all, 0.99);
+            state.counters["non_readers_peak_MiB"] = peak - idle;
+            ReportSpread(state, "non_readers_p99_batch_ms", p99s, "ms (goal 100 or less)");
+            std::fprintf(stderr,
+                "non_readers: %d admitted; chat p50 %.2f ms, p99 %.2f ms over %zu (goal p99 100 or less); host at "
+                "most %.1f MiB over idle; scorers connected %d of 5, readers %d of 40\n",
+                admitted, Percentile(all, 0.50), Percentile(all, 0.99), all.size(), peak - idle, At(scorers, 0),
+                At(readers, 0));
+        }
+    }
+}
+BENCHMARK(BM_SessionFloods)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,8 +22,16 @@
 //                             characters in one write
 //   big I COUNT BYTES         member I sends COUNT comments ("come") of BYTES
 //                             characters, as fast as its connection takes them
-//   state A B                 "ok OPEN TOLD" of members A to B-1: how many are still
-//                             connected and how many were told a reason by the host
+//   flood A B BYTES           members A to B-1 say chat lines of BYTES bytes as fast
+//                             as their connections take them, until "calm"
+//   calm                      every member stops flooding and scoring
+//   scoring A B FIELD RATE    members A to B-1 each send RATE scores a second with
+//                             a field of FIELD characters, until "calm"
+//   pair I J COUNT SPACING_MS member I says COUNT numbered lines SPACING_MS apart;
+//                             "ok GOT" once member J had them all (or after 30 s)
+//   state A B                 "ok OPEN TOLD LEFTOUT" of members A to B-1: how many are
+//                             still connected, how many were told a reason by the host,
+//                             and how many were told that lines of chat were left out
 //   leave                     closes every member
 //   quit
 #include "network/framing.h"
@@ -37,6 +45,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -86,14 +95,18 @@ struct Member {
                 admitted = true;
             } else if (tag == u"sybl") {
                 ++told;
+                if (text.contains(QLatin1String("left out")))
+                    ++toldLeftOut;
             } else if (tag.startsWith(u"bmu")) {
                 ++scores;
-            } else if (tag == u"syal" && !waitingFor.isEmpty() && arrivedNs < 0 && text.endsWith(waitingFor)) {
-                arrivedNs = NowNs();
-            } else if (tag == u"syal" && typedArrivals) {
+            } else if (tag == u"syal") {
+                if (!waitingFor.isEmpty() && arrivedNs < 0 && text.endsWith(waitingFor))
+                    arrivedNs = NowNs();
+                if (text.contains(QLatin1String("pairline ")))
+                    ++pairLines;
                 // A line typed in the host's window, with its number.
                 const QStringView line = QStringView(text).mid(TypedLineAt);
-                if (line.startsWith(u"typed "))
+                if (typedArrivals && line.startsWith(u"typed "))
                     (*typedArrivals)[line.mid(6).toInt()].push_back(NowNs());
             }
         }
@@ -109,7 +122,7 @@ struct Member {
     // What waits to be written goes on as the connection takes it, a few MiB at a time.
     void TopUp()
     {
-        while (queuedCount > 0 && socket.bytesToWrite() < 8 * 1024 * 1024 && Open()) {
+        while (queuedCount > 0 && socket.bytesToWrite() < topUpBytes && Open()) {
             socket.write(queued);
             --queuedCount;
         }
@@ -121,12 +134,15 @@ struct Member {
     bool admitted = false;
     bool reading = true;
     int told = 0;
+    int toldLeftOut = 0; // told that lines of chat were left out for it
     qint64 scores = 0;
     QString waitingFor;
     qint64 arrivedNs = -1;
     QByteArray queued; // sent queuedCount times more
     int queuedCount = 0;
     std::map<int, std::vector<qint64>>* typedArrivals = nullptr; // the members' common record
+    qint64 topUpBytes = 8 * 1024 * 1024;
+    int pairLines = 0; // lines of the pair read
 };
 
 class Members {
@@ -312,14 +328,57 @@ private:
             m->queuedCount = int(number(2));
             m->TopUp();
             Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("flood")) {
+            for (int n = int(number(1)); n < int(number(2)); ++n)
+                if (Member* m = At(n)) {
+                    const int head = 4 + 10 + 1;
+                    m->queued = network::EncodeNetMessage(
+                        QStringLiteral("syal") + m->id + QString(std::max(1, int(number(3)) - head), QLatin1Char('f')));
+                    m->queuedCount = std::numeric_limits<int>::max();
+                    m->topUpBytes = 1024 * 1024; // as fast as the connection takes them
+                    m->TopUp();
+                }
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("calm")) {
+            for (auto& m : members)
+                m->queuedCount = 0;
+            scoring.stop();
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("scoring")) {
+            const int from = int(number(1)), to = int(number(2));
+            const QString payload = ScorePayload(int(number(3)));
+            QObject::disconnect(&scoring, nullptr, nullptr, nullptr);
+            QObject::connect(&scoring, &QTimer::timeout, [this, from, to, payload] {
+                for (int n = from; n < to; ++n)
+                    if (Member* m = At(n); m && m->Open())
+                        m->Send(QStringLiteral("bmu") + QChar(u'a' + (scored++ % ScoresPerRun)) + m->id + payload);
+            });
+            scoring.start(int(1000 / std::max<qint64>(1, number(4))));
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("pair")) {
+            Member* speaker = At(int(number(1)));
+            Member* partner = At(int(number(2)));
+            if (!speaker || !partner) {
+                Answer(QStringLiteral("fail no member"));
+                return;
+            }
+            const int count = int(number(3));
+            partner->pairLines = 0;
+            for (int n = 0; n < count; ++n) {
+                speaker->Send(QStringLiteral("syal") + speaker->id + QStringLiteral("pairline %1").arg(n));
+                Pump([] { return false; }, int(number(4)));
+            }
+            Pump([&] { return partner->pairLines >= count; }, 30000);
+            Answer(QStringLiteral("ok %1").arg(partner->pairLines));
         } else if (command == QLatin1String("state")) {
-            int open = 0, told = 0;
+            int open = 0, told = 0, leftOut = 0;
             for (int n = int(number(1)); n < int(number(2)); ++n)
                 if (Member* m = At(n)) {
                     open += m->Open();
                     told += m->told > 0;
+                    leftOut += m->toldLeftOut > 0;
                 }
-            Answer(QStringLiteral("ok %1 %2").arg(open).arg(told));
+            Answer(QStringLiteral("ok %1 %2 %3").arg(open).arg(told).arg(leftOut));
         } else if (command == QLatin1String("leave")) {
             for (auto& m : members)
                 m->socket.abort();
@@ -334,6 +393,8 @@ private:
     }
 
     QSocketNotifier input;
+    QTimer scoring;
+    int scored = 0;
     QByteArray pending;
     std::vector<std::unique_ptr<Member>> members;
     std::map<int, std::vector<qint64>> typedArrivals;

@@ -23,6 +23,10 @@ constexpr int LingerMs = 5000;
 // storm of newcomers that never close cannot use up the host's files.
 constexpr size_t MaxHangingUp = 64;
 
+// Bytes an accepted connection reads ahead of its owner: more than one message of
+// the largest a peer may send, so one is always read whole in a turn or two.
+constexpr qint64 AcceptedReadBufferBytes = 256 * 1024;
+
 int ErrorNumber(QAbstractSocket::SocketError error)
 {
     return 10000 + int(error);
@@ -188,7 +192,12 @@ public:
     sockets::Connection* TakePending(sockets::ConnectionEvents& events) override
     {
         QTcpSocket* socket = server.nextPendingConnection();
-        return socket ? new QtConnection(socket, events) : nullptr;
+        if (!socket)
+            return nullptr;
+        // What a peer sends faster than the host reads it waits in the system, not
+        // in the host's memory: the system then slows the sender down.
+        socket->setReadBufferSize(AcceptedReadBufferBytes);
+        return new QtConnection(socket, events);
     }
 
 private:
