@@ -49,6 +49,8 @@ void Manager::BuildPages()
     PlatInfoCplxList.push_back(new controls::ComplexList(context, FittingList(), SimpleBox[3]));
     WeBrowser = new platform::webview::WebView(*webTransfer, SimpleBox[4]);
     WeBrowser->setObjectName(QStringLiteral("WeBrowser"));
+    // The engine starts, and the start page loads, when the web page is first shown.
+    WeBrowser->SetLoadWhenShown(true);
     // The address field of page 4 names what the view shows (a page or the
     // address it could not show), as it would after typing it.
     connect(WeBrowser, &platform::webview::WebView::NavigateComplete, this, [this](const QUrl& address) {

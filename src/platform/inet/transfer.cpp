@@ -90,7 +90,7 @@ void TransferJob::StartHop()
         End(TransferFailure::Refused, why);
         return;
     }
-    if (limits.publicTargetsOnly) {
+    if (limits.publicTargetsOnly || limits.addressRule) {
         JudgeHost();
         return;
     }
@@ -123,10 +123,15 @@ void TransferJob::JudgeHost()
 void TransferJob::Judged(const QStringList& addresses)
 {
     const bool allPublic = !addresses.isEmpty()
-        && std::all_of(addresses.begin(), addresses.end(),
-            [this](const QString& address) { return transfer.PublicAddress(address); });
+        && (!limits.publicTargetsOnly
+            || std::all_of(addresses.begin(), addresses.end(),
+                [this](const QString& address) { return transfer.PublicAddress(address); }));
     if (!allPublic) {
         End(TransferFailure::Refused, QStringLiteral("the address is not on the public Internet"));
+        return;
+    }
+    if (limits.addressRule && !limits.addressRule(addresses, hop)) {
+        End(TransferFailure::Refused, QStringLiteral("the address is not loaded here"));
         return;
     }
     SendHop(addresses.first());
