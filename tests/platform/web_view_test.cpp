@@ -291,6 +291,7 @@ TEST(WebViewTest, HostilePagesLoadOrStopWhileTheWindowKeepsTurning)
 {
     QTemporaryDir dir;
     ViewWorld world;
+    world.view.SetPageTimeoutMs(3000);
     ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("warm.html"), "warm"))); // the engine is up
     for (const auto& [name, page] : HostilePages()) {
         const QString path = WriteFile(dir, QStringLiteral("hostile.html"), page);
@@ -308,7 +309,6 @@ TEST(WebViewTest, HostilePagesLoadOrStopWhileTheWindowKeepsTurning)
         EXPECT_TRUE(ended) << name;
         EXPECT_FALSE(world.view.Busy()) << name;
         EXPECT_LT(longest, 100) << name;
-        std::printf("%s: %s, %lld ms\n", name, world.view.Notice().isEmpty() ? "shown" : "stopped", qint64(since.elapsed()));
     }
     ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("after.html"), "after")));
     EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("after"));

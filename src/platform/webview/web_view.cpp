@@ -253,16 +253,26 @@ void WebView::OnStopGraceOver()
 void WebView::RendererEnded(bool crashed)
 {
     Q_UNUSED(crashed);
-    EndRequests();
+    const bool loading = busy;
     ShowNotice(stoppedForTime ? texts.stopped + QLatin1Char('\n') + texts.rendererEnded : texts.rendererEnded);
-    if (busy)
+    if (loading)
         Finish(QString());
 }
 
 void WebView::ShowNotice(const QString& text)
 {
+    if (busy) {
+        // Called by the program, it ends the load under way.
+        EndRequests();
+        busy = false;
+        ++loadSerial;
+        pageTimer.stop();
+        graceTimer.stop();
+    }
+    pageText.clear();
     notice = text;
-    if (Engine())
+    // A view not shown (the hidden page) starts no engine for a notice.
+    if (engine || (isVisible() && Engine()))
         engine->ShowHtml(NoticePage(text));
 }
 
@@ -317,6 +327,7 @@ std::unique_ptr<PendingRequest> WebView::WebAnswer(
     const bool thePage = page && WithoutFragment(url) == WithoutFragment(address);
     platform::inet::TransferLimits limits { 0 };
     limits.maxBytes = MaxViewBytes;
+    limits.publicTargetsOnly = publicOnly && publicOnly();
     if (thePage) {
         // Where the page itself lies decides where it may lead: a page not on
         // this machine, its redirects and all it loads stay off it, and a name
@@ -433,6 +444,8 @@ void WebView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (pendingStart)
         StartLoad();
+    else if (!engine && !notice.isEmpty() && Engine())
+        engine->ShowHtml(NoticePage(notice));
 }
 
 void WebView::resizeEvent(QResizeEvent* event)

@@ -78,6 +78,10 @@ public:
     const QString& PageText() const { return pageText; }
     // What the view says in place of a page (empty while it shows one).
     const QString& Notice() const { return notice; }
+    // Shows the program's own text in place of a page (empty: a blank view).
+    void ShowNotice(const QString& text);
+    // Prints the page shown on a printer, waiting for the engine; false when it could not.
+    bool PrintOn(QPagedPaintDevice& device);
     // The print preview of the page shown.
     void PrintPreview();
     // Prints the page shown (dialog null: the system's print dialog).
@@ -90,6 +94,9 @@ public:
     // Links clicked in a page: followed by the view, or only told (LinkClicked).
     void SetFollowLinks(bool follow) { followLinks = follow; }
     void SetLocalReader(LocalReader reader) { localReader = std::move(reader); }
+    // Asked as each request starts: whether it and its redirects may reach public
+    // addresses only (TransferLimits::publicTargetsOnly); none: the view's own rule alone.
+    void SetPublicTargetsOnly(std::function<bool()> when) { publicOnly = std::move(when); }
     // Tests shorten the bounds.
     void SetPageTimeoutMs(int ms) { pageTimeoutMs = ms; }
     void SetStopGraceMs(int ms) { stopGraceMs = ms; }
@@ -131,11 +138,9 @@ private:
     bool Load(const QUrl& url, const QString& folder);
     bool Engine();
     void StartLoad();
-    bool PrintOn(QPagedPaintDevice& device);
     void paintEvent(QPaintEvent* event) override;
     void Finish(const QString& text);
     quint64 loadSerial = 0; // the load a late answer belongs to
-    void ShowNotice(const QString& text);
     void OnPageTimeout();
     void OnStopGraceOver();
     void EndRequests();
@@ -167,6 +172,7 @@ private:
     QTimer graceTimer;
     std::set<Pending*> requests;
     std::function<bool(const QString&)> thisMachine;
+    std::function<bool()> publicOnly;
 };
 
 } // namespace platform::webview
