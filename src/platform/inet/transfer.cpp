@@ -90,7 +90,9 @@ void TransferJob::StartHop()
         End(TransferFailure::Refused, why);
         return;
     }
-    if (limits.publicTargetsOnly || limits.addressRule) {
+    // Through a named proxy a name is the proxy's to look up: only a numeric host is judged here.
+    const bool proxied = transfer.access == AccessType::NamedProxy && !transfer.proxyHost.isEmpty();
+    if (limits.publicTargetsOnly || (limits.addressRule && (!proxied || netif::ParseIpAddress(url.host())))) {
         JudgeHost();
         return;
     }

@@ -33,7 +33,8 @@ struct TransferLimits {
     std::function<bool(const QUrl&)> targetCheck = {};
     // When set, the host of each hop (0 the address asked for, then each redirect)
     // is looked up as for publicTargetsOnly and its numeric addresses must pass
-    // it; the hop then goes to the first of them.
+    // it; the hop then goes to the first of them. Through a named proxy only a
+    // numeric host is judged: a name is the proxy's to look up.
     std::function<bool(const QStringList& addresses, int hop)> addressRule = {};
 };
 

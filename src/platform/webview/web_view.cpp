@@ -189,7 +189,8 @@ void WebView::LoadFinished(const QUrl& url, bool ok)
 {
     if (!busy || WithoutFragment(url) != WithoutFragment(address))
         return;
-    if (!ok) {
+    // A page stopped at its bound is not shown, even where the stop let the rest of it end.
+    if (!ok || stoppedForTime) {
         const QString why = stoppedForTime ? texts.stopped : failure;
         if (!why.isEmpty())
             ShowNotice(why);
