@@ -207,14 +207,19 @@ TEST(WebViewTest, TheProxyAndTheByteBoundsApplyToAllAPageLoads)
 {
     PathServer proxy;
     const QByteArray site = "http://127.0.0.2:9";
-    proxy.answers.insert(site + "/page", { "<img src='/pic.png'><img src='/huge.png'>proxied page" });
+    proxy.answers.insert(site + "/page", { "<img src='/pic.png'><img src='/huge.png'><iframe src='/frame'></iframe>proxied page" });
+    proxy.answers.insert(site + "/frame", { "framed" });
     proxy.answers.insert(site + "/pic.png", { "x", "image/png" });
     proxy.answers.insert(site + "/huge.png", { QByteArray(platform::webview::MaxViewBytes + 1, 'x'), "image/png" });
     proxy.answers.insert(site + "/big", { QByteArray(platform::webview::MaxViewBytes + 1, 'x') });
     ViewWorld world;
     world.transfer.SetProxy(platform::inet::AccessType::NamedProxy, QStringLiteral("127.0.0.1"), proxy.Port());
+    QSignalSpy frames(&world.view, &WebView::FrameComplete);
     ASSERT_TRUE(world.Load(QString::fromLatin1(site + "/page")));
     EXPECT_TRUE(world.view.PageText().contains(QLatin1String("proxied page")));
+    // The frame's own navigation completes too, under its own address.
+    ASSERT_EQ(frames.count(), 1);
+    EXPECT_EQ(frames.first().first().toUrl(), QUrl(QString::fromLatin1(site + "/frame")));
     EXPECT_TRUE(proxy.asked.contains(site + "/pic.png"));
     EXPECT_TRUE(proxy.asked.contains(site + "/huge.png"));
     // A page past the bound is not shown, and the view says why.
