@@ -7,7 +7,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTextBrowser>
 
 namespace help {
 
