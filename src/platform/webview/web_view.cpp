@@ -189,8 +189,14 @@ void WebView::LoadFinished(const QUrl& url, bool ok)
 {
     if (!busy || WithoutFragment(url) != WithoutFragment(address))
         return;
-    // A page stopped at its bound is not shown, even where the stop let the rest of it end.
-    if (!ok || stoppedForTime) {
+    // A page stopped at its bound is not shown, even where the stop let the rest of
+    // it end, and its renderer, which may still be at work on it, is ended: the
+    // next page starts in a new one.
+    if (stoppedForTime) {
+        OnStopGraceOver();
+        return;
+    }
+    if (!ok) {
         const QString why = stoppedForTime ? texts.stopped : failure;
         if (!why.isEmpty())
             ShowNotice(why);
@@ -239,23 +245,27 @@ void WebView::OnPageTimeout()
     graceTimer.start(stopGraceMs);
 }
 
+// Ends the renderer of a page stopped at its bound, which did not stop or may
+// still be at work on it; RendererEnded tells the end and finishes the load.
 void WebView::OnStopGraceOver()
 {
     if (!busy)
         return;
-    // The renderer did not stop: it is ended, and says so as it goes.
     const qint64 pid = engine->RendererProcess();
-    if (pid > 0)
-        ::kill(pid_t(pid), SIGKILL);
-    else
+    if (pid <= 0) {
         RendererEnded(false);
+        return;
+    }
+    ::kill(pid_t(pid), SIGKILL);
+    graceTimer.start(stopGraceMs); // in case the end is never told
 }
 
 void WebView::RendererEnded(bool crashed)
 {
     Q_UNUSED(crashed);
     const bool loading = busy;
-    ShowNotice(stoppedForTime ? texts.stopped + QLatin1Char('\n') + texts.rendererEnded : texts.rendererEnded);
+    // A renderer ended for a page stopped at its bound says only that.
+    ShowNotice(loading && stoppedForTime ? texts.stopped : texts.rendererEnded);
     if (loading)
         Finish(QString());
 }
