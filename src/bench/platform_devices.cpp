@@ -16,13 +16,4 @@ QString PlayerDevice::MissingModule() const
     return platform::media::Backend() ? QString() : platform::media::BackendModulePath();
 }
 
-void FetchLoader::Navigate(const QString& address)
-{
-    if (offline) {
-        fetch.Navigate(QString()); // refused at once, without text
-        return;
-    }
-    fetch.Navigate(address);
-}
-
 } // namespace bench

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "bench/test_host.h"
-#include "platform/inet/page_fetch.h"
+#include "bench/test_bodies.h"
+#include "platform/webview/web_view.h"
 #include "platform/inet/transfer.h"
 #include "platform/media/media_player.h"
 
@@ -33,26 +34,28 @@ private:
     platform::media::MediaPlayer& player;
 };
 
-// Starts offline, as the page view does: the web is not touched until the web
-// test switches it on. Pages go through the transfers the fetch was given, as
-// the link checks did.
-class FetchLoader final : public PageLoader {
+// The hidden page of the web test: a page view never shown, which loads each
+// page with all it loads through the program's transfers and reads its text
+// once the load has ended. It starts offline, as the page view does: the web is
+// not touched until the web test switches it on.
+class EngineLoader final : public PageLoader {
 public:
-    explicit FetchLoader(platform::inet::PageFetch& fetch)
-        : fetch(fetch)
+    explicit EngineLoader(platform::webview::WebView& view)
+        : view(view)
     {
+        // The test's own limit on a page is the view's.
+        view.SetPageTimeoutMs(int(PageLoadTimeout * 1000));
     }
 
-    void SetOffline(bool offline) override { this->offline = offline; }
-    bool Offline() const override { return offline; }
-    void Navigate(const QString& address) override;
-    bool Busy() const override { return fetch.Busy(); }
-    QString PageText() const override { return fetch.PageText(); }
-    void Abort() override { fetch.Abort(); }
+    void SetOffline(bool offline) override { view.SetOffline(offline); }
+    bool Offline() const override { return view.Offline(); }
+    void Navigate(const QString& address) override { view.Navigate(address); }
+    bool Busy() const override { return view.Busy(); }
+    QString PageText() const override { return view.PageText(); }
+    void Abort() override { view.Stop(); }
 
 private:
-    platform::inet::PageFetch& fetch;
-    bool offline = true;
+    platform::webview::WebView& view;
 };
 
 } // namespace bench

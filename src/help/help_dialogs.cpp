@@ -1,11 +1,12 @@
 // The system's message boxes and print dialogs for the help window.
 #include "help/help_services.h"
 
+#include "platform/webview/web_view.h"
+
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTextBrowser>
 
 namespace help {
 
@@ -20,20 +21,20 @@ void SystemHelpDialogs::Inform(QWidget* parent, const QString& text, const QStri
     QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
 
-void SystemHelpDialogs::PrintPage(QTextBrowser& page)
+void SystemHelpDialogs::PrintPage(platform::webview::WebView& page)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, &page);
     if (dialog.exec() == QDialog::Accepted)
-        page.print(&printer);
+        page.PrintOn(printer);
 }
 
-void SystemHelpDialogs::PreviewPage(QTextBrowser& page)
+void SystemHelpDialogs::PreviewPage(platform::webview::WebView& page)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, &page);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &page,
-        [&page](QPrinter* target) { page.print(target); });
+        [&page](QPrinter* target) { page.PrintOn(*target); });
     dialog.exec();
 }
 

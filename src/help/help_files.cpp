@@ -22,16 +22,4 @@ QString PageTooLargeMessage(const QString& path)
         .arg(MaxHelpFileBytes / (1024 * 1024));
 }
 
-QString TableCutNotice()
-{
-    return QStringLiteral(
-        "The tables of this page are cut short here: the page holds more table cells than are shown.");
-}
-
-QString StyleLeftOutNotice()
-{
-    return QStringLiteral("Some of the style of this page is left out: its style sheets are too large or "
-                          "would take too long to apply to this many parts of the page.");
-}
-
 } // namespace help

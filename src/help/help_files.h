@@ -24,9 +24,5 @@ HelpFileAccess ReadHelpFile(const QString& helpFolder, const QString& path, QByt
 
 // The message shown for a page that is too large to open.
 QString PageTooLargeMessage(const QString& path);
-// The words shown on a page where its tables are cut short.
-QString TableCutNotice();
-// The words shown atop a page whose style is left out in part.
-QString StyleLeftOutNotice();
 
 } // namespace help

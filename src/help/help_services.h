@@ -5,7 +5,9 @@
 
 #include <QString>
 
-class QTextBrowser;
+namespace platform::webview {
+class WebView;
+}
 class QWidget;
 
 namespace help {
@@ -19,8 +21,8 @@ public:
     // The information icon and an OK button.
     virtual void Inform(QWidget* parent, const QString& text, const QString& title) = 0;
     // Asks for a printer and prints the page shown; a cancelled dialog prints nothing.
-    virtual void PrintPage(QTextBrowser& page) = 0;
-    virtual void PreviewPage(QTextBrowser& page) = 0;
+    virtual void PrintPage(platform::webview::WebView& page) = 0;
+    virtual void PreviewPage(platform::webview::WebView& page) = 0;
 };
 
 // QMessageBox, QPrintDialog and QPrintPreviewDialog.
@@ -28,8 +30,8 @@ class SystemHelpDialogs final : public HelpDialogs {
 public:
     bool AskYesNo(QWidget* parent, const QString& text, const QString& title) override;
     void Inform(QWidget* parent, const QString& text, const QString& title) override;
-    void PrintPage(QTextBrowser& page) override;
-    void PreviewPage(QTextBrowser& page) override;
+    void PrintPage(platform::webview::WebView& page) override;
+    void PreviewPage(platform::webview::WebView& page) override;
 };
 
 } // namespace help

@@ -224,6 +224,7 @@ private:
     void CaptionMouseDown(double x, double y);
     void CaptionMouseMove(double x, double y);
     void OnLinkClicked(const QUrl& url);
+    void OnFrameComplete(const QUrl& url);
     // Shows the page when the help folder's rules allow it; false when it was refused.
     bool ShowHelpPage(const QUrl& url);
     void QuestionSent(const QuestionMailOutcome& outcome);

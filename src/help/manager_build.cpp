@@ -227,8 +227,6 @@ void Manager::BuildPageView()
     WebBrowser = new HelpPageView(SimpleBox[0]);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser0"));
     // Links are the program's to follow: the page view keeps no history of its own.
-    WebBrowser->setOpenLinks(false);
-    WebBrowser->setOpenExternalLinks(false);
     WebBrowser->setMouseTracking(true);
 }
 

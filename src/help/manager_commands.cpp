@@ -88,9 +88,9 @@ void Manager::Navigate(const QString& page)
         // A refused page leaves the view empty, as a missing one does, so the history stays in step;
         // one too large is opened all the same for the view to say so, reading none of it.
         if (WebBrowser->Access(UrlOf(page)) == HelpFileAccess::TooLarge)
-            WebBrowser->setSource(UrlOf(page));
+            WebBrowser->Show(UrlOf(page));
         else
-            WebBrowser->clear();
+            WebBrowser->Clear();
     }
     NavigateComplete(page);
 }
@@ -100,7 +100,7 @@ bool Manager::ShowHelpPage(const QUrl& url)
     switch (WebBrowser->Access(url)) {
     case HelpFileAccess::Allowed:
     case HelpFileAccess::Missing:
-        WebBrowser->setSource(url);
+        WebBrowser->Show(url);
         return true;
     case HelpFileAccess::TooLarge:
         Dialogs().Inform(this, PageTooLargeMessage(url.toLocalFile()), HelpWindowTitle);
@@ -113,7 +113,7 @@ bool Manager::ShowHelpPage(const QUrl& url)
 
 void Manager::OnLinkClicked(const QUrl& url)
 {
-    const QUrl target = WebBrowser->source().resolved(url);
+    const QUrl target = WebBrowser->Address().resolved(url);
     const QString address = AddressOf(target);
     if (address.contains(QuestionLinkMarker, Qt::CaseInsensitive)) {
         NavigateComplete(address);
@@ -123,6 +123,11 @@ void Manager::OnLinkClicked(const QUrl& url)
     if (!target.isLocalFile() || !ShowHelpPage(target))
         return;
     NavigateComplete(address);
+}
+
+void Manager::OnFrameComplete(const QUrl& url)
+{
+    NavigateComplete(AddressOf(url));
 }
 
 void Manager::NavigateComplete(const QString& address)

@@ -69,8 +69,11 @@ void Manager::ConnectEvents()
         connect(image, &HelpImage::MouseMove, this, [this] { ClearHelpHighlights(0); });
     for (int i = 0; i < counts::Commander; ++i)
         connect(Commander[size_t(i)], &QPushButton::clicked, this, [this, i] { QuestionPanelCommand(i); });
-    connect(WebBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { OnLinkClicked(url); });
-    connect(WebBrowser, &QTextBrowser::highlighted, this, [this](const QUrl&) { ClearHelpHighlights(0); });
+    connect(WebBrowser, &platform::webview::WebView::LinkClicked, this, [this](const QUrl& url) { OnLinkClicked(url); });
+    connect(WebBrowser, &platform::webview::WebView::StatusTextChange, this, [this](const QString&) { ClearHelpHighlights(0); });
+    // A frame of a page completes a navigation of its own.
+    connect(WebBrowser, &platform::webview::WebView::FrameComplete, this,
+        [this](const QUrl& url) { OnFrameComplete(url); });
     connect(Timer[0].get(), &platform::forms::Timer::Tick, this, [this] { WatchHelpPointer(); });
     Timer[0]->SetInterval(PointerWatcherInterval);
 }

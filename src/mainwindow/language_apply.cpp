@@ -24,8 +24,7 @@ constexpr int NoText = -1;
 // running, finished).
 constexpr std::array<int, 6> OwnersStatusTexts { 38, 39, 40, 206, 207, 208 };
 constexpr int FirstPageText = 403; // 403 to 413, in the order of PageTexts
-constexpr int WebTableCutText = 440; // said on the web page where its tables are cut short
-constexpr int WebStyleLeftOutText = 500; // said atop a web page whose style is left out in part
+constexpr int WebStoppedText = 560; // said in the web page's place when it was stopped (then 561, 562)
 
 platform::webview::PageTexts WebPageTexts(const appearance::TextTables& texts)
 {
@@ -39,8 +38,9 @@ platform::webview::PageTexts WebPageTexts(const appearance::TextTables& texts)
         page.reasons[kind] = texts.LanguageText(FirstPageText + 3 + int(kind));
     page.reasons.back() = appearance::MissingModuleNotice(
         texts, appearance::NetworkModuleName, platform::netmodule::BackendModulePath());
-    page.tableCut = texts.LanguageText(WebTableCutText);
-    page.styleLeftOut = texts.LanguageText(WebStyleLeftOutText);
+    page.stopped = texts.LanguageText(WebStoppedText);
+    page.rendererEnded = texts.LanguageText(WebStoppedText + 1);
+    page.noEngine = texts.LanguageText(WebStoppedText + 2);
     return page;
 }
 

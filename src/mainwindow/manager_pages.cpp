@@ -49,12 +49,26 @@ void Manager::BuildPages()
     PlatInfoCplxList.push_back(new controls::ComplexList(context, FittingList(), SimpleBox[3]));
     WeBrowser = new platform::webview::WebView(*webTransfer, SimpleBox[4]);
     WeBrowser->setObjectName(QStringLiteral("WeBrowser"));
+    // The engine starts, and the start page loads, when the web page is first shown.
+    WeBrowser->SetLoadWhenShown(true);
     // The address field of page 4 names what the view shows (a page or the
     // address it could not show), as it would after typing it.
     connect(WeBrowser, &platform::webview::WebView::NavigateComplete, this, [this](const QUrl& address) {
+        // A question link opens the help program's question page; the view goes back to the page before.
+        if (address.toString().toLower().contains(QLatin1String("qrv_class"))) {
+            LaunchHelp(3);
+            if (!shownWebAddress.isEmpty())
+                WeBrowser->Navigate(shownWebAddress);
+            return;
+        }
         shownWebAddress = address.isLocalFile() ? address.toLocalFile() : address.toString();
         if (state.window.CurrentPage == WebPage)
             WriteBox[AddressField]->ShowUnchosen(shownWebAddress);
+    });
+    // A frame of a page completes a navigation too: a question link there opens the question page.
+    connect(WeBrowser, &platform::webview::WebView::FrameComplete, this, [this](const QUrl& address) {
+        if (address.toString().toLower().contains(QLatin1String("qrv_class")))
+            LaunchHelp(3);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/media/media_backend.h"
 #include "platform/netmodule/network_module.h"
 #include "platform/printing/printing.h"
+#include "platform/webview/engine_backend.h"
 #include "platform/sysinfo/sysinfo.h"
 
 #include <QDir>
@@ -76,6 +77,7 @@ void Startup::ShowSplashFirst(NetworkServices& network)
     platform::media::SetBackendModulePath(modulePath(platform::media::BackendModuleName));
     platform::printing::SetBackendModulePath(modulePath(platform::printing::BackendModuleName));
     platform::netmodule::SetBackendModulePath(modulePath(platform::netmodule::BackendModuleName));
+    platform::webview::SetBackendModulePath(modulePath(platform::webview::BackendModuleName));
     network.FindLocalAddresses();
     ShowSplash();
 }

@@ -119,13 +119,13 @@ TestHostWindow::TestHostWindow(Manager& window, std::unique_ptr<platform::window
     , audio(audioOutput ? std::move(audioOutput) : std::make_unique<platform::media::QtAudioOutput>())
     , player(*audio)
     , playerDevice(player)
-    , fetch(window.WebTransfer())
-    , pageLoader(fetch)
+    , page(window.WebTransfer())
+    , pageLoader(page)
 {
     // The shared links come from the session: in a session with strangers their
     // pages and redirects reach nothing on this machine or its private networks,
     // as when they were checked.
-    fetch.SetPublicTargetsOnly([&window] { return window.Network().InternetSession(); });
+    page.SetPublicTargetsOnly([&window] { return window.Network().InternetSession(); });
     window.installEventFilter(this);
 }
 

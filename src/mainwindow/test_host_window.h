@@ -12,7 +12,7 @@
 #include "core/window_list.h"
 #include "mainwindow/media_window.h"
 #include "platform/drives/drives.h"
-#include "platform/inet/page_fetch.h"
+#include "platform/webview/web_view.h"
 #include "platform/media/audio_output.h"
 #include "platform/media/media_player.h"
 #include "platform/windows/window_system.h"
@@ -105,8 +105,8 @@ private:
     std::unique_ptr<platform::media::AudioOutput> audio;
     platform::media::MediaPlayer player;
     bench::PlayerDevice playerDevice;
-    platform::inet::PageFetch fetch;
-    bench::FetchLoader pageLoader;
+    platform::webview::WebView page; // the hidden page, never shown
+    bench::EngineLoader pageLoader;
     core::TaskList tasks;
     QPointer<MultiMedia> media;
     bool mediaShown = false;

@@ -3,6 +3,7 @@
 // pages come from a loopback server started here.
 #include "bench/drive_lists.h"
 #include "bench/platform_devices.h"
+#include "platform/inet/page_fetch.h"
 #include "bench/test_bodies.h"
 #include "sample_media.h"
 #include "support/staged_modules.h"
@@ -13,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -1391,6 +1393,7 @@ public:
         int status;
         QByteArray contentType;
         QByteArray body;
+        int delayMs = 0; // the answer comes this long after the request
     };
     std::map<QByteArray, Page> pages;
 
@@ -1418,7 +1421,16 @@ private:
         const QByteArray path = request.split(' ').value(1);
         request.clear();
         const auto it = pages.find(path);
-        const Page page = it == pages.end() ? Page { 404, "text/plain", "no such page" } : it->second;
+        const Page page = it == pages.end() ? Page { 404, "text/plain", "no such page", 0 } : it->second;
+        if (page.delayMs > 0) {
+            QTimer::singleShot(page.delayMs, &socket, [this, &socket, page] { Send(socket, page); });
+            return;
+        }
+        Send(socket, page);
+    }
+
+    void Send(QTcpSocket& socket, const Page& page)
+    {
         socket.write("HTTP/1.1 " + QByteArray::number(page.status) + " X\r\nContent-Type: " + page.contentType
             + "\r\nContent-Length: " + QByteArray::number(page.body.size()) + "\r\nConnection: close\r\n\r\n"
             + page.body);
@@ -1429,21 +1441,25 @@ private:
     QByteArray request;
 };
 
-TEST_F(Bodies, WebPagesLoadFromALoopbackServerAsText)
+// The hidden page loads each link with all it loads, scripts never run, and
+// counts the pages whose text is usable; what is no page, a missing page and a
+// local file count for nothing.
+TEST_F(Bodies, WebPagesLoadInTheHiddenPageWithAllTheyLoad)
 {
     LoopbackServer server;
     server.pages["/good"] = { 200, "text/html; charset=utf-8",
-        "<html><head><title>Scores</title><script>var x = '<b>no</b>';</script></head>"
-        "<body><p>Fast &amp; steady</p></body></html>" };
+        "<html><head><title>Scores</title></head><body><p>Fast &amp; steady</p>"
+        "<script>document.write('<p>scripted</p>')</script><img src='/pic.png'></body></html>" };
+    server.pages["/pic.png"] = { 200, "image/png", QByteArray(64, '\x89') };
     server.pages["/picture"] = { 200, "image/png", QByteArray(64, '\x89') };
     server.pages["/missing-marker"] = { 200, "text/plain", "Sorry: page not found here" };
     platform::inet::Transfer transfer;
-    platform::inet::PageFetch fetch(transfer);
-    FetchLoader loader(fetch);
+    platform::webview::WebView page(transfer);
+    page.SetThisMachineRule([](const QString&) { return false; });
+    EngineLoader loader(page);
     host.pages = &loader;
     const std::vector<QString> addresses { server.Address("/good"), server.Address("/picture"),
-        server.Address("/missing-marker"), server.Address("/absent"),
-        QStringLiteral("file:///etc/hostname") };
+        server.Address("/missing-marker"), server.Address("/absent"), QStringLiteral("file:///etc/hostname") };
     host.links.Reset(2, int(addresses.size()));
     for (int row = 0; row < int(addresses.size()); ++row) {
         host.links.Cell(0, row) = addresses[size_t(row)];
@@ -1454,14 +1470,43 @@ TEST_F(Bodies, WebPagesLoadFromALoopbackServerAsText)
     environment.yieldStep = 0;
     QString goodText;
     environment.onYield = [&] {
-        if (!fetch.Busy() && goodText.isEmpty())
-            goodText = fetch.PageText();
+        if (!page.Busy() && goodText.isEmpty())
+            goodText = page.PageText();
     };
     StartTest(16);
     ASSERT_TRUE(Run(0));
-    EXPECT_EQ(goodText, QStringLiteral("Scores\rFast & steady\r"));
+    EXPECT_EQ(goodText.trimmed(), QStringLiteral("Fast & steady"));
     EXPECT_EQ(bodies.WorkCount(), 1);
     EXPECT_GT(Count(0), 0);
+}
+
+// A page waits for its pictures: the same page scores lower when one of them is slow.
+TEST_F(Bodies, APageWithASlowPictureScoresLowerThanTheSamePageWithoutIt)
+{
+    LoopbackServer server;
+    server.pages["/fast"] = { 200, "text/html", "<p>Fast page</p><img src='/quick.png'>" };
+    server.pages["/slow"] = { 200, "text/html", "<p>Fast page</p><img src='/late.png'>" };
+    server.pages["/quick.png"] = { 200, "image/png", QByteArray(64, '\x89') };
+    server.pages["/late.png"] = { 200, "image/png", QByteArray(64, '\x89'), 1500 };
+    platform::inet::Transfer transfer;
+    platform::webview::WebView page(transfer);
+    page.SetThisMachineRule([](const QString&) { return false; });
+    EngineLoader loader(page);
+    host.pages = &loader;
+    environment.processEvents = true;
+    environment.readStep = 0.00001;
+    environment.yieldStep = 0.00001; // the clock runs on while the run yields to the page
+    std::map<QByteArray, double> scores;
+    for (const char* path : { "/fast", "/slow", "/fast" }) {
+        host.links.Reset(2, 1);
+        host.links.Cell(0, 0) = server.Address(path);
+        host.links.Cell(1, 0) = Lang(lang::LinkReachable);
+        StartTest(16);
+        ASSERT_TRUE(Run(0)) << path;
+        EXPECT_EQ(bodies.WorkCount(), 1) << path;
+        scores[path] = Count(0); // the fast page's second run, with the engine warm
+    }
+    EXPECT_LT(scores["/slow"], scores["/fast"]);
 }
 
 TEST(PageText, HtmlBecomesTheTextOfItsElements)

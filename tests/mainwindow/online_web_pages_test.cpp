@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
@@ -27,10 +28,12 @@ constexpr int Unreachable = 43;
 constexpr int RowDone = 222;
 constexpr int RowNotRun = 223;
 
-// Each yield waits a little for the next event and then moves the clock one step,
+// Each yield waits a little for the next event and then moves the clock on five
+// times the real time that passed (however many events the page's engine sends),
 // so a page that never comes ends at the test's time-out after a few real seconds.
 class SteppingEnvironment : public bench::RunEnvironment {
 public:
+    SteppingEnvironment() { real.start(); }
     double Clock() override { return now; }
     void Yield() override
     {
@@ -38,9 +41,10 @@ public:
         wake.setSingleShot(true);
         wake.start(10);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        now += 0.1;
+        now += 5 * double(real.restart()) / 1000.0;
     }
     double now = 36000;
+    QElapsedTimer real;
 };
 
 class NoMachine : public bench::ResultRowServices {

@@ -42,6 +42,8 @@ struct OnlineWorld {
             world.state.texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
         online = std::make_unique<mainwindow::OnlineNetworkServices>(world.M(), registry, &sender);
         world.M().SetNetwork(online.get());
+        // Pages load whether or not page 4 is on the screen.
+        world.M().WeBrowser->SetLoadWhenShown(false);
     }
 
     QTemporaryDir folder;
@@ -51,6 +53,14 @@ struct OnlineWorld {
     std::unique_ptr<mainwindow::OnlineNetworkServices> online;
 };
 
+// What page 4 shows once its load has ended: the page's text, or the view's notice.
+QString Shown(platform::webview::WebView& view)
+{
+    if (!QTest::qWaitFor([&view] { return !view.Busy(); }, 30000))
+        return QStringLiteral("(still loading)");
+    return view.Notice().isEmpty() ? view.PageText() : view.Notice();
+}
+
 TEST(OnlineWindow, GoingOnlineFillsTheListsAndPageFourShowsTheSitesPages)
 {
     SiteStandIn standIn;
@@ -59,7 +69,7 @@ TEST(OnlineWindow, GoingOnlineFillsTheListsAndPageFourShowsTheSitesPages)
     mainwindow::Manager& window = w.world.M();
 
     w.online->OpenWebPage(1, QString());
-    EXPECT_FALSE(window.WeBrowser->toPlainText().contains("Write to the support mailbox")); // still offline
+    EXPECT_FALSE(Shown(*window.WeBrowser).contains("Write to the support mailbox")); // still offline
 
     w.online->GoOnline(0);
     EXPECT_EQ(w.online->LinkState(1), 2);
@@ -68,12 +78,12 @@ TEST(OnlineWindow, GoingOnlineFillsTheListsAndPageFourShowsTheSitesPages)
     EXPECT_FALSE(window.ControllerBox[15]->isVisible());
 
     w.online->OpenWebPage(1, QString());
-    EXPECT_TRUE(window.WeBrowser->toPlainText().contains("Write to the support mailbox"));
+    EXPECT_TRUE(Shown(*window.WeBrowser).contains("Write to the support mailbox"));
     w.online->OpenWebPage(4, QString());
-    EXPECT_TRUE(window.WeBrowser->toPlainText().contains("Meet other users"));
+    EXPECT_TRUE(Shown(*window.WeBrowser).contains("Meet other users"));
     // Only web pages are opened from an address given by others.
     w.online->OpenWebPage(-3, QStringLiteral("file:///etc/passwd"));
-    EXPECT_FALSE(window.WeBrowser->toPlainText().contains("root:"));
+    EXPECT_FALSE(Shown(*window.WeBrowser).contains("root:"));
 }
 
 TEST(OnlineWindow, TheServerPictureShowsAtItsOwnSize)
@@ -216,15 +226,15 @@ TEST(OnlineWindow, AnUpdateThatDoesNotStartAtExitIsRemovedAndTold)
     EXPECT_FALSE(QFileInfo::exists(updates + "update"));
 }
 
-TEST(OnlineWindow, AWaitForAPageShowsWhatItWaitsForAndItsCancelEndsIt)
+// The window never waits on a page of page 4: the navigation returns at once,
+// nothing is locked and no wait panel shows while the page is awaited, and the
+// page that does not come is stopped at the view's bound, said in the view.
+TEST(OnlineWindow, TheWindowNeverWaitsOnAPageAndAPageThatDoesNotComeIsStopped)
 {
     SiteStandIn standIn;
     ASSERT_TRUE(standIn.Running());
     OnlineWorld w(standIn);
     mainwindow::Manager& window = w.world.M();
-    w.world.state.texts.SetLanguageText(mainwindow::WebWaitCancelText, "Cancel");
-    w.world.state.texts.SetLanguageText(mainwindow::WebWaitingForText, "Waiting for");
-    // A page that never comes: the server takes the request and says nothing.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
     int requests = 0;
@@ -233,38 +243,18 @@ TEST(OnlineWindow, AWaitForAPageShowsWhatItWaitsForAndItsCancelEndsIt)
             QObject::connect(socket, &QTcpSocket::readyRead, [&requests] { ++requests; });
     });
     const QString address = QStringLiteral("http://127.0.0.1:%1/slow?id=7").arg(silent.serverPort());
-    // Far longer than any test runs: only the Cancel can end this wait.
     window.WebTransfer().SetRequestTimeoutSeconds(3600);
     w.online->WebWaits().SetPanelDelayMs(0);
     window.WeBrowser->SetOffline(false);
-    controls::CommandButton* cancel = window.CommandButton[mainwindow::WebWaitCancelButton];
+    window.WeBrowser->SetPageTimeoutMs(1000);
+    window.WeBrowser->SetTexts(platform::webview::PageTexts());
 
-    // What the user sees while the page is awaited, then a click on Cancel.
-    QString caption;
-    bool panelShown = false;
-    int lockDepth = 0;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (!cancel->isVisible() || requests == 0)
-            return;
-        user.stop();
-        caption = window.FrameLabel[32]->Caption();
-        panelShown = window.ControllerBox[mainwindow::WebProgressFrame]->isVisible();
-        lockDepth = window.Frames().LockDepth();
-        EXPECT_EQ(cancel->Caption(), "&Cancel"); // the button marks its first letter as its key
-        QTest::mouseClick(cancel, Qt::LeftButton, {}, QPoint(cancel->width() / 2, cancel->height() / 2));
-    });
-    user.start(5);
-
-    EXPECT_FALSE(window.WeBrowser->Navigate(address));
-
-    EXPECT_FALSE(user.isActive()) << "the wait ended only through its Cancel";
-    EXPECT_TRUE(panelShown);
-    EXPECT_EQ(caption, QStringLiteral("Waiting for http://127.0.0.1:%1/slow").arg(silent.serverPort()));
-    EXPECT_EQ(lockDepth, 1) << "the window was locked but for the panel";
-    EXPECT_FALSE(cancel->isVisible());
-    EXPECT_FALSE(window.ControllerBox[mainwindow::WebProgressFrame]->isVisible());
+    EXPECT_TRUE(window.WeBrowser->Navigate(address));
+    EXPECT_TRUE(window.WeBrowser->Busy());
+    EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests > 0; }, 30000));
     EXPECT_EQ(window.Frames().LockDepth(), 0);
+    EXPECT_FALSE(window.ControllerBox[mainwindow::WebProgressFrame]->isVisible());
+    EXPECT_EQ(Shown(*window.WeBrowser), platform::webview::PageTexts().stopped);
     EXPECT_FALSE(window.WeBrowser->Busy());
 }
 
@@ -350,7 +340,9 @@ TEST(OnlineStartUp, ShowsTheLocalStartPageAndAsksAboutAnUnknownProcessorOnce)
             StagedProgram brontal(home.path(), standIn, sender);
             mainwindow::Manager& window = *brontal.window;
             // Page 4's start page: the language folder by its real name on the staged tree.
-            const QString page = window.WeBrowser->toPlainText();
+            window.WeBrowser->SetLoadWhenShown(false);
+            window.WeBrowser->Refresh();
+            const QString page = Shown(*window.WeBrowser);
             EXPECT_TRUE(page.contains("Welcome to Brontal")) << page.toStdString();
             EXPECT_FALSE(page.contains("could not be read")) << page.toStdString();
 
@@ -482,8 +474,8 @@ TEST(OnlineWindow, TheStartPageOfALanguageMissingFromTheListIsInItsFolder)
     w.world.state.CurrentLanguageName = "Nowhere";
     EXPECT_EQ(w.world.M().LanguageFolder(), program + "data/languages/Nowhere/");
     w.online->OpenWebPage(0, QString());
-    EXPECT_TRUE(w.world.M().WeBrowser->toPlainText().contains("The start page of Nowhere"))
-        << w.world.M().WeBrowser->toPlainText().toStdString();
+    const QString shown = Shown(*w.world.M().WeBrowser);
+    EXPECT_TRUE(shown.contains("The start page of Nowhere")) << shown.toStdString();
 }
 
 // A language without a start page: the first language's stands in, and the
@@ -512,8 +504,8 @@ TEST(OnlineWindow, ALanguageWithoutAStartPageShowsTheFirstLanguagesAndTheFieldNa
 
     window.ShowPage(mainwindow::WebPage);
     w.online->OpenWebPage(0, QString());
-    EXPECT_TRUE(window.WeBrowser->toPlainText().contains("The start page of Alpha"))
-        << window.WeBrowser->toPlainText().toStdString();
+    const QString shown = Shown(*window.WeBrowser);
+    EXPECT_TRUE(shown.contains("The start page of Alpha")) << shown.toStdString();
     controls::WriteBox& address = *window.WriteBox[0];
     EXPECT_EQ(address.Text(), program + "data/languages/Alpha/index.html");
     EXPECT_EQ(address.ClickTag(), QString());
@@ -523,13 +515,14 @@ TEST(OnlineWindow, ALanguageWithoutAStartPageShowsTheFirstLanguagesAndTheFieldNa
     // No language has one: the page says its own is missing, and the field names that page.
     ASSERT_TRUE(QFile::remove(program + "data/languages/Alpha/index.html"));
     w.online->OpenWebPage(0, QString());
-    EXPECT_TRUE(window.WeBrowser->toPlainText().contains(program + "data/languages/Beta/index.html"));
+    EXPECT_TRUE(Shown(*window.WeBrowser).contains(program + "data/languages/Beta/index.html"));
     EXPECT_EQ(address.Text(), program + "data/languages/Beta/index.html");
 
     // The jump list's own choice still opens its page, and the field names that one.
     w.online->GoOnline(0);
     window.ShowPage(mainwindow::WebPage);
     w.online->OpenWebPage(1, QString());
+    Shown(*window.WeBrowser);
     EXPECT_TRUE(address.Text().endsWith("support.html")) << address.Text().toStdString();
 }
 

@@ -186,6 +186,24 @@ INSTANTIATE_TEST_SUITE_P(Switches, HelpLaunch,
         HelpCase { "Unknown", 7, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The web page's hook: a completed navigation (or frame) to a question link opens
+// the help program's question page, and the view goes back to the page before.
+TEST_F(WindowCommands, AQuestionLinkInTheWebPageOpensTheQuestionPageAndThePageBeforeComesBack)
+{
+    const QString help = folder.filePath(QStringLiteral("quorva"));
+    Write(help, "#!/bin/sh\n");
+    world.state.settings.helpProgramPath = help;
+    const QString page = folder.filePath(QStringLiteral("page.html"));
+    emit m.WeBrowser->NavigateComplete(QUrl::fromLocalFile(page));
+    EXPECT_TRUE(started.empty());
+    emit m.WeBrowser->NavigateComplete(QUrl::fromLocalFile(folder.filePath(QStringLiteral("QRV_Class.html"))));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments.value(1), QStringLiteral("-qrv"));
+    EXPECT_EQ(m.WeBrowser->Address(), QUrl::fromLocalFile(page));
+    emit m.WeBrowser->FrameComplete(QUrl(QStringLiteral("http://example.invalid/qrv_class?x")));
+    EXPECT_EQ(started.size(), 2u);
+}
+
 TEST_F(WindowCommands, HelpCommandRunsTheHelpProgramAndWritesTheSummary)
 {
     const QString help = folder.filePath(QStringLiteral("quorva"));

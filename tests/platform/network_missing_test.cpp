@@ -139,6 +139,7 @@ TEST_F(NetworkMissing, QtNetworkWasNeverMapped)
 
 TEST_F(NetworkMissing, ThePageViewNamesTheMissingModuleInItsOwnText)
 {
+    testsupport::UseStagedEngine();
     Transfer transfer;
     platform::webview::WebView view(transfer);
     platform::webview::PageTexts texts;
@@ -146,8 +147,10 @@ TEST_F(NetworkMissing, ThePageViewNamesTheMissingModuleInItsOwnText)
     texts.reasons.back() = "the network module is missing";
     view.SetTexts(texts);
     view.SetOffline(false);
-    EXPECT_FALSE(view.Navigate(QStringLiteral("http://127.0.0.1:9/")));
-    EXPECT_EQ(view.toPlainText(), "N http://127.0.0.1:9/\nthe network module is missing");
+    QSignalSpy complete(&view, &platform::webview::WebView::NavigateComplete);
+    EXPECT_TRUE(view.Navigate(QStringLiteral("http://127.0.0.1:9/")));
+    ASSERT_TRUE(complete.count() > 0 || complete.wait(30000));
+    EXPECT_EQ(view.Notice(), "N http://127.0.0.1:9/\nthe network module is missing");
 }
 
 } // namespace

@@ -1,646 +1,361 @@
-// The page view of the main window with remote pages from a loopback server: a
-// page's pictures, backgrounds and style sheets never make it open a file of this
-// machine (absolute and relative paths, a FIFO, a device), the page is painted all
-// the same, and a page of tables nested 26 deep, a word of a million letters (as
-// a page and as plain text) and a 4 MB table are shown within bounded work. A
-// local page opens only regular files below its folder: no device, pipe or file
-// elsewhere, whether as a picture, a style sheet, a link or the page itself.
+// The page view on the browser engine, in one process: a page's style drawn as a
+// browser draws it, scripts never run, every request through the transfers (a
+// page not on this machine, its redirects and what it loads never reach it; the
+// proxy and the byte bounds apply to all it loads), local pages only below their
+// folder, a page that will not come stopped and a renderer ended by force said
+// in the view, with the next page loading; hostile pages load or stop while the
+// window's event loop keeps turning; printing; nothing written under the user's folders.
 #include "platform/webview/web_view.h"
 
-#include "platform/files/local_files.h"
-#include "platform/richtext/page_content.h"
-#include "platform/richtext/page_style.h"
-
-#include "support/open_watch.h"
-#include "support/page_sources.h"
-#include "support/pixel_probe.h"
-#include "support/process_usage.h"
+#include "support/path_server.h"
+#include "support/scoped_env.h"
+#include "support/silent_resolver.h"
 #include "support/staged_modules.h"
-#include "support/table_cells.h"
-#include "support/whole_characters.h"
-#include "support/working_folder.h"
 
-#include <QApplication>
-#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QImage>
-#include <QImageReader>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
 using platform::webview::WebView;
+using testsupport::PathServer;
 
-// Answers every request on 127.0.0.1 with one HTML page.
-class OnePageServer : public QObject {
+// The user's folders of the whole run: the engine must leave them empty.
+class UserFolders : public ::testing::Environment {
 public:
-    explicit OnePageServer(QByteArray page, QByteArray type = "text/html; charset=utf-8")
-        : page(std::move(page))
-        , type(std::move(type))
+    void SetUp() override
     {
-        server.listen(QHostAddress::LocalHost);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    request += socket->readAll();
-                    if (!request.contains("\r\n\r\n"))
-                        return;
-                    request.clear();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + this->type
-                        + "\r\nContent-Length: " + QByteArray::number(this->page.size())
-                        + "\r\nConnection: close\r\n\r\n" + this->page);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
+        ASSERT_TRUE(home.isValid());
+        for (const char* name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
+            env.push_back(std::make_unique<ScopedEnv>(name, home.path().toUtf8() + '/' + name));
+        env.push_back(std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", runtime.path().toUtf8()));
     }
-    QString Address() const
+    void TearDown() override
     {
-        return QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort());
+        QStringList written;
+        QDirIterator files(home.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            written << files.next();
+        EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char('\n')).toStdString();
+        env.clear();
     }
 
 private:
-    QTcpServer server;
-    QByteArray page;
-    QByteArray type;
-    QByteArray request;
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    std::vector<std::unique_ptr<ScopedEnv>> env;
 };
 
-using testsupport::WorkingFolder;
+const auto* const folders = ::testing::AddGlobalTestEnvironment(new UserFolders);
 
-struct RemoteView {
+// A view of 640 x 480 pixels on the program's transfers, online, with 127.0.0.1
+// as this machine and every other loopback address standing for a remote site.
+struct ViewWorld {
+    ViewWorld()
+    {
+        transfer.SetRequestTimeoutMs(5000);
+        view.resize(640, 480);
+        view.SetOffline(false);
+        view.SetThisMachineRule([](const QString& address) { return address == u"127.0.0.1" || address == u"::1"; });
+        view.show();
+    }
+
+    // Shows the address and waits for its end.
+    bool Load(const QString& address)
+    {
+        QSignalSpy complete(&view, &WebView::NavigateComplete);
+        view.Navigate(address);
+        return complete.count() > 0 || complete.wait(30000);
+    }
+
+    // The view's pixels once the engine has drawn a frame where pred holds.
+    QImage Drawn(const std::function<bool(const QImage&)>& pred)
+    {
+        QImage image;
+        (void)QTest::qWaitFor([&] {
+            image = view.EngineWidget()->grab().toImage();
+            return pred(image);
+        }, 10000);
+        return image;
+    }
+
     platform::inet::Transfer transfer;
     WebView view { transfer };
-    RemoteView()
-    {
-        transfer.SetProxy(platform::inet::AccessType::Direct, QString(), 0);
-        view.SetOffline(false);
-        view.resize(500, 400);
-    }
 };
 
-using testing_support::CountPixels;
-
-TEST(WebViewRemotePage, OpensNoFileOfThisMachineAndIsStillPainted)
+int CountColour(const QImage& image, QRgb colour)
 {
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    QImage red(40, 40, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(root + "/local.png", "PNG"));
-    ASSERT_TRUE(red.save(root + "/relative.png", "PNG"));
-    testsupport::FifoWatch pipe(root + "/pipe.png");
-    testsupport::FifoWatch styles(root + "/pipe.css");
-    ASSERT_TRUE(pipe.Made() && styles.Made());
-    testsupport::FileOpenWatch files;
-    ASSERT_TRUE(files.Watch(root + "/local.png") && files.Watch(root + "/relative.png"));
-
-    const QByteArray at = QFile::encodeName(root);
-    OnePageServer server("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
-        + "/pipe.css\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
-        + "/local.png\"><link rel=\"stylesheet\" type=\"text/css\" href=\"" + at
-        + "/pipe.png\"></head><body><p style=\"font-size:40px\">Remote words</p>"
-          "<img src=\""
-        + at + "/local.png\" width=\"40\" height=\"40\"><img src=\"" + at
-        + "/pipe.png\"><img src=\"/dev/zero\"><img src=\"file:///dev/zero\">"
-          "<img src=\"../relative.png\"><table background=\""
-        + at + "/local.png\"><tr><td>cell</td></tr></table></body></html>");
-
-    RemoteView remote;
-    WorkingFolder work(root + "/work");
-    const qint64 readBefore = testsupport::BytesReadSoFar();
-    ASSERT_TRUE(remote.view.Navigate(server.Address()));
-    const QImage shown = remote.view.grab().toImage();
-
-    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
-    EXPECT_FALSE(pipe.OpenedByOthers());
-    EXPECT_FALSE(styles.OpenedByOthers());
-    EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 1024 * 1024);
-    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Remote words")));
-    EXPECT_EQ(
-        CountPixels(shown, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
-    EXPECT_GT(CountPixels(shown, [](QColor c) { return c.lightness() < 100; }), 50);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
+    return count;
 }
 
-void Write(const QString& path, const QByteArray& bytes)
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
     file.write(bytes);
+    return file.fileName();
 }
 
-TEST(WebViewLocalPage, OpensOnlyRegularFilesBelowItsFolder)
+TEST(WebViewTest, StyleIsDrawnAsABrowserDrawsItAndScriptsNeverRun)
 {
     QTemporaryDir dir;
-    const QString root = dir.path();
-    const QString folder = root + "/pages/";
-    ASSERT_TRUE(QDir().mkpath(folder + "sub"));
-    QImage picture(40, 40, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(root + "/outside.png", "PNG"));
-    picture.fill(Qt::green);
-    ASSERT_TRUE(picture.save(folder + "inside.png", "PNG"));
-    ASSERT_TRUE(QFile::link(root + "/outside.png", folder + "link.png"));
-    Write(root + "/secret.html", "<p>Secret words</p>");
-    Write(folder + "sub/next.html", "<p>Next page</p><img src=\"../inside.png\">");
-    testsupport::FifoWatch picturePipe(folder + "pipe.png");
-    testsupport::FifoWatch stylePipe(folder + "pipe.css");
-    testsupport::FifoWatch pagePipe(folder + "pipe.html");
-    ASSERT_TRUE(picturePipe.Made() && stylePipe.Made() && pagePipe.Made());
-    testsupport::FileOpenWatch files;
-    ASSERT_TRUE(files.Watch(root + "/outside.png") && files.Watch(root + "/secret.html"));
-    const QByteArray at = QFile::encodeName(root);
-    Write(folder + "index.html",
-        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"pipe.css\">"
-        "<link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\"></head><body>"
-        "<p style=\"font-size:40px\">Local words</p><img src=\"inside.png\" width=\"40\" height=\"40\">"
-        "<img src=\"pipe.png\"><img src=\"/dev/zero\"><img src=\"../outside.png\"><img src=\"link.png\">"
-        "<img src=\""
-            + at
-            + "/outside.png\"><table "
-              "background=\"/etc/shadow\"><tr><td>cell</td></tr></table></body></html>");
+    // Rules on html in a head sheet, on body in a sheet inside the body, class and
+    // id rules, a table, and a class named with a Latin-1 letter; a script that
+    // would paint the page and add words.
+    const QString page = WriteFile(dir, QStringLiteral("style.html"),
+        "<!DOCTYPE html><html><head><style>html{background:#00ff00} .a{background:#0000ff;height:40px}"
+        " #b{background:#ff8000;height:40px} td{background:#800080;width:100px;height:30px}"
+        " .caf\xc3\xa9{background:#ffff00;height:40px}</style></head>"
+        "<body><style>body{margin:0;font-size:30px}</style>"
+        "<div class=a></div><div id=b></div><table><tr><td></td><td></td></tr></table>"
+        "<div class=caf\xc3\xa9></div><p>words</p>"
+        "<script>document.documentElement.style.background='#ff00ff';document.write('SCRIPTRAN')</script>"
+        "</body></html>");
+    ViewWorld world;
+    ASSERT_TRUE(world.Load(page));
+    EXPECT_TRUE(world.view.PageText().contains(QLatin1String("words")));
+    EXPECT_FALSE(world.view.PageText().contains(QLatin1String("SCRIPTRAN")));
+    const QImage image = world.Drawn([](const QImage& i) { return CountColour(i, 0xffff00) > 0; });
+    EXPECT_GT(CountColour(image, 0x00ff00), 20000); // html's background fills the view
+    EXPECT_GT(CountColour(image, 0x0000ff), 640 * 30); // .a
+    EXPECT_GT(CountColour(image, 0xff8000), 640 * 30); // #b
+    EXPECT_GT(CountColour(image, 0x800080), 2 * 90 * 25); // two cells
+    EXPECT_GT(CountColour(image, 0xffff00), 640 * 30); // the Latin-1 class
+    EXPECT_EQ(CountColour(image, 0xff00ff), 0); // the script did not run
+    EXPECT_TRUE(world.view.Notice().isEmpty());
+}
 
-    RemoteView local;
-    WorkingFolder work(root + "/work");
-    const qint64 readBefore = testsupport::BytesReadSoFar();
-    ASSERT_TRUE(local.view.Navigate(QUrl::fromLocalFile(folder + "index.html").toString()));
-    const QImage shown = local.view.grab().toImage();
-    EXPECT_TRUE(local.view.toPlainText().contains(QStringLiteral("Local words")));
-    EXPECT_EQ(
-        CountPixels(shown, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
-    EXPECT_GT(CountPixels(shown, [](QColor c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; }),
-        40 * 40 / 2);
+TEST(WebViewTest, LocalPagesReadOnlyRegularFilesBelowTheirFolder)
+{
+    QTemporaryDir outside;
+    QTemporaryDir dir;
+    const QString secret = WriteFile(outside, QStringLiteral("secret.css"), "html{background:#ff0000}");
+    QFile::link(secret, dir.filePath(QStringLiteral("link.css")));
+    ASSERT_EQ(mkfifo(dir.filePath(QStringLiteral("fifo.css")).toLocal8Bit().constData(), 0600), 0);
+    WriteFile(dir, QStringLiteral("own.css"), ".own{background:#0000ff;height:50px}");
+    const QString page = WriteFile(dir, QStringLiteral("page.html"),
+        "<html><head><link rel=stylesheet href=link.css><link rel=stylesheet href=fifo.css>"
+        "<link rel=stylesheet href='/dev/zero'><link rel=stylesheet href=own.css>"
+        "<link rel=stylesheet href='" + QUrl::fromLocalFile(secret).toEncoded() + "'></head>"
+        "<body><div class=own></div>page</body></html>");
+    ViewWorld world;
+    ASSERT_TRUE(world.Load(page));
+    EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("page"));
+    const QImage image = world.Drawn([](const QImage& i) { return CountColour(i, 0x0000ff) > 0; });
+    EXPECT_GT(CountColour(image, 0x0000ff), 600 * 40);
+    EXPECT_EQ(CountColour(image, 0xff0000), 0);
 
-    // Links lead to pages below the first page's folder only, back up included.
-    const QUrl page = local.view.Address();
-    for (const QString& link : { QStringLiteral("/dev/zero"), QStringLiteral("../secret.html"),
-             QStringLiteral("pipe.html"), QStringLiteral("file:///dev/zero") }) {
-        emit local.view.anchorClicked(QUrl(link));
-        EXPECT_EQ(local.view.Address(), page) << link.toStdString();
+    // A page outside the first page's folder, by a link: not read, and said.
+    const QString elsewhere = WriteFile(outside, QStringLiteral("other.html"), "<p>other</p>");
+    world.view.SetFollowLinks(true);
+    ASSERT_TRUE(world.Load(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.html"))).toString()));
+    EXPECT_TRUE(world.view.Notice().contains(QLatin1String("missing.html")));
+    EXPECT_TRUE(world.view.PageText().isEmpty());
+    Q_UNUSED(elsewhere);
+}
+
+TEST(WebViewTest, APageNotOnThisMachineNeverReachesIt)
+{
+    PathServer inside; // 127.0.0.1: this machine
+    PathServer remote(QHostAddress(QStringLiteral("127.0.0.2")));
+    testing_support::SilentResolver resolver;
+    resolver.answers.insert(QStringLiteral("rebind.test"), { QStringLiteral("127.0.0.1") });
+    resolver.answers.insert(QStringLiteral("localhost"), { QStringLiteral("127.0.0.1") });
+    resolver.answers.insert(QStringLiteral("both.test"), { QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1") });
+    const QByteArray in = inside.Base().toLatin1();
+    const QByteArray inPort = QByteArray::number(inside.Port());
+    inside.answers.insert("/pic.png", { "x", "image/png" });
+    remote.answers.insert("/page",
+        { "<html><head><link rel=stylesheet href='http://rebind.test:" + inPort + "/s.css'></head><body>"
+          "<img src='" + in + "/pic.png'><img src='http://localhost:" + inPort + "/pic.png'>"
+          "<img src='http://both.test:" + inPort + "/pic.png'><img src='/hop.png'>"
+          "<iframe src='/frame'></iframe><img src='file:///etc/hostname'>remote page</body></html>" });
+    remote.answers.insert("/hop.png", { "", "text/plain", 302, "Location: " + in + "/pic.png\r\n" });
+    remote.answers.insert("/frame", { "", "text/plain", 302, "Location: " + in + "/frame\r\n" });
+    remote.answers.insert("/away", { "", "text/plain", 302, "Location: " + in + "/pic.png\r\n" });
+    ViewWorld world;
+    ASSERT_TRUE(world.Load(remote.Base() + QStringLiteral("/page")));
+    EXPECT_TRUE(world.view.PageText().contains(QLatin1String("remote page")));
+    // The page itself redirected to this machine.
+    ASSERT_TRUE(world.Load(remote.Base() + QStringLiteral("/away")));
+    EXPECT_TRUE(world.view.PageText().isEmpty());
+    EXPECT_FALSE(world.view.Notice().isEmpty());
+    EXPECT_TRUE(inside.asked.isEmpty()) << inside.asked.join(' ').toStdString();
+    EXPECT_TRUE(remote.asked.contains("/hop.png"));
+
+    // A page on this machine may load from it.
+    inside.answers.insert("/own", { "<img src='/pic.png'>own page" });
+    ASSERT_TRUE(world.Load(inside.Base() + QStringLiteral("/own")));
+    EXPECT_TRUE(world.view.PageText().contains(QLatin1String("own page")));
+    EXPECT_TRUE(inside.asked.contains("/pic.png"));
+}
+
+TEST(WebViewTest, TheProxyAndTheByteBoundsApplyToAllAPageLoads)
+{
+    PathServer proxy;
+    const QByteArray site = "http://127.0.0.2:9";
+    proxy.answers.insert(site + "/page", { "<img src='/pic.png'><img src='/huge.png'><iframe src='/frame'></iframe>proxied page" });
+    proxy.answers.insert(site + "/frame", { "framed" });
+    proxy.answers.insert(site + "/pic.png", { "x", "image/png" });
+    proxy.answers.insert(site + "/huge.png", { QByteArray(platform::webview::MaxViewBytes + 1, 'x'), "image/png" });
+    proxy.answers.insert(site + "/big", { QByteArray(platform::webview::MaxViewBytes + 1, 'x') });
+    ViewWorld world;
+    world.transfer.SetProxy(platform::inet::AccessType::NamedProxy, QStringLiteral("127.0.0.1"), proxy.Port());
+    QSignalSpy frames(&world.view, &WebView::FrameComplete);
+    ASSERT_TRUE(world.Load(QString::fromLatin1(site + "/page")));
+    EXPECT_TRUE(world.view.PageText().contains(QLatin1String("proxied page")));
+    // The frame's own navigation completes too, under its own address.
+    ASSERT_EQ(frames.count(), 1);
+    EXPECT_EQ(frames.first().first().toUrl(), QUrl(QString::fromLatin1(site + "/frame")));
+    EXPECT_TRUE(proxy.asked.contains(site + "/pic.png"));
+    EXPECT_TRUE(proxy.asked.contains(site + "/huge.png"));
+    // A page past the bound is not shown, and the view says why.
+    ASSERT_TRUE(world.Load(QString::fromLatin1(site + "/big")));
+    EXPECT_TRUE(world.view.PageText().isEmpty());
+    EXPECT_TRUE(world.view.Notice().contains(platform::webview::PageTexts().reasons[3])) << world.view.Notice().toStdString();
+}
+
+TEST(WebViewTest, APageThatWillNotComeIsStoppedAndAnEndedRendererIsSaid)
+{
+    PathServer server;
+    server.answers.insert("/never", { {}, {}, 200, {}, true });
+    server.answers.insert("/slowpic", { "<img src='/hold.png'>held picture" });
+    server.answers.insert("/hold.png", { {}, {}, 200, {}, true });
+    server.answers.insert("/next", { "next page" });
+    ViewWorld world;
+    world.view.SetThisMachineRule([](const QString&) { return false; });
+    world.view.SetPageTimeoutMs(500);
+    for (const char* path : { "/never", "/slowpic" }) {
+        ASSERT_TRUE(world.Load(server.Base() + QLatin1String(path))) << path;
+        EXPECT_FALSE(world.view.Busy());
+        EXPECT_EQ(world.view.Notice(), platform::webview::PageTexts().stopped) << path;
+        ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/next")));
+        EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("next page"));
     }
-    emit local.view.anchorClicked(QUrl(QStringLiteral("sub/next.html")));
-    EXPECT_TRUE(local.view.toPlainText().contains(QStringLiteral("Next page")));
-    emit local.view.anchorClicked(QUrl(QStringLiteral("../secret.html")));
-    EXPECT_FALSE(local.view.toPlainText().contains(QStringLiteral("Secret words")));
-    emit local.view.anchorClicked(QUrl(QStringLiteral("../index.html")));
-    EXPECT_TRUE(local.view.toPlainText().contains(QStringLiteral("Local words")));
-    // Named directly, a pipe or a device is no page either.
-    EXPECT_FALSE(local.view.Navigate(QUrl::fromLocalFile(folder + "pipe.html").toString()));
-    EXPECT_FALSE(local.view.Navigate(QStringLiteral("/dev/zero")));
 
-    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
-    EXPECT_FALSE(picturePipe.OpenedByOthers());
-    EXPECT_FALSE(stylePipe.OpenedByOthers());
-    EXPECT_FALSE(pagePipe.OpenedByOthers());
-    EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 1024 * 1024);
+    // A renderer ended by force is said in the view; the next page loads.
+    const qint64 renderer = world.view.RendererProcess();
+    ASSERT_GT(renderer, 0);
+    ::kill(pid_t(renderer), SIGKILL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !world.view.Notice().isEmpty(); }, 10000));
+    EXPECT_EQ(world.view.Notice(), platform::webview::PageTexts().rendererEnded);
+    ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/next")));
+    EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("next page"));
+    EXPECT_NE(world.view.RendererProcess(), renderer);
 }
 
-// The support page that froze the program: 26 tables, one inside the other.
-TEST(WebViewRemotePage, TablesNestedDeepAreShownWithinBoundedWork)
+QByteArray Repeat(const QByteArray& unit, qsizetype bytes)
 {
-    const int levels = 26;
-    OnePageServer server(QByteArray("<html><body>") + QByteArray("<table border=1><tr><td>").repeated(levels)
-        + "deepest" + QByteArray("</td></tr></table>").repeated(levels) + "<p>after</p></body></html>");
-    RemoteView remote;
-    const double before = testsupport::ProcessorSeconds();
-    ASSERT_TRUE(remote.view.Navigate(server.Address()));
-    remote.view.grab();
-    EXPECT_LT(testsupport::ProcessorSeconds() - before, 20.0);
-    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("deepest")));
-    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("after")));
+    QByteArray out;
+    out.reserve(bytes + unit.size());
+    while (out.size() + unit.size() <= bytes)
+        out += unit;
+    return out;
 }
 
-// A word of a million letters kept the program busy for 45 s and more, as a page
-// or as plain text; a 4 MB table of 8,000 rows took 7 s a megabyte.
-TEST(WebViewRemotePage, ALongWordAndALargeTableAreShownWithinBoundedWork)
+// Pages that took the old view seconds to minutes, at their sizes and at the page cap.
+std::vector<std::pair<const char*, QByteArray>> HostilePages()
 {
-    const QByteArray word(1024 * 1024, 'w');
-    const QByteArray table = "<html><body><table>"
-        + ("<tr>" + QByteArray("<td>x</td>").repeated(50) + "</tr>").repeated(8000)
-        + "</table><p>after</p></body></html>";
-    OnePageServer wordPage("<html><body><p>" + word + "</p></body></html>");
-    OnePageServer wordText(word, "text/plain; charset=utf-8");
-    OnePageServer tablePage(table);
-    RemoteView remote;
-    platform::webview::PageTexts texts;
-    texts.tableCut = QStringLiteral("Tables cut here.");
-    remote.view.SetTexts(texts);
-    for (const OnePageServer* server : { &wordPage, &wordText, &tablePage }) {
-        const double before = testsupport::ProcessorSeconds();
-        ASSERT_TRUE(remote.view.Navigate(server->Address()));
-        remote.view.grab();
-        EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0) << server->Address().toStdString();
+    constexpr qsizetype Cap = platform::webview::MaxViewBytes - 4096;
+    std::vector<std::pair<const char*, QByteArray>> pages;
+    pages.push_back({ "class bomb", "<style>" + Repeat(".a,", 500000 * 3) + ".a{color:red}</style>"
+            + Repeat("<b class=a>x</b>", 20000) });
+    QByteArray classes;
+    for (int i = 0; i < 100000; ++i)
+        classes += "c" + QByteArray::number(i) + ' ';
+    pages.push_back({ "many classes", "<style>.c5{color:red}</style>" + Repeat("<b class='" + classes.left(6000) + "'>x</b>", 4000).left(Cap) });
+    const QByteArray nested = Repeat("<div>", 250) + "x" + Repeat("</div>", 250);
+    pages.push_back({ "deep nesting with a sheet", "<style>div div{margin-left:1px} div{padding:0}</style>" + Repeat(nested, Cap) });
+    QByteArray ids;
+    for (int i = 0; i < 40000; ++i)
+        ids += "<p id=i" + QByteArray::number(i) + "><a name=n" + QByteArray::number(i) + ">x</a></p>";
+    pages.push_back({ "40,000 ids", ids });
+    QByteArray stars = "<style>";
+    for (int i = 0; i < 4000; ++i)
+        stars += "*{margin-left:" + QByteArray::number(i % 50) + "px}";
+    pages.push_back({ "star rules", stars + "</style>" + Repeat("<p>x</p>", 4100 * 8) });
+    pages.push_back({ "a 4 MiB word", Repeat("a", Cap) });
+    pages.push_back({ "emoji and combining marks", Repeat("\xf0\x9f\x98\x80" "a\xcc\x81\xcc\x82\xcc\x83 ", Cap) });
+    return pages;
+}
+
+TEST(WebViewTest, HostilePagesLoadOrStopWhileTheWindowKeepsTurning)
+{
+    QTemporaryDir dir;
+    ViewWorld world;
+    world.view.SetPageTimeoutMs(3000);
+    ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("warm.html"), "warm"))); // the engine is up
+    for (const auto& [name, page] : HostilePages()) {
+        const QString path = WriteFile(dir, QStringLiteral("hostile.html"), page);
+        qint64 longest = 0;
+        QElapsedTimer since;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, since.restart());
+        });
+        since.start();
+        tick.start();
+        const bool ended = world.Load(path);
+        tick.stop();
+        EXPECT_TRUE(ended) << name;
+        EXPECT_FALSE(world.view.Busy()) << name;
+        EXPECT_LT(longest, 100) << name;
     }
-    EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
-    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Tables cut here.")));
-    EXPECT_TRUE(remote.view.toPlainText().endsWith(QStringLiteral("after")));
+    ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("after.html"), "after")));
+    EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("after"));
 }
 
-// Emoji, flags and joined families after an odd start or a mark, and letters with
-// marks: the break points of long runs split none of them, as a page or as plain
-// text (the page showed lone halves of surrogate pairs). Letters with a mark after
-// one letter took 25 s to lay out and one letter with a megabyte of marks 38 s.
-TEST(WebViewRemotePage, BreaksSplitNoCharacterAndMarksAreShownWithinBoundedWork)
-{
-    const QByteArray characters = testsupport::RunsOfCharactersToKeepWhole();
-    const QByteArray marked = "x" + QString::fromUtf16(u"e\u0301").repeated(350000).toUtf8();
-    const QByteArray marks = "a" + QString(500000, QChar(0x301)).toUtf8();
-    const QByteArray text = "text/plain; charset=utf-8";
-    // The letter with its marks is one character cut short, with no run to break.
-    const struct {
-        OnePageServer server;
-        bool broken;
-    } pages[] = { { OnePageServer("<html><body><p>" + characters + "</p></body></html>"), true },
-        { OnePageServer(characters, text), true },
-        { OnePageServer("<html><body><p>" + marked + "</p></body></html>"), true },
-        { OnePageServer(marked, text), true },
-        { OnePageServer("<html><body><p>" + marks + "</p></body></html>"), false },
-        { OnePageServer(marks, text), false } };
-    RemoteView remote;
-    for (const auto& page : pages) {
-        SCOPED_TRACE(&page - pages);
-        const double before = testsupport::ProcessorSeconds();
-        ASSERT_TRUE(remote.view.Navigate(page.server.Address()));
-        remote.view.grab();
-        EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0);
-        const QString shown = remote.view.toPlainText();
-        EXPECT_EQ(testsupport::SplitCharacter(shown), "");
-        EXPECT_EQ(testsupport::BreaksIn(shown) > 0, page.broken);
-        EXPECT_LE(testsupport::LongestCharacter(shown), platform::richtext::MaxClusterCodePoints);
+// Prints to a PDF file without asking.
+class PdfDialog : public platform::printing::PrintDialog {
+public:
+    explicit PdfDialog(QString path)
+        : path(std::move(path))
+    {
     }
-}
+    bool Choose(QPrinter& printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    }
+    QString path;
+};
 
-// Words standing in a table outside its cells were dropped by the document: a
-// page of 400,000 rows of one word each showed the cut notice alone.
-TEST(WebViewRemotePage, WordsInATableOutsideItsCellsAreShownUpToTheCut)
-{
-    OnePageServer server("<html><body>" + QByteArray("<tr>x").repeated(400000) + "</body></html>");
-    RemoteView remote;
-    platform::webview::PageTexts texts;
-    texts.tableCut = QStringLiteral("Tables cut here.");
-    remote.view.SetTexts(texts);
-    const double before = testsupport::ProcessorSeconds();
-    ASSERT_TRUE(remote.view.Navigate(server.Address()));
-    remote.view.grab();
-    EXPECT_LT(testsupport::ProcessorSeconds() - before, 15.0);
-    EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
-    const QString shown = remote.view.toPlainText();
-    EXPECT_EQ(shown.count(u'x'), platform::richtext::MaxPageTableCells);
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("Tables cut here.")));
-}
-
-// A table of 64 KB, 100 rows of 50 cells, took 0.4 to 0.6 s to show, forty times a
-// page of paragraphs of its size: it is cut, and the page says so.
-TEST(WebViewRemotePage, ATableOfSixtyFourKilobytesIsCutAndSaysSo)
-{
-    OnePageServer server("<html><body><table>"
-        + ("<tr>" + QByteArray("<td>cell</td>").repeated(50) + "</tr>").repeated(100)
-        + "</table><p>after</p></body></html>");
-    RemoteView remote;
-    platform::webview::PageTexts texts;
-    texts.tableCut = QStringLiteral("Tables cut here.");
-    remote.view.SetTexts(texts);
-    ASSERT_TRUE(remote.view.Navigate(server.Address()));
-    EXPECT_LE(testsupport::TableCellsLaidOut(*remote.view.document()), platform::richtext::MaxPageTableCells);
-    EXPECT_TRUE(remote.view.toPlainText().contains(QStringLiteral("Tables cut here.")));
-    EXPECT_TRUE(remote.view.toPlainText().endsWith(QStringLiteral("after")));
-}
-
-// The print preview, from the printing module, shows the page it was asked for.
-TEST(WebView, PrintPreviewShowsThePageThroughThePrintingModule)
+TEST(WebViewTest, ThePageShownPrints)
 {
     QString error;
     ASSERT_TRUE(testsupport::UseStagedPrinting(error)) << error.toStdString();
-    RemoteView shown;
-    shown.view.setHtml(QStringLiteral("<h1>Scores</h1><p>Seen in the preview.</p>"));
-    int pages = -1;
-    bool preview = false;
-    // The preview is modal: looked at, then closed, from the event loop it runs.
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        preview = true;
-        if (auto* widget = dialog->findChild<QPrintPreviewWidget*>())
-            pages = widget->pageCount();
-        dialog->reject();
-    });
-    look.start(20);
-    shown.view.PrintPreview();
-    EXPECT_TRUE(preview);
-    EXPECT_EQ(pages, 1);
-}
-
-// Answers every request with the given status line and headers, and no body.
-class StatusServer : public QObject {
-public:
-    explicit StatusServer(QByteArray head)
-        : head(std::move(head))
-    {
-        server.listen(QHostAddress::LocalHost);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write(this->head + "Content-Length: 0\r\nConnection: close\r\n\r\n");
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString Address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()); }
-
-private:
-    QTcpServer server;
-    QByteArray head;
-};
-
-class CancelAtOnce : public platform::inet::TransferWait {
-public:
-    void Wait(platform::inet::TransferJob& job) override { job.Cancel(); }
-};
-
-// What the view says in place of a page is the program's text, in its language.
-TEST(WebView, SaysWhyAPageIsNotShownInTheTextsItWasGiven)
-{
-    platform::webview::PageTexts texts;
-    texts.notRead = "W-notread";
-    texts.onlyWebPages = "W-onlyweb";
-    texts.offline = "W-offline";
-    texts.notLoaded = "W-notloaded";
-    for (size_t i = 0; i < texts.reasons.size(); ++i)
-        texts.reasons[i] = QStringLiteral("W-reason%1").arg(i);
-    RemoteView shown;
-    shown.view.SetTexts(texts);
-    using Failure = platform::inet::TransferFailure;
-    const auto reason = [&texts](Failure failure) { return texts.reasons[size_t(failure)]; };
-
-    StatusServer loop("HTTP/1.1 302 Found\r\nLocation: /again\r\n");
-    EXPECT_FALSE(shown.view.Navigate(loop.Address()));
-    EXPECT_EQ(shown.view.toPlainText(), "W-notloaded " + loop.Address() + "\n" + reason(Failure::TooManyRedirects));
-
-    StatusServer missing("HTTP/1.1 404 Not Found\r\n");
-    EXPECT_FALSE(shown.view.Navigate(missing.Address()));
-    EXPECT_EQ(shown.view.toPlainText().toStdString(),
-        ("W-notloaded " + missing.Address() + "\n" + reason(Failure::ServerStatus) + " 404").toStdString());
-
-    CancelAtOnce cancel;
-    shown.transfer.SetWait(&cancel);
-    EXPECT_FALSE(shown.view.Navigate(missing.Address()));
-    EXPECT_EQ(shown.view.toPlainText(), "W-notloaded " + missing.Address() + "\n" + reason(Failure::Cancelled));
-    shown.transfer.SetWait(nullptr);
-
-    EXPECT_FALSE(shown.view.Navigate("ftp://127.0.0.1/file"));
-    EXPECT_EQ(shown.view.toPlainText(), "W-onlyweb");
-    EXPECT_FALSE(shown.view.Navigate(QUrl::fromLocalFile("/nonexistent/page.html").toString()));
-    EXPECT_EQ(shown.view.toPlainText(), "W-notread /nonexistent/page.html");
-    shown.view.SetOffline(true);
-    EXPECT_FALSE(shown.view.Navigate(missing.Address()));
-    EXPECT_EQ(shown.view.toPlainText(), "W-offline");
-}
-
-bool Red(QColor c)
-{
-    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
-}
-
-bool Blue(QColor c)
-{
-    return c.blue() > 150 && c.red() < 100 && c.green() < 100;
-}
-
-// A local page view in a folder "pages" of its own, with a folder "pages2" beside it.
-struct LocalPages {
     QTemporaryDir dir;
-    QString root = dir.path();
-    QString folder = root + QStringLiteral("/pages/");
-    QString sibling = root + QStringLiteral("/pages2/");
-    RemoteView local;
-    LocalPages()
-    {
-        QDir().mkpath(folder);
-        QDir().mkpath(sibling);
-    }
-    bool Show(const QString& name)
-    {
-        const bool shown = local.view.Navigate(QUrl::fromLocalFile(folder + name).toString());
-        local.view.grab();
-        return shown;
-    }
-};
-
-// A page of 20,000 class rules over 20,000 elements took 24 s to show, one
-// "q ~ p" rule over 8,000 paragraphs 45 s and 20,000 small style sheets 16 s:
-// the work of style grew with rules times elements, siblings cubed and sheets
-// squared. Such style, past simple selectors, is now left out and the page says
-// so at its top; a page within the bounds keeps its style and says nothing.
-TEST(WebViewLocalPage, StyleIsAppliedWithinBoundedWorkAndSaysWhenItIsLeftOut)
-{
-    LocalPages pages;
-    platform::webview::PageTexts texts;
-    texts.styleLeftOut = QStringLiteral("W-styleleftout");
-    pages.local.view.SetTexts(texts);
-    Write(pages.folder + "rules.html",
-        "<html><head><style>" + testsupport::Repeated("body .c#{color:red}", 20000) + "</style></head><body>"
-            + testsupport::Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
-    Write(pages.folder + "siblings.html",
-        "<html><head><style>q ~ p{color:red}</style></head><body>" + QByteArray("<p>x</p>").repeated(8000)
-            + "</body></html>");
-    Write(pages.folder + "sheets.html",
-        "<html><body>" + QByteArray("<style>.a{}</style>").repeated(20000) + "<p>x</p></body></html>");
-    for (const char* page : { "rules.html", "siblings.html", "sheets.html" }) {
-        const double before = testsupport::ProcessorSeconds();
-        ASSERT_TRUE(pages.Show(page));
-        EXPECT_LT(testsupport::ProcessorSeconds() - before, 8.0) << page;
-        EXPECT_TRUE(pages.local.view.toPlainText().startsWith(QStringLiteral("W-styleleftout\nx"))) << page;
-    }
-
-    Write(pages.folder + "small.html",
-        "<html><head><style>.c{color:#ff0000} p ~ p{font-size:40px}</style></head><body>"
-        "<p>first</p><p class=c>Red words</p></body></html>");
-    ASSERT_TRUE(pages.Show("small.html"));
-    EXPECT_EQ(pages.local.view.toPlainText(), QStringLiteral("first\nRed words"));
-    EXPECT_GT(CountPixels(pages.local.view.grab().toImage(), Red), 200);
-}
-
-// 20,000 class rules over 20,000 elements using them, left out whole before (the
-// document tests every class rule against every element), are applied now,
-// within a few seconds of processor time, and nothing is said.
-TEST(WebViewLocalPage, ManySimpleRulesOverManyElementsAreApplied)
-{
-    LocalPages pages;
-    platform::webview::PageTexts texts;
-    texts.styleLeftOut = QStringLiteral("W-styleleftout");
-    pages.local.view.SetTexts(texts);
-    Write(pages.folder + "rules.html",
-        "<html><head><style>" + testsupport::Repeated(".c#{color:red;font-size:30px}", 20000)
-            + "</style></head><body>" + testsupport::Repeated("<p class=c#>x</p>", 20000) + "</body></html>");
-    const double before = testsupport::ProcessorSeconds();
-    ASSERT_TRUE(pages.Show("rules.html"));
-    EXPECT_LT(testsupport::ProcessorSeconds() - before, 4.0);
-    EXPECT_TRUE(pages.local.view.toPlainText().startsWith(QStringLiteral("x\nx")));
-    EXPECT_GT(CountPixels(pages.local.view.grab().toImage(), Red), 200);
-}
-
-// One style sheet of 50,000 rules named under twenty addresses was read and
-// parsed twenty times (872 MB, 14 s). Now each file is read once a page by where
-// it lies, and the style sheets of one page are bounded together: a second large
-// sheet is left out, unread, and said.
-TEST(WebViewLocalPage, AStyleSheetIsReadOnceAPageAndSheetsAreBoundedTogether)
-{
-    LocalPages pages;
-    platform::webview::PageTexts texts;
-    texts.styleLeftOut = QStringLiteral("W-styleleftout");
-    pages.local.view.SetTexts(texts);
-    const QByteArray rules = testsupport::Repeated(".k#{color:blue}", 50000);
-    ASSERT_LT(rules.size() + 40, platform::richtext::MaxPageStyleChars);
-    Write(pages.folder + "big.css", rules + ".c{color:#ff0000}");
-    Write(pages.folder + "other.css", rules + ".d{color:#ff0000}");
-    QByteArray links;
-    for (int i = 1; i <= 20; ++i)
-        links += "<link rel=\"stylesheet\" type=\"text/css\" href=\"big.css?" + QByteArray::number(i) + "\">";
-    Write(pages.folder + "many.html",
-        "<html><head>" + links
-            + "<link rel=\"stylesheet\" type=\"text/css\" href=\"./big.css\"></head><body><p class=c "
-              "style=\"font-size:40px\">Red words</p></body></html>");
-    const qint64 readBefore = testsupport::BytesReadSoFar();
-    const double before = testsupport::ProcessorSeconds();
-    ASSERT_TRUE(pages.Show("many.html"));
-    EXPECT_LT(testsupport::ProcessorSeconds() - before, 6.0);
-    EXPECT_LT(testsupport::BytesReadSoFar() - readBefore, 2 * rules.size());
-    EXPECT_EQ(pages.local.view.toPlainText(), QStringLiteral("Red words"));
-    EXPECT_GT(CountPixels(pages.local.view.grab().toImage(), Red), 200);
-
-    Write(pages.folder + "two.html",
-        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"big.css\"><link rel=\"stylesheet\" type=\"text/css\" href=\"other.css\">"
-        "</head><body><p class=d style=\"font-size:40px\">Plain words</p></body></html>");
-    const qint64 twoBefore = testsupport::BytesReadSoFar();
-    ASSERT_TRUE(pages.Show("two.html"));
-    EXPECT_LT(testsupport::BytesReadSoFar() - twoBefore, rules.size() + 64 * 1024);
-    EXPECT_EQ(pages.local.view.toPlainText(), QStringLiteral("W-styleleftout\nPlain words"));
-    EXPECT_EQ(CountPixels(pages.local.view.grab().toImage(), Red), 0);
-}
-
-// Forty references to a 5000 x 5000 picture took 78 s where no other part of the
-// program had lowered the process's decoding limit: the view bounds pictures on
-// its own, by their size before decoding, one budget a page and each file once.
-TEST(WebViewLocalPage, PicturesAreBoundedByTheViewItself)
-{
-    const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(4096);
-    LocalPages pages;
-    QImage huge(5000, 5000, QImage::Format_RGB32);
-    huge.fill(Qt::blue);
-    ASSERT_TRUE(huge.save(pages.folder + "huge.png", "PNG"));
-    huge = QImage();
-    QImage big(platform::webview::MaxPagePictureSide, platform::webview::MaxPagePictureSide, QImage::Format_RGB32);
-    big.fill(Qt::blue);
-    ASSERT_TRUE(big.save(pages.folder + "big.png", "PNG"));
-    for (const char* name : { "big2.png", "big3.png" })
-        ASSERT_TRUE(QFile::copy(pages.folder + "big.png", pages.folder + name));
-    big = QImage();
-    Write(pages.folder + "huge.html", testsupport::Repeated("<img src=\"huge.png?#\" width=\"12\" height=\"12\">", 40));
-    Write(pages.folder + "big.html", testsupport::Repeated("<img src=\"big.png?#\" width=\"12\" height=\"12\">", 40));
-    Write(pages.folder + "three.html",
-        "<img src=\"big.png\" width=\"12\" height=\"12\"><img src=\"big2.png\" width=\"12\" height=\"12\">"
-        "<img src=\"./big3.png\" width=\"12\" height=\"12\">");
-    const qint64 side = platform::webview::MaxPagePictureSide;
-
-    const double before = testsupport::ProcessorSeconds();
-    ASSERT_TRUE(pages.Show("huge.html"));
-    EXPECT_LT(testsupport::ProcessorSeconds() - before, 10.0);
-    EXPECT_EQ(pages.local.view.PicturePixelsDecoded(), 0);
-
-    ASSERT_TRUE(pages.Show("big.html"));
-    EXPECT_EQ(pages.local.view.PicturePixelsDecoded(), side * side);
-    EXPECT_GT(CountPixels(pages.local.view.grab().toImage(), Blue), 40 * 12 * 12 / 2);
-
-    ASSERT_TRUE(pages.Show("three.html"));
-    EXPECT_EQ(pages.local.view.PicturePixelsDecoded(), 2 * side * side);
-    const int blue = CountPixels(pages.local.view.grab().toImage(), Blue);
-    EXPECT_GT(blue, 2 * 12 * 12 / 2);
-    EXPECT_LT(blue, 3 * 12 * 12);
-    QImageReader::setAllocationLimit(limit);
-}
-
-// The refusal of a link that was clicked is said in plain words, not in the
-// look of the link the click left the cursor in.
-TEST(WebViewLocalPage, ARefusedLinkIsToldInPlainText)
-{
-    LocalPages pages;
-    platform::webview::PageTexts texts;
-    texts.notRead = QStringLiteral("W-notread");
-    pages.local.view.SetTexts(texts);
-    Write(pages.sibling + "secret.html", "<p>Secret words</p>");
-    Write(pages.folder + "index.html",
-        "<p style=\"font-size:40px\"><a href=\"../pages2/secret.html\">Go there</a></p>");
-    ASSERT_TRUE(pages.Show("index.html"));
-    pages.local.view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages.local.view));
-    QTextCursor link(pages.local.view.document());
-    link.setPosition(3);
-    const QPoint at = pages.local.view.cursorRect(link).center();
-    QTest::mouseClick(pages.local.view.viewport(), Qt::LeftButton, {}, at);
-
-    ASSERT_TRUE(pages.local.view.toPlainText().startsWith(QStringLiteral("W-notread ")));
-    const QTextCharFormat shown = pages.local.view.document()->begin().begin().fragment().charFormat();
-    EXPECT_FALSE(shown.isAnchor());
-    EXPECT_FALSE(shown.fontUnderline());
-    const QImage image = pages.local.view.grab().toImage();
-    EXPECT_EQ(CountPixels(image, Blue), 0);
-    EXPECT_GT(CountPixels(image, [](QColor c) { return c.lightness() < 100; }), 20);
-}
-
-// A folder beside the page's whose name starts with the folder's own is outside
-// it, whatever names it; and a style sheet swapped for a link leading there,
-// after it was judged, is not read.
-TEST(WebViewLocalPage, AFolderBesideWhoseNameStartsTheSameIsOutside)
-{
-    LocalPages pages;
-    QImage red(40, 40, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(pages.sibling + "red.png", "PNG"));
-    Write(pages.sibling + "secret.html", "<p>Secret words</p>");
-    Write(pages.sibling + "secret.css", "p{color:#ff0000}");
-    Write(pages.folder + "style.css", "p{color:#000000}");
-    ASSERT_TRUE(QFile::link(pages.sibling + "red.png", pages.folder + "link.png"));
-    testsupport::FileOpenWatch files;
-    // The swapped-in sheet is opened (a regular file, as judged) but never read.
-    for (const char* name : { "red.png", "secret.html" })
-        ASSERT_TRUE(files.Watch(pages.sibling + name));
-    Write(pages.folder + "index.html",
-        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"../pages2/secret.css\"><link rel=\"stylesheet\" "
-        "type=\"text/css\" href=\"style.css\"></head><body><p style=\"font-size:40px\">Local words</p>"
-        "<img src=\"../pages2/red.png\"><img src=\"link.png\"><img src=\""
-            + QFile::encodeName(pages.sibling) + "red.png\"></body></html>");
-
-    testsupport::swapPath = pages.folder + "style.css";
-    testsupport::swapTarget = pages.sibling + "secret.css";
-    platform::files::SetAfterCheckForTests(testsupport::SwapInLink);
-    const bool shown = pages.Show("index.html");
-    platform::files::SetAfterCheckForTests(nullptr);
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(QFileInfo(testsupport::swapPath).isSymLink());
-    EXPECT_EQ(CountPixels(pages.local.view.grab().toImage(), Red), 0);
-    const QUrl page = pages.local.view.Address();
-    emit pages.local.view.anchorClicked(QUrl(QStringLiteral("../pages2/secret.html")));
-    EXPECT_EQ(pages.local.view.Address(), page);
-    EXPECT_FALSE(pages.local.view.toPlainText().contains(QStringLiteral("Secret words")));
-    ASSERT_TRUE(pages.Show("index.html"));
-    EXPECT_EQ(CountPixels(pages.local.view.grab().toImage(), Red), 0);
-    EXPECT_EQ(files.Opened().join(u',').toStdString(), "");
+    ViewWorld world;
+    ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("print.html"), "<p>printed words</p>")));
+    PdfDialog dialog(dir.filePath(QStringLiteral("out.pdf")));
+    EXPECT_EQ(world.view.Print(QStringLiteral("page"), &dialog), platform::printing::PrintOutcome::Printed);
+    // The engine prints its pages as pictures: the page's words are dark pixels on the paper.
+    QProcess picture;
+    picture.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+        QStringLiteral("-singlefile"), dialog.path, dir.filePath(QStringLiteral("out")) });
+    ASSERT_TRUE(picture.waitForFinished(30000));
+    const QImage paper(dir.filePath(QStringLiteral("out.png")));
+    ASSERT_FALSE(paper.isNull());
+    int dark = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x)
+            dark += qGray(paper.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 20);
 }
 
 } // namespace

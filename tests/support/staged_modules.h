@@ -7,6 +7,7 @@
 #include "platform/media/media_backend.h"
 #include "platform/netmodule/network_module.h"
 #include "platform/printing/printing.h"
+#include "platform/webview/engine_backend.h"
 
 #include <QString>
 
@@ -46,6 +47,13 @@ inline bool UseStagedNetwork(QString& error)
 {
     return UseStagedModule(platform::netmodule::BackendModuleName, &platform::netmodule::LoadBackendModule,
         &platform::netmodule::UseBackend, error);
+}
+
+// Points the page views at the staged engine module, loaded when a page is first needed.
+inline void UseStagedEngine()
+{
+    platform::webview::SetBackendModulePath(StageFolder() + QStringLiteral("/lib/brontal/")
+        + QLatin1String(platform::webview::BackendModuleName));
 }
 
 } // namespace testsupport

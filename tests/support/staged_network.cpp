@@ -13,6 +13,7 @@ public:
     {
         QString error;
         ASSERT_TRUE(testsupport::UseStagedNetwork(error)) << error.toStdString();
+        testsupport::UseStagedEngine();
     }
 };
 

@@ -15,6 +15,7 @@
 #include "widget_paint.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <QFile>
 #include <QHash>
@@ -105,6 +106,13 @@ FilledWindow& Filled()
 
 // Plain text as a reader sees it: the break points that long runs get and the
 // spacing between blocks left out.
+// The web page's engine, from the staged tree.
+const bool engineStaged = [] {
+    platform::webview::SetBackendModulePath(
+        QStringLiteral(BRONTAL_STAGE_DIR "/lib/brontal/") + QLatin1String(platform::webview::BackendModuleName));
+    return true;
+}();
+
 QString ReadText(const QString& text)
 {
     QString plain = text;
@@ -165,7 +173,15 @@ void BM_PaintPage1920x1080(benchmark::State& benchState)
     if (page == mainwindow::WebPage) {
         // An error page or an empty view is not the page a user meets.
         const QString expected = StartPageText(manager);
-        if (expected.isEmpty() || !manager.WeBrowser || ReadText(manager.WeBrowser->toPlainText()) != expected) {
+        // The engine starts and loads the start page when the web page is first shown.
+        QElapsedTimer loading;
+        loading.start();
+        while (manager.WeBrowser && (manager.WeBrowser->Busy() || manager.WeBrowser->PageText().isEmpty())
+            && loading.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The words of the page, whatever lines the engine breaks them into.
+        const auto words = [](const QString& text) { return ReadText(text).split(QLatin1Char(' ')).join(QString()); };
+        if (expected.isEmpty() || !manager.WeBrowser || words(manager.WeBrowser->PageText()) != words(expected)) {
             benchState.SkipWithError("the web page does not show the start page's own text");
             return;
         }

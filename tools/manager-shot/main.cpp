@@ -55,6 +55,7 @@
 #include "live_session.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QIcon>
@@ -126,6 +127,20 @@ struct Options {
     QString output;
     QString stage = QStringLiteral(BRONTAL_STAGE_DIR);
 };
+
+// Page 4's engine loads on its own: the picture waits for the page and its first frame.
+void WaitForPage(mainwindow::Manager& manager)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (manager.WeBrowser && manager.WeBrowser->Busy() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (waited.elapsed() < 30000 && manager.WeBrowser && manager.WeBrowser->EngineWidget()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (waited.elapsed() > 500)
+            break;
+    }
+}
 
 bool ParsePages(const QString& list, std::vector<int>& pages)
 {
@@ -255,6 +270,8 @@ int main(int argc, char** argv)
     mainwindow::BrontalState state;
     state.core.pixelTwips = core::ComputePixelTwips(15.0);
     state.core.screenExtent = { (1920 + 8) * 15, 1080 * 15 };
+    platform::webview::SetBackendModulePath(options.stage + QStringLiteral("/lib/brontal/")
+        + QLatin1String(platform::webview::BackendModuleName));
     state.core.programFolder = options.stage + QStringLiteral("/share/brontal/");
     state.core.systemFolder = options.stage + QStringLiteral("/share/");
     core::ResetSharedTables(state.tables, core::FullReset);
@@ -361,6 +378,7 @@ int main(int argc, char** argv)
     bool ok = take(QStringLiteral("manager.png"));
     for (int page : options.pages) {
         manager.ShowPage(page);
+        WaitForPage(manager);
         ok = take(QStringLiteral("page-%1.png").arg(page)) && ok;
     }
     manager.ShowPage(0);
@@ -499,8 +517,10 @@ int main(int argc, char** argv)
         manager.ShowPage(4);
         // The local start page, as the start-up opens it.
         online.OpenWebPage(0, QString());
+        WaitForPage(manager);
         ok = take(QStringLiteral("online-page-4-start.png")) && ok;
         online.OpenWebPage(-1, QString());
+        WaitForPage(manager);
         ok = take(QStringLiteral("online-page-4.png")) && ok;
 
         manager.ShowPage(0);
@@ -537,9 +557,10 @@ int main(int argc, char** argv)
         });
         waitShot.start(100);
         manager.ShowPage(4);
-        manager.WeBrowser->Navigate(QStringLiteral("http://127.0.0.1:%1/results/latest.html").arg(silent.serverPort()));
+        // A download the window waits for (pages of the web page are never waited for).
+        manager.WebTransfer().Get(QUrl(QStringLiteral("http://127.0.0.1:%1/results/latest.html").arg(silent.serverPort())));
         if (waitShot.isActive())
-            err << "the wait for a page that never came showed no Cancel\n";
+            err << "the wait for a download that never came showed no Cancel\n";
         manager.SetNetwork(nullptr);
     }
     if (!ok)

@@ -90,7 +90,9 @@ void TransferJob::StartHop()
         End(TransferFailure::Refused, why);
         return;
     }
-    if (limits.publicTargetsOnly) {
+    // Through a named proxy a name is the proxy's to look up: only a numeric host is judged here.
+    const bool proxied = transfer.access == AccessType::NamedProxy && !transfer.proxyHost.isEmpty();
+    if (limits.publicTargetsOnly || (limits.addressRule && (!proxied || netif::ParseIpAddress(url.host())))) {
         JudgeHost();
         return;
     }
@@ -123,10 +125,15 @@ void TransferJob::JudgeHost()
 void TransferJob::Judged(const QStringList& addresses)
 {
     const bool allPublic = !addresses.isEmpty()
-        && std::all_of(addresses.begin(), addresses.end(),
-            [this](const QString& address) { return transfer.PublicAddress(address); });
+        && (!limits.publicTargetsOnly
+            || std::all_of(addresses.begin(), addresses.end(),
+                [this](const QString& address) { return transfer.PublicAddress(address); }));
     if (!allPublic) {
         End(TransferFailure::Refused, QStringLiteral("the address is not on the public Internet"));
+        return;
+    }
+    if (limits.addressRule && !limits.addressRule(addresses, hop)) {
+        End(TransferFailure::Refused, QStringLiteral("the address is not loaded here"));
         return;
     }
     SendHop(addresses.first());

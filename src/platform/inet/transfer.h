@@ -31,6 +31,11 @@ struct TransferLimits {
     int stallTimeoutMs = 0;
     // When set, the address and every redirect target must also pass it.
     std::function<bool(const QUrl&)> targetCheck = {};
+    // When set, the host of each hop (0 the address asked for, then each redirect)
+    // is looked up as for publicTargetsOnly and its numeric addresses must pass
+    // it; the hop then goes to the first of them. Through a named proxy only a
+    // numeric host is judged: a name is the proxy's to look up.
+    std::function<bool(const QStringList& addresses, int hop)> addressRule = {};
 };
 
 // Why a transfer failed, for the program to say in its own words.

@@ -1,33 +1,37 @@
-// The page view of the main window: HTML shown in a QTextBrowser, loaded over
-// http and https through the inet layer (its proxy and time-out) or from a
-// local file. Nothing in a page runs: no scripts, no plug-ins; pictures come
-// only from local files and only for local pages. Links lead to other http,
-// https or local pages. A local page and what it loads are regular files below
-// the folder of the page first opened, read within the size cap without
-// blocking. Tables and lists nested past a small depth are flattened, long
-// words get break points and tables past a bound are cut (page_content.h).
+// The page view of both programs (the main window's web page, the hidden page
+// of the web test, the help window's pages) on the browser engine, which is
+// loaded the first time a page is needed. The engine runs no scripts and no
+// plug-ins, keeps no cache, cookies or storage, and reaches nothing itself:
+// every request of a page comes here and goes through the inet layer (its proxy,
+// time-outs and byte bounds, and the rule that a page not on this machine, its
+// redirects and what it loads never reach this machine) or, for a local page,
+// through the bounded reader below the page's folder. The window never waits
+// on a page: a load that will not finish is stopped, and a renderer that will
+// not stop is ended; either is said in the view, and the next page loads.
 #pragma once
 
+#include "platform/files/local_files.h"
 #include "platform/inet/transfer.h"
-#include "platform/richtext/page_style.h"
+#include "platform/printing/printing.h"
+#include "platform/webview/engine_backend.h"
 
-#include <QHash>
-#include <QImage>
-#include <QTextBrowser>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
 #include <array>
+#include <functional>
+#include <memory>
+#include <set>
 
 namespace platform::webview {
 
-// A page larger than this is not shown.
+// A page, and each thing a page loads, larger than this is not shown.
 inline constexpr qint64 MaxViewBytes = 4 * 1024 * 1024;
-// A picture wider or taller than this is not shown; its size is read before a
-// byte of it is decoded.
-inline constexpr int MaxPagePictureSide = 4096;
-// The pixels all pictures of one page may hold once decoded (about 128 MiB at
-// four bytes a pixel); pictures past it are shown empty. Each picture file is
-// decoded once a page, however many addresses name it.
-inline constexpr qint64 MaxPagePicturePixels = qint64(32) * 1024 * 1024;
+// A page still loading this long after it was asked for is stopped.
+inline constexpr int PageTimeoutMs = 10000;
+// A renderer that has not stopped this long after it was told to is ended.
+inline constexpr int StopGraceMs = 2000;
 
 // What the view says in place of a page it does not show; the program gives
 // them in its language.
@@ -42,56 +46,133 @@ struct PageTexts {
         QStringLiteral("too many redirects"), QStringLiteral("the connection failed"),
         QStringLiteral("the server answered"), QStringLiteral("the address is not loaded here"),
         QStringLiteral("the network module cannot be loaded") };
-    QString tableCut = QStringLiteral("The tables of this page are cut short here.");
-    QString styleLeftOut = QStringLiteral("Some of the style of this page is left out.");
+    QString stopped = QStringLiteral("The page took too long and was stopped.");
+    QString rendererEnded = QStringLiteral("The page's renderer ended; the page is not shown.");
+    QString noEngine = QStringLiteral("Pages cannot be shown:"); // then why the engine is missing
 };
 
-class WebView : public QTextBrowser {
+// Reads a local page or what it loads; the default keeps every read below the
+// folder of the local page first opened.
+using LocalReader = std::function<files::FileAccess(const QString& path, QByteArray& bytes)>;
+
+class WebView : public QWidget, private EngineEvents, private RequestSource {
     Q_OBJECT
 public:
-    WebView(platform::inet::Transfer& transfer, QWidget* parent = nullptr);
+    explicit WebView(platform::inet::Transfer& transfer, QWidget* parent = nullptr);
+    ~WebView() override;
 
-    // Loads and shows the address; false (with a short error page shown) when it failed.
+    // Starts showing the address (a local file, http or https); false, with a
+    // notice shown, when it is refused at once. The end is NavigateComplete.
     bool Navigate(const QString& address);
     void Refresh();
+    // Ends the load under way; NavigateComplete follows.
+    void Stop();
+    // A load is under way (until its text is read).
     bool Busy() const { return busy; }
     // While offline only local pages load.
     void SetOffline(bool offline) { this->offline = offline; }
     bool Offline() const { return offline; }
+    // The address of the page asked for last.
     const QUrl& Address() const { return address; }
+    // The text of the page shown, read as its load ended; empty when it failed.
+    const QString& PageText() const { return pageText; }
+    // What the view says in place of a page (empty while it shows one).
+    const QString& Notice() const { return notice; }
+    // Shows the program's own text in place of a page (empty: a blank view).
+    void ShowNotice(const QString& text);
+    // Prints the page shown on a printer, waiting for the engine; false when it could not.
+    bool PrintOn(QPagedPaintDevice& device);
     // The print preview of the page shown.
     void PrintPreview();
-    // The texts it shows (from the next page on).
+    // Prints the page shown (dialog null: the system's print dialog).
+    printing::PrintOutcome Print(const QString& docName, printing::PrintDialog* dialog);
+    // The texts it shows (from the next notice on).
     void SetTexts(PageTexts texts) { this->texts = std::move(texts); }
 
-    QVariant loadResource(int type, const QUrl& name) override;
-
-    // The pixels decoded for the pictures of the page shown.
-    qint64 PicturePixelsDecoded() const { return MaxPagePicturePixels - pixelsLeft; }
+    // The view loads its pages only once it has been shown (the main window's web page).
+    void SetLoadWhenShown(bool whenShown) { loadWhenShown = whenShown; }
+    // Links clicked in a page: followed by the view, or only told (LinkClicked).
+    void SetFollowLinks(bool follow) { followLinks = follow; }
+    void SetLocalReader(LocalReader reader) { localReader = std::move(reader); }
+    // Asked as each request starts: whether it and its redirects may reach public
+    // addresses only (TransferLimits::publicTargetsOnly); none: the view's own rule alone.
+    void SetPublicTargetsOnly(std::function<bool()> when) { publicOnly = std::move(when); }
+    // Tests shorten the bounds.
+    void SetPageTimeoutMs(int ms) { pageTimeoutMs = ms; }
+    void SetStopGraceMs(int ms) { stopGraceMs = ms; }
+    // Whether a numeric address is this machine's (loopback, unspecified or one of
+    // its interfaces'); tests, with loopback only, name which stand for others.
+    void SetThisMachineRule(std::function<bool(const QString& address)> rule) { thisMachine = std::move(rule); }
+    // The engine's view, once started (null before the first page).
+    QWidget* EngineWidget() const;
+    // The renderer's process id; 0 when none runs.
+    qint64 RendererProcess() const;
 
 signals:
+    // A navigation ended, shown or not.
     void NavigateComplete(const QUrl& address);
+    // A frame of the page shown was answered.
+    void FrameComplete(const QUrl& address);
+    // A link clicked in the page (before it is followed, if it is).
+    void LinkClicked(const QUrl& address);
+    // The status text: the link under the pointer, or empty.
+    void StatusTextChange(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Navigate, with links and resources of a local page kept below folder
-    // (empty: the page's own folder).
-    bool Load(const QString& address, const QString& folder);
-    void ShowError(const QString& why);
-    void ShowPlainText(const QString& text);
-    // The page, laid out within bounds, with its style and pictures starting afresh.
-    void ShowPage(const QString& html);
-    QVariant Picture(const QString& path);
+    class Pending;
+
+    // EngineEvents
+    void LoadFinished(const QUrl& url, bool ok) override;
+    void FrameAnswered(const QUrl& url) override;
+    void LinkActivated(const QUrl& url) override;
+    void LinkHovered(const QString& url) override { emit StatusTextChange(url); }
+    void RendererEnded(bool crashed) override;
+    // RequestSource
+    std::unique_ptr<PendingRequest> Request(const QUrl& url, bool page,
+        std::function<void(const RequestAnswer&)> done) override;
+
+    bool Load(const QUrl& url, const QString& folder);
+    bool Engine();
+    void StartLoad();
+    void paintEvent(QPaintEvent* event) override;
+    void Finish(const QString& text);
+    quint64 loadSerial = 0; // the load a late answer belongs to
+    void OnPageTimeout();
+    void OnStopGraceOver();
+    void EndRequests();
+    std::unique_ptr<PendingRequest> LocalAnswer(const QUrl& url, std::function<void(const RequestAnswer&)> done);
+    std::unique_ptr<PendingRequest> WebAnswer(const QUrl& url, bool page, std::function<void(const RequestAnswer&)> done);
     QString LoadFailure(const QUrl& url, const platform::inet::TransferResult& result) const;
+    bool ThisMachine(const QString& address) const;
 
     platform::inet::Transfer& transfer;
+    std::unique_ptr<EngineView> engine;
+    QString engineMissing;
     QUrl address;
     QString localFolder; // of the local page first opened; its links and resources stay below it
+    LocalReader localReader;
     bool busy = false;
     bool offline = true;
+    bool loadWhenShown = false;
+    bool followLinks = true;
+    bool pendingStart = false; // a load waits for the view to be shown
+    bool stoppedForTime = false;
+    bool pageOnThisMachine = true; // judged from the page's own address as it is fetched
+    QString failure; // why the page itself failed, said when its load ends
+    QString pageText;
+    QString notice;
     PageTexts texts;
-    richtext::PageStyle style; // of the page shown
-    QHash<QString, QImage> pictures; // of the page shown, by the file's real path
-    qint64 pixelsLeft = MaxPagePicturePixels;
+    int pageTimeoutMs = PageTimeoutMs;
+    int stopGraceMs = StopGraceMs;
+    QTimer pageTimer;
+    QTimer graceTimer;
+    std::set<Pending*> requests;
+    std::function<bool(const QString&)> thisMachine;
+    std::function<bool()> publicOnly;
 };
 
 } // namespace platform::webview

@@ -1,0 +1,102 @@
+// What the page view needs of the browser engine, and the loader of the module
+// that holds it. Qt WebEngine and the Chromium it carries live in a module of
+// their own, loaded when a page is first needed, not at the program's start.
+// The engine is never let onto the network or the disk: every request a page
+// makes comes back to the program through RequestSource, with its real address.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace platform::webview {
+
+// The answer to one request of a page.
+struct RequestAnswer {
+    bool ok = false;
+    QByteArray body;
+    QString contentType; // as the server or the file's name gives it; may name a charset
+    bool refused = false; // an address the page may not reach, rather than one that failed
+};
+
+// A request under way; deleting it ends it without an answer.
+class PendingRequest {
+public:
+    virtual ~PendingRequest() = default;
+};
+
+// Where the engine takes every request of a page from: the page itself, its
+// frames, pictures, style sheets, fonts and redirects.
+class RequestSource {
+public:
+    virtual ~RequestSource() = default;
+    // url is http, https or a local file. done is called once, later, on the
+    // calling thread, unless the returned request was deleted first.
+    virtual std::unique_ptr<PendingRequest> Request(const QUrl& url, bool page,
+        std::function<void(const RequestAnswer&)> done) = 0;
+};
+
+// What an engine view tells the program.
+class EngineEvents {
+public:
+    virtual ~EngineEvents() = default;
+    // The load of a page at url ended (ok false: stopped or failed); the
+    // program's own notices are not told.
+    virtual void LoadFinished(const QUrl& url, bool ok) = 0;
+    // A frame's document was answered (frames of a page complete on their own).
+    virtual void FrameAnswered(const QUrl& url) = 0;
+    // A link or a form of the page asks to show url in the view; the engine does
+    // not follow it itself.
+    virtual void LinkActivated(const QUrl& url) = 0;
+    // The pointer is on a link (empty: it left).
+    virtual void LinkHovered(const QString& url) = 0;
+    // The page's renderer ended (crashed: it was not ended on purpose).
+    virtual void RendererEnded(bool crashed) = 0;
+};
+
+// One page view of the engine: its widget and its page, with an off-the-record
+// profile of its own (no cache, no cookies, no storage, no scripts, no plug-ins).
+class EngineView {
+public:
+    virtual ~EngineView() = default;
+    virtual QWidget* Widget() = 0;
+    // Shows url (http, https or a local file), every request going to the source.
+    virtual void Load(const QUrl& url) = 0;
+    // Shows a page of the program's own (a notice) with no address and no requests.
+    virtual void ShowHtml(const QString& html) = 0;
+    virtual void Stop() = 0;
+    // The process id of the page's renderer; 0 when there is none.
+    virtual qint64 RendererProcess() = 0;
+    // The text of the page shown, later.
+    virtual void PlainText(std::function<void(const QString&)> done) = 0;
+    // Prints the page on a printer (a device that is none fails); done tells
+    // whether it was printed.
+    virtual void Print(QPagedPaintDevice* printer, std::function<void(bool)> done) = 0;
+};
+
+class EngineBackend {
+public:
+    virtual ~EngineBackend() = default;
+    virtual std::unique_ptr<EngineView> NewView(QWidget* parent, RequestSource& source, EngineEvents& events) = 0;
+};
+
+// The module's file name and the function it exports, which returns its backend.
+inline constexpr char BackendModuleName[] = "libbrontal-web.so";
+inline constexpr char BackendEntry[] = "brontal_web_backend";
+
+// Where Backend looks for the module: the installation's lib/brontal/ by
+// default; the program sets it from its installation prefix.
+QString BackendModulePath();
+void SetBackendModulePath(const QString& path);
+// The backend, loading the module on the first call. Null, with the reason in
+// error, when the module cannot be loaded; it is not tried again.
+EngineBackend* Backend(QString* error = nullptr);
+// A backend linked into the program (tests): later Backend calls return it.
+void UseBackend(EngineBackend* backend);
+
+} // namespace platform::webview
