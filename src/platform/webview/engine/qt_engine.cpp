@@ -70,6 +70,9 @@ void PrepareEngine()
     if (QGuiApplication::platformName() == u"offscreen")
         AppendFlag(flags, "--disable-gpu");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    // The engine draws through Qt Quick, whose compiled shaders would otherwise be
+    // kept under the user's cache folder: a page view leaves nothing behind.
+    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
     if (!qt_gl_global_share_context()) {
         auto* context = new QOpenGLContext;
         context->create(); // without OpenGL the engine draws in software all the same
