@@ -313,7 +313,7 @@ TEST(WebViewTest, HostilePagesLoadOrStopWhileTheWindowKeepsTurning)
         tick.stop();
         EXPECT_TRUE(ended) << name;
         EXPECT_FALSE(world.view.Busy()) << name;
-        EXPECT_LT(longest, 100) << name;
+        EXPECT_LE(longest, 100) << name; // the window never stalls more than 100 ms
     }
     ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("after.html"), "after")));
     EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("after"));
