@@ -50,6 +50,15 @@ void PeerSession::SetRole(void (SessionRoles::*move)())
     (roles.*move)();
     if (roles.Role() == before)
         return;
+    // Members' messages are charged by when they came only on a host: an idle
+    // program wakes for no beat.
+    if (roles.Hosting() && limits.sweepIntervalMs > 0 && limits.beatIntervalMs > 0) {
+        if (!beatTimer.isActive()) {
+            lastBeat = loopFreeAt = clock.Milliseconds();
+            beatTimer.start();
+        }
+    } else
+        beatTimer.stop();
     ClearVote();
     emit RoleChanged();
     RefreshCommandStates();

@@ -87,9 +87,10 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
     if (limits.sweepIntervalMs > 0) {
         connect(&sweepTimer, &QTimer::timeout, this, &PeerSession::Sweep);
         sweepTimer.start(limits.sweepIntervalMs);
+        // The beat runs only while hosting (SetRole): nothing is charged otherwise.
         if (limits.beatIntervalMs > 0) {
+            beatTimer.setInterval(limits.beatIntervalMs);
             connect(&beatTimer, &QTimer::timeout, this, &PeerSession::Beat);
-            beatTimer.start(limits.beatIntervalMs);
         }
     }
 }
