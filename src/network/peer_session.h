@@ -18,6 +18,7 @@
 #include "network/session_window.h"
 #include "platform/sockets/socket_array.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -111,6 +112,11 @@ struct SessionLimits {
     // A member takes nothing once, over two sweeps at least this far apart, none
     // of what it owes has left; only such members are closed for the bounds of all.
     qint64 slowReaderMs = 1000;
+    // A host works on its members' data in turns of the event loop: once this
+    // many milliseconds of it were done in one turn, what members' sockets report
+    // next waits for the next turn, in the order it came, so the window and what
+    // its user types never wait long behind a busy group. 0: no turns.
+    int turnMs = 20;
 };
 
 // What the session is built on: the program's shared tables and settings, its
@@ -288,6 +294,12 @@ private:
         qint64 tookAt = 0;
         int sweepsTakingNothing = 0;
         bool closing = false; // closed for a bound once the current work is done
+        // Its data, or its room to write, came once the turn's time was spent and
+        // waits for a later turn; the data may have come from readFrom on.
+        bool readWaits = false;
+        bool flushWaits = false;
+        double readFrom = -1;
+        bool readAfterEnd = false; // its last data is read after it closed its end
     };
     struct PendingKick {
         uint32_t serial = 0;
@@ -329,6 +341,19 @@ private:
     // Status cell 1 of a host: waiting for users, or how many members are in.
     void ShowMembersStatus();
     void AcceptPeer(int slot);
+    // A slot's data came, or it took all it was sent: handled now, or on a host
+    // whose turn is spent, in a later turn.
+    void DataArrived(int slot);
+    void SendCompleted(int slot);
+    // Whether this turn of the event loop has time left for members' work; the
+    // first work of a turn opens it.
+    bool TurnLeft();
+    void WaitForTurn(int slot, bool read);
+    // The loop came round: a new turn for what waits.
+    void NextTurn();
+    // The member's data is still to be read: its connection is the one read and
+    // this host has not closed it.
+    bool StillReading(int slot, uint32_t serial) const;
     void ReceiveNetData(int slot);
     void PeerClosed(int slot);
     void ClosePeers(int slot);
@@ -447,6 +472,7 @@ private:
     qint64 releaseAt = 0;
     QTimer releaseTimer;
     QTimer drainTimer;
+    int drainNext = 1; // the member whose waiting messages the drain looks at next
     bool refreshQueued = false;
     std::vector<bool> everyoneRows; // per chat row: readable by every member
 
@@ -484,6 +510,12 @@ private:
     QTimer beatTimer;
     qint64 loopFreeAt = 0;
     qint64 lastBeat = 0;
+    // Turns, on real time: the members waiting for one, in order, and when the
+    // current turn opened (-1: none open).
+    QElapsedTimer turnClock;
+    qint64 turnOpenedNs = -1;
+    QTimer turnTimer;
+    std::deque<int> turnQueue;
 };
 
 } // namespace network

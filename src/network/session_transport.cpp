@@ -60,8 +60,8 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
         SendLogin();
     });
     connect(&sockets, &platform::sockets::SocketArray::DataArrival, this,
-        [this](int slot, qint64) { ReceiveNetData(slot); });
-    connect(&sockets, &platform::sockets::SocketArray::SendComplete, this, &PeerSession::FlushHeldMessages);
+        [this](int slot, qint64) { DataArrived(slot); });
+    connect(&sockets, &platform::sockets::SocketArray::SendComplete, this, &PeerSession::SendCompleted);
     connect(&sockets, &platform::sockets::SocketArray::Closed, this, &PeerSession::PeerClosed);
     connect(&sockets, &platform::sockets::SocketArray::Error, this, &PeerSession::NetError);
     // A failed listener ends the session as an error on the host's own slot does.
@@ -72,11 +72,19 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
     connect(&releaseTimer, &QTimer::timeout, this, &PeerSession::ReleaseHeldToHost);
     drainTimer.setSingleShot(true);
     connect(&drainTimer, &QTimer::timeout, this, [this] {
-        for (int slot = 1; slot < SlotCount; ++slot)
-            DrainDelayed(slot);
+        // Each member in turn, from where the last turn's time ran out.
+        for (int n = 1; n < SlotCount && TurnLeft(); ++n) {
+            DrainDelayed(drainNext);
+            drainNext = drainNext % (SlotCount - 1) + 1;
+        }
         ArmDrain();
     });
     releaseBudget = limits.releaseBurst;
+    // A zero-length timer runs once the event loop has come round to it: the turn ends there.
+    turnClock.start();
+    turnTimer.setSingleShot(true);
+    turnTimer.setInterval(0);
+    connect(&turnTimer, &QTimer::timeout, this, &PeerSession::NextTurn);
     // What members that left, or the messages held for runs, took up goes back to
     // the system once members stop leaving and ending runs, and what was still
     // leaving for them is gone (at most 5 s).
@@ -558,6 +566,81 @@ void PeerSession::AcceptPeer(int slot)
 
 // --- Receiving --------------------------------------------------------------------
 
+void PeerSession::DataArrived(int slot)
+{
+    if (roles.Hosting() && slot >= 1 && (connections[size_t(slot)].readWaits || !TurnLeft())) {
+        WaitForTurn(slot, true);
+        return;
+    }
+    ReceiveNetData(slot);
+}
+
+void PeerSession::SendCompleted(int slot)
+{
+    if (roles.Hosting() && slot >= 1 && (connections[size_t(slot)].flushWaits || !TurnLeft())) {
+        WaitForTurn(slot, false);
+        return;
+    }
+    FlushHeldMessages(slot);
+}
+
+// A turn opens with the first work for members after the loop came round, and
+// ends when it comes round again (the turn timer) or its time is spent. Real
+// time, not the session's clock: it is the event loop's own time that is shared.
+bool PeerSession::TurnLeft()
+{
+    if (limits.turnMs <= 0)
+        return true;
+    const qint64 now = turnClock.nsecsElapsed();
+    if (turnOpenedNs < 0) {
+        turnOpenedNs = now;
+        turnTimer.start();
+        return true;
+    }
+    return now - turnOpenedNs < qint64(limits.turnMs) * 1'000'000;
+}
+
+void PeerSession::WaitForTurn(int slot, bool read)
+{
+    Connection& connection = connections[size_t(slot)];
+    if (!connection.readWaits && !connection.flushWaits)
+        turnQueue.push_back(slot);
+    if (read && !connection.readWaits) {
+        connection.readWaits = true;
+        // What it sent came while the host was busy: it is charged as it came.
+        connection.readFrom = double(std::min(clock.Milliseconds(), std::max(connection.readAt, loopFreeAt)));
+    }
+    if (!read)
+        connection.flushWaits = true;
+    if (!turnTimer.isActive())
+        turnTimer.start();
+}
+
+void PeerSession::NextTurn()
+{
+    turnOpenedNs = -1;
+    while (!turnQueue.empty() && roles.Hosting() && TurnLeft()) {
+        const int slot = turnQueue.front();
+        turnQueue.pop_front();
+        Connection& connection = connections[size_t(slot)];
+        const bool read = std::exchange(connection.readWaits, false);
+        const bool flush = std::exchange(connection.flushWaits, false);
+        if (read)
+            ReceiveNetData(slot);
+        if (flush)
+            FlushHeldMessages(slot);
+    }
+    if (!roles.Hosting())
+        turnQueue.clear();
+}
+
+bool PeerSession::StillReading(int slot, uint32_t serial) const
+{
+    const Connection& connection = connections[size_t(slot)];
+    return sockets.Serial(slot) == serial && !connection.closing
+        && (sockets.State(slot) == SlotState::Connected || (connection.readAfterEnd && sockets.Attached(slot)));
+}
+
 void PeerSession::ReceiveNetData(int slot)
 {
     Connection& connection = connections[size_t(slot)];
@@ -604,13 +687,14 @@ void PeerSession::ReceiveMemberFrames(int slot, const std::vector<Frame>& frames
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
     const qint64 now = clock.Milliseconds();
-    const double from = double(std::min(now, std::max(connection.readAt, loopFreeAt)));
+    const double from = connection.readFrom >= 0 ? std::exchange(connection.readFrom, -1.0)
+                                                 : double(std::min(now, std::max(connection.readAt, loopFreeAt)));
     connection.readAt = now;
     // What waited and is paid for goes before what just came.
     DrainDelayed(slot);
     connection.pingFree = true;
     for (const Frame& frame : frames) {
-        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected || connection.closing)
+        if (!StillReading(slot, serial))
             return;
         const QByteArray& bytes = frame.bytes; // cut to what its fields' bounds leave of use
         // A round-trip test sends its next ping only once the answer came, so each
@@ -667,6 +751,15 @@ void PeerSession::HandleFrame(int slot, const QByteArray& bytes)
 
 void PeerSession::PeerClosed(int slot)
 {
+    if (roles.Hosting() && slot >= 1 && std::exchange(connections[size_t(slot)].readWaits, false)) {
+        // What it sent before it went is handled first, in order.
+        const uint32_t serial = sockets.Serial(slot);
+        connections[size_t(slot)].readAfterEnd = true;
+        ReceiveNetData(slot);
+        connections[size_t(slot)].readAfterEnd = false;
+        if (sockets.Serial(slot) != serial || !sockets.Attached(slot))
+            return; // closed while it was read
+    }
     if (roles.Hosting() && slot >= 1) {
         const QString name = tables.userTable.Cell(0, slot);
         if (connections[size_t(slot)].admitted && !name.isEmpty())
@@ -758,6 +851,8 @@ void PeerSession::ClosePeer(int slot)
     connection.listsOwed = false;
     connection.slowLeftOut = 0;
     connection.closing = false;
+    connection.readWaits = connection.flushWaits = connection.readAfterEnd = false;
+    connection.readFrom = -1;
     if (slot == 0) {
         heldForHost = {};
     } else {
@@ -894,7 +989,7 @@ void PeerSession::DrainDelayed(int slot)
         const Waiting waiting = connection.delayed.takeFirst();
         (waiting.chat ? connection.delayedChatBytes : connection.delayedOtherBytes) -= DelayedSize(waiting.bytes);
         HandleFrame(slot, waiting.bytes);
-        if (sockets.Serial(slot) != serial || sockets.State(slot) != SlotState::Connected || connection.closing)
+        if (!StillReading(slot, serial))
             return;
         handled = true;
     }

@@ -605,10 +605,17 @@ TEST(SlowReaders, OnlyAMemberThatTookNothingOverTwoSweepsAndRunsNoTestsIsClosedF
         StopReading(sleeper);
         const int slot = host.SlotOf(IdB);
         // Written as far ahead as it may be, past what the system's buffers take (a
-        // round trip's answer passes every bound).
-        for (int n = 0; n < 80 && host.session->Sockets().UnsentBytes(slot) < limits.writeAheadBytes + 128 * 1024; ++n) {
-            host.session->SendNetMessage("ring" + HostId + QString(128 * 1024, 'r'), slot, -1);
-            WaitUntil([] { return false; }, 10);
+        // round trip's answer passes every bound); a system whose buffers grow as
+        // they fill is written to until they take no more.
+        for (int settle = 0; settle < 20; ++settle) {
+            for (int n = 0; n < 80 && host.session->Sockets().UnsentBytes(slot) < limits.writeAheadBytes + 128 * 1024; ++n) {
+                host.session->SendNetMessage("ring" + HostId + QString(128 * 1024, 'r'), slot, -1);
+                WaitUntil([] { return false; }, 10);
+            }
+            const qint64 unsent = host.session->Sockets().UnsentBytes(slot);
+            WaitUntil([] { return false; }, 100);
+            if (host.session->Sockets().UnsentBytes(slot) == unsent)
+                break;
         }
         ASSERT_GE(host.session->Sockets().UnsentBytes(slot), limits.writeAheadBytes);
         if (c.runsTests) {

@@ -7,10 +7,12 @@
 #include "session_rig.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include <sys/socket.h>
 
 namespace network::test {
 namespace {
@@ -576,6 +578,75 @@ TEST(SenderPays, AMessageThatCostsWhatIsLeftPassesAndOneByteMoreWaits)
         host.session->Sweep();
         EXPECT_TRUE(bob.WaitFor("syal"));
     }
+}
+
+// Every member of a group run sends its whole run at once. The host handles it in
+// turns of its event loop, so the loop's timers (and the window's work) run while
+// it does, and nothing is lost or out of order; also not the line of a member
+// that closed its end as soon as it had sent it.
+TEST(SenderPays, AGroupRunIsHandledInTurnsOfTheEventLoopAndNothingIsLost)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.turnMs = 1;
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    constexpr int Runners = 40;
+    constexpr int Tests = 24;
+    Peers peers = AdmitMany(host, Runners + 1);
+    RawPeer& leaver = *peers.back();
+
+    // Where the host's handling stood each time a timer of its loop ran.
+    std::vector<size_t> stoodAt;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] { stoodAt.push_back(host.seen.size()); });
+    const size_t mark = host.seen.size();
+    // Written to the system before the loop runs again: all of it is there at once.
+    for (int n = 0; n < Runners; ++n) {
+        const QString id = NumberedId(n);
+        QByteArray run = EncodeNetMessage("busy" + id);
+        for (int test = 0; test < Tests; ++test)
+            run += EncodeNetMessage(Score(id, test, QString("%1.%2").arg(n).arg(test)));
+        peers[size_t(n)]->SendBytes(run + EncodeNetMessage("imdn" + id));
+    }
+    leaver.Send("syal" + NumberedId(Runners) + "last words");
+    ::shutdown(int(leaver.socket->socketDescriptor()), SHUT_WR);
+    probe.start();
+
+    const auto scoresOf = [&](int reader) { return ScoresRead(*peers[size_t(reader)]); };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (int n = 0; n < Runners; ++n)
+                if (scoresOf(n).size() < size_t((Runners - 1) * Tests))
+                    return false;
+            return true;
+        },
+        30000));
+    probe.stop();
+    size_t first = 0, last = 0;
+    for (size_t i = mark; i < host.seen.size(); ++i)
+        if (host.seen[i].tag.startsWith("bmu")) {
+            first = first ? first : i + 1;
+            last = i;
+        }
+    EXPECT_GE(std::count_if(stoodAt.begin(), stoodAt.end(), [&](size_t at) { return at > first && at <= last; }), 2)
+        << "the loop did not come round while the run was handled";
+
+    for (int reader = 0; reader < Runners; ++reader) {
+        SCOPED_TRACE(reader);
+        const std::vector<QStringList> scores = scoresOf(reader);
+        ASSERT_EQ(scores.size(), size_t((Runners - 1) * Tests));
+        std::vector<int> nextTest(Runners, 0);
+        for (const QStringList& cells : scores) {
+            const int sender = cells.value(2).section('.', 0, 0).toInt();
+            ASSERT_NE(sender, reader);
+            EXPECT_EQ(cells.value(2), QString("%1.%2").arg(sender).arg(nextTest[size_t(sender)]++));
+        }
+        EXPECT_EQ(peers[size_t(reader)]->Count("syal", "last words"), 1);
+        EXPECT_TRUE(peers[size_t(reader)]->Open());
+    }
+    EXPECT_EQ(host.SlotOf(NumberedId(Runners)), -1);
 }
 
 } // namespace

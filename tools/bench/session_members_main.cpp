@@ -89,17 +89,25 @@ struct Member {
     {
         if (!reading)
             return;
-        for (const QString& text : cutter.Append(socket.readAll())) {
-            const QStringView tag = QStringView(text).left(4);
-            if (tag == u"urin") {
+        // 255 members share this one thread: a score is counted on its tag, and only
+        // the texts looked into are decoded, so the members read about as fast as
+        // members on machines of their own would.
+        for (const network::Frame& frame : cutter.AppendFrames(socket.readAll())) {
+            const QByteArray& bytes = frame.bytes;
+            if (bytes.startsWith("bmu")) {
+                ++scores;
+                continue;
+            }
+            if (!bytes.startsWith("urin") && !bytes.startsWith("sybl") && !bytes.startsWith("syal"))
+                continue;
+            const QString text = network::DecodeNetMessage(bytes);
+            if (bytes.startsWith("urin")) {
                 admitted = true;
-            } else if (tag == u"sybl") {
+            } else if (bytes.startsWith("sybl")) {
                 ++told;
                 if (text.contains(QLatin1String("left out")))
                     ++toldLeftOut;
-            } else if (tag.startsWith(u"bmu")) {
-                ++scores;
-            } else if (tag == u"syal") {
+            } else {
                 if (!waitingFor.isEmpty() && arrivedNs < 0 && text.endsWith(waitingFor))
                     arrivedNs = NowNs();
                 if (text.contains(QLatin1String("pairline ")))

@@ -31,6 +31,9 @@ public:
     ~SocketArray() override;
 
     SlotState State(int slot) const;
+    // The slot still holds its connection (also once the remote side closed it
+    // and until Close or Abort).
+    bool Attached(int slot) const { return ValidSlot(slot) && entries[size_t(slot)].connection; }
     // Grows each time the slot gets a new connection (accepted or dialled), so work
     // keyed on a connection never reaches its successor on the same slot.
     uint32_t Serial(int slot) const;
