@@ -233,6 +233,20 @@ void WindowSession::ShowChat(const core::TextTable& chatTable)
 
 void WindowSession::ShowUserLists(const core::TextTable& userList, const core::TextTable& platformList)
 {
+    pendingUsers = &userList;
+    pendingPlatforms = &platformList;
+    if (usersPending || !window)
+        return;
+    usersPending = true;
+    QTimer::singleShot(0, &queue, [this] {
+        usersPending = false;
+        if (pendingUsers && pendingPlatforms)
+            LayOutUserLists(*pendingUsers, *pendingPlatforms);
+    });
+}
+
+void WindowSession::LayOutUserLists(const core::TextTable& userList, const core::TextTable& platformList)
+{
     if (!window)
         return;
     if (controls::ComplexList* list = Element(window->FrameList, UsersList)) {
@@ -397,8 +411,14 @@ void WindowSession::SetTimerInterval(int timer, int milliseconds)
 
 void WindowSession::ConnectionsChanged()
 {
-    if (window)
-        window->Network().ShowNetStatus();
+    if (netStatusPending || !window)
+        return;
+    netStatusPending = true;
+    QTimer::singleShot(0, &queue, [this] {
+        netStatusPending = false;
+        if (window)
+            window->Network().ShowNetStatus();
+    });
 }
 
 void WindowSession::UnlistServer()

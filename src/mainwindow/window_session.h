@@ -125,6 +125,14 @@ private:
     // The transcript waiting to be laid out in the chatter box.
     const core::TextTable* shownChat = nullptr;
     bool chatPending = false;
+    // The user and platform lists waiting to be laid out, and the connections'
+    // status: once per turn of the event queue too, so a group that leaves at once
+    // is one change to them.
+    const core::TextTable* pendingUsers = nullptr;
+    const core::TextTable* pendingPlatforms = nullptr;
+    bool usersPending = false;
+    bool netStatusPending = false;
+    void LayOutUserLists(const core::TextTable& userList, const core::TextTable& platformList);
     QObject queue; // what the session queued for later goes with it
     // The password prompt open in the window; -1 none.
     int promptSerial = -1;

@@ -427,17 +427,20 @@ TEST(SessionWindow, TheConnectionStatusListShowsTheSessionsSockets)
     const quint16 port = FreePort();
     host.Host(port);
     ASSERT_TRUE(host.Session().Hosting());
-    EXPECT_EQ(host.StatusList(), fixedRows + "T48 1=" + fixedStates + "T50");
+    // Shown once the window's queue has turned.
+    EXPECT_TRUE(RunUntil([&] { return host.StatusList() == fixedRows + "T48 1=" + fixedStates + "T50"; }))
+        << host.StatusList().toStdString();
 
     member.Join(port);
     ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Olek"); }));
     EXPECT_TRUE(RunUntil([&] { return member.StatusList() == fixedRows + "T48 0=" + fixedStates + "T49"; }))
         << member.StatusList().toStdString();
-    EXPECT_EQ(host.StatusList(), fixedRows + "T48 1|T48 2=" + fixedStates + "T49|T50");
+    EXPECT_TRUE(RunUntil([&] { return host.StatusList() == fixedRows + "T48 1|T48 2=" + fixedStates + "T49|T50"; }))
+        << host.StatusList().toStdString();
 
     // The member's slot closes; the listener stays where it was.
     member.Session().DisconnectAll();
-    EXPECT_EQ(member.StatusList(), "T46|T47=T0|T0");
+    EXPECT_TRUE(RunUntil([&] { return member.StatusList() == "T46|T47=T0|T0"; })) << member.StatusList().toStdString();
     EXPECT_TRUE(RunUntil([&] { return host.StatusList() == fixedRows + "T48 2=" + fixedStates + "T50"; }))
         << host.StatusList().toStdString();
 }

@@ -18,7 +18,8 @@
 //   scores); meanwhile the host's user types a line every 100 ms. Every score
 //   delivered (had of due), the window's longest event-loop pause (goal 200 ms at
 //   most), and each typed line's delay until each member had it, p50/p99/max (goal
-//   p99 250 ms at most); 7 rounds (or SESSION_BENCH_ROUNDS).
+//   p99 250 ms at most); then all members leave at once, and the window's
+//   longest pause as they go; 7 rounds (or SESSION_BENCH_ROUNDS).
 // - BM_HostMemory: a real host and 255 members of this process: the host's
 //   resident memory over its idle size after a join storm, after all left, after
 //   two more rounds of joining and leaving, after joins 30 ms apart, and at its
@@ -427,7 +428,7 @@ void BM_GroupRunThroughWindow(benchmark::State& state)
 {
     constexpr qint64 TypeEveryNs = 100'000'000;
     const auto [hostCores, memberCores] = SplitCores();
-    std::vector<double> stalls, p50s, p99s, maxima;
+    std::vector<double> stalls, p50s, p99s, maxima, leaves;
     qint64 had = 0, due = 0, linesMissing = 0;
     for (auto _ : state) {
         for (int round = 0; round < Rounds(); ++round) {
@@ -478,6 +479,11 @@ void BM_GroupRunThroughWindow(benchmark::State& state)
                 }
             }
             std::sort(delays.begin(), delays.end());
+            // Then the whole group leaves at once.
+            host.Ask(QStringLiteral("stall"));
+            members.Ask(QStringLiteral("leave"));
+            Pump([] { return false; }, 3000);
+            leaves.push_back(host.Ask(QStringLiteral("stall")).mid(3).toDouble());
             const qint64 roundHad = ran.value(1).toLongLong(), roundDue = ran.value(2).toLongLong();
             had += roundHad;
             due += roundDue;
@@ -488,9 +494,9 @@ void BM_GroupRunThroughWindow(benchmark::State& state)
             maxima.push_back(delays.empty() ? -1.0 : delays.back());
             std::fprintf(stderr,
                 "round %d: %d admitted, %lld of %lld scores delivered; longest pause %.0f ms; %zu lines typed, "
-                "delay p50 %.1f ms, p99 %.1f ms, max %.1f ms (%lld arrivals missing)\n",
+                "delay p50 %.1f ms, p99 %.1f ms, max %.1f ms (%lld arrivals missing); longest pause as all left %.0f ms\n",
                 round + 1, admitted, roundHad, roundDue, stall, typedAt.size(), p50s.back(), p99s.back(),
-                maxima.back(), qint64(typedAt.size()) * MemberCount - seen);
+                maxima.back(), qint64(typedAt.size()) * MemberCount - seen, leaves.back());
         }
     }
     state.counters["scores_had"] = double(had);
@@ -500,6 +506,7 @@ void BM_GroupRunThroughWindow(benchmark::State& state)
     ReportSpread(state, "typed_p50_ms", p50s, "ms");
     ReportSpread(state, "typed_p99_ms", p99s, "ms (goal 250 or less)");
     ReportSpread(state, "typed_max_ms", maxima, "ms");
+    ReportSpread(state, "leave_pause_ms", leaves, "ms (goal 200 or less)");
 }
 BENCHMARK(BM_GroupRunThroughWindow)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
