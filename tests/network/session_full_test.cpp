@@ -4,12 +4,16 @@
 #include "session_rig.h"
 
 #include <QDir>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -206,6 +210,119 @@ TEST(FullSession, NewcomersThatNeverCloseHoldFewOfTheHostsFiles)
         bool reset = false;
         EXPECT_EQ(newcomer->ReadToEnd(reset), EncodeNetMessage("full" + HostId));
     }
+    EXPECT_EQ(ConnectedSlots(host), 255);
+}
+
+// A newcomer of a storm on a plain system socket: it sends its login as soon as
+// the system has it connected and, while it reads, takes what comes until the
+// end, noting whether the end was a reset.
+struct StormNewcomer {
+    StormNewcomer(quint16 port, int n, bool reads)
+        : login(LoginBytes(NumberedId(n), QStringLiteral("N%1").arg(n)))
+        , reader(reads)
+        , reads(reads)
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    ~StormNewcomer() { ::close(fd); }
+    // Does what the system lets it do now.
+    void Poll()
+    {
+        pollfd entry { fd, short(sent ? POLLIN : POLLOUT), 0 };
+        if (ended || (sent && !reads) || ::poll(&entry, 1, 0) != 1)
+            return;
+        if (!sent) {
+            sent = true;
+            if (::send(fd, login.constData(), size_t(login.size()), MSG_NOSIGNAL) < 0) {
+                failure = errno;
+                ended = true;
+            }
+            return;
+        }
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            received.append(buffer, got);
+        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            failure = got < 0 ? errno : 0;
+            ended = true;
+        }
+    }
+
+    int fd = -1;
+    QByteArray login;
+    const bool reader; // reads from the start
+    bool reads;
+    bool sent = false;
+    bool ended = false;
+    int failure = 0; // what ended it: 0 for the remote side's orderly end
+    QByteArray received;
+};
+
+// Files enough for a storm of newcomers on top of the host's members.
+void AllowFiles(rlim_t wanted)
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = std::min(wanted, limit.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+// A storm of newcomers arriving all at once, half of them reading and half
+// never reading nor closing. The host takes them faster than it could wait for
+// any, and keeps few; yet each that reads gets the word and then an orderly end,
+// never a reset (which may throw away what it had not read yet), and each of the
+// others finds the word when it reads at last.
+TEST(FullSession, EveryNewcomerOfAStormGetsTheWordAndAnOrderlyEnd)
+{
+    constexpr int Storm = 1000;
+    AllowFiles(2048 + 4 * Storm);
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    ASSERT_TRUE(FillSession(host, others));
+    WaitUntil([] { return false; }, 200);
+    const int before = OpenSockets();
+
+    std::vector<std::unique_ptr<StormNewcomer>> storm;
+    for (int n = 0; n < Storm; ++n)
+        storm.push_back(std::make_unique<StormNewcomer>(host.Port(), n, n % 2 == 0));
+    const auto readersDone = [&] {
+        for (auto& newcomer : storm)
+            newcomer->Poll();
+        return std::ranges::all_of(storm, [](const auto& newcomer) { return newcomer->ended || !newcomer->reads; });
+    };
+    WaitUntil(readersDone, 20000);
+    WaitUntil([] { return false; }, 100); // connections let go are deleted on the next turn
+    // The storm's own sockets, and at most 64 of the host's ends waiting for theirs to close.
+    EXPECT_LE(OpenSockets(), before + Storm + 64);
+
+    const QByteArray word = EncodeNetMessage("full" + HostId);
+    const auto tally = [&](bool readers) {
+        int wordInOrder = 0, noWord = 0, reset = 0;
+        for (const auto& newcomer : storm) {
+            if (newcomer->reader != readers)
+                continue;
+            wordInOrder += newcomer->received == word && newcomer->ended && newcomer->failure == 0;
+            noWord += newcomer->received != word;
+            reset += newcomer->failure == ECONNRESET;
+        }
+        return std::array { wordInOrder, noWord, reset };
+    };
+    EXPECT_EQ(tally(true), (std::array { Storm / 2, 0, 0 })) << "word then an orderly end, no word, reset";
+
+    // The others read at last: each finds the word, then the host's end.
+    for (auto& newcomer : storm)
+        newcomer->reads = true;
+    WaitUntil(readersDone);
+    EXPECT_EQ(tally(false), (std::array { Storm / 2, 0, 0 })) << "word then an orderly end, no word, reset";
     EXPECT_EQ(ConnectedSlots(host), 255);
 }
 

@@ -56,7 +56,9 @@ public:
     // what the remote side still sends is read and dropped until it closes or
     // readMs pass, then the connection is gone. Closing over bytes never read ends
     // a connection with a reset, which may throw away what the remote side had
-    // not read yet: this way it reads all it was sent before the end.
+    // not read yet: this way it reads all it was sent before the end. When many
+    // are hung up at once the oldest goes sooner, still after what it was sent and
+    // with what it sent read.
     virtual void HangUp(int readMs) = 0;
 
 protected:

@@ -23,6 +23,19 @@ constexpr int LingerMs = 5000;
 // storm of newcomers that never close cannot use up the host's files.
 constexpr size_t MaxHangingUp = 64;
 
+// What the remote side sent and the host never read is taken from the system,
+// up to this much, before a hung-up connection's descriptor is closed: closing
+// over unread bytes ends a connection with a reset, which may throw away the
+// word the remote side had not read yet. Only a peer flooding the host sends more.
+constexpr int DrainBytes = 64 * 1024;
+
+// Newcomers the system completes and holds until the host takes them. When this
+// queue is full the system drops the last step of a newcomer's handshake while
+// the newcomer already counts itself connected: it waits, then meets a reset
+// without a word. A storm of newcomers arrives faster than the host takes them,
+// so the queue is as long as the system allows (it bounds it to its own maximum).
+constexpr int ListenBacklog = 4096;
+
 // Bytes an accepted connection reads ahead of its owner: more than one message of
 // the largest a peer may send, so one is always read whole in a turn or two.
 constexpr qint64 AcceptedReadBufferBytes = 256 * 1024;
@@ -149,6 +162,21 @@ private:
         sendingShut = true;
         ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
     }
+    // Reads and drops what the system still holds from the remote side, bounded,
+    // so closing the descriptor ends the connection in order.
+    void DrainUnread()
+    {
+        const int descriptor = int(socket->socketDescriptor());
+        if (descriptor < 0)
+            return;
+        char buffer[4096];
+        for (int drained = 0; drained < DrainBytes;) {
+            const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got <= 0)
+                return;
+            drained += int(got);
+        }
+    }
     void Cut()
     {
         if (cut)
@@ -157,6 +185,7 @@ private:
         socket->disconnect(this);
         socket->flush(); // what was queued goes first, also when cut at once
         socket->readAll();
+        DrainUnread();
         socket->abort();
         deleteLater();
         std::erase_if(HangingUp(), [this](const QPointer<QtConnection>& c) { return !c || c == this; });
@@ -180,6 +209,7 @@ public:
     bool Listen(const QString& address, quint16 port) override
     {
         server.close();
+        server.setListenBacklogSize(ListenBacklog);
         return server.listen(address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(address), port);
     }
     bool IsListening() const override { return server.isListening(); }
