@@ -483,6 +483,14 @@ void PeerSession::SendUserLists()
     tables.userList.Reset(UserListColumns, 1);
     tables.platformList.Reset(PlatformColumns, 1);
     const bool hosting = roles.Hosting();
+    // Each platform field is cut to the bound of the message it came in.
+    static const std::array<int, PlatformColumns> platformBounds = [] {
+        static const QStringList tags { "name", "opsy", "cput", "cpus", "memi", "come" };
+        std::array<int, PlatformColumns> bounds {};
+        for (int field = 0; field < PlatformColumns; ++field)
+            bounds[size_t(field)] = PayloadLength(tags[field]);
+        return bounds;
+    }();
     for (int row = 0; row < tables.userTable.Rows() && row < SlotCount; ++row) {
         // Newcomers appear once admitted.
         if (row > 0 && (!hosting || !connections[size_t(row)].admitted))
@@ -498,10 +506,9 @@ void PeerSession::SendUserLists()
         if (!tables.hardwareTable.CellOr(0, row).isEmpty()) {
             core::AddRow(tables.platformList);
             const int last = tables.platformList.LastRow();
-            static const QStringList tags { "name", "opsy", "cput", "cpus", "memi", "come" };
             for (int field = 0; field < PlatformColumns; ++field) {
                 tables.platformList.Cell(field, last) = tables.hardwareTable.CellOr(field, row);
-                CutField(tables.platformList.Cell(field, last), PayloadLength(tags[field]));
+                CutField(tables.platformList.Cell(field, last), platformBounds[size_t(field)]);
             }
         }
     }
