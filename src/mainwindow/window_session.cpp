@@ -11,6 +11,7 @@
 #include "mainwindow/settings_store.h"
 
 #include <QTimer>
+#include <functional>
 
 namespace mainwindow {
 
@@ -215,18 +216,25 @@ network::SessionFields WindowSession::Fields() const
     return fields;
 }
 
+void WindowSession::OncePerTurn(bool& pending, std::function<void()> layOut)
+{
+    if (pending || !window)
+        return;
+    pending = true;
+    QTimer::singleShot(0, &queue, [this, &pending, layOut = std::move(layOut)] {
+        pending = false;
+        if (window)
+            layOut();
+    });
+}
+
 void WindowSession::ShowChat(const core::TextTable& chatTable)
 {
-    // The transcript is laid out once per turn of the event queue, after the line
-    // has gone on to the members: a host relaying a burst of lines does not lay out
-    // the whole transcript for each before passing it on.
+    // After the line has gone on to the members: a host relaying a burst of lines
+    // does not lay out the whole transcript for each before passing it on.
     shownChat = &chatTable;
-    if (chatPending || !window)
-        return;
-    chatPending = true;
-    QTimer::singleShot(0, &queue, [this] {
-        chatPending = false;
-        if (window && shownChat && !window->ChatterBox.empty())
+    OncePerTurn(chatPending, [this] {
+        if (shownChat && !window->ChatterBox.empty())
             window->ChatterBox[0]->Submit_Data_Array(*shownChat);
     });
 }
@@ -235,11 +243,7 @@ void WindowSession::ShowUserLists(const core::TextTable& userList, const core::T
 {
     pendingUsers = &userList;
     pendingPlatforms = &platformList;
-    if (usersPending || !window)
-        return;
-    usersPending = true;
-    QTimer::singleShot(0, &queue, [this] {
-        usersPending = false;
+    OncePerTurn(usersPending, [this] {
         if (pendingUsers && pendingPlatforms)
             LayOutUserLists(*pendingUsers, *pendingPlatforms);
     });
@@ -411,14 +415,7 @@ void WindowSession::SetTimerInterval(int timer, int milliseconds)
 
 void WindowSession::ConnectionsChanged()
 {
-    if (netStatusPending || !window)
-        return;
-    netStatusPending = true;
-    QTimer::singleShot(0, &queue, [this] {
-        netStatusPending = false;
-        if (window)
-            window->Network().ShowNetStatus();
-    });
+    OncePerTurn(netStatusPending, [this] { window->Network().ShowNetStatus(); });
 }
 
 void WindowSession::UnlistServer()

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <memory>
 
@@ -122,12 +123,14 @@ private:
     network::ChatTarget chosen;
     // The window locks the session took and has not given back.
     int sessionLocks = 0;
+    // What the session shows is laid out once per turn of the event queue, with
+    // what it is by then: a burst of lines, or a group that leaves at once, is one
+    // change on screen. pending is set while the layout waits.
+    void OncePerTurn(bool& pending, std::function<void()> layOut);
     // The transcript waiting to be laid out in the chatter box.
     const core::TextTable* shownChat = nullptr;
     bool chatPending = false;
-    // The user and platform lists waiting to be laid out, and the connections'
-    // status: once per turn of the event queue too, so a group that leaves at once
-    // is one change to them.
+    // The user and platform lists waiting to be laid out, and the connections' status.
     const core::TextTable* pendingUsers = nullptr;
     const core::TextTable* pendingPlatforms = nullptr;
     bool usersPending = false;
