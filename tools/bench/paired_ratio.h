@@ -59,6 +59,30 @@ inline PairedRatio TakePairs(int pairs, const std::function<double()>& measured,
     return result;
 }
 
+// A second figure of the same pairs (their processor times, say), each side's
+// gathered in the order the pairs were taken: the first `pairs` of them, their
+// ratios pair by pair and each side's median. A reference figure below
+// `referenceFloor` counts as that floor.
+inline PairedRatio PairFigures(const std::vector<double>& measured, const std::vector<double>& reference,
+    size_t pairs, double referenceFloor = 0)
+{
+    PairedRatio result;
+    pairs = std::min({ pairs, measured.size(), reference.size() });
+    for (size_t i = 0; i < pairs; ++i)
+        result.ratios.push_back(measured[i] / std::max(reference[i], referenceFloor));
+    result.measured = PairedRatio::MedianOf({ measured.begin(), measured.begin() + long(pairs) });
+    result.reference = PairedRatio::MedianOf({ reference.begin(), reference.begin() + long(pairs) });
+    return result;
+}
+
+// A ratio's median and spread as the counters NAME, NAME_low and NAME_high.
+inline void ReportRatio(benchmark::State& state, const PairedRatio& pairs, const std::string& name)
+{
+    state.counters[name] = pairs.Median();
+    state.counters[name + "_low"] = pairs.Lowest();
+    state.counters[name + "_high"] = pairs.Highest();
+}
+
 // The figures of a paired run as the benchmark's counters.
 inline void ReportPairs(benchmark::State& state, const PairedRatio& pairs, const std::string& measuredName,
     const std::string& referenceName)

@@ -1,45 +1,37 @@
 // Saving and opening results documents of a sixteenth, a quarter and all of the
 // largest text a results file holds (2 MiB), repetitive and varied (block size
-// 9), next to the bzip2 program on the same text; and opening the largest chat a
-// results file can hold into the chat log at its highest line limit.
+// 9): warm in this process next to libbz2 on the same text, and as a process of
+// its own (results-file) next to the bzip2 program; and opening the largest
+// chat a results file can hold into the chat log at its highest line limit.
 #include "bench/results_file.h"
 
 #include "core/compressed_buffers.h"
+#include "core/file_helpers.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "network/chat_log.h"
 #include "paired_ratio.h"
+#include "process_run.h"
+#include "results_document.h"
 
 #include <algorithm>
-#include <chrono>
-#include <map>
-#include <random>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <bzlib.h>
 
 namespace {
-
-class SilentUi : public bench::DocumentUi {
-public:
-    void ShowMessage(const QString& text, const QString&, int) override { lastMessage = text; }
-    std::optional<QString> PromptForText() override { return std::nullopt; }
-    void EnableMainWindow(bool, int, int) override {}
-    void SetStatusText(int, const QString&) override {}
-    void LayoutCurrentPage() override {}
-    void AddChatLines(const core::TextTable& rows) override { chatRows += rows.Rows(); }
-    void RefreshTestViews(int) override {}
-    QString lastMessage;
-    int chatRows = 0;
-};
 
 constexpr int Rows = core::ScoreLinesCeiling;
 
@@ -52,7 +44,7 @@ struct DocumentFields {
     }
     bench::ResultsFileContext Context(SilentUi& ui)
     {
-        return bench::ResultsFileContext { scores, chat, fileName, password, lastSavePath, texts, version, 9, ui };
+        return bench::ResultsFileContext { scores, chat, fileName, password, lastSavePath, texts, version, ResultsBlockSize, ui };
     }
     QByteArray Bytes()
     {
@@ -216,7 +208,7 @@ void OpenFullDocument(benchmark::State& state)
         QString fileName, password, lastSavePath;
         SilentUi openUi;
         bench::ResultsFileContext context{scores,       chat, fileName, password, lastSavePath, Document().texts,
-                                          Document().version, 9, openUi};
+                                          Document().version, ResultsBlockSize, openUi};
         state.ResumeTiming();
         if (bench::OpenResultsFile(path, context) != bench::OpenOutcome::Opened) {
             state.SkipWithError("the saved document did not open whole");
@@ -232,7 +224,7 @@ BENCHMARK(OpenFullDocument)->Unit(benchmark::kMillisecond);
 void DecompressFullDocument(benchmark::State& state)
 {
     QByteArray compressed = DocumentBytes();
-    core::CompressBuffer(compressed, 9);
+    core::CompressBuffer(compressed, ResultsBlockSize);
     for (auto _ : state) {
         QByteArray bytes = compressed;
         int length = core::ResultsFileMaxLength;
@@ -253,7 +245,7 @@ void ReadFullDocumentRecords(benchmark::State& state)
         QString fileName, password, lastSavePath;
         SilentUi openUi;
         bench::ResultsFileContext context{scores,       chat, fileName, password, lastSavePath, Document().texts,
-                                          Document().version, 9, openUi};
+                                          Document().version, ResultsBlockSize, openUi};
         state.ResumeTiming();
         int64_t version = 0;
         benchmark::DoNotOptimize(bench::LoadResultsText(text, context, version));
@@ -262,77 +254,119 @@ void ReadFullDocumentRecords(benchmark::State& state)
 }
 BENCHMARK(ReadFullDocumentRecords)->Unit(benchmark::kMillisecond);
 
-// Our compression alone, for a like-for-like look at the bzip2 program below.
+// Our compression alone, for a like-for-like look at libbz2's below.
 void CompressBlock9(benchmark::State& state)
 {
     const QByteArray text = DocumentBytes();
     for (auto _ : state) {
         QByteArray bytes = text;
-        core::CompressBuffer(bytes, 9);
+        core::CompressBuffer(bytes, ResultsBlockSize);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 BENCHMARK(CompressBlock9)->Unit(benchmark::kMillisecond);
 
-// Wall-clock time is the fair comparison for the bzip2 program: its work is done
-// in another process, which this process's CPU time does not see.
+// --- Against libbz2 and the bzip2 program --------------------------------------------
 
-QByteArray RunBzip2(const QString& program, const QStringList& arguments, const QByteArray& input)
+// libbz2's one-call functions at the block size results files are saved at:
+// one block after another on the calling thread, where our compression spreads
+// its blocks over threads. Empty when the library refused.
+QByteArray Libbz2Compressed(const QByteArray& text)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return process.readAllStandardOutput();
+    QByteArray out(qsizetype(core::CompressCapacity(text.size())), Qt::Uninitialized);
+    unsigned int length = unsigned(out.size());
+    if (BZ2_bzBuffToBuffCompress(out.data(), &length, const_cast<char*>(text.constData()), unsigned(text.size()),
+            ResultsBlockSize, 0, 0)
+        != BZ_OK)
+        return {};
+    out.truncate(qsizetype(length));
+    return out;
 }
 
-// The bzip2 program's path; the comparison is skipped where it is not installed.
-QString Bzip2Program(benchmark::State& state)
+QByteArray Libbz2Decompressed(const QByteArray& compressed)
 {
-    const QString program = QStandardPaths::findExecutable("bzip2");
-    if (program.isEmpty())
-        state.SkipWithError("bzip2 not found");
-    return program;
+    QByteArray out(core::ResultsFileMaxLength, Qt::Uninitialized);
+    unsigned int length = unsigned(out.size());
+    if (compressed.isEmpty()
+        || BZ2_bzBuffToBuffDecompress(
+               out.data(), &length, const_cast<char*>(compressed.constData()), unsigned(compressed.size()), 0, 0)
+            != BZ_OK)
+        return {};
+    out.truncate(qsizetype(length));
+    return out;
 }
 
-// The bzip2 program, -9, with the same text on its standard input (process start included).
-void Bzip2ProgramCompress(benchmark::State& state)
+void Libbz2Compress(benchmark::State& state)
 {
-    const QString program = Bzip2Program(state);
-    if (program.isEmpty())
-        return;
     const QByteArray text = DocumentBytes();
     for (auto _ : state)
-        benchmark::DoNotOptimize(RunBzip2(program, {"-9", "-c"}, text).size());
+        benchmark::DoNotOptimize(Libbz2Compressed(text).size());
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
-BENCHMARK(Bzip2ProgramCompress)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Libbz2Compress)->Unit(benchmark::kMillisecond);
 
-void Bzip2ProgramDecompress(benchmark::State& state)
+void Libbz2Decompress(benchmark::State& state)
 {
-    const QString program = Bzip2Program(state);
-    if (program.isEmpty())
-        return;
     const QByteArray text = DocumentBytes();
-    const QByteArray compressed = RunBzip2(program, {"-9", "-c"}, text);
+    const QByteArray compressed = Libbz2Compressed(text);
     for (auto _ : state)
-        benchmark::DoNotOptimize(RunBzip2(program, {"-d", "-c"}, compressed).size());
+        benchmark::DoNotOptimize(Libbz2Decompressed(compressed).size());
     state.counters["compressed_bytes"] = double(compressed.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
-BENCHMARK(Bzip2ProgramDecompress)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Libbz2Decompress)->Unit(benchmark::kMillisecond);
 
-// The bzip2 program from file to file, as a user runs it: no pipe for this
-// process to drain, so the program's time is its own work and its start.
-void RunBzip2Files(const QString& program, const QStringList& arguments, const QString& input, const QString& output)
+// Milliseconds of wall clock and of this process's processor time (all its
+// threads) that `work` takes; negative when it failed.
+ProcessTime TimeHere(const std::function<bool()>& work)
 {
-    QProcess process;
-    process.setStandardInputFile(input);
-    process.setStandardOutputFile(output);
-    process.start(program, arguments);
-    process.waitForFinished(60000);
+    const auto processorMs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
+    const double processor = processorMs();
+    QElapsedTimer timer;
+    timer.start();
+    const bool done = work();
+    const double wall = double(timer.nsecsElapsed()) / 1e6;
+    return done ? ProcessTime { wall, processorMs() - processor } : ProcessTime {};
+}
+
+// Pairs taken in turn of two sides that give wall-clock and processor times:
+// "ratio" is ours over theirs by the wall clock, the time a user waits, and
+// "cpu_ratio" by processor time, with the spread of the pairs. False when a
+// side failed before any pair was whole.
+bool ReportTimedPairs(benchmark::State& state, int pairCount, const std::function<ProcessTime()>& ours,
+    const std::function<ProcessTime()>& theirs, const std::string& theirName, const std::string& label,
+    qsizetype textBytes)
+{
+    std::vector<double> oursProcessor, theirsProcessor;
+    const auto side = [](const std::function<ProcessTime()>& measure, std::vector<double>& processor) {
+        return [&measure, &processor] {
+            const ProcessTime time = measure();
+            processor.push_back(time.processor);
+            return time.wall;
+        };
+    };
+    const PairedRatio pairs
+        = TakePairs(pairCount, side(ours, oursProcessor), side(theirs, theirsProcessor), label.c_str());
+    if (pairs.ratios.empty())
+        return false;
+    ReportPairs(state, pairs, "ours_ms", theirName + "_ms");
+    const PairedRatio processor = PairFigures(oursProcessor, theirsProcessor, pairs.ratios.size());
+    ReportRatio(state, processor, "cpu_ratio");
+    state.counters["ours_cpu_ms"] = processor.measured;
+    state.counters[theirName + "_cpu_ms"] = processor.reference;
+    state.counters["ours_ms_per_MiB"] = pairs.measured / (double(textBytes) / (1024 * 1024));
+    return true;
+}
+
+// Short runs scatter most on a shared machine: more pairs for them.
+int PairCount(int divisor)
+{
+    return divisor >= 16 ? 15 : divisor >= 4 ? 11 : 9;
 }
 
 // A saved file reaches the disk, with its folder's entry, as our save does for
@@ -348,88 +382,161 @@ void SyncFileAndFolder(const QString& path)
     }
 }
 
-// The whole comparison, at a sixteenth, a quarter and all of the largest text a
-// results file holds (2 MiB), for a repetitive and a varied document: pairs
-// taken in turn, each one our save plus open against the bzip2 program's
-// compress (-9) plus decompress (-d) of the same text, file to file. Both sides
-// do the same durable work: our save puts its file and folder entry on the disk
-// before it counts as saved, and so is the bzip2 program's compressed file
-// before it is read back. Our side is warm: it runs in this process, whose code
-// and tables are loaded, after one untimed save and open. The bzip2 side starts
-// a new process for every call (its binary and the files are in the page cache,
-// nothing else carries over). "ratio" is the median of ours over theirs, with
-// the spread of the pairs.
-void SaveOpenVersusBzip2(benchmark::State& state)
+QByteArray ReadWhole(const QString& path)
 {
-    using Clock = std::chrono::steady_clock;
-    const QString program = Bzip2Program(state);
-    if (program.isEmpty())
-        return;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One document of the comparisons: its kind and size from the benchmark's
+// arguments, its text checked to be the size the bench names.
+SizedDocument* ComparedDocument(benchmark::State& state, std::string& name)
+{
     const Kind kind = state.range(0) == 0 ? Kind::Repetitive : Kind::Varied;
     const int divisor = int(state.range(1));
     SizedDocument& document = Document(kind, divisor);
+    const qsizetype bytes = document.Bytes().size();
+    if (bytes != SizeOf(divisor)) {
+        state.SkipWithError("the document's text is not the size the bench names");
+        return nullptr;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "%s, 1/%d of the largest text (%lld bytes)", KindName(kind), divisor,
+        (long long)bytes);
+    name = text;
+    state.counters["text_bytes"] = double(bytes);
+    return &document;
+}
+
+// Both sides warm in this process, after one untimed round each, from the
+// document in memory to the document read back from a file on the disk: our
+// save (record text, compression, a new file flushed to the disk and put in
+// place, its folder flushed) and open (read, decompression, the records into
+// fresh tables), against libbz2 compressing the same text at the same block
+// size, written by the same save, read back and decompressed.
+void SaveOpenVersusLibbz2(benchmark::State& state)
+{
+    std::string name;
+    SizedDocument* document = ComparedDocument(state, name);
+    if (!document)
+        return;
     QTemporaryDir dir;
     const QString path = dir.filePath("full.bnt");
+    const QString libbz2Path = dir.filePath("full.txt.bz2");
     SilentUi ui;
-    auto saveContext = document.Context(ui);
-    const QByteArray text = document.Bytes();
-    if (text.size() != SizeOf(divisor)) {
-        state.SkipWithError("the document's text is not the size the bench names");
-        return;
-    }
-    const QString textPath = dir.filePath("full.txt");
-    const QString compressedPath = dir.filePath("full.txt.bz2");
-    const QString outputPath = dir.filePath("out");
-    {
-        QFile file(textPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-            state.SkipWithError("the text could not be written for the bzip2 program");
-            return;
-        }
-    }
-    RunBzip2Files(program, {"-9", "-c"}, textPath, compressedPath);
-    auto saveAndOpen = [&]() -> double {
+    auto saveContext = document->Context(ui);
+    const QByteArray text = document->Bytes();
+    auto ours = [&] {
         core::TextTable3D scores(24, 6, Rows);
         const core::TextTable chat(2, 1);
         QString fileName, password, lastSavePath;
         SilentUi openUi;
-        bench::ResultsFileContext openContext{scores, chat, fileName, password, lastSavePath, document.texts,
-                                              document.version, 9, openUi};
-        const auto t0 = Clock::now();
-        const bool whole = bench::SaveResultsFile(path, saveContext)
-            && bench::OpenResultsFile(path, openContext) == bench::OpenOutcome::Opened;
-        const auto t1 = Clock::now();
-        return whole ? std::chrono::duration<double>(t1 - t0).count() : -1;
+        bench::ResultsFileContext openContext { scores, chat, fileName, password, lastSavePath, document->texts,
+            document->version, ResultsBlockSize, openUi };
+        return TimeHere([&] {
+            return bench::SaveResultsFile(path, saveContext)
+                && bench::OpenResultsFile(path, openContext) == bench::OpenOutcome::Opened;
+        });
     };
-    auto bzip2 = [&] {
-        const auto t0 = Clock::now();
-        RunBzip2Files(program, {"-9", "-c"}, textPath, outputPath);
-        SyncFileAndFolder(outputPath);
-        RunBzip2Files(program, {"-d", "-c"}, compressedPath, outputPath);
-        return std::chrono::duration<double>(Clock::now() - t0).count();
+    QByteArray readBack;
+    auto libbz2 = [&] {
+        return TimeHere([&] {
+            readBack = QByteArray();
+            const QByteArray compressed = Libbz2Compressed(text);
+            if (compressed.isEmpty() || !core::SaveBytes(libbz2Path, compressed))
+                return false;
+            readBack = Libbz2Decompressed(ReadWhole(libbz2Path));
+            return !readBack.isEmpty();
+        });
     };
-    if (saveAndOpen() < 0) {
-        state.SkipWithError("the document did not save and open whole");
+    if (ours().wall < 0 || libbz2().wall < 0 || readBack != text) {
+        state.SkipWithError("a side did not save and read back the document whole");
         return;
     }
-    const qsizetype fileBytes = QFileInfo(path).size();
-    char sizeText[128];
-    std::snprintf(sizeText, sizeof sizeText, "%s, 1/%d of the largest text (%lld bytes, file %lld bytes)",
-        KindName(kind), divisor, (long long)text.size(), (long long)fileBytes);
-    const std::string label = std::string(sizeText) + ", save+open (warm) / bzip2 -9 + sync + -d (new processes)";
+    const std::string label = name + ", save+open / libbz2 -9 + save + decompress (both warm in this process)";
     for (auto _ : state) {
-        const PairedRatio pairs = TakePairs(9, saveAndOpen, bzip2, label.c_str());
-        if (pairs.ratios.empty()) {
-            state.SkipWithError("the document did not save and open whole");
+        if (!ReportTimedPairs(state, PairCount(int(state.range(1))), ours, libbz2, "libbz2", label, text.size())) {
+            state.SkipWithError("a side did not save and read back the document whole");
             break;
         }
-        ReportPairs(state, pairs, "ours_s", "bzip2_s");
     }
-    state.counters["text_bytes"] = double(text.size());
-    state.counters["file_bytes"] = double(fileBytes);
-    state.SetLabel(std::string(sizeText) + "; ours warm in this process; bzip2 a new process per call");
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+    state.counters["libbz2_file_bytes"] = double(QFileInfo(libbz2Path).size());
+    state.SetLabel(name + "; both warm in this process");
 }
-BENCHMARK(SaveOpenVersusBzip2)
+BENCHMARK(SaveOpenVersusLibbz2)
+    ->ArgsProduct({ { 0, 1 }, { 16, 4, 1 } })
+    ->ArgNames({ "varied", "divisor" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Both sides as new processes, from the text in a file to the document read
+// back from a file on the disk: results-file (its start, the text read into a
+// document, our save and open as above) against the bzip2 program, -9, from
+// the text file to a compressed file, which this bench then flushes to the
+// disk with its folder (no process of its own), and -d from that file to a
+// text file. Our side starts one process, bzip2's two. The programs and files
+// are in the page cache after one untimed round each.
+void SaveOpenProcessVersusBzip2(benchmark::State& state)
+{
+    const QString program = QStandardPaths::findExecutable("bzip2");
+    if (program.isEmpty()) {
+        state.SkipWithError("bzip2 not found");
+        return;
+    }
+    std::string name;
+    SizedDocument* document = ComparedDocument(state, name);
+    if (!document)
+        return;
+    QTemporaryDir dir;
+    const QString textPath = dir.filePath("full.txt");
+    const QString path = dir.filePath("full.bnt");
+    const QString compressedPath = dir.filePath("full.txt.bz2");
+    const QString outputPath = dir.filePath("out.txt");
+    const QByteArray text = document->Bytes();
+    {
+        QFile file(textPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            state.SkipWithError("the text could not be written for the processes");
+            return;
+        }
+    }
+    const QString tool = QStringLiteral(BRONTAL_RESULTS_FILE);
+    const QStringList toolArguments { "--rows", QString::number(document->scores.Rows()), textPath, path };
+    auto ours = [&] { return RunProcess(tool, toolArguments); };
+    auto bzip2 = [&]() -> ProcessTime {
+        QElapsedTimer timer;
+        timer.start();
+        const ProcessTime compress = RunProcess(program, { "-9", "-c", textPath }, compressedPath);
+        SyncFileAndFolder(compressedPath);
+        const ProcessTime decompress = RunProcess(program, { "-d", "-c", compressedPath }, outputPath);
+        if (compress.wall < 0 || decompress.wall < 0)
+            return {};
+        return { double(timer.nsecsElapsed()) / 1e6, compress.processor + decompress.processor };
+    };
+    // Each side's file holds the same text: ours decompressed is the text it was given.
+    const auto savedText = [&] {
+        QByteArray bytes = ReadWhole(path);
+        int length = core::ResultsFileMaxLength;
+        return core::DecompressBuffer(bytes, length) == BZ_OK ? bytes : QByteArray();
+    };
+    if (ours().wall < 0 || bzip2().wall < 0 || savedText() != text || ReadWhole(outputPath) != text) {
+        state.SkipWithError("a process did not save and read back the document whole");
+        return;
+    }
+    const std::string label
+        = name + ", results-file / bzip2 -9 + sync + bzip2 -d (each a new process)";
+    for (auto _ : state) {
+        if (!ReportTimedPairs(state, PairCount(int(state.range(1))), ours, bzip2, "bzip2", label, text.size())) {
+            state.SkipWithError("a process did not save and read back the document whole");
+            break;
+        }
+    }
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+    state.counters["bzip2_file_bytes"] = double(QFileInfo(compressedPath).size());
+    state.SetLabel(name + "; each side from new processes");
+}
+BENCHMARK(SaveOpenProcessVersusBzip2)
     ->ArgsProduct({ { 0, 1 }, { 16, 4, 1 } })
     ->ArgNames({ "varied", "divisor" })
     ->Iterations(1)
@@ -503,7 +610,7 @@ void OpenLargestChat(benchmark::State& state)
         QString fileName, password, lastSavePath;
         auto ui = std::make_unique<ChatLogUi>(limit);
         bench::ResultsFileContext context { scores, chat, fileName, password, lastSavePath, document.texts,
-            document.version, 9, *ui };
+            document.version, ResultsBlockSize, *ui };
         state.ResumeTiming();
         const bool opened = bench::OpenResultsFile(path, context) == bench::OpenOutcome::Opened;
         state.PauseTiming();
