@@ -1,22 +1,22 @@
 // The help window's page index and word search over generated pages, next to
-// "grep -ric" of the same words over the same folder, in pairs taken in turn, at
-// 500 and 8,000 pages. Run by hand:
+// "grep -ric" of the same words over the same folder, in rounds taken in turn,
+// at 500 and 8,000 pages. Run by hand:
 //   build/tools/bench/help_search_bench
-// HelpInProcessAgainstGrep is the comparison of the work a user waits for: the
-// first index build and one search, as the help window does them on its first
-// search (fresh tables, the pages read from the folder), timed inside this
-// process, against the grep program; grep's time holds its own process start,
-// so its start over an empty folder is timed in the same rounds and "grep's
-// work" is its time less that start. The help window's process is already up
-// by then: the start it paid (loading Qt's libraries and relocating them, about
-// 20-90 ms on this kind of machine, nearly all in the dynamic loader and its
-// page faults) is not part of a search.
-// HelpProcessAgainstGrep sets build/tools/bench/help-search, the same work as a
-// process of its own, against grep as whole processes, and over an empty folder
-// shows what starting each program costs. HelpIndexAndSearch times the index
-// and search alone.
+// HelpProcessAgainstGrep, first, sets build/tools/bench/help-search, the work
+// the help window does on its first search (the page index built, one search)
+// as a process of its own, against grep as whole processes: each side pays its
+// start, and over an empty folder that start is all there is.
+// HelpInProcessAgainstGrep times the same work inside this process, warm, as
+// the help window does it with its process already up (the start it paid,
+// loading and relocating Qt's libraries, is not part of a search), against
+// grep's whole run, and against grep's work: the median of its runs over the
+// pages less the median of its runs over an empty folder, taken in the same
+// rounds. Its ratio is printed only where the rounds pin that difference down
+// well above the timer's floor; otherwise the output says it was dropped.
+// HelpIndexAndSearch times the index and search alone.
 #include "help/page_index.h"
 #include "paired_ratio.h"
+#include "process_run.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -25,16 +25,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cerrno>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -93,65 +91,20 @@ int IndexAndSearch(const QString& folder)
     return help::SearchHelpPages(SearchText, QStringLiteral("none"), tables).resultCount;
 }
 
-void HelpIndexAndSearch(benchmark::State& state)
-{
-    const QString folder = Pages(int(state.range(0))).Folder();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(IndexAndSearch(folder));
-}
-BENCHMARK(HelpIndexAndSearch)->Arg(500)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// One run of a program to its end: milliseconds of wall clock and of processor
-// time (user and system); negative when it failed. Started with posix_spawn and
-// reaped with wait4, the lightest launch there is, so that the launcher's own
-// cost, which falls on both sides alike, does not flatten the ratio. The output
-// goes to a file: grep sees /dev/null and stops at each file's first match,
-// and a pipe nobody drains meanwhile would hold it up.
-struct ProcessTime {
-    double wall = -1;
-    double processor = -1;
-};
-
-ProcessTime RunProcess(const QString& program, const QStringList& arguments)
-{
-    static const QTemporaryDir outputFolder;
-    const QByteArray output = QFile::encodeName(outputFolder.filePath(QStringLiteral("output.txt")));
-    std::vector<QByteArray> texts { QFile::encodeName(program) };
-    for (const QString& argument : arguments)
-        texts.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return {};
-    int status = 0;
-    rusage usage {};
-    pid_t reaped;
-    do
-        reaped = wait4(child, &status, 0, &usage);
-    while (reaped < 0 && errno == EINTR);
-    const double wall = double(timer.nsecsElapsed()) / 1e6;
-    if (reaped != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) // grep says 1 when nothing matched
-        return {};
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return { wall, ms(usage.ru_utime) + ms(usage.ru_stime) };
-}
-
 QStringList GrepArguments(const QString& folder)
 {
     QStringList arguments { QStringLiteral("-ric") };
     for (const QString& word : SearchText.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         arguments << QStringLiteral("-e") << word;
     return arguments << folder;
+}
+
+// grep says 1 when nothing matched.
+constexpr int GrepFoundNothing = 1;
+
+ProcessTime RunGrep(const QString& grep, const QStringList& arguments)
+{
+    return RunProcess(grep, arguments, QString(), GrepFoundNothing);
 }
 
 void HelpProcessAgainstGrep(benchmark::State& state)
@@ -166,7 +119,7 @@ void HelpProcessAgainstGrep(benchmark::State& state)
     const QStringList helpArguments = QStringList { folder } + SearchText.split(QLatin1Char(' '));
     const QStringList grepArguments = GrepArguments(folder);
     // Both read the pages once before the pairs, so both find them in memory.
-    if (RunProcess(helpSearch, helpArguments).wall < 0 || RunProcess(grep, grepArguments).wall < 0) {
+    if (RunProcess(helpSearch, helpArguments).wall < 0 || RunGrep(grep, grepArguments).wall < 0) {
         state.SkipWithError("help-search or grep failed");
         return;
     }
@@ -185,29 +138,84 @@ void HelpProcessAgainstGrep(benchmark::State& state)
                 return time.wall;
             },
             [&] {
-                const ProcessTime time = RunProcess(grep, grepArguments);
+                const ProcessTime time = RunGrep(grep, grepArguments);
                 grepProcessor.push_back(time.processor);
                 return time.wall;
             },
             label.c_str());
         ReportPairs(state, pairs, "help_ms", "grep_ms");
-        PairedRatio processor;
-        for (size_t i = 0; i < pairs.ratios.size(); ++i) {
-            processor.ratios.push_back(helpProcessor[i] / std::max(grepProcessor[i], 1.0));
+        // Processor time is counted in steps: below a millisecond it says little.
+        const PairedRatio processor = PairFigures(helpProcessor, grepProcessor, pairs.ratios.size(), 1.0);
+        for (size_t i = 0; i < processor.ratios.size(); ++i)
             std::fprintf(stderr, "%s pair %zu processor: %.1f / %.1f = %.3f\n", label.c_str(), i + 1,
-                helpProcessor[i], grepProcessor[i], processor.ratios.back());
-        }
-        state.counters["help_cpu_ms"] = PairedRatio::MedianOf(helpProcessor);
-        state.counters["grep_cpu_ms"] = PairedRatio::MedianOf(grepProcessor);
+                helpProcessor[i], grepProcessor[i], processor.ratios[i]);
+        state.counters["help_cpu_ms"] = processor.measured;
+        state.counters["grep_cpu_ms"] = processor.reference;
         state.counters["cpu_ratio"] = processor.Median();
     }
+    state.SetLabel("each a new process");
 }
 BENCHMARK(HelpProcessAgainstGrep)->Arg(0)->Arg(500)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Rounds in turn: the first index build and search in this process, against
-// grep over the pages followed by grep over an empty folder (its start).
-// "ratio" is ours over grep's whole run, "work_ratio" ours over grep's run less
-// its start in the same round, each the median of the rounds with its spread.
+// Below this a difference of two process times is lost in the timer's and the
+// launch's jitter.
+constexpr double TimerFloorMs = 0.1;
+
+// grep's work, the median of its runs over the pages less the median of its
+// runs over an empty folder, and ours over it, each with an interval that 95%
+// of the medians of resampled rounds fall in: the rounds are drawn again at
+// random, each round's three figures together as they were taken, 2,000 times.
+// A median moves little with the outliers of a shared machine, where a
+// difference of single runs swings by whole milliseconds.
+struct WorkEstimate {
+    double work = 0, workLow = 0, workHigh = 0;
+    double ratio = 0, ratioLow = 0, ratioHigh = 0;
+    // The work lies above the timer's floor and is known to within a quarter
+    // either way: the ratio means something.
+    bool Measurable() const { return workLow > TimerFloorMs && workHigh - workLow <= work / 2; }
+};
+
+double Percentile(std::vector<double>& values, double fraction)
+{
+    const size_t index = std::min(values.size() - 1, size_t(fraction * double(values.size())));
+    std::nth_element(values.begin(), values.begin() + long(index), values.end());
+    return values[index];
+}
+
+WorkEstimate EstimateWork(
+    const std::vector<double>& ours, const std::vector<double>& whole, const std::vector<double>& start)
+{
+    WorkEstimate estimate;
+    estimate.work = PairedRatio::MedianOf(whole) - PairedRatio::MedianOf(start);
+    estimate.ratio = estimate.work > 0 ? PairedRatio::MedianOf(ours) / estimate.work : 0;
+    constexpr int Resamples = 2000;
+    std::mt19937 random(20240611); // the same draws every run
+    std::uniform_int_distribution<size_t> pick(0, ours.size() - 1);
+    std::vector<double> works, ratios, o(ours.size()), w(ours.size()), st(ours.size());
+    for (int resample = 0; resample < Resamples; ++resample) {
+        for (size_t i = 0; i < ours.size(); ++i) {
+            const size_t round = pick(random);
+            o[i] = ours[round];
+            w[i] = whole[round];
+            st[i] = start[round];
+        }
+        const double work = PairedRatio::MedianOf(w) - PairedRatio::MedianOf(st);
+        works.push_back(work);
+        ratios.push_back(work > 0 ? PairedRatio::MedianOf(o) / work : std::numeric_limits<double>::infinity());
+    }
+    estimate.workLow = Percentile(works, 0.025);
+    estimate.workHigh = Percentile(works, 0.975);
+    estimate.ratioLow = Percentile(ratios, 0.025);
+    estimate.ratioHigh = Percentile(ratios, 0.975);
+    return estimate;
+}
+
+// Rounds in turn: the first index build and search in this process, grep over
+// the pages and grep over an empty folder (its start), which of the three goes
+// first turning from round to round. "ratio" is ours over grep's whole run, the
+// median of the rounds with its spread; "work_ratio" ours over grep's work (see
+// WorkEstimate), taken from more rounds, up to 400, until the work is
+// measurable, and left out, with a note, where it is not.
 void HelpInProcessAgainstGrep(benchmark::State& state)
 {
     const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
@@ -215,49 +223,86 @@ void HelpInProcessAgainstGrep(benchmark::State& state)
         state.SkipWithError("grep not found");
         return;
     }
-    const QString folder = Pages(int(state.range(0))).Folder();
+    const int pages = int(state.range(0));
+    const QString folder = Pages(pages).Folder();
     const QStringList grepArguments = GrepArguments(folder);
     const QStringList grepStartArguments = GrepArguments(Pages(0).Folder());
     // Both read the pages once before the rounds, so both find them in memory.
     IndexAndSearch(folder);
-    if (RunProcess(grep, grepArguments).wall < 0) {
+    if (RunGrep(grep, grepArguments).wall < 0 || RunGrep(grep, grepStartArguments).wall < 0) {
         state.SkipWithError("grep failed");
         return;
     }
-    const int pairCount = state.range(0) > 1000 ? 9 : 25;
-    const std::string label = "help in process / grep ms at " + std::to_string(state.range(0)) + " pages";
-    std::vector<double> ours, grepWork;
-    for (auto _ : state) {
-        const PairedRatio pairs = TakePairs(
-            pairCount,
-            [&] {
+    const size_t batch = pages > 1000 ? 9 : 25;
+    constexpr size_t MaxRounds = 400;
+    const std::string label = "help in process / grep ms at " + std::to_string(pages) + " pages";
+    std::vector<double> ours, whole, start;
+    // One round; false when grep failed.
+    const auto takeRound = [&] {
+        const size_t index = ours.size();
+        double figures[3] = {};
+        for (size_t turn = 0; turn < 3; ++turn) {
+            const size_t side = (index + turn) % 3;
+            if (side == 0) {
                 QElapsedTimer timer;
                 timer.start();
                 benchmark::DoNotOptimize(IndexAndSearch(folder));
-                ours.push_back(double(timer.nsecsElapsed()) / 1e6);
-                return ours.back();
-            },
-            [&] {
-                const double whole = RunProcess(grep, grepArguments).wall;
-                const double start = RunProcess(grep, grepStartArguments).wall;
-                grepWork.push_back(whole - start);
-                return start < 0 ? -1 : whole;
-            },
-            label.c_str());
-        ReportPairs(state, pairs, "help_ms", "grep_ms");
-        PairedRatio work;
-        for (size_t i = 0; i < pairs.ratios.size(); ++i) {
-            work.ratios.push_back(ours[i] / std::max(grepWork[i], 0.1));
-            std::fprintf(stderr, "%s pair %zu against grep's work: %.2f / %.2f = %.3f\n", label.c_str(), i + 1,
-                ours[i], grepWork[i], work.ratios.back());
+                figures[0] = double(timer.nsecsElapsed()) / 1e6;
+            } else {
+                figures[side] = RunGrep(grep, side == 1 ? grepArguments : grepStartArguments).wall;
+            }
         }
-        state.counters["grep_work_ms"] = PairedRatio::MedianOf(grepWork);
-        state.counters["work_ratio"] = work.Median();
-        state.counters["work_ratio_low"] = work.Lowest();
-        state.counters["work_ratio_high"] = work.Highest();
+        if (figures[1] < 0 || figures[2] < 0)
+            return false;
+        ours.push_back(figures[0]);
+        whole.push_back(figures[1]);
+        start.push_back(figures[2]);
+        std::fprintf(stderr, "%s round %zu: %.2f / %.2f, grep's start %.2f\n", label.c_str(), index + 1,
+            figures[0], figures[1], figures[2]);
+        return true;
+    };
+    for (auto _ : state) {
+        WorkEstimate estimate;
+        bool failed = false;
+        do {
+            for (size_t i = 0; i < batch && !failed; ++i)
+                failed = !takeRound();
+            if (!failed)
+                estimate = EstimateWork(ours, whole, start);
+        } while (!failed && !estimate.Measurable() && ours.size() < MaxRounds);
+        if (failed) {
+            state.SkipWithError("grep failed");
+            break;
+        }
+        ReportPairs(state, PairFigures(ours, whole, ours.size()), "help_ms", "grep_ms");
+        state.counters["grep_start_ms"] = PairedRatio::MedianOf(start);
+        state.counters["grep_work_ms"] = estimate.work;
+        state.counters["grep_work_low"] = estimate.workLow;
+        state.counters["grep_work_high"] = estimate.workHigh;
+        char note[200];
+        if (estimate.Measurable()) {
+            state.counters["work_ratio"] = estimate.ratio;
+            state.counters["work_ratio_low"] = estimate.ratioLow;
+            state.counters["work_ratio_high"] = estimate.ratioHigh;
+            std::snprintf(note, sizeof note, "; against grep's work %.3f (95%%: %.3f to %.3f)", estimate.ratio,
+                estimate.ratioLow, estimate.ratioHigh);
+        } else {
+            std::snprintf(note, sizeof note,
+                "; no work ratio: grep's work %.2f ms (95%%: %.2f to %.2f) not pinned down after %zu rounds",
+                estimate.work, estimate.workLow, estimate.workHigh, ours.size());
+        }
+        std::fprintf(stderr, "%s%s\n", label.c_str(), note);
+        state.SetLabel("first index build + search in this process; grep a new process per call" + std::string(note));
     }
-    state.SetLabel("first index build + search in this process; grep a new process per call");
 }
 BENCHMARK(HelpInProcessAgainstGrep)->Arg(500)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void HelpIndexAndSearch(benchmark::State& state)
+{
+    const QString folder = Pages(int(state.range(0))).Folder();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IndexAndSearch(folder));
+}
+BENCHMARK(HelpIndexAndSearch)->Arg(500)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
