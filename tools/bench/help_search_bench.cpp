@@ -24,8 +24,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -144,7 +144,8 @@ void HelpProcessAgainstGrep(benchmark::State& state)
             },
             label.c_str());
         ReportPairs(state, pairs, "help_ms", "grep_ms");
-        // Processor time is counted in steps: below a millisecond it says little.
+        // grep's processor time counts as at least a millisecond, so that a run
+        // of almost none does not blow one pair's ratio up.
         const PairedRatio processor = PairFigures(helpProcessor, grepProcessor, pairs.ratios.size(), 1.0);
         for (size_t i = 0; i < processor.ratios.size(); ++i)
             std::fprintf(stderr, "%s pair %zu processor: %.1f / %.1f = %.3f\n", label.c_str(), i + 1,
@@ -201,7 +202,8 @@ WorkEstimate EstimateWork(
         }
         const double work = PairedRatio::MedianOf(w) - PairedRatio::MedianOf(st);
         works.push_back(work);
-        ratios.push_back(work > 0 ? PairedRatio::MedianOf(o) / work : std::numeric_limits<double>::infinity());
+        ratios.push_back(
+            work > 0 ? PairedRatio::MedianOf(o) / work : std::numeric_limits<double>::infinity());
     }
     estimate.workLow = Percentile(works, 0.025);
     estimate.workHigh = Percentile(works, 0.975);
@@ -284,15 +286,16 @@ void HelpInProcessAgainstGrep(benchmark::State& state)
             state.counters["work_ratio"] = estimate.ratio;
             state.counters["work_ratio_low"] = estimate.ratioLow;
             state.counters["work_ratio_high"] = estimate.ratioHigh;
-            std::snprintf(note, sizeof note, "; against grep's work %.3f (95%%: %.3f to %.3f)", estimate.ratio,
-                estimate.ratioLow, estimate.ratioHigh);
+            std::snprintf(note, sizeof note, "; against grep's work %.3f (95%%: %.3f to %.3f)",
+                estimate.ratio, estimate.ratioLow, estimate.ratioHigh);
         } else {
             std::snprintf(note, sizeof note,
                 "; no work ratio: grep's work %.2f ms (95%%: %.2f to %.2f) not pinned down after %zu rounds",
                 estimate.work, estimate.workLow, estimate.workHigh, ours.size());
         }
         std::fprintf(stderr, "%s%s\n", label.c_str(), note);
-        state.SetLabel("first index build + search in this process; grep a new process per call" + std::string(note));
+        state.SetLabel(
+            "first index build + search in this process; grep a new process per call" + std::string(note));
     }
 }
 BENCHMARK(HelpInProcessAgainstGrep)->Arg(500)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -29,8 +29,8 @@ struct ProcessTime {
 // flatten a ratio. The standard output goes to `output` (a file of this
 // process's own when empty): a pipe nobody drains meanwhile would hold the
 // program up. An exit code above `highestGoodExit` is a failure.
-inline ProcessTime RunProcess(const QString& program, const QStringList& arguments, const QString& output = QString(),
-    int highestGoodExit = 0)
+inline ProcessTime RunProcess(const QString& program, const QStringList& arguments,
+    const QString& output = QString(), int highestGoodExit = 0)
 {
     static const QTemporaryDir outputFolder;
     const QByteArray outputName

@@ -44,7 +44,8 @@ struct DocumentFields {
     }
     bench::ResultsFileContext Context(SilentUi& ui)
     {
-        return bench::ResultsFileContext { scores, chat, fileName, password, lastSavePath, texts, version, ResultsBlockSize, ui };
+        return bench::ResultsFileContext { scores, chat, fileName, password, lastSavePath, texts, version,
+            ResultsBlockSize, ui };
     }
     QByteArray Bytes()
     {
@@ -207,8 +208,8 @@ void OpenFullDocument(benchmark::State& state)
         const core::TextTable chat(2, 1);
         QString fileName, password, lastSavePath;
         SilentUi openUi;
-        bench::ResultsFileContext context{scores,       chat, fileName, password, lastSavePath, Document().texts,
-                                          Document().version, ResultsBlockSize, openUi};
+        bench::ResultsFileContext context { scores, chat, fileName, password, lastSavePath, Document().texts,
+            Document().version, ResultsBlockSize, openUi };
         state.ResumeTiming();
         if (bench::OpenResultsFile(path, context) != bench::OpenOutcome::Opened) {
             state.SkipWithError("the saved document did not open whole");
@@ -244,8 +245,8 @@ void ReadFullDocumentRecords(benchmark::State& state)
         const core::TextTable chat(2, 1);
         QString fileName, password, lastSavePath;
         SilentUi openUi;
-        bench::ResultsFileContext context{scores,       chat, fileName, password, lastSavePath, Document().texts,
-                                          Document().version, ResultsBlockSize, openUi};
+        bench::ResultsFileContext context { scores, chat, fileName, password, lastSavePath, Document().texts,
+            Document().version, ResultsBlockSize, openUi };
         state.ResumeTiming();
         int64_t version = 0;
         benchmark::DoNotOptimize(bench::LoadResultsText(text, context, version));
@@ -276,8 +277,8 @@ QByteArray Libbz2Compressed(const QByteArray& text)
 {
     QByteArray out(qsizetype(core::CompressCapacity(text.size())), Qt::Uninitialized);
     unsigned int length = unsigned(out.size());
-    if (BZ2_bzBuffToBuffCompress(out.data(), &length, const_cast<char*>(text.constData()), unsigned(text.size()),
-            ResultsBlockSize, 0, 0)
+    if (BZ2_bzBuffToBuffCompress(out.data(), &length, const_cast<char*>(text.constData()),
+            unsigned(text.size()), ResultsBlockSize, 0, 0)
         != BZ_OK)
         return {};
     out.truncate(qsizetype(length));
@@ -289,8 +290,8 @@ QByteArray Libbz2Decompressed(const QByteArray& compressed)
     QByteArray out(core::ResultsFileMaxLength, Qt::Uninitialized);
     unsigned int length = unsigned(out.size());
     if (compressed.isEmpty()
-        || BZ2_bzBuffToBuffDecompress(
-               out.data(), &length, const_cast<char*>(compressed.constData()), unsigned(compressed.size()), 0, 0)
+        || BZ2_bzBuffToBuffDecompress(out.data(), &length, const_cast<char*>(compressed.constData()),
+               unsigned(compressed.size()), 0, 0)
             != BZ_OK)
         return {};
     out.truncate(qsizetype(length));
@@ -334,39 +335,62 @@ ProcessTime TimeHere(const std::function<bool()>& work)
     return done ? ProcessTime { wall, processorMs() - processor } : ProcessTime {};
 }
 
-// Pairs taken in turn of two sides that give wall-clock and processor times:
-// "ratio" is ours over theirs by the wall clock, the time a user waits, and
-// "cpu_ratio" by processor time, with the spread of the pairs. False when a
-// side failed before any pair was whole.
-bool ReportTimedPairs(benchmark::State& state, int pairCount, const std::function<ProcessTime()>& ours,
-    const std::function<ProcessTime()>& theirs, const std::string& theirName, const std::string& label,
-    qsizetype textBytes)
-{
-    std::vector<double> oursProcessor, theirsProcessor;
-    const auto side = [](const std::function<ProcessTime()>& measure, std::vector<double>& processor) {
-        return [&measure, &processor] {
-            const ProcessTime time = measure();
-            processor.push_back(time.processor);
-            return time.wall;
-        };
-    };
-    const PairedRatio pairs
-        = TakePairs(pairCount, side(ours, oursProcessor), side(theirs, theirsProcessor), label.c_str());
-    if (pairs.ratios.empty())
-        return false;
-    ReportPairs(state, pairs, "ours_ms", theirName + "_ms");
-    const PairedRatio processor = PairFigures(oursProcessor, theirsProcessor, pairs.ratios.size());
-    ReportRatio(state, processor, "cpu_ratio");
-    state.counters["ours_cpu_ms"] = processor.measured;
-    state.counters[theirName + "_cpu_ms"] = processor.reference;
-    state.counters["ours_ms_per_MiB"] = pairs.measured / (double(textBytes) / (1024 * 1024));
-    return true;
-}
+// One side of a comparison: its name in the counters (NAME_ms, NAME_cpu_ms,
+// NAME_file_bytes), one timed round and the file it saves.
+struct Side {
+    std::string name;
+    std::function<ProcessTime()> measure;
+    QString file;
+};
 
 // Short runs scatter most on a shared machine: more pairs for them.
 int PairCount(int divisor)
 {
     return divisor >= 16 ? 15 : divisor >= 4 ? 11 : 9;
+}
+
+// The benchmark's one iteration: pairs taken in turn, "ratio" ours over
+// theirs by the wall clock, the time a user waits, and "cpu_ratio" by
+// processor time, each the median of the pairs with their spread, and ours in
+// milliseconds per MiB of text, which stays put as the size grows where the
+// time grows linearly.
+void ComparePairs(benchmark::State& state, const std::string& label, qsizetype textBytes, const Side& ours,
+    const Side& theirs)
+{
+    std::vector<double> oursProcessor, theirsProcessor;
+    const auto wallOf = [](const Side& side, std::vector<double>& processor) {
+        return [&side, &processor] {
+            const ProcessTime time = side.measure();
+            processor.push_back(time.processor);
+            return time.wall;
+        };
+    };
+    for (auto _ : state) {
+        const PairedRatio pairs = TakePairs(PairCount(int(state.range(1))), wallOf(ours, oursProcessor),
+            wallOf(theirs, theirsProcessor), label.c_str());
+        if (pairs.ratios.empty()) {
+            state.SkipWithError("a side did not save and read back the document whole");
+            break;
+        }
+        ReportPairs(state, pairs, ours.name + "_ms", theirs.name + "_ms");
+        const PairedRatio processor = PairFigures(oursProcessor, theirsProcessor, pairs.ratios.size());
+        ReportRatio(state, processor, "cpu_ratio");
+        state.counters[ours.name + "_cpu_ms"] = processor.measured;
+        state.counters[theirs.name + "_cpu_ms"] = processor.reference;
+        state.counters[ours.name + "_ms_per_MiB"] = pairs.measured / (double(textBytes) / (1024 * 1024));
+    }
+    for (const Side* side : { &ours, &theirs })
+        state.counters[side->name + "_file_bytes"] = double(QFileInfo(side->file).size());
+}
+
+// Each comparison at a sixteenth, a quarter and all of the largest text, for
+// both kinds of document.
+void ComparedSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgsProduct({ { 0, 1 }, { 16, 4, 1 } })
+        ->ArgNames({ "varied", "divisor" })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 // A saved file reaches the disk, with its folder's entry, as our save does for
@@ -431,8 +455,8 @@ void SaveOpenVersusLibbz2(benchmark::State& state)
         const core::TextTable chat(2, 1);
         QString fileName, password, lastSavePath;
         SilentUi openUi;
-        bench::ResultsFileContext openContext { scores, chat, fileName, password, lastSavePath, document->texts,
-            document->version, ResultsBlockSize, openUi };
+        bench::ResultsFileContext openContext { scores, chat, fileName, password, lastSavePath,
+            document->texts, document->version, ResultsBlockSize, openUi };
         return TimeHere([&] {
             return bench::SaveResultsFile(path, saveContext)
                 && bench::OpenResultsFile(path, openContext) == bench::OpenOutcome::Opened;
@@ -453,22 +477,12 @@ void SaveOpenVersusLibbz2(benchmark::State& state)
         state.SkipWithError("a side did not save and read back the document whole");
         return;
     }
-    const std::string label = name + ", save+open / libbz2 -9 + save + decompress (both warm in this process)";
-    for (auto _ : state) {
-        if (!ReportTimedPairs(state, PairCount(int(state.range(1))), ours, libbz2, "libbz2", label, text.size())) {
-            state.SkipWithError("a side did not save and read back the document whole");
-            break;
-        }
-    }
-    state.counters["file_bytes"] = double(QFileInfo(path).size());
-    state.counters["libbz2_file_bytes"] = double(QFileInfo(libbz2Path).size());
+    ComparePairs(state,
+        name + ", save+open / libbz2 at block size 9 + save + decompress (both warm in this process)",
+        text.size(), { "ours", ours, path }, { "libbz2", libbz2, libbz2Path });
     state.SetLabel(name + "; both warm in this process");
 }
-BENCHMARK(SaveOpenVersusLibbz2)
-    ->ArgsProduct({ { 0, 1 }, { 16, 4, 1 } })
-    ->ArgNames({ "varied", "divisor" })
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveOpenVersusLibbz2)->Apply(ComparedSizes);
 
 // Both sides as new processes, from the text in a file to the document read
 // back from a file on the disk: results-file (its start, the text read into a
@@ -524,23 +538,11 @@ void SaveOpenProcessVersusBzip2(benchmark::State& state)
         state.SkipWithError("a process did not save and read back the document whole");
         return;
     }
-    const std::string label
-        = name + ", results-file / bzip2 -9 + sync + bzip2 -d (each a new process)";
-    for (auto _ : state) {
-        if (!ReportTimedPairs(state, PairCount(int(state.range(1))), ours, bzip2, "bzip2", label, text.size())) {
-            state.SkipWithError("a process did not save and read back the document whole");
-            break;
-        }
-    }
-    state.counters["file_bytes"] = double(QFileInfo(path).size());
-    state.counters["bzip2_file_bytes"] = double(QFileInfo(compressedPath).size());
+    ComparePairs(state, name + ", results-file / bzip2 -9 + sync + bzip2 -d (each a new process)",
+        text.size(), { "ours", ours, path }, { "bzip2", bzip2, compressedPath });
     state.SetLabel(name + "; each side from new processes");
 }
-BENCHMARK(SaveOpenProcessVersusBzip2)
-    ->ArgsProduct({ { 0, 1 }, { 16, 4, 1 } })
-    ->ArgNames({ "varied", "divisor" })
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveOpenProcessVersusBzip2)->Apply(ComparedSizes);
 
 // --- The largest chat a results file holds ------------------------------------------
 

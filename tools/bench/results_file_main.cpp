@@ -16,18 +16,11 @@
 
 namespace {
 
-// The chat lines of the record text, kept as the document's chat.
+// The chat lines of the record text, kept as the document's chat (a results
+// text holds one chat record).
 class GatheringUi : public SilentUi {
 public:
-    void AddChatLines(const core::TextTable& rows) override
-    {
-        const int first = chat.Rows();
-        chat.ResizeRows(first + rows.Rows());
-        for (int row = 0; row < rows.Rows(); ++row) {
-            chat.Cell(0, first + row) = rows.CellOr(0, row);
-            chat.Cell(1, first + row) = rows.CellOr(1, row);
-        }
-    }
+    void AddChatLines(const core::TextTable& rows) override { chat = rows; }
     core::TextTable chat { 2, 0 };
 };
 
@@ -67,8 +60,8 @@ int main(int argc, char** argv)
     core::TextTable3D scores(24, 6, rows);
     GatheringUi document;
     QString fileName, password, lastSavePath;
-    bench::ResultsFileContext loadContext { scores, document.chat, fileName, password, lastSavePath, texts, version,
-        ResultsBlockSize, document };
+    bench::ResultsFileContext loadContext { scores, document.chat, fileName, password, lastSavePath, texts,
+        version, ResultsBlockSize, document };
     int64_t fileVersion = 0;
     if (bench::LoadResultsText(text, loadContext, fileVersion) != bench::OpenOutcome::Opened) {
         std::fputs("results-file: the text is no whole results document\n", stderr);
@@ -85,8 +78,8 @@ int main(int argc, char** argv)
     const core::TextTable noChat(2, 1);
     SilentUi openUi;
     QString openedName, openedPassword, openedFolder;
-    bench::ResultsFileContext openContext { opened, noChat, openedName, openedPassword, openedFolder, texts, version,
-        ResultsBlockSize, openUi };
+    bench::ResultsFileContext openContext { opened, noChat, openedName, openedPassword, openedFolder, texts,
+        version, ResultsBlockSize, openUi };
     if (bench::OpenResultsFile(path, openContext) != bench::OpenOutcome::Opened) {
         std::fprintf(stderr, "results-file: %s\n", qPrintable(openUi.lastMessage));
         return 1;
