@@ -11,7 +11,7 @@ namespace bench {
 namespace {
 
 const QChar Cr = QChar('\r');
-constexpr int ReportFields = 6;
+constexpr int ReportFields = ReportFieldCount;
 
 // Field 0, ":", then fields 1 to 5 each after the field gap.
 void AppendFieldLine(QString& text, const std::array<const QString*, ReportFields>& fields)
@@ -25,16 +25,13 @@ void AppendFieldLine(QString& text, const std::array<const QString*, ReportField
     text += Cr;
 }
 
-// The captions of a section's columns as one line, laid out as its lines are; a
-// language without these captions gives no line.
-void AppendColumnCaptions(QString& text, const appearance::TextTables& texts, int firstCaption)
+// The captions of a section's columns as one line, laid out as its lines are;
+// no line without captions.
+void AppendColumnCaptions(QString& text, const ColumnCaptions& captions)
 {
-    std::array<QString, ReportFields> captions;
     bool any = false;
-    for (int field = 0; field < ReportFields; ++field) {
-        captions[size_t(field)] = texts.ShortText(firstCaption + field);
-        any = any || !captions[size_t(field)].isEmpty();
-    }
+    for (const QString& caption : captions)
+        any = any || !caption.isEmpty();
     if (!any)
         return;
     std::array<const QString*, ReportFields> fields {};
@@ -62,7 +59,8 @@ void AppendChat(QString& text, const core::TextTable& chat)
     }
 }
 
-void AppendScores(QString& text, const core::TextTable3D& scores, const appearance::TextTables& texts)
+void AppendScores(QString& text, const core::TextTable3D& scores, const appearance::TextTables& texts,
+    const ColumnCaptions& captions)
 {
     if (scores.Columns() < ReportFields)
         return;
@@ -72,7 +70,7 @@ void AppendScores(QString& text, const core::TextTable3D& scores, const appearan
         text += Cr;
         text += ScoreHeading(texts, test);
         text += Cr;
-        AppendColumnCaptions(text, texts, ScoreColumnCaptions);
+        AppendColumnCaptions(text, captions);
         for (int row = 0; row < scores.Rows(); ++row) {
             if (scores.Cell(test, 0, row).isEmpty())
                 continue;
@@ -84,7 +82,7 @@ void AppendScores(QString& text, const core::TextTable3D& scores, const appearan
     }
 }
 
-void AppendHardware(QString& text, const core::TextTable& hardware, const appearance::TextTables& texts)
+void AppendHardware(QString& text, const core::TextTable& hardware, const ColumnCaptions& captions)
 {
     text += core::ReportLineBreak;
     if (hardware.Columns() < ReportFields)
@@ -94,7 +92,7 @@ void AppendHardware(QString& text, const core::TextTable& hardware, const appear
         if (hardware.Cell(0, row).isEmpty())
             continue;
         if (!headed)
-            AppendColumnCaptions(text, texts, HardwareColumnCaptions);
+            AppendColumnCaptions(text, captions);
         headed = true;
         std::array<const QString*, ReportFields> fields {};
         for (int field = 0; field < ReportFields; ++field)
@@ -119,9 +117,9 @@ QString BuildReportText(const ReportSource& source, const ReportSections& sectio
     if (sections.chat)
         AppendChat(text, source.chatTable);
     if (sections.scores)
-        AppendScores(text, source.scoreTable, source.texts);
+        AppendScores(text, source.scoreTable, source.texts, source.scoreCaptions);
     if (sections.hardware)
-        AppendHardware(text, source.hardwareTable, source.texts);
+        AppendHardware(text, source.hardwareTable, source.hardwareCaptions);
     text.replace(QLatin1String("&&"), QLatin1String("&"));
     return text;
 }

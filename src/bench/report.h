@@ -7,6 +7,7 @@
 #include "core/string_tables.h"
 
 #include <QString>
+#include <array>
 #include <vector>
 
 namespace bench {
@@ -14,10 +15,9 @@ namespace bench {
 // Language texts of the report.
 inline constexpr int ReportHeadingFirstWord = 242;
 inline constexpr int ReportHeadingSecondWord = 243;
-// The captions of the score and platform lists' columns (short texts), which head
-// the columns of the report's score and hardware lines.
-inline constexpr int ScoreColumnCaptions = 15;
-inline constexpr int HardwareColumnCaptions = 9;
+// Fields of a score or hardware line.
+inline constexpr int ReportFieldCount = 6;
+using ColumnCaptions = std::array<QString, ReportFieldCount>;
 inline constexpr int ErrorTitleText = 156;
 inline constexpr int ReportNotSavedText = 161;
 inline const QString ReportErrorNumber = QStringLiteral("102032");
@@ -41,6 +41,10 @@ struct ReportSource {
     const core::TextTable3D& scoreTable; // (test, field, row)
     const core::TextTable& hardwareTable; // (name, system, CPU, speed, memory, comment) x user
     const appearance::TextTables& texts;
+    // The captions of the score and platform lists' columns, which head the
+    // columns of the report's score and hardware lines; none, no caption line.
+    ColumnCaptions scoreCaptions {};
+    ColumnCaptions hardwareCaptions {};
 };
 
 // The text of the chat, score and hardware sections that apply, in that order.

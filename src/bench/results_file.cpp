@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <bzlib.h>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -173,22 +175,24 @@ bool LoadChatRecord(QStringView payload, ResultsFileContext& context)
     return whole;
 }
 
-void LoadScoreRecord(QStringView tag, QStringView payload, ResultsFileContext& context)
+// The filled rows of the record past the rows the score table keeps are not
+// loaded: their count, 0 when none.
+int LoadScoreRecord(QStringView tag, QStringView payload, ResultsFileContext& context)
 {
     auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1; };
     const int tens = digit(tag[2]);
     const int ones = digit(tag[3]);
     if (tens < 0 || ones < 0)
-        return;
+        return 0;
     const int test = tens * 10 + ones;
     core::TextTable3D& scores = context.scoreTable;
     if (test < 0 || test >= appearance::TestCount || test >= scores.Groups() || !scores.IsSized())
-        return;
+        return 0;
 
     core::TextTable read;
     core::SplitTable(payload, read);
     if (read.Columns() < ResultFieldCount)
-        return;
+        return 0;
     if (payload.contains(EscapeMark))
         UnescapeTable(read);
     const int rows = std::min(read.Rows(), scores.Rows());
@@ -198,6 +202,18 @@ void LoadScoreRecord(QStringView tag, QStringView payload, ResultsFileContext& c
             scores.Cell(test, field, row) = std::move(read.Cell(field, row));
     }
     context.ui.RefreshTestViews(test);
+    // A writer keeps every row of its table, the empty ones too: only rows that
+    // hold something are results.
+    int leftOut = 0;
+    for (int row = rows; row < read.Rows(); ++row) {
+        for (int field = 0; field < ResultFieldCount; ++field) {
+            if (!read.Cell(field, row).isEmpty()) {
+                ++leftOut;
+                break;
+            }
+        }
+    }
+    return leftOut;
 }
 
 // Asks until the answer matches; false when the user cancels.
@@ -252,6 +268,144 @@ private:
     QSet<int> loaded;
 };
 
+// How far the text of a file past the reader's limit is read for the records
+// after a long chat. A stream can grow a thousandfold and more, so its text is
+// read no further than this, whatever the file's size.
+constexpr qint64 OversizeScanLimit = qint64(32) * core::ResultsFileMaxLength;
+constexpr char RecordByte = 31;
+
+// One record of an oversized text as it is kept: the chat's first cells, any
+// other record whole.
+struct KeptRecord {
+    QByteArray bytes; // tag and payload, without the separator
+    bool chat = false;
+    qint64 cells = 0; // of a chat record: all its cells (NUL-ended), kept or not
+};
+
+// The rows of a chat payload kept in at most `room` bytes of the record (tag
+// included): it is cut after the last whole row within them. Returns the rows
+// left out.
+qint64 CutChatRecord(KeptRecord& record, qint64 room)
+{
+    const QByteArray& bytes = record.bytes;
+    const qsizetype headerEnd = bytes.indexOf('\0', 4);
+    if (headerEnd < 0 || headerEnd + 1 > room) {
+        record.bytes.truncate(std::min<qsizetype>(bytes.size(), 4));
+        return std::max<qint64>(0, (record.cells - 1) / 2);
+    }
+    bool number = false;
+    const int lastField = bytes.mid(4, headerEnd - 4).toInt(&number);
+    const qint64 columns = number && lastField >= 0 && lastField < 1000 ? lastField + 1 : 2;
+    const qint64 rows = (record.cells - 1) / columns;
+    // Whole rows end at every columns-th NUL after the header's.
+    qsizetype end = headerEnd + 1;
+    qint64 kept = 0;
+    qint64 cellsInRow = 0;
+    for (qsizetype i = headerEnd + 1; i < bytes.size() && i < room; ++i) {
+        if (bytes[i] != '\0')
+            continue;
+        if (++cellsInRow == columns) {
+            cellsInRow = 0;
+            ++kept;
+            end = i + 1;
+        }
+    }
+    record.bytes.truncate(end);
+    return std::max<qint64>(0, rows - kept);
+}
+
+// Reads the whole stream of a file whose text passes the reader's limit.
+ResultsFileText DecodeOversize(const QByteArray& compressed)
+{
+    ResultsFileText result;
+    result.status = ResultsFileText::Status::Cut;
+    bz_stream stream {};
+    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) {
+        result.recordsLeftOut = true;
+        return result;
+    }
+    stream.next_in = const_cast<char*>(compressed.constData());
+    stream.avail_in = unsigned(compressed.size());
+
+    // The chat's cells are gathered to the reader's limit, the other records whole
+    // while they fit in it together; the first of them that does not ends the
+    // reading, as the limit ends the text of a smaller file.
+    const qint64 limit = core::ResultsFileMaxLength;
+    std::vector<KeptRecord> kept;
+    KeptRecord current;
+    bool tagged = false; // the current record's tag is in
+    bool ended = false; // a record that does not fit was met
+    qint64 chatBytes = 0;
+    qint64 otherBytes = 0;
+    qint64 scanned = 0;
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    int code = BZ_OK;
+    while (code == BZ_OK && !ended && scanned < OversizeScanLimit) {
+        stream.next_out = buffer.data();
+        stream.avail_out = unsigned(buffer.size());
+        code = BZ2_bzDecompress(&stream);
+        if (code != BZ_OK && code != BZ_STREAM_END)
+            break;
+        const qsizetype produced = buffer.size() - qsizetype(stream.avail_out);
+        // A file that ends before its stream does gives nothing more.
+        if (produced == 0 && code == BZ_OK)
+            break;
+        scanned += produced;
+        const char* at = buffer.constData();
+        const char* end = at + produced;
+        while (at < end && !ended) {
+            const char* separator = static_cast<const char*>(std::memchr(at, RecordByte, size_t(end - at)));
+            const char* stop = separator ? separator : end;
+            // The tag tells the kind once its four characters are in.
+            while (!tagged && at < stop && current.bytes.size() < 4)
+                current.bytes.append(*at++);
+            if (!tagged && current.bytes.size() >= 4) {
+                tagged = true;
+                current.chat = current.bytes.startsWith("chat");
+            }
+            if (current.chat) {
+                current.cells += std::count(at, stop, '\0');
+                const qint64 room = std::max<qint64>(limit - chatBytes - current.bytes.size(), 0);
+                current.bytes.append(at, qsizetype(std::min<qint64>(stop - at, room)));
+            } else if (otherBytes + current.bytes.size() + (stop - at) + 1 > limit) {
+                ended = true;
+                break;
+            } else {
+                current.bytes.append(at, qsizetype(stop - at));
+            }
+            at = stop;
+            if (!separator)
+                break;
+            ++at;
+            (current.chat ? chatBytes : otherBytes) += current.bytes.size() + 1;
+            kept.push_back(std::move(current));
+            current = KeptRecord();
+            tagged = false;
+        }
+    }
+    BZ2_bzDecompressEnd(&stream);
+    // A record that did not fit, a stream that breaks off, or one read no further
+    // loses the record it was in and any after it.
+    if (ended || code != BZ_STREAM_END)
+        result.recordsLeftOut = true;
+
+    // The chat keeps the room the other records leave.
+    qint64 room = limit - otherBytes;
+    QByteArray text;
+    for (KeptRecord& record : kept) {
+        if (record.chat) {
+            result.chatLinesLeftOut += CutChatRecord(record, std::max<qint64>(room - 1, 0));
+            room -= record.bytes.size() + 1;
+        }
+        text += record.bytes;
+        text += RecordByte;
+    }
+    if (!result.recordsLeftOut && result.chatLinesLeftOut == 0)
+        result.status = ResultsFileText::Status::Whole;
+    core::BytesToText(text, result.text);
+    return result;
+}
+
 } // namespace
 
 int CompressionBlockSize(int chosenEntry)
@@ -304,12 +458,13 @@ ResultsFileText DecodeResultsBytes(QByteArray bytes)
         result.status = ResultsFileText::Status::Unreadable;
         return result;
     }
+    const QByteArray compressed = bytes;
     int length = core::ResultsFileMaxLength;
     const int code = core::DecompressBuffer(bytes, length);
     if (code == BZ_OK) {
         result.status = ResultsFileText::Status::Whole;
     } else if (code == BZ_OUTBUFF_FULL) {
-        result.status = ResultsFileText::Status::Cut;
+        return DecodeOversize(compressed);
     } else {
         result.status = ResultsFileText::Status::NotResultsFile;
         return result;
@@ -322,11 +477,15 @@ ResultsFileText ReadResultsFile(const QString& path)
 {
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return ResultsFileText{ResultsFileText::Status::Unreadable, QString()};
+        return ResultsFileText();
+    const bool whole = file.size() <= ResultsFileReadLimit;
     QByteArray bytes = file.read(std::min(file.size(), ResultsFileReadLimit));
     if (file.error() != QFileDevice::NoError)
-        return ResultsFileText{ResultsFileText::Status::Unreadable, QString()};
-    return DecodeResultsBytes(std::move(bytes));
+        return ResultsFileText();
+    const core::FileStamp stamp = whole ? core::StampFile(path, bytes) : core::FileStamp();
+    ResultsFileText read = DecodeResultsBytes(std::move(bytes));
+    read.stamp = stamp;
+    return read;
 }
 
 QString ResultsMessageText(const appearance::TextTables& texts, int number, const QString& fallback)
@@ -352,6 +511,8 @@ bool SaveResultsFile(const QString& path, ResultsFileContext& context)
     if (failure.isEmpty()) {
         context.lastSavePath = core::FolderOfPath(path);
         context.documentFileName = path;
+        if (context.documentStamp)
+            *context.documentStamp = core::StampFile(path, bytes);
         ui.SetStatusText(2, QString());
     }
     ui.EnableMainWindow(true, -1, 0);
@@ -360,7 +521,8 @@ bool SaveResultsFile(const QString& path, ResultsFileContext& context)
     return failure.isEmpty();
 }
 
-OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion)
+OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion,
+                            RecordsLeftOut* leftOut)
 {
     fileVersion = 0;
     QList<QStringView> records;
@@ -391,10 +553,19 @@ OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, in
         const QStringView payload = record.mid(4);
         if (tag == VersionTag)
             fileVersion = VersionNumber(payload.toString());
-        else if (tag == ChatTag)
-            cut = !LoadChatRecord(payload, context) || cut;
-        else if (tag.startsWith(ScoreTagStart))
-            LoadScoreRecord(tag, payload, context);
+        else if (tag == ChatTag && !LoadChatRecord(payload, context)) {
+            cut = true;
+            if (leftOut)
+                leftOut->chatRows = true;
+        }
+        else if (tag.startsWith(ScoreTagStart)) {
+            const int rows = LoadScoreRecord(tag, payload, context);
+            if (rows > 0) {
+                cut = true;
+                if (leftOut)
+                    leftOut->scoreRows.push_back({(tag[2].unicode() - '0') * 10 + tag[3].unicode() - '0', rows});
+            }
+        }
     }
     return cut ? OpenOutcome::Cut : OpenOutcome::Opened;
 }
@@ -423,7 +594,9 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, co
     ResultsFileContext staged{scores, noChat, fileName, password, folder, context.texts, context.versionText,
                               context.blockSize, staging};
     int64_t fileVersion = 0;
-    const OpenOutcome loaded = LoadResultsText(read.text, staged, fileVersion);
+    RecordsLeftOut leftOut;
+    const OpenOutcome loaded = LoadResultsText(read.text, staged, fileVersion, &leftOut);
+    const std::vector<RowsLeftOut>& rowsLeftOut = leftOut.scoreRows;
     if (loaded == OpenOutcome::Cancelled)
         return OpenOutcome::Cancelled;
 
@@ -463,18 +636,41 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, co
     context.lastSavePath = core::FolderOfPath(path);
     // Whatever name the caller's document had, a part of a file has none.
     context.documentFileName = cut ? QString() : path;
+    if (context.documentStamp)
+        *context.documentStamp = cut ? core::FileStamp() : read.stamp;
     ui.SetStatusText(2, QString());
     ui.EnableMainWindow(true, -1, 0);
     ui.LayoutCurrentPage();
 
     const bool newer = VersionNumber(context.versionText) < fileVersion;
-    // The message box shows one message at a time, so a cut newer file gets both in one.
+    // The message box shows one message at a time, so a cut newer file gets all in one.
     if (cut) {
-        QString text = sizeCut ? ResultsMessageText(context.texts, CutTextNumber, CutText)
-                               : ResultsMessageText(context.texts, ChatCutTextNumber, ChatCutText);
+        const appearance::TextTables& texts = context.texts;
+        QStringList parts;
+        if (sizeCut && (read.recordsLeftOut || read.chatLinesLeftOut == 0))
+            parts << ResultsMessageText(texts, CutTextNumber, CutText);
+        else if (sizeCut)
+            parts << ResultsMessageText(texts, ChatOversizeTextNumber, ChatOversizeText) + QLatin1Char(' ')
+                    + QString::number(read.chatLinesLeftOut);
+        if (leftOut.chatRows)
+            parts << ResultsMessageText(texts, ChatCutTextNumber, ChatCutText);
+        if (!rowsLeftOut.empty()) {
+            QString rows = ResultsMessageText(texts, RowsLeftOutTextNumber, RowsLeftOutText);
+            for (const RowsLeftOut& test : rowsLeftOut) {
+                QString name = texts.TestName(test.test);
+                name.replace(QLatin1String("&&"), QLatin1String("&"));
+                if (name.isEmpty())
+                    name = QString::number(test.test + 1);
+                rows += QLatin1Char('\n') + name + QLatin1String(": ") + QString::number(test.rows);
+            }
+            parts << rows << ResultsMessageText(texts, RowsLeftOutAdviceNumber, RowsLeftOutAdvice);
+        }
         if (newer)
-            text += QStringLiteral("\n\n") + context.texts.LanguageText(237);
-        ui.ShowMessage(text, ResultsMessageText(context.texts, CutTitleNumber, CutTitle), ErrorIcon);
+            parts << texts.LanguageText(237);
+        const QString title = !sizeCut && !leftOut.chatRows
+            ? ResultsMessageText(texts, RowsLeftOutTitleNumber, RowsLeftOutTitle)
+            : ResultsMessageText(texts, CutTitleNumber, CutTitle);
+        ui.ShowMessage(parts.join(QStringLiteral("\n\n")), title, ErrorIcon);
         return OpenOutcome::Cut;
     }
     if (newer)

@@ -47,6 +47,7 @@ void ResetSharedTables(SharedTables& tables, int kind, int socketCount)
     tables.hostBenchmarking = false;
     tables.documentPassword.clear();
     tables.documentFileName.clear();
+    tables.documentStamp = FileStamp();
 }
 
 TextTable DocumentChat(const TextTable& chat, const FileChatLines& fileChat)

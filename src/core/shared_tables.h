@@ -3,6 +3,7 @@
 // identity, PeerId.
 #pragma once
 
+#include "core/file_stamp.h"
 #include "core/random_source.h"
 #include "core/string_tables.h"
 
@@ -59,6 +60,7 @@ struct SharedTables {
     bool hostBenchmarking = false;
     QString documentPassword;
     QString documentFileName;
+    FileStamp documentStamp; // the file as it was last opened or saved as the document
 };
 
 inline constexpr int FullReset = 0;

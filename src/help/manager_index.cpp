@@ -36,9 +36,10 @@ void Manager::BuildPageIndex()
     ShowHelpPopup(WaitPanel);
     QStringList leftOut;
     FillPageIndex(state.values.HelpFolder, state.tables.PageIndex, {}, &leftOut);
-    // The index reads A to Z, whatever order the folders list their files in, so a
-    // title typed in the look-up box finds the page of exactly that title before
-    // the longer ones it begins ("test 2" before "test 21").
+    // The index reads A to Z with numbers by value ("test 2" before "test 10"),
+    // whatever order the folders list their files in, so a title typed in the
+    // look-up box finds the page of exactly that title before the longer ones it
+    // begins ("test 2" before "test 21").
     SortRowsAsText(state.tables.PageIndex, TitleColumn);
     ComplexList[1]->Submit_Data_Array(state.tables.PageIndex, -1, 1);
     ComplexList[1]->Align_Columns();

@@ -88,6 +88,54 @@ struct NumberKeys {
 // order[k] is the row that ends at place k.
 using RowOrder = std::vector<int>;
 
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The end of the run of digits, or of other characters, that starts at i.
+qsizetype RunEnd(const QString& text, qsizetype i)
+{
+    const bool digits = IsDigit(text[i]);
+    while (i < text.size() && IsDigit(text[i]) == digits)
+        ++i;
+    return i;
+}
+
+// Texts as a reader orders them: runs of digits by their value ("test 2" before
+// "test 10"), the text between them as the locale orders it.
+int NaturalCompare(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const qsizetype endA = RunEnd(a, i);
+        const qsizetype endB = RunEnd(b, j);
+        if (IsDigit(a[i]) && IsDigit(b[j])) {
+            // Leading zeros aside, the longer number is the larger.
+            while (i + 1 < endA && a[i] == QLatin1Char('0'))
+                ++i;
+            while (j + 1 < endB && b[j] == QLatin1Char('0'))
+                ++j;
+            if (endA - i != endB - j)
+                return endA - i < endB - j ? -1 : 1;
+            const int order = QStringView(a).mid(i, endA - i).compare(QStringView(b).mid(j, endB - j));
+            if (order != 0)
+                return order;
+        } else {
+            const int order = QString::localeAwareCompare(
+                QStringView(a).mid(i, endA - i), QStringView(b).mid(j, endB - j));
+            if (order != 0)
+                return order;
+        }
+        i = endA;
+        j = endB;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
 bool NumericColumn(const core::TextTable& table, int column)
 {
     const QString& first = table.Cell(column, 0);
@@ -113,7 +161,7 @@ RowOrder TextOrder(const core::TextTable& table, int column)
     for (int row = 0; row < rows; ++row)
         order[size_t(row)] = row;
     const auto before = [&keys](int a, int b) {
-        return QString::localeAwareCompare(keys[size_t(a)], keys[size_t(b)]) < 0;
+        return NaturalCompare(keys[size_t(a)], keys[size_t(b)]) < 0;
     };
     auto start = order.begin();
     for (auto it = order.begin(); it != order.end(); ++it) {
@@ -272,7 +320,7 @@ void SortResultRowsByPasses(core::TextTable& table, int column)
             if (lower.empty)
                 continue;
             const bool exchange = numeric ? upper.number <= lower.number
-                                          : QString::localeAwareCompare(upper.text, lower.text) > 0;
+                                          : NaturalCompare(upper.text, lower.text) > 0;
             if (exchange) {
                 std::swap(keys[size_t(j)], keys[size_t(j) + 1]);
                 table.SwapRows(j, j + 1);

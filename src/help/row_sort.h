@@ -12,11 +12,12 @@ namespace help {
 // otherwise swapping the whole rows when they are out of order. The column holds
 // numbers when row 0's cell is shorter than three times its digits: highest
 // first, and equal values swap on each comparison. Otherwise text, A to Z
-// ignoring case, equal texts staying.
+// ignoring case with the numbers in it by value ("test 2" before "test 10"),
+// equal texts staying.
 void SortResultRows(core::TextTable& table, int column);
 
-// Sorts the rows in place on one column as text, A to Z ignoring case, whatever
-// the column holds; equal texts keep their order.
+// Sorts the rows in place on one column as text, A to Z ignoring case with the
+// numbers in it by value, whatever the column holds; equal texts keep their order.
 void SortRowsAsText(core::TextTable& table, int column);
 
 // The passes themselves, one comparison at a time.

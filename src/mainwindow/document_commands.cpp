@@ -4,6 +4,7 @@
 #include "mainwindow/document_commands.h"
 
 #include "bench/test_selection_file.h"
+#include "core/file_stamp.h"
 #include "core/key_value.h"
 #include "core/settings.h"
 #include "core/shared_tables.h"
@@ -75,6 +76,11 @@ constexpr int DropChoiceText = 523;
 constexpr int CancelText = 10;
 constexpr int QuestionIcon = 2;
 constexpr int SaveResultsCommand = 14;
+// The question before a plain save writes over a file that someone else changed.
+constexpr int ChangedFileText = 824;
+constexpr int ChangedFileTitle = 825;
+constexpr int SaveAnywayText = 826;
+constexpr int SaveAsChoiceText = 827;
 
 QString TextOr(const appearance::TextTables& texts, int number, const char* english)
 {
@@ -192,7 +198,7 @@ bench::ResultsFileContext DocumentContext(Manager& window, bench::DocumentUi& ui
     return bench::ResultsFileContext { state.tables.scoreTable, state.tables.chatTable,
         state.tables.documentFileName, state.tables.documentPassword, state.core.lastSavePath, state.texts,
         state.core.versionText, bench::CompressionBlockSize(state.settings.compression), ui,
-        &state.tables.fileChat };
+        &state.tables.fileChat, &state.tables.documentStamp };
 }
 
 // --- Opening ----------------------------------------------------------------------
@@ -323,6 +329,16 @@ void DocumentCommands::Reopen()
         window.ShowPage(ChatPage);
 }
 
+bool DocumentCommands::FileStillOurs(const QString& path) const
+{
+    const core::FileStamp& stamp = window.State().tables.documentStamp;
+    // Without a stamp of this file there is nothing to hold it against; a file
+    // that is gone holds nothing that a save would write over.
+    if (stamp.path != path)
+        return true;
+    return core::FileSinceStamp(stamp) != core::FileSince::Changed;
+}
+
 bool DocumentCommands::SaveResults(const QString& path)
 {
     bench::ResultsFileContext context = DocumentContext(window, ui);
@@ -334,8 +350,28 @@ bool DocumentCommands::Save()
     lastSaveSucceeded = false;
     BrontalState& state = window.State();
     QString path = state.tables.documentFileName;
+    bool asSaveAs = false;
+    if (!path.isEmpty() && !FileStillOurs(path)) {
+        const appearance::TextTables& texts = state.texts;
+        const Choice choice = window.Messages().AskWithCancel(
+            TextOr(texts, ChangedFileText,
+                "The results file was changed by another program, or another copy of Brontal, since it was opened "
+                "or saved here. Saving now writes over those changes.")
+                + QStringLiteral("\n") + path,
+            TextOr(texts, ChangedFileTitle, "Results File Changed"), QuestionIcon,
+            // Return keeps the other's changes: the safe answer is the one with the focus.
+            ChoiceCaptions { TextOr(texts, SaveAsChoiceText, "Save As"), TextOr(texts, SaveAnywayText, "Save Anyway"),
+                TextOr(texts, CancelText, "Cancel") });
+        if (choice == Choice::Cancel)
+            return false;
+        if (choice == Choice::Affirmative) {
+            path.clear();
+            asSaveAs = true;
+        }
+    }
     if (path.isEmpty())
-        path = WithExtension(ChooseFile(chooser, ChooseSave, Text(122), Filter(121), DialogFolder(state.core)),
+        path = WithExtension(ChooseFile(chooser, ChooseSave, Text(asSaveAs ? 123 : 122), Filter(121),
+                                 DialogFolder(state.core)),
             ResultsExtension);
     if (path.isEmpty())
         return false;
@@ -419,9 +455,11 @@ void DocumentCommands::MailResults()
     // The copy for the mail is not the document: its name and folder stay as they were.
     BrontalState& state = window.State();
     const QString documentName = state.tables.documentFileName;
+    const core::FileStamp documentStamp = state.tables.documentStamp;
     const QString savePath = state.core.lastSavePath;
     const bool saved = SaveResults(path);
     state.tables.documentFileName = documentName;
+    state.tables.documentStamp = documentStamp;
     state.core.lastSavePath = savePath;
     if (!saved) {
         RemoveMailFolder();

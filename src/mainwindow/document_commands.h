@@ -91,7 +91,10 @@ public:
     void OpenFile(); // 11
     void CloseDocument(); // 12
     void Reopen(); // 13
-    bool Save(); // 14; true when the document was written
+    // 14; true when the document was written. A file that someone else changed
+    // since it was opened or saved here is written over only when the user says
+    // so; the user may save under another name instead, or not at all.
+    bool Save();
     void SaveAs(); // 15
     void ReportFile(); // 16
     // 90 the desktop (folder id 16), 92 the documents folder (5).
@@ -115,6 +118,9 @@ private:
     QString Text(int n) const;
     QString BaseName() const;
     bool SaveResults(const QString& path);
+    // Whether the document's file at path is as this program last opened or saved
+    // it (or is gone): a plain save may write over it without asking.
+    bool FileStillOurs(const QString& path) const;
     void ReportFailed();
 
     Manager& window;

@@ -484,9 +484,11 @@ void ApplyLanguageToWindow(Manager& window, const LanguageApplyHooks& hooks)
 
     SetResultSectionTexts(window);
 
+    // Kept past the language step, which empties the short texts: the report heads its lines with them.
+    window.resultSectionTexts.platformColumns = MakeColumns(PlatformColumns, texts);
     for (auto* list : window.PlatInfoCplxList) {
         if (list)
-            list->Setup_Cols_Headers(MakeColumns(PlatformColumns, texts));
+            list->Setup_Cols_Headers(window.resultSectionTexts.platformColumns);
     }
     for (int i = 0; i < counts::FrameList; ++i) {
         if (auto* list = Element(window.FrameList, i))

@@ -263,6 +263,7 @@ public:
         };
         std::vector<Title> titles; // by test
         controls::ColumnSpec columns;
+        controls::ColumnSpec platformColumns; // of the platform list
     };
     ResultSectionTexts resultSectionTexts;
 

@@ -23,11 +23,22 @@ bool Ticked(Manager& window, int option)
     return box && box->Value();
 }
 
+// Row 0 of a list's column table: the captions the list shows.
+bench::ColumnCaptions Captions(const controls::ColumnSpec& columns)
+{
+    bench::ColumnCaptions captions;
+    for (int column = 0; column < bench::ReportFieldCount; ++column)
+        captions[size_t(column)] = columns.CellOr(column, 0);
+    return captions;
+}
+
 bench::ReportSource Source(Manager& window)
 {
     const BrontalState& state = window.State();
+    // The lines stand under the captions of the lists that show them.
     return bench::ReportSource { state.tables.chatTable, state.tables.scoreTable, state.tables.hardwareTable,
-        state.texts };
+        state.texts, Captions(window.resultSectionTexts.columns),
+        Captions(window.resultSectionTexts.platformColumns) };
 }
 
 QString Text(Manager& window, int number, const QString& fallback)

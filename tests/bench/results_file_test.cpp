@@ -465,6 +465,107 @@ TEST_F(ResultsFile, TextOverTwoMiBIsLoadedToTheLimitAndReported)
     EXPECT_EQ(lastSavePath, dir.path() + "/");
 }
 
+// A chat past the reader's limit keeps the lines that fit beside the other
+// records, and the results after it; the message counts the lines left out. A
+// record other than the chat that does not fit still ends the reading there.
+struct OversizeChatCase {
+    const char* name;
+    bool hugeRecordAfter; // a record of another kind past the limit, before the last results
+};
+
+class OversizeChat : public ResultsFile, public ::testing::WithParamInterface<OversizeChatCase> {};
+
+TEST_P(OversizeChat, KeepsTheLinesThatFitAndTheResultsAfterThem)
+{
+    const bool huge = GetParam().hugeRecordAfter;
+    // 40,000 lines of 66 bytes with their cells: more than 2 MiB.
+    constexpr int lines = 40000;
+    constexpr int lineBytes = 66;
+    const QString text(55, QChar('c'));
+    QString record = QStringLiteral("chat1") + Nul;
+    for (int line = 0; line < lines; ++line)
+        record += QStringLiteral("Ann") + Nul + QStringLiteral("%1").arg(line, 6, 10, QChar('0')) + text + Nul;
+    const QString verz = QString("verz100") + Sep;
+    const QString sc00 = "sc00" + QString("5") + Nul + RowText({"Eve", "5 U", "100.00%", "m", "w", ""}) + Sep;
+    const QString sc03 = "sc03" + QString("5") + Nul + RowText({"Late", "6 U", "100.00%", "m", "w", ""}) + Sep;
+    const QString zzzz = huge ? "zzzz" + QString(3 * 1024 * 1024, QChar('x')) + Sep : QString();
+    const QString path = Path("long-chat.bnt");
+    WriteFile(path, Compressed(verz + sc00 + record + Sep + zzzz + sc03));
+
+    texts.SetLanguageText(ChatOversizeTextNumber, Numbered(ChatOversizeTextNumber));
+    ResetForOpen();
+    fileName = "/before/name.bnt";
+    auto context = Context();
+    EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Cut);
+    EXPECT_EQ(scores.Cell(0, 0, 0), "Eve");
+    EXPECT_EQ(scores.Cell(3, 0, 0), huge ? "" : "Late");
+    // The chat takes the room the other records leave, in whole lines: its tag and
+    // header, its lines and its separator.
+    const qsizetype others = verz.size() + sc00.size() + (huge ? 0 : sc03.size());
+    const int fit = int((core::ResultsFileMaxLength - others - 6 - 1) / lineBytes);
+    ASSERT_EQ(ui.chat.Rows(), fit);
+    EXPECT_EQ(ui.chat.Cell(1, 0), "000000" + text);
+    EXPECT_EQ(ui.chat.Cell(1, fit - 1), QStringLiteral("%1").arg(fit - 1, 6, 10, QChar('0')) + text);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, Numbered(CutTitleNumber));
+    EXPECT_EQ(ui.messages[0].text, huge ? Numbered(CutTextNumber)
+                                        : Numbered(ChatOversizeTextNumber) + " " + QString::number(lines - fit));
+    EXPECT_EQ(fileName, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsFile, OversizeChat,
+    ::testing::Values(OversizeChatCase { "ChatThenResults", false },
+        OversizeChatCase { "ARecordPastTheLimitEndsTheReading", true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With fewer rows kept per test than a file holds, the rows past them are not
+// dropped in silence: the message names each test and counts its rows left out,
+// and the document keeps no name, so a plain save cannot write the part over the
+// file. Rows a writer kept empty are no results.
+TEST_F(ResultsFile, RowsPastTheRowsKeptAreReportedAndTheNameIsDropped)
+{
+    FillRows(3, 15);
+    FillRows(5, 4);
+    FillRows(9, 11);
+    texts.testTexts[3] = "Small File Read";
+    texts.testTexts[9] = "Disk &&Copy";
+    for (int n : {RowsLeftOutTextNumber, RowsLeftOutAdviceNumber, RowsLeftOutTitleNumber})
+        texts.SetLanguageText(n, Numbered(n));
+    const QString path = Path("fifteen.bnt");
+    auto save = Context();
+    ASSERT_TRUE(SaveResultsFile(path, save));
+
+    scores = core::TextTable3D(24, 6, 10);
+    fileName = "/before/name.bnt";
+    ui = FakeDocumentUi();
+    auto context = Context();
+    EXPECT_EQ(OpenResultsFile(path, context), OpenOutcome::Cut);
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(scores.Cell(3, 0, row), "User " + QString::number(row));
+    EXPECT_EQ(scores.Cell(5, 0, 3), "User 3");
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, Numbered(RowsLeftOutTitleNumber));
+    EXPECT_EQ(ui.messages[0].text, Numbered(RowsLeftOutTextNumber) + "\nSmall File Read: 5\nDisk &Copy: 1\n\n"
+            + Numbered(RowsLeftOutAdviceNumber));
+    EXPECT_EQ(fileName, "");
+
+    // The same file with room for every row, and one of 50 rows of which 4 are
+    // filled read into 10: nothing left out, nothing said.
+    for (const int rows : {15, 50}) {
+        scores = core::TextTable3D(24, 6, rows);
+        if (rows == 50) {
+            FillRows(5, 4);
+            ASSERT_TRUE(SaveResultsFile(path, save));
+            scores = core::TextTable3D(24, 6, 10);
+        }
+        ui = FakeDocumentUi();
+        auto again = Context();
+        EXPECT_EQ(OpenResultsFile(path, again), OpenOutcome::Opened) << rows;
+        EXPECT_TRUE(ui.messages.isEmpty()) << rows;
+        EXPECT_EQ(fileName, path) << rows;
+    }
+}
+
 // A chat record brings at most the row limit, the three banner rows among them:
 // a file holding more (a full file's lines saved again under their banner) opens
 // with the lines that fit and says it was cut, as a file over the size limit

@@ -456,6 +456,9 @@ TEST_F(ShippedLanguage, ResultsFileMessagesAreInTheLanguage)
 {
     for (int n = bench::SaveFailedTitleNumber; n <= bench::CutTextNumber; ++n)
         EXPECT_FALSE(Lang(n).isEmpty()) << "lang" << n;
+    // Rows or chat lines left out, and a save over a file someone else changed.
+    for (int n = bench::RowsLeftOutTextNumber; n <= 827; ++n)
+        EXPECT_FALSE(Lang(n).isEmpty()) << "lang" << n;
 }
 
 } // namespace

@@ -199,6 +199,10 @@ TEST(HelpSort, OrdersByColumnKind)
             { "alpha", "Beta", "gamma" } },
         { "equal_texts_stay", { { "same", "1" }, { "Same", "2" }, { "SAME", "3" } }, 0,
             { "same", "Same", "SAME" } },
+        { "numbers_in_titles_by_value",
+            { { "Test 10", "1" }, { "test 2", "2" }, { "test 1 disk", "3" }, { "test 10 disk", "4" },
+                { "test 1", "5" } },
+            0, { "test 1", "test 1 disk", "test 2", "Test 10", "test 10 disk" } },
         { "digit_titles_sort_as_numbers", { { "9", "1" }, { "10", "2" }, { "x", "3" } }, 0,
             { "10", "9", "x" } },
         // The first cell decides: "ver9" is not digits enough, so the rest is text too.
@@ -261,6 +265,7 @@ TEST(HelpSort, GivesThePassesOrderOnRandomTables)
         { "signed_decimal_and_spaced_numbers", { "1", "-1", "0.5", "-0", "0", " 1 ", "1e1", "x" }, 60 },
         { "signed_numbers_and_empty_cells", { "1", "-2", "", "0", "3", "-2" }, 40 },
         { "titles", { "beta", "Alpha", "alpha", "", "gamma", "\u00e9t\u00e9", "Beta", "b" }, 60 },
+        { "titles_with_numbers", { "test 1", "test 10", "Test 2", "", "test 02", "test 1 disk", "test", "x9" }, 60 },
     };
     std::mt19937 random(20261215);
     for (const auto& kind : kinds) {

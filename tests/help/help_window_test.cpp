@@ -463,13 +463,14 @@ TEST(HelpWindow, TheIndexAndTheSearchFillTheirLists)
     EXPECT_EQ(world.state.tables.NoResultRow.Cell(0, 0), QStringLiteral("Nothing found"));
 }
 
-// The index reads A to Z by title, whatever order the folder lists its files in,
-// so a title typed in the look-up box finds exactly that page before the longer
-// titles it begins.
+// The index reads A to Z by title with the numbers in titles by value, whatever
+// order the folder lists its files in, so a title typed in the look-up box finds
+// exactly that page before the longer titles it begins.
 TEST(HelpWindow, TheIndexIsInTitleOrderAndTypingATitleFindsIt)
 {
     HelpWorld world;
-    for (const char* title : { "test 21", "Test 3", "test 2", "test 20", "a test", "Zeta" })
+    for (const char* title : { "test 21", "Test 3", "test 2", "test 20", "a test", "Zeta", "test 10 disk",
+             "test 1 disk", "test 19", "test 1", "test 010", "test 9 of 12", "test 9 of 3" })
         Write(world.Page(title) + QStringLiteral(".html"), PageText(title, "<p>t</p>"));
     Manager& w = world.W();
     w.RunHelpCommand(help::IndexCommand);
@@ -478,8 +479,9 @@ TEST(HelpWindow, TheIndexIsInTitleOrderAndTypingATitleFindsIt)
     for (int r = 0; r < pages.Rows(); ++r)
         titles << pages.Cell(0, r);
     EXPECT_EQ(titles,
-        (QStringList { "a test", "ask", "benchmarks", "getting started", "test 2", "test 20", "test 21", "test 3",
-            "welcome", "zeta" }));
+        (QStringList { "a test", "ask", "benchmarks", "getting started", "test 1", "test 1 disk", "test 2", "test 3",
+            "test 9 of 3", "test 9 of 12", "test 010", "test 10 disk", "test 19", "test 20", "test 21", "welcome",
+            "zeta" }));
     // As the list shows it.
     EXPECT_EQ(w.ComplexList[1]->CxLColText[0]->Caption(), titles.join(QChar(13)));
 
@@ -488,7 +490,7 @@ TEST(HelpWindow, TheIndexIsInTitleOrderAndTypingATitleFindsIt)
         w.WriteBox[1]->SetText(QString::fromUtf8(typed));
         const int row = controls::DisplayRowToTableRow(pages, w.ComplexList[1]->ListIndex());
         ASSERT_GE(row, 0);
-        EXPECT_EQ(pages.Cell(0, row), QString::fromUtf8(typed).toLower() == "test" ? "test 2"
+        EXPECT_EQ(pages.Cell(0, row), QString::fromUtf8(typed).toLower() == "test" ? "test 1"
                                                                                      : QString::fromUtf8(typed).toLower());
     }
 }

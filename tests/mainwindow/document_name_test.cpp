@@ -11,6 +11,7 @@
 #include "core/registry_access.h"
 #include "core/text_helpers.h"
 #include "mainwindow/dialog_buttons.h"
+#include "mainwindow/document_commands.h"
 #include "mainwindow/exit_sequence.h"
 #include "mainwindow/message_boxes.h"
 #include "mainwindow/settings_store.h"
@@ -53,6 +54,26 @@ void MakeResultsFile(const QString& path, int firstTest, int lastTest, const QSt
     for (int test = firstTest; test <= lastTest; ++test) {
         scores.Cell(test, 0, 0) = user;
         scores.Cell(test, 1, 0) = QStringLiteral("42 U");
+    }
+    core::TextTable chat(2, 1);
+    chat.Cell(0, 0) = QStringLiteral(" ");
+    QString name;
+    QString password;
+    QString folder;
+    appearance::TextTables texts;
+    const QString version = QStringLiteral("1.0.0");
+    benchtest::FakeDocumentUi ui;
+    bench::ResultsFileContext context { scores, chat, name, password, folder, texts, version, 9, ui };
+    ASSERT_TRUE(bench::SaveResultsFile(path, context));
+}
+
+// A file of the program's own writer whose test holds rows User0, User1, ...
+void MakeRowsFile(const QString& path, int test, int rows)
+{
+    core::TextTable3D scores(24, 6, rows);
+    for (int row = 0; row < rows; ++row) {
+        scores.Cell(test, 0, row) = QStringLiteral("User%1").arg(row);
+        scores.Cell(test, 1, row) = QStringLiteral("%1 U").arg(100 - row);
     }
     core::TextTable chat(2, 1);
     chat.Cell(0, 0) = QStringLiteral(" ");
@@ -439,6 +460,157 @@ const PathCase PathCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, EveryPath, ::testing::ValuesIn(PathCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Nothing dropped, nothing written over ------------------------------------------------------
+
+// With 10 score rows kept per test, a file holding 15 rows of a test opens with
+// the first 10 and says what was left out; the document has no name, so Save asks
+// where to write and the file keeps its 15 rows.
+TEST_F(DocumentName, AFileWithMoreRowsThanKeptIsSaidAndKeepsItsRows)
+{
+    auto& texts = world.state.texts;
+    for (int n = 820; n <= 827; ++n)
+        texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
+    texts.testTexts[3] = QStringLiteral("Small File Read");
+    const QString fifteen = Path("Fifteen.bnt");
+    MakeRowsFile(fifteen, 3, 15);
+    const QByteArray bytes = ReadBytes(fifteen);
+
+    chooser.answers = { fifteen };
+    Choose(FileMenu, 1);
+    EXPECT_EQ(world.state.tables.scoreTable.Cell(3, 0, 9), QStringLiteral("User9"));
+    EXPECT_EQ(DismissMessage(), QStringLiteral("T820\nSmall File Read: 5\n\nT821"));
+    EXPECT_EQ(world.state.tables.documentFileName, QString());
+
+    chooser.asked.clear();
+    chooser.answers.clear(); // the save dialog is cancelled
+    Choose(FileMenu, SaveSlot);
+    ASSERT_EQ(chooser.asked.size(), 1);
+    EXPECT_TRUE(chooser.asked[0].startsWith(QStringLiteral("1|T122|"))) << chooser.asked[0].toStdString();
+    EXPECT_EQ(ReadBytes(fifteen), bytes);
+    EXPECT_TRUE(FileText(fifteen).contains(QStringLiteral("User14")));
+}
+
+// How the user answers the question before a save writes over a file that another
+// copy saved meanwhile.
+enum class Overwrite { SaveAsByReturn, SaveAnywayByButton, CancelByEscape };
+
+struct OverwriteCase {
+    const char* name;
+    Overwrite answer;
+};
+
+class SaveQuestions : public DocumentName {
+public:
+    // Answers the next question with the keys a user presses, once it is on screen.
+    void Answer(Overwrite answer)
+    {
+        auto* timer = new QTimer(&M());
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, answer] {
+            mainwindow::Manager& m = M();
+            if (!m.ControllerBox[mainwindow::MessageFrame]->isVisible() || m.Messages().QuestionsWaiting() == 0
+                || !m.Messages().QuestionTag().isEmpty())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            question = m.FrameLabel[25]->property("text").toString() + QLatin1Char('|')
+                + m.ControllerBox[mainwindow::MessageFrame]->Caption();
+            buttons = QStringList { m.CommandButton[52]->Caption(), m.CommandButton[39]->Caption(),
+                m.CommandButton[mainwindow::QuestionCancelButton]->Caption() };
+            switch (answer) {
+            case Overwrite::SaveAsByReturn:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                break;
+            case Overwrite::SaveAnywayByButton:
+                QTest::keyClick(m.CommandButton[39], Qt::Key_Return);
+                break;
+            case Overwrite::CancelByEscape:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                break;
+            }
+        });
+        timer->start();
+    }
+    QString question;
+    QStringList buttons;
+};
+
+class ChangedOnDisk : public SaveQuestions, public ::testing::WithParamInterface<OverwriteCase> { };
+
+// Another copy of the program saves Y between this copy's open and its Save: the
+// Save asks, and each answer does what it says.
+TEST_P(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherCopysSave)
+{
+    auto& texts = world.state.texts;
+    for (int n = 820; n <= 827; ++n)
+        texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
+    // The other copy writes Y with its own results, as this program's writer does.
+    MakeResultsFile(y, 5, 5, QStringLiteral("Otto"));
+    const QByteArray theirs = ReadBytes(y);
+    const QString copy = Path("Copy.bnt");
+    chooser.answers = { copy };
+    RunOneTest();
+
+    const Overwrite answer = GetParam().answer;
+    Answer(answer);
+    Choose(FileMenu, SaveSlot);
+    EXPECT_EQ(question, QStringLiteral("T824\n") + y + QStringLiteral("|T825"));
+    EXPECT_EQ(buttons, (QStringList { "&T827", "&T826", "&T10" }));
+    EXPECT_FALSE(M().ControllerBox[mainwindow::MessageFrame]->isVisible());
+    auto& tables = world.state.tables;
+    switch (answer) {
+    case Overwrite::SaveAsByReturn:
+        ASSERT_EQ(chooser.asked.size(), 1);
+        EXPECT_TRUE(chooser.asked[0].startsWith(QStringLiteral("1|T123|"))) << chooser.asked[0].toStdString();
+        EXPECT_TRUE(FileText(copy).contains(QStringLiteral("Alice")));
+        EXPECT_EQ(ReadBytes(y), theirs);
+        EXPECT_EQ(tables.documentFileName, copy);
+        break;
+    case Overwrite::SaveAnywayByButton:
+        EXPECT_TRUE(chooser.asked.isEmpty());
+        EXPECT_TRUE(FileText(y).contains(QStringLiteral("Alice")));
+        EXPECT_FALSE(FileText(y).contains(QStringLiteral("Otto")));
+        EXPECT_EQ(tables.documentFileName, y);
+        break;
+    case Overwrite::CancelByEscape:
+        EXPECT_TRUE(chooser.asked.isEmpty());
+        EXPECT_EQ(ReadBytes(y), theirs);
+        EXPECT_EQ(tables.documentFileName, y);
+        EXPECT_TRUE(mainwindow::ResultsUnsaved(world.state));
+        break;
+    }
+    EXPECT_FALSE(QFile::exists(copy) && answer != Overwrite::SaveAsByReturn);
+
+    // What this copy wrote is its own: the next Save writes without asking.
+    if (answer != Overwrite::CancelByEscape) {
+        const QString written = tables.documentFileName;
+        world.state.tables.scoreTable.Cell(20, 0, 1) = QStringLiteral("Bob");
+        question.clear();
+        Choose(FileMenu, SaveSlot);
+        EXPECT_EQ(question, QString());
+        EXPECT_TRUE(FileText(written).contains(QStringLiteral("Bob")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentName, ChangedOnDisk,
+    ::testing::Values(OverwriteCase { "SaveAs", Overwrite::SaveAsByReturn },
+        OverwriteCase { "SaveAnyway", Overwrite::SaveAnywayByButton },
+        OverwriteCase { "Cancel", Overwrite::CancelByEscape }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is gone holds nothing a save would write over: Save writes it again
+// without asking.
+TEST_F(SaveQuestions, ARemovedFileIsSavedAgainWithoutAsking)
+{
+    RunOneTest();
+    ASSERT_TRUE(QFile::remove(y));
+    Answer(Overwrite::CancelByEscape); // a question, were one asked
+    Choose(FileMenu, SaveSlot);
+    EXPECT_EQ(question, QString());
+    EXPECT_TRUE(chooser.asked.isEmpty());
+    EXPECT_TRUE(FileText(y).contains(QStringLiteral("Alice")));
+}
 
 // --- Exit, saving first ------------------------------------------------------------------------
 

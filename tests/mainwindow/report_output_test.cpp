@@ -313,38 +313,57 @@ TEST_F(ReportOutput, PrintsToPdf)
     EXPECT_FALSE(AnyMessage());
 }
 
-// The printed lines of each test and of the machines stand under their columns'
-// captions, the lists' own.
-TEST_F(ReportOutput, ThePrintedReportHeadsItsColumns)
+// The lines of each test and of the machines stand under their columns' captions,
+// the lists' own, in the report the program writes and prints with its shipped
+// language, read and applied as the program does at start-up (the language step
+// ends with the short texts emptied).
+TEST_F(ReportOutput, TheWrittenAndPrintedReportsHeadTheirColumns)
 {
-    const char* captions[] = { "User", "Operating System", "Processor", "Speed", "Memory", "Comment", "User",
-        "Score", "Consistency", "Memory", "Windows", "Drive" };
-    for (int n = 0; n < 12; ++n)
-        world.state.texts.SetShortText(bench::HardwareColumnCaptions + n, QString::fromLatin1(captions[n]));
-    world.state.texts.testTexts[4] = QStringLiteral("Fourth");
+    world.state.core.programFolder = QStringLiteral(BRONTAL_STAGE_DIR "/share/brontal/");
+    world.state.CurrentLanguageName = QStringLiteral("English/");
+    m.LoadAndApplyLanguage();
+    const appearance::TextTables& texts = world.state.texts;
+    ASSERT_FALSE(texts.TestName(4).isEmpty());
+    ASSERT_EQ(texts.ShortText(15), QString()); // gone with the language step
     GiveResult(4, "Ann", "10 it/s");
-    Tick(false, true, false, true);
-    const platform::richtext::RichDocument printed = mainwindow::BuildReport(m, false);
-    QStringList lines;
-    for (const auto& block : printed.Blocks())
-        for (const QString& line : block.text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
-            lines << line.simplified();
-    const qsizetype scores = lines.indexOf(QStringLiteral("User: Score Consistency Memory Windows Drive"));
-    const qsizetype machines = lines.indexOf(QStringLiteral("User: Operating System Processor Speed Memory Comment"));
+    const QString gap(8, QLatin1Char(' '));
+    const QStringList scoreCaptions { "User", "Score", "Consistency", "Memory", "Windows", "Drive" };
+    const QStringList machineCaptions { "User", "Operating System", "Processor", "Speed", "Memory", "Comment" };
+    const QString scoreLine = scoreCaptions[0] + ":" + gap + QStringList(scoreCaptions.mid(1)).join(gap);
+    const QString machineLine = machineCaptions[0] + ":" + gap + QStringList(machineCaptions.mid(1)).join(gap);
+
+    // The RTF file as written: its paragraphs.
+    const QString rtfPath = dir.filePath(QStringLiteral("report.rtf"));
+    ASSERT_TRUE(mainwindow::SaveReport(m, rtfPath));
+    const QStringList lines = QString::fromLatin1(ReadFile(rtfPath)).split(QStringLiteral("\\par\n"));
+    const qsizetype scores = lines.indexOf(scoreLine);
+    const qsizetype machines = lines.indexOf(machineLine);
     ASSERT_GE(scores, 1) << lines.join(QLatin1Char('|')).toStdString();
     ASSERT_GE(machines, 0) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lines[scores - 1].startsWith(QStringLiteral("Fourth")));
+    EXPECT_EQ(lines[scores - 1], bench::ScoreHeading(texts, 4));
     ASSERT_LT(scores + 1, lines.size());
-    EXPECT_TRUE(lines[scores + 1].startsWith(QStringLiteral("Ann: 10 it/s")));
+    EXPECT_TRUE(lines[scores + 1].startsWith(QStringLiteral("Ann:") + gap + QStringLiteral("10 it/s")));
     ASSERT_LT(machines + 1, lines.size());
     EXPECT_TRUE(lines[machines + 1].startsWith(QStringLiteral("Me:")));
 
-    // And so they are printed.
+    // And so they are printed, each caption line above its lines (read back as laid out on the page).
+    Tick(false, true, false, true);
     PdfDialog dialog(dir.filePath(QStringLiteral("report.pdf")));
     ASSERT_TRUE(mainwindow::PrintReport(m, &dialog));
-    const QString pdf = PdfPageTexts(dialog.path).join(QLatin1Char('\n'));
-    for (const char* caption : captions)
-        EXPECT_TRUE(pdf.contains(QString::fromLatin1(caption))) << caption;
+    QStringList printed;
+    const QString pdfText
+        = PopplerOutput(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), dialog.path, QStringLiteral("-") });
+    for (const QString& line : pdfText.split(QRegularExpression(QStringLiteral("[\n\f]"))))
+        if (!line.simplified().isEmpty())
+            printed << line.simplified();
+    const qsizetype printedScores = printed.indexOf(scoreLine.simplified());
+    const qsizetype printedMachines = printed.indexOf(machineLine.simplified());
+    ASSERT_GE(printedScores, 0) << printed.join(QLatin1Char('|')).toStdString();
+    ASSERT_GE(printedMachines, 0) << printed.join(QLatin1Char('|')).toStdString();
+    ASSERT_LT(printedScores + 1, printed.size());
+    EXPECT_TRUE(printed[printedScores + 1].startsWith(QStringLiteral("Ann: 10 it/s")));
+    ASSERT_LT(printedMachines + 1, printed.size());
+    EXPECT_TRUE(printed[printedMachines + 1].startsWith(QStringLiteral("Me:")));
 }
 
 // Printed, every chart's heading stands on the page of its chart, wherever the
