@@ -170,7 +170,9 @@ void CommandButton::OnHitTest(double x, double y) { emit MouseMove(0, 0, float(x
 
 void CommandButton::OnKeyDown(int keyCode, int)
 {
-    if (keyCode == KeySpace || keyCode == KeyReturn)
+    // A key held since before the focus came here repeats on the button without
+    // having pressed it: its release clicks nothing, so it shows nothing either.
+    if ((keyCode == KeySpace || keyCode == KeyReturn) && !KeyRepeating())
         PressedLook();
 }
 

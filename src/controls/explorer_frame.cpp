@@ -198,7 +198,7 @@ void ExplorerFrame::OnMouseMove(Primitive* target, const MouseArgs& args)
 
 void ExplorerFrame::OnKeyDown(int keyCode, int)
 {
-    if (keyCode != KeyReturn && keyCode != KeySpace)
+    if ((keyCode != KeyReturn && keyCode != KeySpace) || KeyRepeating())
         return;
     TogglePanel();
     emit Click();

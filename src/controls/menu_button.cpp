@@ -104,7 +104,7 @@ void MenuButton::OnKeyDown(int keyCode, int)
 
 void MenuButton::OnKeyPress(int charCode)
 {
-    if (charCode != KeyReturn && charCode != KeySpace)
+    if ((charCode != KeyReturn && charCode != KeySpace) || KeyRepeating())
         return;
     emit MouseMove(0, 0, 0, 0);
     emit Click();

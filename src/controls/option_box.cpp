@@ -162,7 +162,11 @@ void OptionBox::OnDblClick(Primitive* target)
         Toggle();
 }
 
-void OptionBox::OnKeyDown(int, int) { SetFace(true); }
+void OptionBox::OnKeyDown(int, int)
+{
+    if (!KeyRepeating())
+        SetFace(true);
+}
 
 void OptionBox::OnKeyUp(int keyCode, int)
 {

@@ -267,6 +267,8 @@ bool WriteBox::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto& key = *static_cast<QKeyEvent*>(event);
+        if (!key.isAutoRepeat() && !keysTaken.contains(key.key()))
+            keysTaken.append(key.key());
         // Tab still leaves a read-only box; every other key asks for the list.
         if (WrBText.isReadOnly() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
             emit DropClick(dropDownList, listIndex);
@@ -277,9 +279,16 @@ bool WriteBox::eventFilter(QObject* watched, QEvent* event)
         if (key.isAutoRepeat())
             break;
         CleanAfterKey();
-        emit KeyPressed(WindowsKeyCode(key), ShiftBitsOf(key.modifiers()));
+        // Only a key pressed here is reported: Return pressed in a dialog that
+        // closed on it, with the focus then coming here, presses nothing here.
+        if (keysTaken.removeOne(key.key()))
+            emit KeyPressed(WindowsKeyCode(key), ShiftBitsOf(key.modifiers()));
         break;
     }
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        keysTaken.clear();
+        break;
     case QEvent::MouseMove: {
         const auto& mouse = *static_cast<QMouseEvent*>(event);
         emit MouseMove(ButtonBitsOf(mouse.buttons()), ShiftBitsOf(mouse.modifiers()),

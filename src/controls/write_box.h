@@ -77,6 +77,7 @@ private:
     QString clickTag;
     int listIndex = 0;
     bool bold = false;
+    QList<int> keysTaken; // keys pressed in the text field and not yet released
 };
 
 } // namespace controls

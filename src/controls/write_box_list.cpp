@@ -156,7 +156,9 @@ void WriteBoxList::keyPressEvent(QKeyEvent* event)
     switch (WindowsKeyCode(*event)) {
     case KeyReturn:
     case KeySpace:
-        Choose(false);
+        // A held key chooses once.
+        if (!event->isAutoRepeat())
+            Choose(false);
         return;
     case KeyEscape:
         GiveBackFocus();

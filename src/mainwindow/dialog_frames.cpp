@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -48,9 +49,11 @@ constexpr std::array<QSize, DialogFrameCount> DesignSizes { {
 
 } // namespace
 
-// Keeps the keyboard with the question on screen: Tab goes round its controls,
-// keys for the window behind it are dropped and a focus that lands outside it
-// (a click on a menu title, a control of the window enabled again) comes back.
+// Keeps the keyboard and the mouse with the question on screen: Tab goes round
+// its controls, keys and clicks for the window behind it are dropped (the title
+// bar and the resize grip stay usable, so the window can still be moved, sized
+// and closed) and a focus that lands outside it (a click on a menu title, a
+// control of the window enabled again) comes back.
 class KeyboardHold : public QObject {
 public:
     explicit KeyboardHold(DialogFrames& frames)
@@ -64,6 +67,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::MouseButtonRelease)
+            return HoldMouse(watched, type);
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
         QWidget* window = frames.Window();
@@ -97,6 +103,30 @@ protected:
     }
 
 private:
+    // A click behind the question reaches nothing there and gives the question
+    // the focus again; its release and double-click go the same way.
+    bool HoldMouse(QObject* watched, QEvent::Type type)
+    {
+        auto* target = qobject_cast<QWidget*>(watched);
+        QWidget* window = frames.Window();
+        if (!target || !window || target->window() != window)
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
+            const bool held = heldPress == target;
+            heldPress = nullptr;
+            return held;
+        }
+        const int holder = frames.KeyboardHolder();
+        if (holder < 0 || frames.TakesClicksDuringQuestion(holder, *target))
+            return false;
+        heldPress = target;
+        const QWidget* frame = frames.Frame(holder);
+        const QWidget* focused = QApplication::focusWidget();
+        if (!focused || (focused != frame && !frame->isAncestorOf(focused)))
+            frames.FocusFirstStop(holder);
+        return true;
+    }
+
     void MoveFocus(int holder, bool forward)
     {
         const std::vector<QWidget*> stops = frames.KeyboardStops(holder);
@@ -129,6 +159,7 @@ private:
 
     DialogFrames& frames;
     bool refocusing = false;
+    QPointer<QWidget> heldPress; // where the last click that was held back went
 };
 
 QSize DesignFrameSize(int n)
@@ -146,6 +177,7 @@ DialogFrames::DialogFrames(DialogFrameControls given, const ContentArea& content
     controls.panels.assign(given.panels.begin(), given.panels.end());
     controls.explorerHolder = given.explorerHolder;
     controls.writeBoxList = given.writeBoxList;
+    controls.resizeGrip = given.resizeGrip;
     heldKeyboard[size_t(ExitFrame)] = true;
     keyboardHold = std::make_unique<KeyboardHold>(*this);
 }
@@ -205,6 +237,15 @@ std::vector<QWidget*> DialogFrames::KeyboardStops(int n) const
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
     return stops;
+}
+
+bool DialogFrames::TakesClicksDuringQuestion(int n, const QWidget& target) const
+{
+    const auto within = [&target](const QWidget* area) {
+        return area && (area == &target || area->isAncestorOf(&target));
+    };
+    // The bare window behind the controls starts nothing.
+    return &target == controls.window.data() || within(Frame(n)) || within(Header(0)) || within(controls.resizeGrip);
 }
 
 void DialogFrames::FocusFirstStop(int n)

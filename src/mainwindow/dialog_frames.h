@@ -50,6 +50,7 @@ struct DialogFrameControls {
     std::vector<controls::SimpleBox*> panels; // SimpleBox 0 to 4, the page panels
     controls::ExplorerHolder* explorerHolder = nullptr;
     controls::WriteBoxList* writeBoxList = nullptr; // the shared drop-down list
+    QWidget* resizeGrip = nullptr; // the status bar's grip, usable while a question holds the window
 };
 
 // What showing and hiding a frame asks of the rest of the window.
@@ -115,6 +116,9 @@ public:
     // The controls of frame n that Tab stops at, in their order on screen (top to
     // bottom, left to right).
     std::vector<QWidget*> KeyboardStops(int n) const;
+    // Whether a click on target reaches it while frame n holds the window: the
+    // frame's own controls, the title bar and the resize grip.
+    bool TakesClicksDuringQuestion(int n, const QWidget& target) const;
     // Gives frame n's first control on screen the focus (the frame itself when it
     // has none usable).
     void FocusFirstStop(int n);
@@ -153,6 +157,7 @@ private:
         std::vector<QPointer<controls::SimpleBox>> panels;
         QPointer<controls::ExplorerHolder> explorerHolder;
         QPointer<controls::WriteBoxList> writeBoxList;
+        QPointer<QWidget> resizeGrip;
     };
     QWidget* Header(int n) const;
 

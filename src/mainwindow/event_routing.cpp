@@ -305,7 +305,9 @@ bool Manager::eventFilter(QObject* watched, QEvent* event)
         // An open menu or drop-down takes its own Escape, as it always has.
         auto* target = qobject_cast<QWidget*>(watched);
         if (!PopupOpen() && target && target->window() == this && isEnabled()) {
-            EscapePressed();
+            // A held Escape closes one dialog, not every dialog in turn.
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                EscapePressed();
             return true;
         }
     }

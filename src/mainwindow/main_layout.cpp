@@ -69,6 +69,28 @@ void Manager::Form_Resize_Now()
     window.WindowMoveBusy = false;
 }
 
+QSize Manager::MinimumWindowSize() const
+{
+    const auto& px = state.core.pixelTwips;
+    const QRect lastMenu = Twips(*MenuButton[size_t(counts::MenuButton - 1)]);
+    int32_t width = lastMenu.x() + lastMenu.width() + px.px2;
+    int32_t tallest = 0;
+    for (const int n : { ExitFrame, PromptFrame, MessageFrame }) {
+        const QSize design = DesignFrameSize(n);
+        width = std::max(width, int32_t(design.width()));
+        tallest = std::max(tallest, int32_t(design.height()));
+    }
+    // The question box's text wraps at a fixed width right of its icon.
+    width = std::max(width, MessageWrapWidth + Twips(*FrameLabel[25]).x() + px.px16);
+    // A question is centred on the page area, between the address bar and the status bar.
+    const QRect row = Twips(*FormHeader[4]);
+    const int32_t height = row.y() + row.height() + tallest + Twips(*FormHeader[1]).height();
+    const double tpp = Tpp();
+    return QSize(int(std::ceil(width / tpp)), int(std::ceil(height / tpp)));
+}
+
+void Manager::KeepMinimumSize() { setMinimumSize(MinimumWindowSize()); }
+
 void Manager::ComputeContentArea()
 {
     auto& area = state.window.contentArea;

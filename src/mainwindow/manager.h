@@ -277,6 +277,11 @@ public:
     void LayoutStatusBar();
     void PlaceToolbarForWindowState();
     void LineUpToolbars();
+    // The smallest size at which every menu title and the buttons of every
+    // question (the exit question, the prompt, a question box of the widest
+    // text) are inside the window; kept as the window's minimum.
+    QSize MinimumWindowSize() const;
+    void KeepMinimumSize();
     QPointF DropDownParentPosition(const QString& code) override;
 
     // --- Chrome ------------------------------------------------------------------

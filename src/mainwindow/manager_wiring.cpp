@@ -40,6 +40,7 @@ void Manager::BuildOperations()
     frameControls.panels = SimpleBox;
     frameControls.explorerHolder = ExplorerHolder;
     frameControls.writeBoxList = WriteBoxList;
+    frameControls.resizeGrip = FormSlider[0];
     frames = std::make_unique<DialogFrames>(std::move(frameControls), state.window.contentArea, *this);
 
     MessageBoxControls boxControls;
@@ -137,6 +138,7 @@ void Manager::AfterThemeChange()
     // switch, the menu titles): the window is laid out again.
     if (layoutDone)
         Form_Resize_Now();
+    KeepMinimumSize();
     // The help program reads the theme from the settings when it starts: it is
     // saved now, not only at exit, so Help opens in the theme shown.
     if (services.settings)
@@ -157,6 +159,7 @@ void Manager::LoadAndApplyLanguage()
     // grows from its left edge, past the window's): the window is laid out again.
     if (layoutDone)
         Form_Resize_Now();
+    KeepMinimumSize();
     languageRead = true;
     TellRefusedFiles(LanguageRefusalNotice(result, state.texts));
 }
@@ -202,7 +205,8 @@ void Manager::ShowMainWindow()
     // The first time, the window takes a good part of the screen, centred on it,
     // and never less than the size at which its pages and lists show their texts
     // whole (on a smaller screen, all of it).
-    if (!shownOnce) {
+    const bool first = !shownOnce;
+    if (first) {
         shownOnce = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
@@ -214,6 +218,12 @@ void Manager::ShowMainWindow()
         showNormal();
     Form_Resize_Now();
     Check_Explorer_Frames();
+    // A message said while the window was being built (the start's notice of a
+    // damaged settings file) was centred on the window's design size.
+    if (first)
+        for (int n = 0; n < int(ControllerBox.size()); ++n)
+            if (ControllerBox[size_t(n)] && ControllerBox[size_t(n)]->isVisibleTo(this))
+                frames->CentreFrame(n);
 }
 
 void Manager::ShowUnknownCpuDialog(const QString& description)

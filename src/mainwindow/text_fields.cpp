@@ -31,6 +31,7 @@ constexpr int PasswordField = 13;
 constexpr int ConfirmationField = 26;
 constexpr int UserNameField = 6;
 constexpr int JoinHostField = 8;
+constexpr int HostPortField = 2;
 constexpr int LinkField = 15;
 constexpr int SendButton = 0; // FrameButton(0)
 constexpr int ChatCommandButton = 1; // FrameButton(1)
@@ -327,6 +328,10 @@ void TextFieldChanged(Manager& window, int n)
     }
     case JoinHostField:
         EnableButton(window, 20, !Blank(FieldText(window, n)));
+        break;
+    case HostPortField:
+        // Nothing to listen on: Host stays greyed, and Return in the dialog's fields presses nothing.
+        EnableButton(window, 8, !Blank(FieldText(window, n)));
         break;
     case LinkField:
         EnableButton(window, 35, !Blank(FieldText(window, n)));

@@ -422,6 +422,8 @@ private:
     std::optional<JoinTarget> ChooseServer(int source, const SessionFields& fields);
     std::optional<quint16> PortFromText(const QString& text, bool allowZero) const;
     void RefusePort();
+    // Hosting could not listen on the port typed: the message names it.
+    void RefuseHostPort(const QString& portText);
     void OpenServerConnection();
     void StartLanSearch();
     void ScanLanForServers();

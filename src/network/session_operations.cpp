@@ -4,6 +4,7 @@
 
 #include "network/chat_log.h"
 #include "network/server_directory.h"
+#include "network/session_texts.h"
 #include "platform/netif/ip_address.h"
 
 namespace network {
@@ -96,6 +97,13 @@ void PeerSession::RefusePort()
     window.ShowMessage(Lang(155), Lang(156) + QStringLiteral(" 10055"), 0);
 }
 
+void PeerSession::RefuseHostPort(const QString& portText)
+{
+    const QString port = portText.trimmed();
+    window.ShowMessage(port.isEmpty() ? Lang(HostPortMissingText) : Lang(HostPortRefusedText) + QLatin1Char(' ') + port,
+        Lang(156) + QStringLiteral(" 10055"), 0);
+}
+
 // --- The offline session ------------------------------------------------------------
 
 void PeerSession::ResetSession()
@@ -128,7 +136,7 @@ bool PeerSession::HostServer()
         return false;
     }
     if (!PortFromText(fields.hostPort, allowSystemPort)) {
-        RefusePort();
+        RefuseHostPort(fields.hostPort);
         return false;
     }
     EndScanState();
@@ -139,7 +147,7 @@ bool PeerSession::HostServer()
     EmptyHeld();
     ReadHostSettings(fields);
     if (!OpenListener()) {
-        RefusePort();
+        RefuseHostPort(fields.hostPort);
         DisconnectAll();
         return false;
     }

@@ -51,5 +51,9 @@ inline constexpr int HeldMessagesDroppedText = 580;
 // Chat notice from the host just before it closes a connection whose name stayed
 // taken however often it was asked for another.
 inline constexpr int NameStillTakenText = 581;
+// Message (title language text 156 and the number 10055): hosting could not listen
+// on the port, followed by the port as typed; or no port was typed at all.
+inline constexpr int HostPortRefusedText = 800;
+inline constexpr int HostPortMissingText = 801;
 
 } // namespace network

@@ -1,7 +1,8 @@
-// A question holds the keyboard until it is answered: Tab and Shift+Tab go round
-// its own buttons, keys aimed at the window behind it (a menu title, the address
-// field, Alt and a menu letter) do nothing, and the focus comes back to its first
-// button when it has been taken away. Driven with the keys a user presses.
+// A question holds the keyboard and the mouse until it is answered: Tab and
+// Shift+Tab go round its own buttons, keys and clicks aimed at the window behind
+// it (a menu title, Run, the address field, Alt and a menu letter) do nothing,
+// and the focus comes back to its first button when it has been taken away.
+// Driven with the keys and clicks a user makes.
 #include "command_world.h"
 
 #include "mainwindow/message_boxes.h"
@@ -28,6 +29,9 @@ struct QuestionCase {
     // The frame's controls in their order on screen.
     std::function<QList<QWidget*>(Manager&)> stops;
 };
+
+constexpr size_t RunTool = 2; // OtherTool(2): Run
+constexpr int RunAllCommand = 50;
 
 QList<QWidget*> Buttons(Manager& m, std::initializer_list<int> numbers)
 {
@@ -104,6 +108,7 @@ protected:
         const char* titles[] = { "File", "View", "Session", "Tests", "Run", "Tools", "Pages", "Help" };
         for (int n = 0; n < 8; ++n)
             w.M().MenuButton[size_t(n)]->SetCaption(QString::fromLatin1(titles[n]));
+        w.M().OtherTool[RunTool]->ToolProperty(RunAllCommand, QStringLiteral("Run"), 28, true, 0);
         if (GetParam().unsaved) {
             auto& scores = w.State().tables.scoreTable;
             scores.Cell(2, 0, 0) = QStringLiteral("Eve");
@@ -154,19 +159,20 @@ protected:
             m.FocusControl(1, n);
             EXPECT_EQ(Focus(), stops.front()) << "menu title " << n;
         }
-        // A menu opened with the pointer (where the window behind is not locked):
-        // Escape closes it and the question stays, with the keyboard.
-        const bool menuBarLocked = !m.MenuButton[4]->isEnabled();
-        QTest::mouseClick(m.MenuButton[4], Qt::LeftButton, {}, QPoint(6, 6));
-        EXPECT_EQ(MenuOpen(), !menuBarLocked);
-        if (!menuBarLocked) {
-            EXPECT_EQ(Focus(), stops.front());
-            QTest::keyClick(Focus(), Qt::Key_Down);
-            QTest::keyClick(Focus(), Qt::Key_Escape);
-            EXPECT_FALSE(MenuOpen());
-            EXPECT_TRUE(m.ControllerBox[size_t(c.frame)]->isVisible());
-            EXPECT_EQ(Focus(), stops.front());
+        // Clicks behind the question reach nothing there: a menu title (File, Run)
+        // opens no menu, Run on the tool bar runs nothing, a click in the address
+        // field leaves the focus with the question.
+        for (const int title : { 0, 4 }) {
+            QTest::mouseClick(m.MenuButton[size_t(title)], Qt::LeftButton, {}, QPoint(6, 6));
+            EXPECT_FALSE(MenuOpen()) << "menu title " << title;
+            EXPECT_EQ(Focus(), stops.front()) << "menu title " << title;
         }
+        QTest::mouseClick(m.OtherTool[RunTool], Qt::LeftButton, {}, m.OtherTool[RunTool]->rect().center());
+        QTest::mouseClick(&m.WriteBox[mainwindow::AddressField]->WrBText, Qt::LeftButton);
+        EXPECT_EQ(Focus(), stops.front());
+        // The title bar stays usable: the window can still be moved, sized and closed.
+        QTest::mouseClick(m.FormControl[3], Qt::LeftButton, {}, m.FormControl[3]->rect().center());
+        EXPECT_EQ(w.windowCommands, QStringList { QStringLiteral("3") });
         // Keys aimed at the window behind the question reach nothing there.
         for (controls::MenuButton* title : m.MenuButton) {
             QTest::keyClick(title, Qt::Key_Return);

@@ -152,18 +152,24 @@ void Surface::mouseMoveEvent(QMouseEvent* event)
 
 void Surface::keyPressEvent(QKeyEvent* event)
 {
+    keyRepeating = event->isAutoRepeat();
+    if (!keyRepeating && !keysTaken.contains(event->key()))
+        keysTaken.append(event->key());
     OnKeyDown(WindowsKeyCode(*event), ShiftBitsOf(event->modifiers()));
     const int code = CharacterCode(*event);
     if (code != 0)
         OnKeyPress(code);
+    keyRepeating = false;
 }
 
 void Surface::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->isAutoRepeat())
+    if (event->isAutoRepeat() || !keysTaken.removeOne(event->key()))
         return;
     OnKeyUp(WindowsKeyCode(*event), ShiftBitsOf(event->modifiers()));
 }
+
+void Surface::ForgetKeys() { keysTaken.clear(); }
 
 void Surface::focusInEvent(QFocusEvent* event)
 {
@@ -174,6 +180,7 @@ void Surface::focusInEvent(QFocusEvent* event)
 void Surface::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    ForgetKeys();
     EndCapture();
     OnLostFocus();
 }
@@ -190,6 +197,7 @@ void Surface::wheelEvent(QWheelEvent* event)
 void Surface::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    ForgetKeys();
     EndCapture();
 }
 
@@ -203,10 +211,11 @@ void Surface::changeEvent(QEvent* event)
         update();
     else
         QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
+    if ((event->type() == QEvent::EnabledChange && !isEnabled())
+        || (event->type() == QEvent::ActivationChange && !isActiveWindow())) {
+        ForgetKeys();
         EndCapture();
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        EndCapture();
+    }
 }
 
 void Surface::EndCapture()

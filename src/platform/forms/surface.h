@@ -9,6 +9,7 @@
 #include "platform/forms/primitives.h"
 #include "platform/forms/wheel_steps.h"
 
+#include <QList>
 #include <QWidget>
 
 namespace platform::forms {
@@ -58,6 +59,10 @@ public:
     Primitive* Captured() const { return captured; }
     bool MouseHeld() const { return pressActive; }
 
+    // Whether the key being pressed (in OnKeyDown and OnKeyPress) is the window
+    // system's repeat of a key held down rather than a press of its own.
+    bool KeyRepeating() const { return keyRepeating; }
+
     // Paints the primitives into a painter whose origin is the control's top-left
     // corner, without child widgets: used by tools that draw many controls at once.
     void PaintPrimitives(QPainter& painter) const;
@@ -71,6 +76,9 @@ protected:
     // Every pointer move over the control's own box, whatever lies under it.
     virtual void OnHitTest(double x, double y);
     virtual void OnKeyDown(int keyCode, int shift);
+    // Only for a key whose press this control took: a key pressed elsewhere (in a
+    // dialog that closed on the press, before the focus came here) or held down
+    // while the focus came here is not released on it.
     virtual void OnKeyUp(int keyCode, int shift);
     virtual void OnKeyPress(int charCode);
     virtual void OnGotFocus();
@@ -104,6 +112,7 @@ private:
     Primitive* Target(QPoint point);
     MouseArgs ArgsFor(Primitive* target, const QMouseEvent& event) const;
     void EndCapture();
+    void ForgetKeys();
 
     platform::text::TextMeasurer& measurer;
     PrimitiveContainer primitives;
@@ -111,6 +120,8 @@ private:
     Primitive* captured = nullptr;
     bool pressActive = false;
     bool afterDoubleClick = false;
+    bool keyRepeating = false;
+    QList<int> keysTaken; // keys pressed on this control and not yet released
     WheelSteps wheelSteps;
 };
 
