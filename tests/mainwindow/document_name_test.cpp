@@ -47,14 +47,9 @@ QByteArray Compressed(const QString& text)
     return bytes;
 }
 
-// A results file of the program's own writer: one row in each test given.
-void MakeResultsFile(const QString& path, int firstTest, int lastTest, const QString& user)
+// The scores saved by the program's own writer, with a chat of its banner alone.
+void WriteScores(const QString& path, core::TextTable3D& scores)
 {
-    core::TextTable3D scores(24, 6, 10);
-    for (int test = firstTest; test <= lastTest; ++test) {
-        scores.Cell(test, 0, 0) = user;
-        scores.Cell(test, 1, 0) = QStringLiteral("42 U");
-    }
     core::TextTable chat(2, 1);
     chat.Cell(0, 0) = QStringLiteral(" ");
     QString name;
@@ -67,6 +62,17 @@ void MakeResultsFile(const QString& path, int firstTest, int lastTest, const QSt
     ASSERT_TRUE(bench::SaveResultsFile(path, context));
 }
 
+// A results file of the program's own writer: one row in each test given.
+void MakeResultsFile(const QString& path, int firstTest, int lastTest, const QString& user)
+{
+    core::TextTable3D scores(24, 6, 10);
+    for (int test = firstTest; test <= lastTest; ++test) {
+        scores.Cell(test, 0, 0) = user;
+        scores.Cell(test, 1, 0) = QStringLiteral("42 U");
+    }
+    WriteScores(path, scores);
+}
+
 // A file of the program's own writer whose test holds rows User0, User1, ...
 void MakeRowsFile(const QString& path, int test, int rows)
 {
@@ -75,16 +81,7 @@ void MakeRowsFile(const QString& path, int test, int rows)
         scores.Cell(test, 0, row) = QStringLiteral("User%1").arg(row);
         scores.Cell(test, 1, row) = QStringLiteral("%1 U").arg(100 - row);
     }
-    core::TextTable chat(2, 1);
-    chat.Cell(0, 0) = QStringLiteral(" ");
-    QString name;
-    QString password;
-    QString folder;
-    appearance::TextTables texts;
-    const QString version = QStringLiteral("1.0.0");
-    benchtest::FakeDocumentUi ui;
-    bench::ResultsFileContext context { scores, chat, name, password, folder, texts, version, 9, ui };
-    ASSERT_TRUE(bench::SaveResultsFile(path, context));
+    WriteScores(path, scores);
 }
 
 QString RowText(const QString& user)
