@@ -8,6 +8,7 @@
 #include "help/manager.h"
 #include "help/question_mail.h"
 #include "platform/mail/recording_mail_sender.h"
+#include "platform/printing/printing.h"
 #include "support/file_size_limit.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -88,10 +91,11 @@ struct HelpWorld {
 
     // shippedThemes: the themes come from the staged installation instead of the test's own;
     // beforeLoad runs once everything is in place, just before the window's start;
-    // settingsText, when given, is the settings file the help program opens.
+    // settingsText, when given, is the settings file the help program opens;
+    // systemDialogs, when given, stand in place of the fake ones.
     explicit HelpWorld(const QString& theme = QStringLiteral("Aqua/"), int startMode = help::StartOnPages,
         bool shippedThemes = false, const std::function<void(HelpWorld&)>& beforeLoad = {},
-        const QByteArray& settingsText = {})
+        const QByteArray& settingsText = {}, help::HelpDialogs* systemDialogs = nullptr)
     {
         const QString root = dir.path();
         const QString themes = root + QStringLiteral("/share/velmori/engine001/");
@@ -134,7 +138,7 @@ struct HelpWorld {
         Manager::Services services;
         services.registry = registry.get();
         services.random = &random;
-        services.dialogs = &dialogs;
+        services.dialogs = systemDialogs ? systemDialogs : &dialogs;
         services.mail = &mail;
         services.cursor = [this] { return cursor; };
         services.timers = [] { return std::make_unique<platform::forms::ManualTimer>(); };
@@ -320,6 +324,39 @@ TEST(HelpWindow, ViewsShowTheirPanels)
     w.RunHelpCommand(help::PreviewCommand);
     EXPECT_EQ(world.dialogs.prints, 1);
     EXPECT_EQ(world.dialogs.previews, 1);
+}
+
+// Prints to a PDF file without asking.
+class PdfPrinter : public platform::printing::PrintDialog {
+public:
+    explicit PdfPrinter(QString path)
+        : path(std::move(path))
+    {
+    }
+    bool Choose(QPrinter& printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    }
+    QString path;
+};
+
+TEST(HelpWindow, APagePrintedToAPdfFileKeepsItsWordsAsText)
+{
+    QTemporaryDir out;
+    PdfPrinter printer(out.filePath(QStringLiteral("page.pdf")));
+    help::SystemHelpDialogs system(&printer);
+    HelpWorld world(QStringLiteral("Aqua/"), help::StartOnPages, false, {}, {}, &system);
+    Manager& w = world.W();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.WebBrowser->Busy(); }, 30000));
+    ASSERT_TRUE(w.WebBrowser->PageText().contains(QStringLiteral("start")));
+    w.RunHelpCommand(help::PrintCommand);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { printer.path, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_EQ(words.toStdString(), "start ask");
 }
 
 TEST(HelpWindow, LinksBackAndForwardMoveThroughTheHistory)

@@ -344,18 +344,11 @@ TEST(WebViewTest, ThePageShownPrints)
     ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("print.html"), "<p>printed words</p>")));
     PdfDialog dialog(dir.filePath(QStringLiteral("out.pdf")));
     EXPECT_EQ(world.view.Print(QStringLiteral("page"), &dialog), platform::printing::PrintOutcome::Printed);
-    // The engine prints its pages as pictures: the page's words are dark pixels on the paper.
-    QProcess picture;
-    picture.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
-        QStringLiteral("-singlefile"), dialog.path, dir.filePath(QStringLiteral("out")) });
-    ASSERT_TRUE(picture.waitForFinished(30000));
-    const QImage paper(dir.filePath(QStringLiteral("out.png")));
-    ASSERT_FALSE(paper.isNull());
-    int dark = 0;
-    for (int y = 0; y < paper.height(); ++y)
-        for (int x = 0; x < paper.width(); ++x)
-            dark += qGray(paper.pixel(x, y)) < 128 ? 1 : 0;
-    EXPECT_GT(dark, 20);
+    // A PDF file is the engine's own: the page's words are text in it.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { dialog.path, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified().toStdString(), "printed words");
 }
 
 } // namespace

@@ -421,19 +421,23 @@ bool WebView::PrintOn(QPagedPaintDevice& device)
 {
     if (!engine)
         return false;
-    bool printed = false;
-    bool done = false;
-    QEventLoop loop;
-    engine->Print(&device, [&](bool ok) {
-        printed = ok;
-        done = true;
-        loop.quit();
+    // What the engine tells may come after the wait gave up.
+    struct Outcome {
+        bool done = false;
+        bool printed = false;
+        QEventLoop loop;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    engine->Print(&device, [outcome](bool ok) {
+        outcome->printed = ok;
+        outcome->done = true;
+        outcome->loop.quit();
     });
     // The engine prints in its renderer; a renderer that never answers ends the wait.
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return printed;
+    QTimer::singleShot(60000, &outcome->loop, &QEventLoop::quit);
+    if (!outcome->done)
+        outcome->loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return outcome->printed;
 }
 
 void WebView::PrintPreview()
