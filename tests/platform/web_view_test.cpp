@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -317,6 +319,51 @@ TEST(WebViewTest, HostilePagesLoadOrStopWhileTheWindowKeepsTurning)
     }
     ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("after.html"), "after")));
     EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("after"));
+}
+
+// What holds the memory of the pages shown (the engine's page, its profile and
+// its renderer) is ended and made anew after a page stopped at its bound, after a
+// large page and after every so many pages; not after an ordinary page.
+TEST(WebViewTest, WhatHoldsThePagesIsMadeAnewAfterAStoppedOrLargePageAndEverySoManyPages)
+{
+    PathServer server;
+    server.answers.insert("/never", { {}, {}, 200, {}, true });
+    QTemporaryDir dir;
+    const QString small = WriteFile(dir, QStringLiteral("small.html"), "small page");
+    const QString large = WriteFile(dir, QStringLiteral("large.html"),
+        Repeat("<p>words</p>", platform::webview::RenewAfterBytes + 4096));
+    const std::vector<std::tuple<const char*, std::function<void(ViewWorld&)>, bool>> cases {
+        { "an ordinary page", [&](ViewWorld& world) { ASSERT_TRUE(world.Load(small)); }, false },
+        { "a page stopped at its bound", [&](ViewWorld& world) {
+             ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/never")));
+             ASSERT_EQ(world.view.Notice(), platform::webview::PageTexts().stopped);
+         }, true },
+        { "a large page", [&](ViewWorld& world) { ASSERT_TRUE(world.Load(large)); }, true },
+        { "many pages", [&](ViewWorld& world) {
+             for (int i = 1; i < platform::webview::RenewEveryPages; ++i)
+                 ASSERT_TRUE(world.Load(small));
+         }, true },
+    };
+    for (const auto& [name, show, renewed] : cases) {
+        ViewWorld world;
+        world.view.SetThisMachineRule([](const QString&) { return false; });
+        world.view.SetPageTimeoutMs(500);
+        ASSERT_TRUE(world.Load(small)) << name;
+        const QPointer<QWidget> before = world.view.EngineWidget();
+        const qint64 renderer = world.view.RendererProcess();
+        ASSERT_GT(renderer, 0) << name;
+        show(world);
+        ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("next.html"), "next page"))) << name;
+        EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("next page")) << name;
+        EXPECT_EQ(before.isNull(), renewed) << name;
+        if (renewed) {
+            EXPECT_NE(world.view.EngineWidget(), nullptr) << name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(renderer), 0) != 0; }, 10000))
+                << name << ": the old renderer still runs";
+        } else {
+            EXPECT_EQ(world.view.RendererProcess(), renderer) << name;
+        }
+    }
 }
 
 // Prints to a PDF file without asking.
