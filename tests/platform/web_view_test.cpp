@@ -364,6 +364,21 @@ TEST(WebViewTest, WhatHoldsThePagesIsMadeAnewAfterAStoppedOrLargePageAndEverySoM
             EXPECT_EQ(world.view.RendererProcess(), renderer) << name;
         }
     }
+
+    // A page stopped while the engine is being made anew ends there.
+    ViewWorld world;
+    ASSERT_TRUE(world.Load(large));
+    QSignalSpy complete(&world.view, &WebView::NavigateComplete);
+    world.view.Navigate(small);
+    world.view.Stop();
+    EXPECT_TRUE(complete.count() > 0 || complete.wait(10000));
+    EXPECT_FALSE(world.view.Busy());
+    QCoreApplication::processEvents(); // the engine's old view goes on this turn
+    EXPECT_FALSE(world.view.Busy());
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_TRUE(world.view.PageText().isEmpty());
+    ASSERT_TRUE(world.Load(small));
+    EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("small page"));
 }
 
 // Prints to a PDF file without asking.

@@ -180,12 +180,13 @@ void WebView::StartLoad()
         renewing = true;
         const quint64 serial = loadSerial;
         QTimer::singleShot(0, this, [this, serial] {
+            if (serial == loadSerial && busy) {
+                engine.reset();
+                ::malloc_trim(0); // the heap it freed goes back to the system
+            }
             renewing = false;
-            if (serial != loadSerial || !busy)
-                return;
-            engine.reset();
-            ::malloc_trim(0); // the heap it freed goes back to the system
-            StartLoad();
+            if (serial == loadSerial && busy)
+                StartLoad();
         });
         return;
     }
@@ -206,6 +207,12 @@ void WebView::Stop()
 {
     if (!busy)
         return;
+    if (renewing) {
+        // Stopped before it started.
+        ++loadSerial;
+        Finish(QString());
+        return;
+    }
     EndRequests();
     engine->Stop();
 }
