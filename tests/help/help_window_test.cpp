@@ -1,6 +1,6 @@
 // Quorva's help window under the offscreen platform: its start on the home page
 // with the shared settings and the language, the start switches, the four views,
-// links, Back and Forward, the question link, the lists with a stale selection,
+// a page printed to a PDF file with its words as text, links, Back and Forward, the question link, the lists with a stale selection,
 // the index lookup, the question form's clear button, the close button, the theme
 // fallback and a theme switch, and the pointer watcher.
 #include "core/registry_access.h"
