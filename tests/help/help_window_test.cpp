@@ -19,10 +19,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -357,6 +360,32 @@ TEST(HelpWindow, APagePrintedToAPdfFileKeepsItsWordsAsText)
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     EXPECT_EQ(words.toStdString(), "start ask");
+}
+
+// The preview shows the page's pages drawn at the screen's resolution, not the
+// printer's (a page of pictures at 1200 dpi took the preview seconds and a gigabyte).
+TEST(HelpWindow, ThePreviewShowsThePagesAtScreenResolution)
+{
+    help::SystemHelpDialogs system;
+    HelpWorld world(QStringLiteral("Aqua/"), help::StartOnPages, false, {}, {}, &system);
+    Manager& w = world.W();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.WebBrowser->Busy(); }, 30000));
+    int pages = 0;
+    int resolution = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* preview = dialog ? dialog->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (!preview || preview->pageCount() == 0)
+            return;
+        pages = preview->pageCount();
+        resolution = dialog->printer()->resolution();
+        dialog->reject();
+    });
+    look.start(20);
+    w.RunHelpCommand(help::PreviewCommand);
+    EXPECT_EQ(pages, 1);
+    EXPECT_LE(resolution, 96);
 }
 
 TEST(HelpWindow, LinksBackAndForwardMoveThroughTheHistory)
