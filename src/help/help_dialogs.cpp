@@ -1,6 +1,7 @@
 // The system's message boxes and print dialogs for the help window.
 #include "help/help_services.h"
 
+#include "platform/printing/printing.h"
 #include "platform/webview/web_view.h"
 
 #include <QMessageBox>
@@ -24,8 +25,7 @@ void SystemHelpDialogs::Inform(QWidget* parent, const QString& text, const QStri
 void SystemHelpDialogs::PrintPage(platform::webview::WebView& page)
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, &page);
-    if (dialog.exec() == QDialog::Accepted)
+    if (printers ? printers->Choose(printer) : QPrintDialog(&printer, &page).exec() == QDialog::Accepted)
         page.PrintOn(printer);
 }
 

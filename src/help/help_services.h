@@ -5,6 +5,9 @@
 
 #include <QString>
 
+namespace platform::printing {
+class PrintDialog;
+}
 namespace platform::webview {
 class WebView;
 }
@@ -28,10 +31,18 @@ public:
 // QMessageBox, QPrintDialog and QPrintPreviewDialog.
 class SystemHelpDialogs final : public HelpDialogs {
 public:
+    // printers: where the printer is chosen; none: the system's print dialog.
+    explicit SystemHelpDialogs(platform::printing::PrintDialog* printers = nullptr)
+        : printers(printers)
+    {
+    }
     bool AskYesNo(QWidget* parent, const QString& text, const QString& title) override;
     void Inform(QWidget* parent, const QString& text, const QString& title) override;
     void PrintPage(platform::webview::WebView& page) override;
     void PreviewPage(platform::webview::WebView& page) override;
+
+private:
+    platform::printing::PrintDialog* printers;
 };
 
 } // namespace help

@@ -1,6 +1,6 @@
 // Quorva's help window under the offscreen platform: its start on the home page
 // with the shared settings and the language, the start switches, the four views,
-// links, Back and Forward, the question link, the lists with a stale selection,
+// a page printed to a PDF file with its words as text, links, Back and Forward, the question link, the lists with a stale selection,
 // the index lookup, the question form's clear button, the close button, the theme
 // fallback and a theme switch, and the pointer watcher.
 #include "core/registry_access.h"
@@ -8,6 +8,7 @@
 #include "help/manager.h"
 #include "help/question_mail.h"
 #include "platform/mail/recording_mail_sender.h"
+#include "platform/printing/printing.h"
 #include "support/file_size_limit.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
@@ -18,8 +19,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -88,10 +94,11 @@ struct HelpWorld {
 
     // shippedThemes: the themes come from the staged installation instead of the test's own;
     // beforeLoad runs once everything is in place, just before the window's start;
-    // settingsText, when given, is the settings file the help program opens.
+    // settingsText, when given, is the settings file the help program opens;
+    // systemDialogs, when given, stand in place of the fake ones.
     explicit HelpWorld(const QString& theme = QStringLiteral("Aqua/"), int startMode = help::StartOnPages,
         bool shippedThemes = false, const std::function<void(HelpWorld&)>& beforeLoad = {},
-        const QByteArray& settingsText = {})
+        const QByteArray& settingsText = {}, help::HelpDialogs* systemDialogs = nullptr)
     {
         const QString root = dir.path();
         const QString themes = root + QStringLiteral("/share/velmori/engine001/");
@@ -134,7 +141,7 @@ struct HelpWorld {
         Manager::Services services;
         services.registry = registry.get();
         services.random = &random;
-        services.dialogs = &dialogs;
+        services.dialogs = systemDialogs ? systemDialogs : &dialogs;
         services.mail = &mail;
         services.cursor = [this] { return cursor; };
         services.timers = [] { return std::make_unique<platform::forms::ManualTimer>(); };
@@ -320,6 +327,65 @@ TEST(HelpWindow, ViewsShowTheirPanels)
     w.RunHelpCommand(help::PreviewCommand);
     EXPECT_EQ(world.dialogs.prints, 1);
     EXPECT_EQ(world.dialogs.previews, 1);
+}
+
+// Prints to a PDF file without asking.
+class PdfPrinter : public platform::printing::PrintDialog {
+public:
+    explicit PdfPrinter(QString path)
+        : path(std::move(path))
+    {
+    }
+    bool Choose(QPrinter& printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    }
+    QString path;
+};
+
+TEST(HelpWindow, APagePrintedToAPdfFileKeepsItsWordsAsText)
+{
+    QTemporaryDir out;
+    PdfPrinter printer(out.filePath(QStringLiteral("page.pdf")));
+    help::SystemHelpDialogs system(&printer);
+    HelpWorld world(QStringLiteral("Aqua/"), help::StartOnPages, false, {}, {}, &system);
+    Manager& w = world.W();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.WebBrowser->Busy(); }, 30000));
+    ASSERT_TRUE(w.WebBrowser->PageText().contains(QStringLiteral("start")));
+    w.RunHelpCommand(help::PrintCommand);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { printer.path, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_EQ(words.toStdString(), "start ask");
+}
+
+// The preview shows the page's pages drawn at the screen's resolution, not the
+// printer's (a page of pictures at 1200 dpi took the preview seconds and a gigabyte).
+TEST(HelpWindow, ThePreviewShowsThePagesAtScreenResolution)
+{
+    help::SystemHelpDialogs system;
+    HelpWorld world(QStringLiteral("Aqua/"), help::StartOnPages, false, {}, {}, &system);
+    Manager& w = world.W();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.WebBrowser->Busy(); }, 30000));
+    int pages = 0;
+    int resolution = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* preview = dialog ? dialog->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (!preview || preview->pageCount() == 0)
+            return;
+        pages = preview->pageCount();
+        resolution = dialog->printer()->resolution();
+        dialog->reject();
+    });
+    look.start(20);
+    w.RunHelpCommand(help::PreviewCommand);
+    EXPECT_EQ(pages, 1);
+    EXPECT_LE(resolution, 96);
 }
 
 TEST(HelpWindow, LinksBackAndForwardMoveThroughTheHistory)

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -319,6 +321,66 @@ TEST(WebViewTest, HostilePagesLoadOrStopWhileTheWindowKeepsTurning)
     EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("after"));
 }
 
+// What holds the memory of the pages shown (the engine's page, its profile and
+// its renderer) is ended and made anew after a page stopped at its bound, after a
+// large page and after every so many pages; not after an ordinary page.
+TEST(WebViewTest, WhatHoldsThePagesIsMadeAnewAfterAStoppedOrLargePageAndEverySoManyPages)
+{
+    PathServer server;
+    server.answers.insert("/never", { {}, {}, 200, {}, true });
+    QTemporaryDir dir;
+    const QString small = WriteFile(dir, QStringLiteral("small.html"), "small page");
+    const QString large = WriteFile(dir, QStringLiteral("large.html"),
+        Repeat("<p>words</p>", platform::webview::RenewAfterBytes + 4096));
+    const std::vector<std::tuple<const char*, std::function<void(ViewWorld&)>, bool>> cases {
+        { "an ordinary page", [&](ViewWorld& world) { ASSERT_TRUE(world.Load(small)); }, false },
+        { "a page stopped at its bound", [&](ViewWorld& world) {
+             ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/never")));
+             ASSERT_EQ(world.view.Notice(), platform::webview::PageTexts().stopped);
+         }, true },
+        { "a large page", [&](ViewWorld& world) { ASSERT_TRUE(world.Load(large)); }, true },
+        { "many pages", [&](ViewWorld& world) {
+             for (int i = 1; i < platform::webview::RenewEveryPages; ++i)
+                 ASSERT_TRUE(world.Load(small));
+         }, true },
+    };
+    for (const auto& [name, show, renewed] : cases) {
+        ViewWorld world;
+        world.view.SetThisMachineRule([](const QString&) { return false; });
+        world.view.SetPageTimeoutMs(500);
+        ASSERT_TRUE(world.Load(small)) << name;
+        const QPointer<QWidget> before = world.view.EngineWidget();
+        const qint64 renderer = world.view.RendererProcess();
+        ASSERT_GT(renderer, 0) << name;
+        show(world);
+        ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("next.html"), "next page"))) << name;
+        EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("next page")) << name;
+        EXPECT_EQ(before.isNull(), renewed) << name;
+        if (renewed) {
+            EXPECT_NE(world.view.EngineWidget(), nullptr) << name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(renderer), 0) != 0; }, 10000))
+                << name << ": the old renderer still runs";
+        } else {
+            EXPECT_EQ(world.view.RendererProcess(), renderer) << name;
+        }
+    }
+
+    // A page stopped while the engine is being made anew ends there.
+    ViewWorld world;
+    ASSERT_TRUE(world.Load(large));
+    QSignalSpy complete(&world.view, &WebView::NavigateComplete);
+    world.view.Navigate(small);
+    world.view.Stop();
+    EXPECT_TRUE(complete.count() > 0 || complete.wait(10000));
+    EXPECT_FALSE(world.view.Busy());
+    QCoreApplication::processEvents(); // the engine's old view goes on this turn
+    EXPECT_FALSE(world.view.Busy());
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_TRUE(world.view.PageText().isEmpty());
+    ASSERT_TRUE(world.Load(small));
+    EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("small page"));
+}
+
 // Prints to a PDF file without asking.
 class PdfDialog : public platform::printing::PrintDialog {
 public:
@@ -344,18 +406,11 @@ TEST(WebViewTest, ThePageShownPrints)
     ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("print.html"), "<p>printed words</p>")));
     PdfDialog dialog(dir.filePath(QStringLiteral("out.pdf")));
     EXPECT_EQ(world.view.Print(QStringLiteral("page"), &dialog), platform::printing::PrintOutcome::Printed);
-    // The engine prints its pages as pictures: the page's words are dark pixels on the paper.
-    QProcess picture;
-    picture.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
-        QStringLiteral("-singlefile"), dialog.path, dir.filePath(QStringLiteral("out")) });
-    ASSERT_TRUE(picture.waitForFinished(30000));
-    const QImage paper(dir.filePath(QStringLiteral("out.png")));
-    ASSERT_FALSE(paper.isNull());
-    int dark = 0;
-    for (int y = 0; y < paper.height(); ++y)
-        for (int x = 0; x < paper.width(); ++x)
-            dark += qGray(paper.pixel(x, y)) < 128 ? 1 : 0;
-    EXPECT_GT(dark, 20);
+    // A PDF file is the engine's own: the page's words are text in it.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { dialog.path, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified().toStdString(), "printed words");
 }
 
 } // namespace

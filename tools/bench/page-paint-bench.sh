@@ -1,77 +1,135 @@
 #!/usr/bin/env bash
-# The first paint of a 1 MB page: the program's page view (page-paint, a process
-# that starts, shows the page, waits for the engine's first frame with the page
-# drawn and writes it) against headless Chromium of Debian's chromium package
-# writing a screenshot of the same file, run by hand after a build:
+# A 1 MB page loaded and drawn: the program's page view (page-paint, a process
+# that starts, shows the page, waits until its load has ended and the frame
+# shows the page's end words, writes that frame and exits) against headless
+# Chromium of Debian's chromium package (its binary started directly, not
+# through the /usr/bin/chromium shell wrapper, with a new profile on a tmpfs)
+# writing a screenshot once the same page has loaded, run by hand after a build:
 #   tools/bench/page-paint-bench.sh [BUILD_DIR] [PAIRS]
-# Both run as whole processes (start, paint, exit) in interleaved pairs whose
-# order alternates, offscreen and without the GPU, with a new home each, on the
-# page and on a page of one word (what starting, painting anything and ending
-# cost each). Prints every pair, the medians and the ratios page view / Chromium
-# with their spread, whole and less the one-word page's time, the page view's
-# own time to its first frame, and its memory with the page shown (this
-# process, and the engine's processes).
+# The page's only visible words come at its end (a fixed line drawn at the top
+# left once the whole page is parsed; the paragraphs before it are white on
+# white), and both sides are judged by the same pixel rule (page-paint --check):
+# a run whose picture lacks the end words does not count. Both run as whole
+# processes (start, load, draw, write the picture, exit), started the same way,
+# offscreen and without the GPU, with a new home on the tmpfs each, in
+# interleaved pairs whose order alternates, on the page and on a page of only
+# the end line (what starting, drawing the line and ending cost each). Prints
+# every pair, the medians and the ratios page view / Chromium with their
+# spread, whole and net of the one-line page; the page view's memory with the
+# page shown (PSS: this process, and the engine's processes); and its memory
+# after 30 hostile pages and the page again, against the page alone.
 set -euo pipefail
 
 BUILD_DIR=$(realpath "${1:-build}")
 PAIRS=${2:-7}
 PAINT="$BUILD_DIR/tools/bench/page-paint"
-CHROMIUM=$(command -v chromium || true)
+# What /usr/bin/chromium, a shell script, runs in the end.
+CHROMIUM=/usr/lib/chromium/chromium
 [ -x "$PAINT" ] || { echo "page-paint-bench: $PAINT is missing: build first" >&2; exit 1; }
-[ -n "$CHROMIUM" ] || { echo "page-paint-bench: no chromium (apt-get install chromium)" >&2; exit 1; }
+[ -x "$CHROMIUM" ] || { echo "page-paint-bench: no $CHROMIUM (apt-get install chromium)" >&2; exit 1; }
+[ "$(findmnt -n -o FSTYPE -T /dev/shm | head -1)" = tmpfs ] || { echo "page-paint-bench: /dev/shm is no tmpfs" >&2; exit 1; }
 
-WORK=$(mktemp -d)
+WORK=$(mktemp -d -p /dev/shm)
 trap 'rm -rf "$WORK"' EXIT
 PAGE="$WORK/page.html"
-# A page of 1 MiB: a short sheet and paragraphs of words, some in a class.
-python3 - "$PAGE" <<'PY'
+TINY="$WORK/tiny.html"
+HOSTILE="$WORK/hostile"
+mkdir -p "$HOSTILE"
+python3 - "$PAGE" "$TINY" "$HOSTILE" <<'PY'
 import sys
-head = '<!DOCTYPE html><html><head><meta charset="utf-8"><style>p{margin:4px 8px} .k{color:#036}</style></head><body>\n'
+end = ('<div style="position:fixed;left:0;top:0;width:600px;height:100px;background:#fff;color:#000;'
+       'font:bold 32px sans-serif">The end of the page</div>\n')
+# 1 MiB: a short sheet, paragraphs of words white on white, some in a class, and the end line.
+head = ('<!DOCTYPE html><html><head><meta charset="utf-8"><style>body{color:#fff} p{margin:4px 8px}'
+        ' .k{color:#fefefe}</style></head><body>\n')
 out, n = [head], 0
-size = len(head)
+size = len(head) + len(end)
 while size < 1048576:
     line = '<p>Paragraph %d of the page, with <span class=k>some words in a class</span> and a few more after them.</p>\n' % n
     out.append(line); size += len(line); n += 1
-out.append('</body></html>\n')
+out.append(end + '</body></html>\n')
 open(sys.argv[1], 'w').write(''.join(out))
+open(sys.argv[2], 'w').write('<!DOCTYPE html><html><body>' + end + '</body></html>\n')
+
+# 30 hostile pages: the kinds that held the old view, near the view's 4 MiB bound, and an animated one.
+cap = 4 * 1024 * 1024 - 4096
+def rep(unit, size): return unit * (size // len(unit))
+classes = ' '.join('c%d' % i for i in range(100000))
+nested = '<div>' * 250 + 'x' + '</div>' * 250
+kinds = [
+    '<style>' + rep('.a,', 1500000) + '.a{color:red}</style>' + '<b class=a>x</b>' * 20000,
+    ('<style>.c5{color:red}</style>' + ("<b class='" + classes[:6000] + "'>x</b>") * 4000)[:cap],
+    '<style>div div{margin-left:1px} div{padding:0}</style>' + rep(nested, cap),
+    ''.join('<p id=i%d><a name=n%d>x</a></p>' % (i, i) for i in range(40000)),
+    '<style>' + ''.join('*{margin-left:%dpx}' % (i % 50) for i in range(4000)) + '</style>' + '<p>x</p>' * 32800,
+    'a' * cap,
+    rep('\U0001F600a\u0301\u0302\u0303 ', cap // 2),
+    '<style>@keyframes s{from{transform:rotate(0)}to{transform:rotate(360deg)}}'
+    ' div{width:200px;height:200px;background:linear-gradient(red,blue);animation:s 1s linear infinite;display:inline-block}'
+    '</style>' + '<div></div>' * 400,
+]
+for i in range(30):
+    open('%s/h%02d.html' % (sys.argv[3], i), 'w', encoding='utf-8').write(kinds[i % len(kinds)])
 PY
 
-TINY="$WORK/tiny.html"
-echo '<!DOCTYPE html><html><body><p>word</p></body></html>' > "$TINY"
-
-now_ms() { date +%s%3N; }
-run_view() { # home page [out]
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# Each side: a process started directly with a new home, its time from outside;
+# prints the milliseconds, or "-" when its picture lacks the end words.
+run_view() { # name page
   local home="$WORK/home-$1"; mkdir -p "$home"
-  local start; start=$(now_ms)
+  local start end; start=$(now_ms)
   HOME="$home" XDG_CONFIG_HOME="$home/c" XDG_DATA_HOME="$home/d" XDG_CACHE_HOME="$home/k" \
-    QT_QPA_PLATFORM=offscreen "$PAINT" "$2" "$WORK/view.png" > "$WORK/view${3:-}.out" 2>/dev/null
-  echo $(( $(now_ms) - start ))
+    QT_QPA_PLATFORM=offscreen "$PAINT" "$2" "$WORK/$1.png" > "$WORK/$1.out" 2>/dev/null || true
+  end=$(now_ms)
+  if "$PAINT" --check "$WORK/$1.png" 2>/dev/null; then echo $((end - start)); else echo -; fi
 }
-run_chromium() { # home page
+run_chromium() { # name page
   local home="$WORK/home-$1"; mkdir -p "$home"
-  local start; start=$(now_ms)
-  HOME="$home" "$CHROMIUM" --headless --disable-gpu --no-sandbox --no-first-run --user-data-dir="$home/u" \
-    --window-size=1024,768 --screenshot="$WORK/chromium.png" "file://$2" > /dev/null 2>&1
-  echo $(( $(now_ms) - start ))
+  local start end; start=$(now_ms)
+  HOME="$home" "$CHROMIUM" --headless --disable-gpu --no-sandbox --no-first-run --disable-extensions \
+    --disable-background-networking --user-data-dir="$home/profile" --window-size=1024,768 \
+    --screenshot="$WORK/$1.png" "file://$2" > /dev/null 2>&1 || true
+  end=$(now_ms)
+  if "$PAINT" --check "$WORK/$1.png" 2>/dev/null; then echo $((end - start)); else echo -; fi
 }
+
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+spread() { echo "$(printf '%s\n' "$@" | sort -n | head -1)-$(printf '%s\n' "$@" | sort -n | tail -1)"; }
 
 echo "page: $(stat -c %s "$PAGE") bytes; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-views=(); chromes=(); ratios=(); firsts=(); netratios=(); netviews=(); netchromes=()
+views=(); chromes=(); ratios=(); netratios=(); netviews=(); netchromes=(); pss=(); epss=(); missed=0
 for i in $(seq 1 "$PAIRS"); do
   if [ $((i % 2)) -eq 1 ]; then
-    v=$(run_view "v$i" "$PAGE"); c=$(run_chromium "c$i" "$PAGE"); v0=$(run_view "w$i" "$TINY" 0); c0=$(run_chromium "d$i" "$TINY")
+    v=$(run_view "v$i" "$PAGE"); c=$(run_chromium "c$i" "$PAGE"); v0=$(run_view "w$i" "$TINY"); c0=$(run_chromium "d$i" "$TINY")
   else
-    c0=$(run_chromium "d$i" "$TINY"); v0=$(run_view "w$i" "$TINY" 0); c=$(run_chromium "c$i" "$PAGE"); v=$(run_view "v$i" "$PAGE")
+    c0=$(run_chromium "d$i" "$TINY"); v0=$(run_view "w$i" "$TINY"); c=$(run_chromium "c$i" "$PAGE"); v=$(run_view "v$i" "$PAGE")
   fi
-  read -r _ first _ rss _ engine < "$WORK/view.out"
-  echo "pair $i: page view ${v} ms (one word ${v0} ms; first frame ${first} ms, rss ${rss} kB, engine ${engine} kB), chromium ${c} ms (one word ${c0} ms)"
-  views+=("$v"); chromes+=("$c"); firsts+=("$first"); ratios+=("$(echo "scale=3; $v / $c" | bc)")
+  read -r _ painted _ own _ engine < "$WORK/v$i.out" || true
+  echo "pair $i: page view ${v} ms (end line only ${v0} ms; drawn at ${painted:-?} ms, pss ${own:-?} kB, engine pss ${engine:-?} kB), chromium ${c} ms (end line only ${c0} ms)"
+  if [ "$v" = - ] || [ "$c" = - ] || [ "$v0" = - ] || [ "$c0" = - ]; then
+    missed=$((missed + 1)); continue
+  fi
+  views+=("$v"); chromes+=("$c"); pss+=("$own"); epss+=("$engine")
+  ratios+=("$(echo "scale=3; $v / $c" | bc)")
   netviews+=("$((v - v0))"); netchromes+=("$((c - c0))")
   cnet=$((c - c0)); [ "$cnet" -gt 0 ] || cnet=1
   netratios+=("$(echo "scale=3; ($v - $v0) / $cnet" | bc)")
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-echo "median: page view $(median "${views[@]}") ms (first frame $(median "${firsts[@]}") ms), chromium $(median "${chromes[@]}") ms"
-echo "ratio page view / chromium: $(median "${ratios[@]}") (spread $(printf '%s\n' "${ratios[@]}" | sort -n | head -1)-$(printf '%s\n' "${ratios[@]}" | sort -n | tail -1))"
-echo "less the one-word page: page view $(median "${netviews[@]}") ms, chromium $(median "${netchromes[@]}") ms, ratio $(median "${netratios[@]}") (spread $(printf '%s\n' "${netratios[@]}" | sort -n | head -1)-$(printf '%s\n' "${netratios[@]}" | sort -n | tail -1))"
+[ "$missed" -eq 0 ] || echo "pairs left out (a picture without the end words): $missed"
+if [ "${#views[@]}" -gt 0 ]; then
+  echo "median: page view $(median "${views[@]}") ms, chromium $(median "${chromes[@]}") ms"
+  echo "ratio page view / chromium: $(median "${ratios[@]}") (spread $(spread "${ratios[@]}"))"
+  echo "net of the end line alone: page view $(median "${netviews[@]}") ms, chromium $(median "${netchromes[@]}") ms, ratio $(median "${netratios[@]}") (spread $(spread "${netratios[@]}"))"
+  echo "page view memory with the page shown (PSS): $(median "${pss[@]}") kB, engine $(median "${epss[@]}") kB"
+fi
+
+# Memory after hostile pages: the page alone, then 30 hostile pages and the page again.
+home="$WORK/home-hostile"; mkdir -p "$home"
+if HOME="$home" XDG_CONFIG_HOME="$home/c" XDG_DATA_HOME="$home/d" XDG_CACHE_HOME="$home/k" \
+  QT_QPA_PLATFORM=offscreen "$PAINT" --hostile "$PAGE" "$HOSTILE"/h*.html > "$WORK/hostile.out" 2>/dev/null; then
+  read -r _ own0 _ engine0 _ own1 _ engine1 _ ms < "$WORK/hostile.out"
+  echo "memory (PSS) after the page alone: $own0 kB + engine $engine0 kB; after 30 hostile pages and the page: $own1 kB + engine $engine1 kB; ratio $(echo "scale=2; ($own1 + $engine1) / ($own0 + $engine0)" | bc) (hostile pages took $ms ms)"
+else
+  echo "memory after hostile pages: the run failed"
+fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,35 +1,48 @@
-// Time to the first paint of a page in the program's page view, for
-// page-paint-bench.sh: starts, shows the page given, waits for the engine's
-// first frame with the page drawn, writes it as a PNG and exits. Prints the
-// milliseconds from the start of main to that frame and, with the page shown,
-// the resident memory of this process and of the engine's processes.
+// The page view's side of page-paint-bench.sh, and the pixel rule both sides
+// are judged by.
+//   page-paint PAGE OUT.png      starts, shows the page, waits until its load has
+//                                ended and the engine's frame passes the rule,
+//                                writes that frame and exits; prints the ms from
+//                                the start of main to that frame and the memory
+//                                (PSS) of this process and of the engine's.
+//   page-paint --check IMAGE     exit 0 when the picture passes the rule (the
+//                                bench judges Chromium's screenshot with it).
+//   page-paint --hostile PAGE HOSTILE...
+//                                shows PAGE, then each hostile page (loaded or
+//                                stopped at the view's bound), then PAGE again;
+//                                prints the memory after PAGE alone and after all.
+// The rule: the page's end words, dark on white at the top left of the view,
+// are drawn (the bench's pages have no other dark pixels there).
 #include "platform/inet/transfer.h"
 #include "platform/webview/web_view.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-// Resident kilobytes of a process, from /proc.
-qint64 ResidentKb(const QString& pid)
+// Proportional resident kilobytes of a process (its share of what it shares).
+qint64 ProportionalKb(const QString& pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
         return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').value(0).toLongLong();
     return 0;
 }
 
 // The engine's processes: every process whose parent is this one or one of them.
-qint64 EngineResidentKb()
+qint64 EngineProportionalKb()
 {
     QList<QString> ours { QString::number(QCoreApplication::applicationPid()) };
     qint64 total = 0;
@@ -48,7 +61,7 @@ qint64 EngineResidentKb()
             if (ours.contains(parent)) {
                 ours << entry;
                 seen.insert(entry);
-                total += ResidentKb(entry);
+                total += ProportionalKb(entry);
                 grew = true;
             }
         }
@@ -56,14 +69,77 @@ qint64 EngineResidentKb()
     return total;
 }
 
-bool Drawn(const QImage& image)
+qint64 OwnProportionalKb() { return ProportionalKb(QString::number(QCoreApplication::applicationPid())); }
+
+// The end words are drawn: enough dark pixels in the top left 600 x 100 pixels.
+bool EndWordsDrawn(const QImage& image)
 {
-    // A blank view is one colour all over; the page's words are not.
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            if (image.pixel(x, y) != image.pixel(0, 0))
-                return true;
-    return false;
+    int dark = 0;
+    for (int y = 0; y < std::min(100, image.height()); ++y)
+        for (int x = 0; x < std::min(600, image.width()); ++x)
+            dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+    return dark >= 200;
+}
+
+// Shows address in view and waits until its load has ended and its frame passes
+// the rule (drawn: false, only the end of the load); false after the bound.
+bool ShowPage(platform::webview::WebView& view, const QString& address, bool drawn, QImage* frame = nullptr)
+{
+    bool ended = false;
+    const QMetaObject::Connection told = QObject::connect(
+        &view, &platform::webview::WebView::NavigateComplete, [&ended] { ended = true; });
+    view.Navigate(address);
+    QEventLoop turn;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &turn, &QEventLoop::quit);
+    tick.start(5);
+    QElapsedTimer waited;
+    waited.start();
+    bool shown = false;
+    while (!shown && waited.elapsed() < 60000) {
+        turn.exec();
+        if (!ended || !view.EngineWidget())
+            continue;
+        if (!drawn) {
+            shown = true;
+            break;
+        }
+        const QImage image = view.EngineWidget()->grab().toImage();
+        if (EndWordsDrawn(image)) {
+            if (frame)
+                *frame = image;
+            shown = true;
+        }
+    }
+    QObject::disconnect(told);
+    return shown;
+}
+
+int Hostile(int argc, char** argv)
+{
+    platform::inet::Transfer transfer;
+    platform::webview::WebView view(transfer);
+    view.resize(1024, 768);
+    view.show();
+    const QString ordinary = QString::fromLocal8Bit(argv[2]);
+    if (!ShowPage(view, ordinary, true))
+        return 1;
+    const qint64 ownBefore = OwnProportionalKb();
+    const qint64 engineBefore = EngineProportionalKb();
+    QElapsedTimer took;
+    took.start();
+    for (int i = 3; i < argc; ++i)
+        if (!ShowPage(view, QString::fromLocal8Bit(argv[i]), false))
+            return 1;
+    const qint64 hostileMs = took.elapsed();
+    if (!ShowPage(view, ordinary, true))
+        return 1;
+    const qint64 ownAfter = OwnProportionalKb();
+    const qint64 engineAfter = EngineProportionalKb();
+    std::printf("one-page-pss-kb %lld engine-pss-kb %lld after-%d-hostile-pss-kb %lld engine-pss-kb %lld "
+                "hostile-ms %lld\n",
+        ownBefore, engineBefore, argc - 3, ownAfter, engineAfter, hostileMs);
+    return 0;
 }
 
 } // namespace
@@ -72,34 +148,27 @@ int main(int argc, char** argv)
 {
     QElapsedTimer since;
     since.start();
+    if (argc == 3 && std::strcmp(argv[1], "--check") == 0)
+        return EndWordsDrawn(QImage(QString::fromLocal8Bit(argv[2]))) ? 0 : 1;
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: page-paint PAGE.html OUT.png\n");
-        return 2;
-    }
     platform::webview::SetBackendModulePath(
         QStringLiteral(BRONTAL_STAGE_DIR "/lib/brontal/") + QLatin1String(platform::webview::BackendModuleName));
+    if (argc >= 3 && std::strcmp(argv[1], "--hostile") == 0)
+        return Hostile(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: page-paint PAGE.html OUT.png | --check IMAGE | --hostile PAGE HOSTILE...\n");
+        return 2;
+    }
     platform::inet::Transfer transfer;
     platform::webview::WebView view(transfer);
     view.resize(1024, 768);
     view.show();
-    const QString out = QString::fromLocal8Bit(argv[2]);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!view.EngineWidget())
-            return;
-        const QImage frame = view.EngineWidget()->grab().toImage();
-        if (!Drawn(frame))
-            return;
-        poll.stop();
-        const qint64 painted = since.elapsed();
-        frame.save(out);
-        std::printf("first-paint-ms %lld rss-kb %lld engine-rss-kb %lld\n", painted,
-            ResidentKb(QString::number(QCoreApplication::applicationPid())), EngineResidentKb());
-        app.quit();
-    });
-    poll.start(5);
-    view.Navigate(QString::fromLocal8Bit(argv[1]));
-    QTimer::singleShot(60000, &app, [&app] { app.exit(1); });
-    return app.exec();
+    QImage frame;
+    if (!ShowPage(view, QString::fromLocal8Bit(argv[1]), true, &frame))
+        return 1;
+    const qint64 painted = since.elapsed();
+    frame.save(QString::fromLocal8Bit(argv[2]));
+    std::printf("painted-ms %lld pss-kb %lld engine-pss-kb %lld\n", painted, OwnProportionalKb(),
+        EngineProportionalKb());
+    return 0;
 }

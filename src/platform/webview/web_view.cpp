@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <csignal>
+#include <malloc.h>
 #include <sys/types.h>
 
 namespace platform::webview {
@@ -68,6 +69,7 @@ public:
         auto told = std::move(done);
         done = nullptr;
         job.reset();
+        view.loadBytes += answer.body.size();
         told(answer); // may delete this
     }
 
@@ -158,6 +160,7 @@ bool WebView::Engine()
         return false;
     }
     engine = backend->NewView(this, *this, *this);
+    pagesOnEngine = 0;
     engine->Widget()->setGeometry(rect());
     engine->Widget()->show();
     return true;
@@ -166,10 +169,33 @@ bool WebView::Engine()
 void WebView::StartLoad()
 {
     pendingStart = false;
+    // What the engine keeps of the pages before (its page, its profile and the
+    // renderer's memory) goes after a page that was stopped, ended its renderer
+    // or was large, and every so many pages: the next page starts afresh.
+    renewEngine = renewEngine || loadBytes > RenewAfterBytes || pagesOnEngine >= RenewEveryPages;
+    loadBytes = 0;
+    if (engine && renewEngine) {
+        // This may run inside a call of the engine's: the old one goes on the next turn.
+        busy = true;
+        renewing = true;
+        const quint64 serial = loadSerial;
+        QTimer::singleShot(0, this, [this, serial] {
+            if (serial == loadSerial && busy) {
+                engine.reset();
+                ::malloc_trim(0); // the heap it freed goes back to the system
+            }
+            renewing = false;
+            if (serial == loadSerial && busy)
+                StartLoad();
+        });
+        return;
+    }
+    renewEngine = false;
     if (!Engine()) {
         emit NavigateComplete(address);
         return;
     }
+    ++pagesOnEngine;
     busy = true;
     stoppedForTime = false;
     graceTimer.stop();
@@ -181,13 +207,19 @@ void WebView::Stop()
 {
     if (!busy)
         return;
+    if (renewing) {
+        // Stopped before it started.
+        ++loadSerial;
+        Finish(QString());
+        return;
+    }
     EndRequests();
     engine->Stop();
 }
 
 void WebView::LoadFinished(const QUrl& url, bool ok)
 {
-    if (!busy || WithoutFragment(url) != WithoutFragment(address))
+    if (!busy || renewing || WithoutFragment(url) != WithoutFragment(address))
         return;
     // A page stopped at its bound is not shown, even where the stop let the rest of
     // it end, and its renderer, which may still be at work on it, is ended: the
@@ -240,6 +272,7 @@ void WebView::OnPageTimeout()
     if (!busy)
         return;
     stoppedForTime = true;
+    renewEngine = true;
     EndRequests();
     engine->Stop();
     graceTimer.start(stopGraceMs);
@@ -263,6 +296,9 @@ void WebView::OnStopGraceOver()
 void WebView::RendererEnded(bool crashed)
 {
     Q_UNUSED(crashed);
+    if (renewing)
+        return; // the engine on its way out
+    renewEngine = true;
     const bool loading = busy;
     // A renderer ended for a page stopped at its bound says only that.
     ShowNotice(loading && stoppedForTime ? texts.stopped : texts.rendererEnded);
@@ -421,19 +457,23 @@ bool WebView::PrintOn(QPagedPaintDevice& device)
 {
     if (!engine)
         return false;
-    bool printed = false;
-    bool done = false;
-    QEventLoop loop;
-    engine->Print(&device, [&](bool ok) {
-        printed = ok;
-        done = true;
-        loop.quit();
+    // What the engine tells may come after the wait gave up.
+    struct Outcome {
+        bool done = false;
+        bool printed = false;
+        QEventLoop loop;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    engine->Print(&device, [outcome](bool ok) {
+        outcome->printed = ok;
+        outcome->done = true;
+        outcome->loop.quit();
     });
     // The engine prints in its renderer; a renderer that never answers ends the wait.
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return printed;
+    QTimer::singleShot(60000, &outcome->loop, &QEventLoop::quit);
+    if (!outcome->done)
+        outcome->loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return outcome->printed;
 }
 
 void WebView::PrintPreview()

@@ -32,6 +32,10 @@ inline constexpr qint64 MaxViewBytes = 4 * 1024 * 1024;
 inline constexpr int PageTimeoutMs = 10000;
 // A renderer that has not stopped this long after it was told to is ended.
 inline constexpr int StopGraceMs = 2000;
+// The engine's page, profile and renderer are made anew after a page that took
+// in more than this, and after this many pages.
+inline constexpr qint64 RenewAfterBytes = 1024 * 1024;
+inline constexpr int RenewEveryPages = 16;
 
 // What the view says in place of a page it does not show; the program gives
 // them in its language.
@@ -162,6 +166,10 @@ private:
     bool pendingStart = false; // a load waits for the view to be shown
     bool stoppedForTime = false;
     bool pageOnThisMachine = true; // judged from the page's own address as it is fetched
+    bool renewEngine = false; // the next page starts in a new engine view
+    bool renewing = false; // the old one goes on the next turn
+    int pagesOnEngine = 0;
+    qint64 loadBytes = 0; // what the page under way or the last one took in
     QString failure; // why the page itself failed, said when its load ends
     QString pageText;
     QString notice;

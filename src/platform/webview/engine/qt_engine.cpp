@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QOpenGLContext>
+#include <QPaintEngine>
 #include <QPointer>
 #include <QPrinter>
 #include <QWebEngineLoadingInfo>
@@ -37,6 +38,9 @@ const QString HttpScheme = QStringLiteral("page-http");
 const QString HttpsScheme = QStringLiteral("page-https");
 const QString FileScheme = QStringLiteral("page-file");
 const QString FileHost = QStringLiteral("local");
+// The resolutions the page's pictures are drawn at for a printer and for the preview.
+constexpr int PrintDpi = 300;
+constexpr int PreviewDpi = 96;
 
 bool EngineScheme(const QString& scheme)
 {
@@ -286,6 +290,22 @@ public:
             done(false);
             return;
         }
+        // The print preview draws on pictures of its own paint engine.
+        const bool preview = printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture;
+        if (!preview && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+            // A PDF file is the engine's own PDF of the page: its words stay words.
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, view,
+                [connection, done = std::move(done)](const QString&, bool printed) {
+                    QObject::disconnect(*connection);
+                    done(printed);
+                });
+            page->printToPdf(printer->outputFileName(), printer->pageLayout());
+            return;
+        }
+        // A printer and the preview get the page as pictures, one a page, drawn at
+        // a resolution that prints sharp and a preview that shows the page soon.
+        printer->setResolution(preview ? PreviewDpi : PrintDpi);
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection = QObject::connect(view, &QWebEngineView::printFinished, view,
             [connection, done = std::move(done)](bool printed) {
