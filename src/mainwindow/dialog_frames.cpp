@@ -245,7 +245,8 @@ bool DialogFrames::TakesClicksDuringQuestion(int n, const QWidget& target) const
         return area && (area == &target || area->isAncestorOf(&target));
     };
     // The bare window behind the controls starts nothing.
-    return &target == controls.window.data() || within(Frame(n)) || within(Header(0)) || within(controls.resizeGrip);
+    return &target == controls.window.data() || within(Frame(n)) || within(Header(0))
+        || within(controls.resizeGrip);
 }
 
 void DialogFrames::FocusFirstStop(int n)

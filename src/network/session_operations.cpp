@@ -100,8 +100,9 @@ void PeerSession::RefusePort()
 void PeerSession::RefuseHostPort(const QString& portText)
 {
     const QString port = portText.trimmed();
-    window.ShowMessage(port.isEmpty() ? Lang(HostPortMissingText) : Lang(HostPortRefusedText) + QLatin1Char(' ') + port,
-        Lang(156) + QStringLiteral(" 10055"), 0);
+    const QString text
+        = port.isEmpty() ? Lang(HostPortMissingText) : Lang(HostPortRefusedText) + QLatin1Char(' ') + port;
+    window.ShowMessage(text, Lang(156) + QStringLiteral(" 10055"), 0);
 }
 
 // --- The offline session ------------------------------------------------------------

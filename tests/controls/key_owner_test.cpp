@@ -38,8 +38,7 @@ struct ControlCase {
     std::function<KeyControl(ControlWorld&, QWidget& window)> make;
 };
 
-template <typename Control, typename Signal>
-KeyControl Make(Control* control, QWidget* keys, Signal signal)
+template <typename Control, typename Signal> KeyControl Make(Control* control, QWidget* keys, Signal signal)
 {
     KeyControl made;
     made.keys = keys;
@@ -88,7 +87,7 @@ const ControlCase Controls[] = {
         } },
     { "ExplorerFrame", ActsOn::Press,
         [](ControlWorld& world, QWidget& window) {
-            auto* frame = new controls::ExplorerFrame(world.Context(), &window, [] { });
+            auto* frame = new controls::ExplorerFrame(world.Context(), &window, [] {});
             frame->MoveTwips(0, 0, 3240, 1815);
             frame->ResetControl();
             frame->FrameProperty(QStringLiteral("Benchmark"), 2);
@@ -111,12 +110,18 @@ const KeyStory Stories[] = {
     { "PressedHereAndHeld", { Step::Press, Step::Repeat, Step::Repeat, Step::Repeat, Step::Release }, 1, 1 },
     { "ReleaseOfAPressElsewhere", { Step::Release }, 0, 0 },
     { "HeldSinceBeforeTheFocusCame", { Step::Repeat, Step::Repeat, Step::Repeat, Step::Release }, 0, 0 },
-    { "PressedThenTheFocusLeftAndCameBack", { Step::Press, Step::FocusAway, Step::FocusBack, Step::Release }, 0,
-        1 },
+    { "PressedThenTheFocusLeftAndCameBack", { Step::Press, Step::FocusAway, Step::FocusBack, Step::Release },
+        0, 1 },
 };
 
-void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
-void PrintTo(const KeyStory& story, std::ostream* os) { *os << story.name; }
+void PrintTo(const ControlCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+void PrintTo(const KeyStory& story, std::ostream* os)
+{
+    *os << story.name;
+}
 
 using KeyParam = std::tuple<ControlCase, KeyStory, Qt::Key>;
 

@@ -61,7 +61,10 @@ protected:
     Manager& M() { return *window; }
     BrontalState& State() { return program->State(); }
     // A control's place in the window, in pixels.
-    QRect InWindow(const QWidget& control) { return QRect(control.mapTo(window.get(), QPoint(0, 0)), control.size()); }
+    QRect InWindow(const QWidget& control)
+    {
+        return QRect(control.mapTo(window.get(), QPoint(0, 0)), control.size());
+    }
     QString Message() { return M().FrameLabel[25]->property("text").toString(); }
 
     QTemporaryDir home;
@@ -86,7 +89,8 @@ TEST_F(FirstWindow, TheStartsSettingsNoticeIsCentredOnThePageArea)
     const QRect frame = InWindow(notice);
     const double areaMiddleX = (area.ContentLeft + area.ContentWidth / 2.0) / tpp;
     const double areaMiddleY = (area.ContentTop + area.ContentHeight / 2.0) / tpp;
-    EXPECT_NEAR(frame.x() + frame.width() / 2.0, areaMiddleX, 1.0) << "page area from " << area.ContentLeft / tpp;
+    EXPECT_NEAR(frame.x() + frame.width() / 2.0, areaMiddleX, 1.0)
+        << "page area from " << area.ContentLeft / tpp;
     EXPECT_NEAR(frame.y() + frame.height() / 2.0, areaMiddleY, 1.0);
     EXPECT_GE(frame.x(), InWindow(*M().ExplorerHolder).right()) << "over the explorer bar";
 }
@@ -107,7 +111,8 @@ TEST_F(FirstWindow, AtItsSmallestTheMenuTitlesAndTheQuestionsButtonsAreInside)
 
     const auto buttonsInside = [&](int frame) {
         int buttons = 0;
-        for (controls::CommandButton* button : M().ControllerBox[size_t(frame)]->findChildren<controls::CommandButton*>()) {
+        for (controls::CommandButton* button :
+            M().ControllerBox[size_t(frame)]->findChildren<controls::CommandButton*>()) {
             if (!button->isVisible())
                 continue;
             ++buttons;

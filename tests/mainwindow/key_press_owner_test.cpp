@@ -87,8 +87,10 @@ void WriteCutFile(const QString& path)
 {
     const QChar sep(31);
     const QChar nul(0);
-    const QString row = QStringLiteral("5") + nul + "Early" + nul + "5 U" + nul + "100%" + nul + "m" + nul + "w" + nul + nul;
-    const QString text = "verz100" + QString(sep) + "sc00" + row + sep + "zzzz" + QString(3 * 1024 * 1024, QChar('x')) + sep;
+    const QString row = QStringLiteral("5") + nul + "Early" + nul + "5 U" + nul + "100%" + nul + "m" + nul
+        + "w" + nul + nul;
+    const QString text
+        = "verz100" + QString(sep) + "sc00" + row + sep + "zzzz" + QString(3 * 1024 * 1024, QChar('x')) + sep;
     QByteArray bytes;
     core::TextToBytes(text, bytes);
     ASSERT_EQ(core::CompressBuffer(bytes, 9), 0);
