@@ -126,6 +126,25 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return file.fileName();
 }
 
+// Without the engine's module the view says so where a page would be. (First:
+// no test before it has loaded the module.)
+TEST(WebViewTest, WithoutTheEngineTheViewSaysSoInThePagesPlace)
+{
+    const QString module = platform::webview::BackendModulePath();
+    platform::webview::SetBackendModulePath(QStringLiteral("/nonexistent/") + platform::webview::BackendModuleName);
+    {
+        QTemporaryDir dir;
+        ViewWorld world;
+        ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("page.html"), "page")));
+        EXPECT_EQ(world.view.EngineWidget(), nullptr);
+        EXPECT_GT(DarkPixels(world.view.grab().toImage()), 100);
+    }
+    QString error;
+    platform::webview::EngineBackend* engine = platform::webview::LoadBackendModule(module, error);
+    ASSERT_NE(engine, nullptr) << error.toStdString();
+    platform::webview::UseBackend(engine);
+}
+
 TEST(WebViewTest, StyleIsDrawnAsABrowserDrawsItAndScriptsNeverRun)
 {
     QTemporaryDir dir;
@@ -589,9 +608,12 @@ TEST(WebViewTest, RequestsBetweenTwoPagesAreJudgedByThePageThatMadeThem)
     PathServer proxy;
     const QByteArray secret = inside.Base().toLatin1() + "/secret";
     proxy.answers.insert("http://old.test/page",
-        { "<iframe src='/file'></iframe><iframe src='/near'></iframe><iframe src='/tick'></iframe>old page" });
-    // A second after they came, the frames go on: to a file of this machine, to
-    // this machine, and (to tell the time) back to the site.
+        { "<meta http-equiv=refresh content='1;url=/refreshed'><iframe src='/file'></iframe><iframe src='/near'></iframe>"
+          "<iframe src='/tick'></iframe>old page" });
+    proxy.answers.insert("http://old.test/refreshed", { "refreshed" });
+    // A second after they came, the page and its frames go on: the page to its
+    // site, the frames to a file of this machine, to this machine, and (to tell
+    // the time) back to the site.
     proxy.answers.insert("http://old.test/file",
         { "<meta http-equiv=refresh content='1;url=page-file://local" + QUrl::fromLocalFile(folder).path().toUtf8()
             + "/secret.html'>file" });
@@ -627,6 +649,9 @@ TEST(WebViewTest, RequestsBetweenTwoPagesAreJudgedByThePageThatMadeThem)
         EXPECT_TRUE(inside.asked.isEmpty()) << inside.asked.join(' ').toStdString();
         EXPECT_FALSE(proxy.asked.contains(secret));
         EXPECT_FALSE(read.contains(folder + QStringLiteral("/secret.html"))) << read.join(' ').toStdString();
+        // The page shown went nowhere by itself while the next one was on its way.
+        EXPECT_FALSE(proxy.asked.contains("http://old.test/refreshed"));
+        EXPECT_EQ(world.view.Address(), QUrl::fromUserInput(next));
     }
 }
 

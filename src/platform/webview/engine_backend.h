@@ -118,5 +118,7 @@ void SetBackendModulePath(const QString& path);
 EngineBackend* Backend(QString* error = nullptr);
 // A backend linked into the program (tests): later Backend calls return it.
 void UseBackend(EngineBackend* backend);
+// The backend of the module at path, loaded now; null, with the reason, when it cannot be.
+EngineBackend* LoadBackendModule(const QString& path, QString& error);
 
 } // namespace platform::webview
