@@ -25,6 +25,7 @@ constexpr int NoText = -1;
 constexpr std::array<int, 6> OwnersStatusTexts { 38, 39, 40, 206, 207, 208 };
 constexpr int FirstPageText = 403; // 403 to 413, in the order of PageTexts
 constexpr int WebStoppedText = 560; // said in the web page's place when it was stopped (then 561, 562)
+constexpr int GoOnlineText = 700; // how to go online, after the offline note
 
 platform::webview::PageTexts WebPageTexts(const appearance::TextTables& texts)
 {
@@ -32,6 +33,7 @@ platform::webview::PageTexts WebPageTexts(const appearance::TextTables& texts)
     page.notRead = texts.LanguageText(FirstPageText);
     page.onlyWebPages = texts.LanguageText(FirstPageText + 1);
     page.offline = texts.LanguageText(FirstPageText + 2);
+    page.goOnline = texts.LanguageText(GoOnlineText);
     page.notLoaded = texts.LanguageText(FirstPageText + 3);
     // Why, from "took too long" to "not loaded here"; a missing module is named as such.
     for (size_t kind = 1; kind + 1 < page.reasons.size(); ++kind)

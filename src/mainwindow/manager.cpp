@@ -101,6 +101,8 @@ void Manager::BuildTimers()
         Timer.push_back(services.timers ? services.timers() : std::make_unique<platform::forms::Timer>(this));
     resultTimer = services.timers ? services.timers() : std::make_unique<platform::forms::Timer>(this);
     connect(resultTimer.get(), &platform::forms::Timer::Tick, this, [this] { ResultTimerTick(); });
+    helpStartTimer = services.timers ? services.timers() : std::make_unique<platform::forms::Timer>(this);
+    connect(helpStartTimer.get(), &platform::forms::Timer::Tick, this, [this] { helpStartTimer->SetInterval(0); });
 }
 
 void Manager::OnLoad()

@@ -246,6 +246,8 @@ public:
     void CatchUpResults();
     // Paces the showing of arrived scores; it ticks once after the first waiting score.
     platform::forms::Timer& ResultTimer() { return *resultTimer; }
+    // Runs while a help program that a page's question link started is still starting.
+    platform::forms::Timer& HelpStartTimer() { return *helpStartTimer; }
     // The charts' shared options: every chart takes them as it is built.
     struct GraphOptions {
         bool threeD = false;
@@ -537,6 +539,12 @@ private:
     QString exitQuestion;
     // What the web page shows (or could not show): its address, a local page by its path.
     QString shownWebAddress;
+    // A question link of a local page opens the help program's question page
+    // (true: it was started or is still starting).
+    bool QuestionLink(const QUrl& address, bool localPage);
+    // The web page's navigation that last started the help program (none yet: no navigation's number).
+    quint64 questionNavigation = ~quint64(0);
+    std::unique_ptr<platform::forms::Timer> helpStartTimer;
     bool shownOnce = false;
     bool titleMovePending = false; // pressed on the title bar, not yet dragged
     std::unique_ptr<platform::windows::WindowSystem> ownWindows;

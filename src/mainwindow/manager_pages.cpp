@@ -9,6 +9,11 @@
 
 namespace mainwindow {
 
+namespace {
+// How long a help program started from a page counts as starting.
+constexpr int HelpStartingMs = 5000;
+} // namespace
+
 void Manager::BuildPages()
 {
     const auto context = state.ControlContext();
@@ -55,8 +60,7 @@ void Manager::BuildPages()
     // address it could not show), as it would after typing it.
     connect(WeBrowser, &platform::webview::WebView::NavigateComplete, this, [this](const QUrl& address) {
         // A question link opens the help program's question page; the view goes back to the page before.
-        if (address.toString().toLower().contains(QLatin1String("qrv_class"))) {
-            LaunchHelp(3);
+        if (QuestionLink(address, address.isLocalFile())) {
             if (!shownWebAddress.isEmpty())
                 WeBrowser->Navigate(shownWebAddress);
             return;
@@ -66,10 +70,22 @@ void Manager::BuildPages()
             WriteBox[AddressField]->ShowUnchosen(shownWebAddress);
     });
     // A frame of a page completes a navigation too: a question link there opens the question page.
-    connect(WeBrowser, &platform::webview::WebView::FrameComplete, this, [this](const QUrl& address) {
-        if (address.toString().toLower().contains(QLatin1String("qrv_class")))
-            LaunchHelp(3);
-    });
+    connect(WeBrowser, &platform::webview::WebView::FrameComplete, this,
+        [this](const QUrl& address, bool localPage) { QuestionLink(address, localPage); });
+}
+
+bool Manager::QuestionLink(const QUrl& address, bool localPage)
+{
+    // Only the program's own pages ask: never a page of the web or its frames.
+    if (!localPage || !address.toString().toLower().contains(QLatin1String("qrv_class")))
+        return false;
+    // Once a navigation however many frames ask, and not again while the one started is starting.
+    if (questionNavigation == WeBrowser->Navigation() || helpStartTimer->Running())
+        return true;
+    questionNavigation = WeBrowser->Navigation();
+    helpStartTimer->SetInterval(HelpStartingMs);
+    LaunchHelp(3);
+    return true;
 }
 
 void Manager::BuildResultSection(int test)

@@ -417,7 +417,8 @@ TEST_F(LanguageApply, AfterASwitchTheStatusAndThePageNotesAreInTheNewLanguage)
     ASSERT_NE(M().WeBrowser, nullptr);
     M().WeBrowser->SetOffline(true);
     M().WeBrowser->Navigate(QStringLiteral("http://127.0.0.1:9/"));
-    EXPECT_EQ(M().WeBrowser->Notice(), state().texts.LanguageText(405));
+    // It says how to go online too, in the language's words.
+    EXPECT_EQ(M().WeBrowser->Notice(), state().texts.LanguageText(405) + "\n" + state().texts.LanguageText(700));
     EXPECT_TRUE(M().WeBrowser->Notice().startsWith("X ")) << M().WeBrowser->Notice().toStdString();
 }
 

@@ -186,22 +186,45 @@ INSTANTIATE_TEST_SUITE_P(Switches, HelpLaunch,
         HelpCase { "Unknown", 7, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The web page's hook: a completed navigation (or frame) to a question link opens
-// the help program's question page, and the view goes back to the page before.
-TEST_F(WindowCommands, AQuestionLinkInTheWebPageOpensTheQuestionPageAndThePageBeforeComesBack)
+// The web page's hook: a completed navigation (or frame) of a local page to a
+// question link opens the help program's question page, and the view goes back to
+// the page before; once a navigation however many frames ask, never for a page of
+// the web or its frames, and not while the help program it started is starting.
+TEST_F(WindowCommands, AQuestionLinkOfALocalPageOpensTheQuestionPageOnceAndThePageBeforeComesBack)
 {
     const QString help = folder.filePath(QStringLiteral("quorva"));
     Write(help, "#!/bin/sh\n");
     world.state.settings.helpProgramPath = help;
     const QString page = folder.filePath(QStringLiteral("page.html"));
+    const QUrl question = QUrl::fromLocalFile(folder.filePath(QStringLiteral("QRV_Class.html")));
     emit m.WeBrowser->NavigateComplete(QUrl::fromLocalFile(page));
     EXPECT_TRUE(started.empty());
-    emit m.WeBrowser->NavigateComplete(QUrl::fromLocalFile(folder.filePath(QStringLiteral("QRV_Class.html"))));
+    emit m.WeBrowser->NavigateComplete(question);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].arguments.value(1), QStringLiteral("-qrv"));
     EXPECT_EQ(m.WeBrowser->Address(), QUrl::fromLocalFile(page));
-    emit m.WeBrowser->FrameComplete(QUrl(QStringLiteral("http://example.invalid/qrv_class?x")));
+
+    // Still starting: the page's frames start nothing more.
+    for (int i = 0; i < 20; ++i)
+        emit m.WeBrowser->FrameComplete(question, true);
+    EXPECT_EQ(started.size(), 1u);
+    m.HelpStartTimer().Fire(); // it has started
+    // A page of the web never starts it, by its frames or by itself.
+    emit m.WeBrowser->FrameComplete(QUrl(QStringLiteral("http://example.invalid/qrv_class?x")), false);
+    emit m.WeBrowser->FrameComplete(question, false);
+    emit m.WeBrowser->NavigateComplete(QUrl(QStringLiteral("http://example.invalid/qrv_class.html")));
+    EXPECT_EQ(started.size(), 1u);
+    // Twenty frames of one navigation of a local page: one start.
+    m.WeBrowser->Navigate(page);
+    for (int i = 0; i < 20; ++i) {
+        emit m.WeBrowser->FrameComplete(question, true);
+        m.HelpStartTimer().Fire();
+    }
     EXPECT_EQ(started.size(), 2u);
+    // The next navigation may start it again once the last one has started.
+    m.WeBrowser->Navigate(page);
+    emit m.WeBrowser->FrameComplete(question, true);
+    EXPECT_EQ(started.size(), 3u);
 }
 
 TEST_F(WindowCommands, HelpCommandRunsTheHelpProgramAndWritesTheSummary)

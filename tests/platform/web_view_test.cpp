@@ -5,6 +5,9 @@
 // folder, a page that will not come stopped and a renderer ended by force said
 // in the view, with the next page loading; hostile pages load or stop while the
 // window's event loop keeps turning; printing; nothing written under the user's folders.
+// Every request is judged by the document that made it, with this machine's own
+// addresses (v4 and v6) as they are; every address form completes; redirects
+// give a page its final base; every notice is drawn in the page's place.
 #include "platform/webview/web_view.h"
 
 #include "support/path_server.h"
@@ -15,10 +18,12 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QNetworkInterface>
 #include <QPrinter>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -60,14 +65,16 @@ private:
 const auto* const folders = ::testing::AddGlobalTestEnvironment(new UserFolders);
 
 // A view of 640 x 480 pixels on the program's transfers, online, with 127.0.0.1
-// as this machine and every other loopback address standing for a remote site.
+// as this machine and every other loopback address standing for a remote site;
+// or, realRule, with this machine as it is.
 struct ViewWorld {
-    ViewWorld()
+    explicit ViewWorld(bool realRule = false)
     {
         transfer.SetRequestTimeoutMs(5000);
         view.resize(640, 480);
         view.SetOffline(false);
-        view.SetThisMachineRule([](const QString& address) { return address == u"127.0.0.1" || address == u"::1"; });
+        if (!realRule)
+            view.SetThisMachineRule([](const QString& address) { return address == u"127.0.0.1" || address == u"::1"; });
         view.show();
     }
 
@@ -79,14 +86,15 @@ struct ViewWorld {
         return complete.count() > 0 || complete.wait(30000);
     }
 
-    // The view's pixels once the engine has drawn a frame where pred holds.
+    // The view's pixels once the engine has drawn a frame where pred holds (looked
+    // at now and then: each look draws the view, which holds the engine's drawing up).
     QImage Drawn(const std::function<bool(const QImage&)>& pred)
     {
         QImage image;
-        (void)QTest::qWaitFor([&] {
-            image = view.EngineWidget()->grab().toImage();
-            return pred(image);
-        }, 10000);
+        QElapsedTimer waited;
+        waited.start();
+        while (!pred(image = view.EngineWidget()->grab().toImage()) && waited.elapsed() < 10000)
+            QTest::qWait(100);
         return image;
     }
 
@@ -103,12 +111,40 @@ int CountColour(const QImage& image, QRgb colour)
     return count;
 }
 
+int DarkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
+}
+
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     QFile file(dir.filePath(name));
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     return file.fileName();
+}
+
+// Without the engine's module the view says so where a page would be. (First:
+// no test before it has loaded the module.)
+TEST(WebViewTest, WithoutTheEngineTheViewSaysSoInThePagesPlace)
+{
+    const QString module = platform::webview::BackendModulePath();
+    platform::webview::SetBackendModulePath(QStringLiteral("/nonexistent/") + platform::webview::BackendModuleName);
+    {
+        QTemporaryDir dir;
+        ViewWorld world;
+        ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("page.html"), "page")));
+        EXPECT_EQ(world.view.EngineWidget(), nullptr);
+        EXPECT_GT(DarkPixels(world.view.grab().toImage()), 100);
+    }
+    QString error;
+    platform::webview::EngineBackend* engine = platform::webview::LoadBackendModule(module, error);
+    ASSERT_NE(engine, nullptr) << error.toStdString();
+    platform::webview::UseBackend(engine);
 }
 
 TEST(WebViewTest, StyleIsDrawnAsABrowserDrawsItAndScriptsNeverRun)
@@ -138,6 +174,36 @@ TEST(WebViewTest, StyleIsDrawnAsABrowserDrawsItAndScriptsNeverRun)
     EXPECT_GT(CountColour(image, 0xffff00), 640 * 30); // the Latin-1 class
     EXPECT_EQ(CountColour(image, 0xff00ff), 0); // the script did not run
     EXPECT_TRUE(world.view.Notice().isEmpty());
+}
+
+// A local page is read in the charset it names (byte order mark or meta); one
+// that names none is read as UTF-8, as the program writes its pages.
+TEST(WebViewTest, ALocalPageIsReadInItsOwnCharset)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const std::vector<Case> cases {
+        { "Latin-1 meta", "<html><head><meta charset=iso-8859-1></head><body>caf\xe9 \xbd</body></html>",
+            QStringLiteral("caf\u00e9 \u00bd") },
+        { "Windows-1252 meta",
+            "<html><head><meta http-equiv=Content-Type content='text/html; charset=windows-1252'></head>"
+            "<body>\x80 \x93quoted\x94</body></html>",
+            QStringLiteral("\u20ac \u201cquoted\u201d") },
+        { "UTF-16 byte order mark", QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char*>(u"<p>\u00e9t\u00e9</p>"), 2 * 10),
+            QStringLiteral("\u00e9t\u00e9") },
+        { "UTF-8 without a charset", "<p>\xc3\xa9t\xc3\xa9 \xe2\x82\xac</p>", QStringLiteral("\u00e9t\u00e9 \u20ac") },
+    };
+    QTemporaryDir dir;
+    ViewWorld world;
+    int n = 0;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("page%1.html").arg(n++), c.bytes))) << c.name;
+        EXPECT_EQ(world.view.PageText().trimmed(), c.text) << c.name;
+        EXPECT_FALSE(world.view.PageText().contains(QChar(0xfffd))) << c.name;
+    }
 }
 
 TEST(WebViewTest, LocalPagesReadOnlyRegularFilesBelowTheirFolder)
@@ -241,9 +307,15 @@ TEST(WebViewTest, APageThatWillNotComeIsStoppedAndAnEndedRendererIsSaid)
     world.view.SetThisMachineRule([](const QString&) { return false; });
     world.view.SetPageTimeoutMs(500);
     for (const char* path : { "/never", "/slowpic" }) {
-        ASSERT_TRUE(world.Load(server.Base() + QLatin1String(path))) << path;
+        QSignalSpy complete(&world.view, &WebView::NavigateComplete);
+        world.view.Navigate(server.Base() + QLatin1String(path));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return world.view.RendererProcess() > 0; }, 10000));
+        const qint64 holding = world.view.RendererProcess();
+        ASSERT_TRUE(complete.count() > 0 || complete.wait(30000)) << path;
         EXPECT_FALSE(world.view.Busy());
         EXPECT_EQ(world.view.Notice(), platform::webview::PageTexts().stopped) << path;
+        // The renderer that held the stopped page was ended: the notice is in a new one.
+        EXPECT_NE(world.view.RendererProcess(), holding) << path;
         ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/next")));
         EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("next page"));
     }
@@ -294,6 +366,13 @@ std::vector<std::pair<const char*, QByteArray>> HostilePages()
     return pages;
 }
 
+// Nanoseconds this thread has spent ready to run while the processor ran others.
+qint64 WaitedForProcessorNs()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    return stat.open(QIODevice::ReadOnly) ? stat.readAll().split(' ').value(1).toLongLong() : 0;
+}
+
 TEST(WebViewTest, HostilePagesLoadOrStopWhileTheWindowKeepsTurning)
 {
     QTemporaryDir dir;
@@ -302,14 +381,21 @@ TEST(WebViewTest, HostilePagesLoadOrStopWhileTheWindowKeepsTurning)
     ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("warm.html"), "warm"))); // the engine is up
     for (const auto& [name, page] : HostilePages()) {
         const QString path = WriteFile(dir, QStringLiteral("hostile.html"), page);
+        // The window thread's own gaps between turns of its loop: the time between
+        // two ticks less the time it waited for a processor that others held (a
+        // loaded machine), so what it did or waited for itself is all that counts.
         qint64 longest = 0;
         QElapsedTimer since;
+        qint64 waited = 0;
         QTimer tick;
         tick.setInterval(10);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, since.restart());
+            const qint64 nowWaited = WaitedForProcessorNs();
+            longest = std::max(longest, since.restart() - (nowWaited - waited) / 1000000);
+            waited = nowWaited;
         });
         since.start();
+        waited = WaitedForProcessorNs();
         tick.start();
         const bool ended = world.Load(path);
         tick.stop();
@@ -318,7 +404,320 @@ TEST(WebViewTest, HostilePagesLoadOrStopWhileTheWindowKeepsTurning)
         EXPECT_LE(longest, 100) << name; // the window never stalls more than 100 ms
     }
     ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("after.html"), "after")));
-    EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("after"));
+    EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("after")) << world.view.Notice().toStdString();
+}
+
+// This machine's IPv6 address outside loopback: one it has, or a unique local
+// address put on the loopback interface for the test and taken off after.
+class OwnV6Address {
+public:
+    OwnV6Address()
+    {
+        for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
+            if (own.protocol() == QAbstractSocket::IPv6Protocol && !own.isLoopback() && !own.isLinkLocal()
+                && own.toIPv4Address() == 0) {
+                text = own.toString();
+                return;
+            }
+        }
+        text = QStringLiteral("fd00:b7::1");
+        added = QProcess::execute(QStringLiteral("ip"), { "-6", "addr", "add", text + "/128", "dev", "lo" }) == 0;
+    }
+    ~OwnV6Address()
+    {
+        if (added)
+            QProcess::execute(QStringLiteral("ip"), { "-6", "addr", "del", text + "/128", "dev", "lo" });
+    }
+    QString text;
+    bool added = false;
+};
+
+// This machine's IPv4 address outside loopback, if it has one.
+QString OwnV4Address()
+{
+    for (const QHostAddress& own : QNetworkInterface::allAddresses())
+        if (own.protocol() == QAbstractSocket::IPv4Protocol && !own.isLoopback())
+            return own.toString();
+    return QString();
+}
+
+// Through a named proxy the page's name is the proxy's, so where the page lies is
+// not known: it counts as public, and every numeric address and localhost name it
+// names is judged here with this machine as it is, its own v4 and v6 addresses too.
+TEST(WebViewTest, APageThroughANamedProxyReachesNoAddressOfThisMachine)
+{
+    OwnV6Address v6;
+    // Listens on every address of this machine, v4 and v6: nothing may reach it.
+    PathServer listener(QHostAddress::Any);
+    ASSERT_GT(listener.Port(), 0);
+    QStringList hosts { QStringLiteral("127.0.0.1"), QStringLiteral("[::1]"), '[' + v6.text + ']',
+        QStringLiteral("localhost"), QStringLiteral("pics.localhost"), QStringLiteral("[::ffff:127.0.0.1]"),
+        QStringLiteral("0.0.0.0"), QStringLiteral("[::]"), QStringLiteral("127.9.9.9") };
+    if (!OwnV4Address().isEmpty())
+        hosts << OwnV4Address();
+    PathServer proxy;
+    QByteArray page = "<html><body><img src='http://pics.test/ok.png'><img src='/own.png'>";
+    int n = 0;
+    for (const QString& host : hosts) {
+        const QByteArray base = "http://" + host.toLatin1() + ':' + QByteArray::number(listener.Port()) + '/';
+        page += "<img src='" + base + "i" + QByteArray::number(n) + ".png'><link rel=stylesheet href='" + base + "s"
+            + QByteArray::number(n) + ".css'><iframe src='" + base + "f" + QByteArray::number(n) + "'></iframe>";
+        ++n;
+    }
+    proxy.answers.insert("http://remote.test/page", { page + "remote page</body></html>" });
+    proxy.answers.insert("http://remote.test/own.png", { "x", "image/png" });
+    proxy.answers.insert("http://pics.test/ok.png", { "x", "image/png" });
+    ViewWorld world(true);
+    world.transfer.SetProxy(platform::inet::AccessType::NamedProxy, QStringLiteral("127.0.0.1"), proxy.Port());
+    ASSERT_TRUE(world.Load(QStringLiteral("http://remote.test/page")));
+    EXPECT_TRUE(world.view.PageText().contains(QLatin1String("remote page")));
+    // Names are the proxy's: they load.
+    EXPECT_TRUE(proxy.asked.contains("http://remote.test/own.png"));
+    EXPECT_TRUE(proxy.asked.contains("http://pics.test/ok.png"));
+    for (const QByteArray& asked : proxy.asked)
+        EXPECT_TRUE(asked.startsWith("http://remote.test/") || asked.startsWith("http://pics.test/")) << asked.toStdString();
+    EXPECT_TRUE(listener.asked.isEmpty()) << listener.asked.join(' ').toStdString();
+}
+
+// A page from the public network never loads from a private address, one from a
+// private address never from this machine, and a redirect never leads nearer; the
+// proxy sees all that is sent.
+TEST(WebViewTest, APageLoadsNothingNearerToThisMachineThanItself)
+{
+    OwnV6Address v6;
+    const QByteArray own6 = "http://[" + v6.text.toLatin1() + "]:4711/r.png";
+    struct Case {
+        QByteArray page;
+        QByteArray resource;
+        bool loads;
+    };
+    const std::vector<Case> cases {
+        { "http://10.1.2.3/p", "http://10.1.2.4/r.png", true }, // private from private
+        { "http://10.1.2.3/p", "http://93.184.216.34/r.png", true }, // public from private
+        { "http://10.1.2.3/p", "http://127.0.0.1:4711/r.png", false }, // this machine from private
+        { "http://10.1.2.3/p", own6, false },
+        { "http://93.184.216.34/p", "http://10.1.2.4/r.png", false }, // private from public
+        { "http://93.184.216.34/p", "http://[fd12:3456::1]/r.png", false },
+        { "http://93.184.216.34/p", "http://93.184.216.35/r.png", true },
+        { "http://93.184.216.34/p", "http://names.test/r.png", true }, // a name is the proxy's
+        { "http://remote.test/p", "http://10.1.2.4/r.png", false }, // a page by name counts as public
+        { "http://remote.test/p", "http://93.184.216.35/r.png", true },
+    };
+    PathServer proxy;
+    ViewWorld world(true);
+    world.transfer.SetProxy(platform::inet::AccessType::NamedProxy, QStringLiteral("127.0.0.1"), proxy.Port());
+    int n = 0;
+    for (const Case& c : cases) {
+        const QByteArray page = c.page + QByteArray::number(n++);
+        const QByteArray hop = page + "-hop.png";
+        const QByteArray via = c.resource + "?via";
+        proxy.answers.insert(page, { "<img src='" + c.resource + "'><img src='" + hop + "'>page " + page });
+        proxy.answers.insert(c.resource, { "x", "image/png" });
+        proxy.answers.insert(via, { "x", "image/png" });
+        // The same address reached through a redirect of the page's own site.
+        proxy.answers.insert(hop, { "", "text/plain", 302, "Location: " + via + "\r\n" });
+        proxy.asked.clear();
+        ASSERT_TRUE(world.Load(QString::fromLatin1(page)));
+        EXPECT_TRUE(world.view.PageText().contains(QLatin1String("page"))) << page.toStdString();
+        EXPECT_TRUE(proxy.asked.contains(hop)) << page.toStdString();
+        EXPECT_EQ(proxy.asked.contains(c.resource), c.loads) << page.toStdString() << " " << c.resource.toStdString();
+        EXPECT_EQ(proxy.asked.contains(via), c.loads) << page.toStdString() << " " << via.toStdString();
+    }
+    // The page itself redirected nearer: not shown, and said.
+    proxy.answers.insert("http://93.184.216.34/away", { "", "text/plain", 302, "Location: http://10.1.2.3/x\r\n" });
+    proxy.answers.insert("http://10.1.2.3/x", { "nearer page" });
+    proxy.asked.clear();
+    ASSERT_TRUE(world.Load(QStringLiteral("http://93.184.216.34/away")));
+    EXPECT_TRUE(world.view.PageText().isEmpty());
+    EXPECT_FALSE(world.view.Notice().isEmpty());
+    EXPECT_EQ(proxy.asked, QList<QByteArray> { "http://93.184.216.34/away" });
+    // A link of a public page leads no nearer either.
+    proxy.answers.insert("http://93.184.216.34/links", { "<a href='http://10.1.2.3/x' style='display:block;height:400px'>x</a>" });
+    ASSERT_TRUE(world.Load(QStringLiteral("http://93.184.216.34/links")));
+    QSignalSpy complete(&world.view, &WebView::NavigateComplete);
+    QTest::mouseClick(world.view.EngineWidget()->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
+    EXPECT_FALSE(proxy.asked.contains("http://10.1.2.3/x"));
+    EXPECT_FALSE(world.view.Notice().isEmpty());
+}
+
+// The engine's own end of the navigation ends it, whatever form the address was
+// given in: none of them waits for the bound.
+TEST(WebViewTest, EveryFormOfAnAddressLoadsAndCompletes)
+{
+    PathServer server;
+    PathServer proxy;
+    const QString base = server.Base();
+    const QString port = QString::number(server.Port());
+    for (const char* path : { "/", "/page", "/a%20b", "/p%C3%A4ge" })
+        server.answers.insert(path, { "done" });
+    for (const char* address : { "http://upper.test/page", "http://xn--bcher-kva.test/page", "http://site.test/page",
+             "http://site.test/" })
+        proxy.answers.insert(address, { "done" });
+    struct Case {
+        QString typed;
+        bool proxied;
+    };
+    const std::vector<Case> cases {
+        { base, false }, // no path
+        { QStringLiteral("127.0.0.1:") + port, false }, // typed as host and port
+        { base + QStringLiteral("/a%20b"), false }, // percent-encoded
+        { base + QStringLiteral("/p\u00e4ge"), false }, // encoded by the engine
+        { base + QStringLiteral("/page#part"), false }, // a fragment
+        { QStringLiteral("http://UPPER.Test/page"), true }, // an upper-case host
+        { QStringLiteral("http://b\u00fccher.test/page"), true }, // an international name
+        { QStringLiteral("http://site.test:80/page"), true }, // the default port
+        { QStringLiteral("http://site.test"), true }, // a name without a path
+    };
+    ViewWorld world;
+    world.view.SetPageTimeoutMs(4000);
+    for (const Case& c : cases) {
+        world.transfer.SetProxy(c.proxied ? platform::inet::AccessType::NamedProxy : platform::inet::AccessType::Direct,
+            c.proxied ? QStringLiteral("127.0.0.1") : QString(), proxy.Port());
+        ASSERT_TRUE(world.Load(c.typed)) << c.typed.toStdString();
+        EXPECT_TRUE(world.view.Notice().isEmpty()) << c.typed.toStdString() << ": " << world.view.Notice().toStdString();
+        EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("done")) << c.typed.toStdString();
+    }
+}
+
+// A redirect is answered as one: the page's base is where it ended.
+TEST(WebViewTest, ARedirectedPageLoadsFromItsFinalAddress)
+{
+    PathServer server;
+    server.answers.insert("/dir", { "", "text/plain", 301, "Location: /dir/\r\n" });
+    server.answers.insert("/dir/", { "<img src=pic.png><link rel=stylesheet href=sheet.css>dir page" });
+    server.answers.insert("/dir/pic.png", { "x", "image/png" });
+    server.answers.insert("/dir/sheet.css", { "html{background:#00ff00}", "text/css" });
+    ViewWorld world;
+    ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/dir")));
+    EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("dir page"));
+    EXPECT_TRUE(server.asked.contains("/dir/pic.png")) << server.asked.join(' ').toStdString();
+    EXPECT_TRUE(server.asked.contains("/dir/sheet.css"));
+    EXPECT_FALSE(server.asked.contains("/pic.png"));
+    const QImage image = world.Drawn([](const QImage& i) { return CountColour(i, 0x00ff00) > 100000; });
+    EXPECT_GT(CountColour(image, 0x00ff00), 100000);
+}
+
+// While the next page is on its way, the page shown still asks (a frame's refresh
+// here): its requests are judged as its own, never as the next page's.
+TEST(WebViewTest, RequestsBetweenTwoPagesAreJudgedByThePageThatMadeThem)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    WriteFile(dir, QStringLiteral("secret.html"), "secret");
+    const QString local = WriteFile(dir, QStringLiteral("next.html"), "next local page");
+    PathServer inside; // this machine
+    PathServer proxy;
+    const QByteArray secret = inside.Base().toLatin1() + "/secret";
+    proxy.answers.insert("http://old.test/page",
+        { "<meta http-equiv=refresh content='1;url=/refreshed'><iframe src='/file'></iframe><iframe src='/near'></iframe>"
+          "<iframe src='/tick'></iframe>old page" });
+    proxy.answers.insert("http://old.test/refreshed", { "refreshed" });
+    // A second after they came, the page and its frames go on: the page to its
+    // site, the frames to a file of this machine, to this machine, and (to tell
+    // the time) back to the site.
+    proxy.answers.insert("http://old.test/file",
+        { "<meta http-equiv=refresh content='1;url=page-file://local" + QUrl::fromLocalFile(folder).path().toUtf8()
+            + "/secret.html'>file" });
+    proxy.answers.insert("http://old.test/near", { "<meta http-equiv=refresh content='1;url=" + secret + "'>near" });
+    proxy.answers.insert("http://old.test/tick", { "<meta http-equiv=refresh content='1;url=/ticked'>tick" });
+    proxy.answers.insert("http://old.test/ticked", { "ticked" });
+    proxy.answers.insert("http://next.test/page", { {}, {}, 200, {}, true }); // on its way for good
+    inside.answers.insert("/secret", { "secret" });
+    ViewWorld world(true);
+    world.transfer.SetProxy(platform::inet::AccessType::NamedProxy, QStringLiteral("127.0.0.1"), proxy.Port());
+    QStringList read;
+    const auto ticked = [&] { return proxy.asked.contains("http://old.test/ticked"); };
+    // A slow disk: the next page, a local one, is read once the frames have gone on.
+    world.view.SetLocalReader([&](const QString& path, QByteArray& bytes) {
+        read << path;
+        if (path.endsWith(QLatin1String("next.html")))
+            (void)QTest::qWaitFor([&] { return ticked(); }, 10000);
+        return platform::files::ReadFileBelow(folder, path, platform::webview::MaxViewBytes, bytes);
+    });
+
+    for (const QString& next : { QStringLiteral("http://next.test/page"), local }) {
+        SCOPED_TRACE(next.toStdString());
+        proxy.asked.clear();
+        read.clear();
+        ASSERT_TRUE(world.Load(QStringLiteral("http://old.test/page")));
+        ASSERT_TRUE(world.view.PageText().contains(QLatin1String("old page")));
+        QSignalSpy complete(&world.view, &WebView::NavigateComplete);
+        world.view.Navigate(next);
+        ASSERT_TRUE(QTest::qWaitFor(ticked, 10000));
+        QTest::qWait(300); // the frames' other refreshes, of the same second, are judged
+        world.view.Stop();
+        ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
+        EXPECT_TRUE(inside.asked.isEmpty()) << inside.asked.join(' ').toStdString();
+        EXPECT_FALSE(proxy.asked.contains(secret));
+        EXPECT_FALSE(read.contains(folder + QStringLiteral("/secret.html"))) << read.join(' ').toStdString();
+        // The page shown went nowhere by itself while the next one was on its way.
+        EXPECT_FALSE(proxy.asked.contains("http://old.test/refreshed"));
+        EXPECT_EQ(world.view.Address(), QUrl::fromUserInput(next));
+    }
+}
+
+// Every notice the view has is drawn where the page was.
+TEST(WebViewTest, EveryNoticeIsDrawnInThePagesPlace)
+{
+    PathServer server;
+    server.answers.insert("/green", { "<html style='background:#00ff00'><body>green</body></html>" });
+    server.answers.insert("/never", { {}, {}, 200, {}, true });
+    const platform::webview::PageTexts texts;
+    struct Case {
+        const char* name;
+        std::function<void(ViewWorld&)> make;
+        QString says;
+    };
+    const std::vector<Case> cases {
+        { "not loaded", [&](ViewWorld& w) { w.Load(server.Base() + QStringLiteral("/missing")); }, texts.notLoaded },
+        { "stopped", [&](ViewWorld& w) { w.Load(server.Base() + QStringLiteral("/never")); }, texts.stopped },
+        { "renderer ended", [](ViewWorld& w) { ::kill(pid_t(w.view.RendererProcess()), SIGKILL); }, texts.rendererEnded },
+        { "only web pages", [](ViewWorld& w) { w.Load(QStringLiteral("ftp://127.0.0.1/x")); }, texts.onlyWebPages },
+        { "offline", [&](ViewWorld& w) {
+             w.view.SetOffline(true);
+             w.Load(server.Base() + QStringLiteral("/green"));
+             w.view.SetOffline(false);
+         }, texts.offline + QLatin1Char('\n') + texts.goOnline },
+    };
+    ViewWorld world;
+    world.view.SetPageTimeoutMs(500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/green")));
+        (void)world.Drawn([](const QImage& i) { return CountColour(i, 0x00ff00) > 200000; });
+        c.make(world);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return world.view.Notice().startsWith(c.says); }, 10000))
+            << world.view.Notice().toStdString();
+        // The page is gone and the notice's words are there: dark on light.
+        const QImage drawn = world.Drawn([](const QImage& i) { return CountColour(i, 0x00ff00) == 0 && DarkPixels(i) > 100; });
+        EXPECT_EQ(CountColour(drawn, 0x00ff00), 0);
+        EXPECT_GT(DarkPixels(drawn), 100);
+    }
+}
+
+// Pages send nothing: a form posted in a frame reaches no one, and no other
+// scheme than the view's own is served (Qt's resources least of all).
+TEST(WebViewTest, NoPostAndNoOtherSchemeIsServed)
+{
+    PathServer server;
+    server.answers.insert("/page", { "<html><body style='margin:0'><iframe src='/form' style='border:0;width:400px;height:300px'>"
+                                     "</iframe><div style='width:600px;height:160px;background:url(qrc:/qt-project.org/styles/"
+                                     "commonstyle/images/standardbutton-ok-32.png)'></div></body></html>" });
+    server.answers.insert("/form", { "<body style='margin:0'><form method=post action='/posted'><input type=hidden name=a value=b>"
+                                     "<input type=submit value=send style='width:400px;height:300px'></form></body>" });
+    server.answers.insert("/posted", { "posted" });
+    ViewWorld world;
+    ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/page")));
+    QTest::mouseClick(world.view.EngineWidget()->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+    // The submit goes as far as it goes; the next page shows once it settled.
+    server.answers.insert("/next", { "next" });
+    (void)QTest::qWaitFor([&] { return server.asked.contains("/posted"); }, 2000);
+    ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/page")));
+    EXPECT_FALSE(server.asked.contains("/posted"));
+    // Qt's own resource: the band under the frame stays the page's white.
+    const QImage drawn = world.Drawn([](const QImage& i) { return CountColour(i, 0xffffff) > 0; });
+    EXPECT_GT(CountColour(drawn.copy(0, 310, 600, 150), 0xffffff), 600 * 150 - 10);
 }
 
 // What holds the memory of the pages shown (the engine's page, its profile and

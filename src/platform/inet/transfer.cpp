@@ -190,6 +190,12 @@ void TransferJob::OnHopFinished(const QByteArray& rest, const HopEnd& end)
         return;
     }
     if (result.status >= 300 && result.status < 400 && target.isValid()) {
+        if (!limits.followRedirects) {
+            body.clear();
+            result.redirect = url.resolved(target);
+            End(TransferFailure::None, QString());
+            return;
+        }
         if (hop >= limits.maxRedirects) {
             End(TransferFailure::TooManyRedirects, QStringLiteral("too many redirects"));
             return;

@@ -23,6 +23,8 @@ struct TransferLimits {
     int timeoutMs = 60000; // the whole transfer, from the request to the last byte
     qint64 maxBytes = 8 * 1024 * 1024; // a body larger than this fails the transfer
     int maxRedirects = 5; // each target is checked as the first address was
+    // False: a redirect is not followed; the transfer ends with its target (TransferResult::redirect).
+    bool followRedirects = true;
     // Refuses addresses whose host is or resolves to a loopback, link-local or
     // private address (a link checked in a session whose members are strangers).
     // A name is looked up without waiting, and the request goes to the address judged.
@@ -58,6 +60,9 @@ struct TransferResult {
     QByteArray body; // empty when the transfer failed
     QString contentType;
     QString error; // why it failed; empty when ok
+    // A redirect not followed (TransferLimits::followRedirects false): its target,
+    // resolved; the transfer is then ok, with the 3xx status and no body.
+    QUrl redirect;
     bool cancelled = false; // ended by TransferJob::Cancel (the user)
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -46,6 +47,30 @@ std::vector<InterfaceAddress> ReadInterfaceAddresses()
     for (auto& [index, row] : found)
         rows.push_back(std::move(row));
     return rows;
+}
+
+std::vector<IpAddress> ReadOwnAddresses()
+{
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return {};
+    std::vector<IpAddress> own;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr)
+            continue;
+        IpAddress address;
+        if (entry->ifa_addr->sa_family == AF_INET) {
+            std::memcpy(address.bytes.data(), &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, 4);
+        } else if (entry->ifa_addr->sa_family == AF_INET6) {
+            address.v6 = true;
+            std::memcpy(address.bytes.data(), &reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr, 16);
+        } else {
+            continue;
+        }
+        own.push_back(address);
+    }
+    ::freeifaddrs(list);
+    return own;
 }
 
 } // namespace platform::netif

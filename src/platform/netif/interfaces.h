@@ -2,6 +2,8 @@
 // the flags of the interface it belongs to, read with getifaddrs().
 #pragma once
 
+#include "platform/netif/ip_address.h"
+
 #include <QString>
 #include <vector>
 
@@ -18,5 +20,8 @@ struct InterfaceAddress {
 // Every IPv4 address of every interface, the interfaces in the order of their
 // index and each one's addresses in the system's order.
 std::vector<InterfaceAddress> ReadInterfaceAddresses();
+
+// Every address of every interface, IPv4 and IPv6: this machine's own.
+std::vector<IpAddress> ReadOwnAddresses();
 
 } // namespace platform::netif

@@ -18,5 +18,6 @@ QString BackendModulePath() { return Engine().Path(); }
 void SetBackendModulePath(const QString& path) { Engine().SetPath(path); }
 EngineBackend* Backend(QString* error) { return Engine().Get(error); }
 void UseBackend(EngineBackend* backend) { Engine().Use(backend); }
+EngineBackend* LoadBackendModule(const QString& path, QString& error) { return Engine().Load(path, error); }
 
 } // namespace platform::webview

@@ -22,6 +22,27 @@ struct RequestAnswer {
     QByteArray body;
     QString contentType; // as the server or the file's name gives it; may name a charset
     bool refused = false; // an address the page may not reach, rather than one that failed
+    // Set (with ok): the request goes on at this address, which the engine asks
+    // for anew, so a page's base is where it ended and every hop is judged.
+    QUrl redirect;
+};
+
+// What made a request, as the engine tells it (real addresses).
+struct RequestOrigin {
+    enum class Kind {
+        Page, // the document of the view's own navigation, or a redirect of it
+        Frame, // a frame's document
+        Resource, // anything a document loads
+    };
+    Kind kind = Kind::Resource;
+    // The top page the request is made for; for the view's navigation, its first
+    // address. Empty when the engine names none of ours.
+    QUrl page;
+    // The origin (scheme, host, port) of the document that asked; empty for the
+    // view's own navigation.
+    QUrl initiator;
+    // A hop of the view's navigation that the previous answer redirected.
+    bool redirected = false;
 };
 
 // A request under way; deleting it ends it without an answer.
@@ -37,7 +58,7 @@ public:
     virtual ~RequestSource() = default;
     // url is http, https or a local file. done is called once, later, on the
     // calling thread, unless the returned request was deleted first.
-    virtual std::unique_ptr<PendingRequest> Request(const QUrl& url, bool page,
+    virtual std::unique_ptr<PendingRequest> Request(const QUrl& url, const RequestOrigin& origin,
         std::function<void(const RequestAnswer&)> done) = 0;
 };
 
@@ -45,13 +66,11 @@ public:
 class EngineEvents {
 public:
     virtual ~EngineEvents() = default;
-    // The load of a page at url ended (ok false: stopped or failed); the
-    // program's own notices are not told.
+    // The navigation of the last Load ended, where it ended (ok false: stopped or
+    // failed); the program's own notices are not told.
     virtual void LoadFinished(const QUrl& url, bool ok) = 0;
-    // A frame's document was answered (frames of a page complete on their own).
-    virtual void FrameAnswered(const QUrl& url) = 0;
-    // A link or a form of the page asks to show url in the view; the engine does
-    // not follow it itself.
+    // A link, a form or a refresh of the page asks to show url in the view; the
+    // engine does not follow it itself.
     virtual void LinkActivated(const QUrl& url) = 0;
     // The pointer is on a link (empty: it left).
     virtual void LinkHovered(const QString& url) = 0;
@@ -67,7 +86,8 @@ public:
     virtual QWidget* Widget() = 0;
     // Shows url (http, https or a local file), every request going to the source.
     virtual void Load(const QUrl& url) = 0;
-    // Shows a page of the program's own (a notice) with no address and no requests.
+    // Shows a page of the program's own (a notice) in place of the page shown,
+    // with no address of the web and no requests.
     virtual void ShowHtml(const QString& html) = 0;
     virtual void Stop() = 0;
     // The process id of the page's renderer; 0 when there is none.
@@ -98,5 +118,7 @@ void SetBackendModulePath(const QString& path);
 EngineBackend* Backend(QString* error = nullptr);
 // A backend linked into the program (tests): later Backend calls return it.
 void UseBackend(EngineBackend* backend);
+// The backend of the module at path, loaded now; null, with the reason, when it cannot be.
+EngineBackend* LoadBackendModule(const QString& path, QString& error);
 
 } // namespace platform::webview

@@ -30,15 +30,31 @@ QUrl WithoutFragment(QUrl url)
     return url;
 }
 
+// No charset is named: a page's own byte order mark or meta decides, and the
+// engine reads one that names none as UTF-8.
 QString LocalContentType(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    // Pages and sheets are read as the program writes them: UTF-8 unless they say otherwise.
     if (suffix == u"html" || suffix == u"htm")
-        return QStringLiteral("text/html;charset=utf-8");
+        return QStringLiteral("text/html");
     if (suffix == u"css")
-        return QStringLiteral("text/css;charset=utf-8");
+        return QStringLiteral("text/css");
     return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+}
+
+// Names that are this machine's wherever they are looked up.
+bool LocalhostName(const QString& host)
+{
+    const QString name = host.toLower();
+    return name == u"localhost" || name == u"localhost." || name.endsWith(QLatin1String(".localhost"))
+        || name.endsWith(QLatin1String(".localhost."));
+}
+
+bool SameOrigin(const QUrl& a, const QUrl& b)
+{
+    const auto defaultPort = [](const QUrl& url) { return url.scheme().toLower() == u"https" ? 443 : 80; };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
 QString NoticePage(const QString& text)
@@ -101,16 +117,17 @@ qint64 WebView::RendererProcess() const { return engine ? engine->RendererProces
 
 bool WebView::Navigate(const QString& text)
 {
-    return Load(QUrl::fromUserInput(text), QString());
+    return Load(QUrl::fromUserInput(text), QString(), Reach::ThisMachine);
 }
 
 void WebView::Refresh()
 {
     if (address.isValid())
-        Load(address, localFolder);
+        Load(address, localFolder, navigationFloor);
 }
 
-bool WebView::Load(const QUrl& url, const QString& folder)
+// floor: how near to this machine the page may lie (a link leads no nearer than its page).
+bool WebView::Load(const QUrl& url, const QString& folder, Reach floor)
 {
     // A page under way gives way to the next one asked for.
     if (busy) {
@@ -128,7 +145,7 @@ bool WebView::Load(const QUrl& url, const QString& folder)
         return false;
     }
     if (WebScheme(url) && offline) {
-        ShowNotice(texts.offline);
+        ShowNotice(texts.offline + QLatin1Char('\n') + texts.goOnline);
         emit NavigateComplete(url);
         return false;
     }
@@ -137,7 +154,9 @@ bool WebView::Load(const QUrl& url, const QString& folder)
     if (url.isLocalFile())
         // A page named by the caller sets the folder its pictures and links stay in; a link keeps it.
         localFolder = folder.isEmpty() ? QFileInfo(url.toLocalFile()).absolutePath() : folder;
-    pageOnThisMachine = true;
+    navigationFloor = floor;
+    navigationReach = floor;
+    navigationHops = 0;
     if (loadWhenShown && !isVisible()) {
         pendingStart = true;
         return true;
@@ -198,6 +217,7 @@ void WebView::StartLoad()
     ++pagesOnEngine;
     busy = true;
     stoppedForTime = false;
+    stopAsked = false;
     graceTimer.stop();
     pageTimer.start(pageTimeoutMs);
     engine->Load(address);
@@ -207,6 +227,7 @@ void WebView::Stop()
 {
     if (!busy)
         return;
+    stopAsked = true;
     if (renewing) {
         // Stopped before it started.
         ++loadSerial;
@@ -217,9 +238,11 @@ void WebView::Stop()
     engine->Stop();
 }
 
-void WebView::LoadFinished(const QUrl& url, bool ok)
+// The end of the navigation in hand, wherever it ended (an address without a
+// path, a redirect, a fragment: the engine's address need not be the one asked).
+void WebView::LoadFinished(const QUrl&, bool ok)
 {
-    if (!busy || renewing || WithoutFragment(url) != WithoutFragment(address))
+    if (!busy || renewing)
         return;
     // A page stopped at its bound is not shown, even where the stop let the rest of
     // it end, and its renderer, which may still be at work on it, is ended: the
@@ -229,14 +252,21 @@ void WebView::LoadFinished(const QUrl& url, bool ok)
         return;
     }
     if (!ok) {
-        const QString why = stoppedForTime ? texts.stopped : failure;
-        if (!why.isEmpty())
-            ShowNotice(why);
+        // A load the caller stopped leaves what is shown; any other says why it failed.
+        if (!stopAsked)
+            ShowNotice(failure.isEmpty() ? texts.notLoaded + QLatin1Char(' ') + address.toString() : failure);
         Finish(QString());
         return;
     }
     pageTimer.stop();
+    // The page is shown: its links lead from where it lies, and the documents of
+    // the page before make no more requests.
+    shownLocal = address.isLocalFile();
+    shownReach = shownLocal ? Reach::ThisMachine : navigationReach;
     const quint64 serial = loadSerial;
+    documents.erase(std::remove_if(documents.begin(), documents.end(),
+                        [serial](const Document& document) { return document.navigation != serial; }),
+        documents.end());
     engine->PlainText([this, serial](const QString& text) {
         if (serial == loadSerial && busy)
             Finish(text);
@@ -252,19 +282,17 @@ void WebView::Finish(const QString& text)
     emit NavigateComplete(address);
 }
 
-void WebView::FrameAnswered(const QUrl& url)
-{
-    emit FrameComplete(url);
-}
-
 void WebView::LinkActivated(const QUrl& url)
 {
     emit LinkClicked(url);
     if (!followLinks)
         return;
-    // A page from the web never leads to a file of this machine.
-    if (WebScheme(url) || (url.isLocalFile() && address.isLocalFile()))
-        Load(url, localFolder);
+    // A link leads no nearer to this machine than the page it is on, and a page
+    // from the web never to a file of this machine.
+    if (WebScheme(url))
+        Load(url, localFolder, shownReach);
+    else if (url.isLocalFile() && shownLocal)
+        Load(url, localFolder, Reach::ThisMachine);
 }
 
 void WebView::OnPageTimeout()
@@ -318,6 +346,10 @@ void WebView::ShowNotice(const QString& text)
     }
     pageText.clear();
     notice = text;
+    // The notice takes the place of the page: its documents make no more requests.
+    documents.clear();
+    shownReach = Reach::Public;
+    shownLocal = false;
     // A view not shown (the hidden page) starts no engine for a notice.
     if (engine || (isVisible() && Engine()))
         engine->ShowHtml(NoticePage(text));
@@ -335,113 +367,245 @@ void WebView::EndRequests()
 }
 
 std::unique_ptr<PendingRequest> WebView::Request(
-    const QUrl& url, bool page, std::function<void(const RequestAnswer&)> done)
-{
-    if (url.isLocalFile())
-        return LocalAnswer(url, std::move(done));
-    return WebAnswer(url, page, std::move(done));
-}
-
-std::unique_ptr<PendingRequest> WebView::LocalAnswer(const QUrl& url, std::function<void(const RequestAnswer&)> done)
+    const QUrl& url, const RequestOrigin& origin, std::function<void(const RequestAnswer&)> done)
 {
     auto pending = std::make_unique<Pending>(*this, std::move(done));
-    Pending* request = pending.get();
-    // Only a local page reads files, and only below its folder.
-    QTimer::singleShot(0, request, [this, request, url] {
+    if (origin.kind == RequestOrigin::Kind::Page)
+        PageRequest(url, origin, pending.get());
+    else
+        DocumentRequest(url, origin, pending.get());
+    return pending;
+}
+
+void WebView::Refuse(Pending* request)
+{
+    QTimer::singleShot(0, request, [request] {
+        RequestAnswer refused;
+        refused.refused = true;
+        request->Answer(refused);
+    });
+}
+
+// The document of the navigation in hand, or a hop of its redirects: each hop
+// lies no nearer to this machine than the one before, nor than the navigation may.
+void WebView::PageRequest(const QUrl& url, const RequestOrigin& origin, Pending* request)
+{
+    // A page no navigation of the view asked for is no page's.
+    if (!busy) {
+        Refuse(request);
+        return;
+    }
+    if (!origin.redirected) {
+        navigationHops = 0;
+        navigationReach = navigationFloor;
+    } else if (++navigationHops > MaxViewRedirects) {
+        platform::inet::TransferResult tooMany;
+        tooMany.failure = platform::inet::TransferFailure::TooManyRedirects;
+        failure = LoadFailure(url, tooMany);
+        Refuse(request);
+        return;
+    }
+    const quint64 serial = loadSerial;
+    if (url.isLocalFile()) {
+        // A file is a page only where the view was sent to one, never at the end of a redirect.
+        if (!address.isLocalFile() || origin.redirected) {
+            Refuse(request);
+            return;
+        }
+        const QString folder = localFolder;
+        LocalAnswer(url, folder, request, [this, url, folder, serial](const RequestAnswer& answer) {
+            if (serial != loadSerial)
+                return;
+            if (answer.ok)
+                documents.push_back({ WithoutFragment(url), Reach::ThisMachine, true, folder, serial });
+            else
+                failure = texts.notRead + QLatin1Char(' ') + url.toLocalFile();
+        });
+        return;
+    }
+    if (offline) {
+        Refuse(request);
+        return;
+    }
+    WebAnswer(url, navigationReach, true, request,
+        [this, url, serial](const platform::inet::TransferResult& result, Reach reach) {
+            if (serial != loadSerial)
+                return;
+            if (!result.ok) {
+                failure = LoadFailure(url, result);
+                return;
+            }
+            navigationReach = std::max(navigationReach, reach);
+            if (!result.redirect.isValid())
+                documents.push_back({ WithoutFragment(url), navigationReach, false, QString(), serial });
+        });
+}
+
+// What a document loads (a frame, a picture, a sheet...): judged as the documents
+// that made it, never as whatever the view shows or loads meanwhile.
+void WebView::DocumentRequest(const QUrl& url, const RequestOrigin& origin, Pending* request)
+{
+    const Document who = Requester(origin);
+    const bool frame = origin.kind == RequestOrigin::Kind::Frame;
+    if (url.isLocalFile()) {
+        // Only a local page reads files, and only below its folder.
+        if (!who.local) {
+            Refuse(request);
+            return;
+        }
+        LocalAnswer(url, who.folder, request, [this, url, who, frame](const RequestAnswer& answer) {
+            if (!frame || !answer.ok)
+                return;
+            documents.push_back({ WithoutFragment(url), Reach::ThisMachine, true, who.folder, who.navigation });
+            QMetaObject::invokeMethod(this, [this, url] { emit FrameComplete(url, true); }, Qt::QueuedConnection);
+        });
+        return;
+    }
+    // A local page shows what lies beside it only; offline nothing comes from the web.
+    if (who.local || offline) {
+        Refuse(request);
+        return;
+    }
+    WebAnswer(url, who.reach, frame, request,
+        [this, url, who, frame](const platform::inet::TransferResult& result, Reach reach) {
+            if (!frame || !result.ok || result.redirect.isValid())
+                return;
+            documents.push_back({ WithoutFragment(url), std::max(who.reach, reach), false, QString(), who.navigation });
+            QMetaObject::invokeMethod(this, [this, url] { emit FrameComplete(url, false); }, Qt::QueuedConnection);
+        });
+}
+
+// The top page a request names and the frame that asked, if another: where the
+// farthest of their documents lies. A page the view does not know (its place not
+// known for sure, or gone) counts as public and as no file of this machine.
+WebView::Document WebView::Requester(const RequestOrigin& origin) const
+{
+    const QUrl page = WithoutFragment(origin.page);
+    Document who;
+    bool found = false;
+    for (const Document& document : documents) {
+        if (document.url != page)
+            continue;
+        if (!found)
+            who = document;
+        who.reach = std::max(who.reach, document.reach);
+        who.local = who.local && document.local;
+        found = true;
+    }
+    if (!found || !origin.initiator.isValid() || SameOrigin(origin.initiator, page))
+        return found ? who : Document();
+    bool frameFound = false;
+    for (const Document& document : documents) {
+        if (document.navigation != who.navigation || !SameOrigin(document.url, origin.initiator))
+            continue;
+        who.reach = std::max(who.reach, document.reach);
+        who.local = who.local && document.local;
+        frameFound = true;
+    }
+    return frameFound ? who : Document();
+}
+
+void WebView::LocalAnswer(
+    const QUrl& url, const QString& folder, Pending* request, std::function<void(const RequestAnswer&)> before)
+{
+    // Read on the next turn of the event loop: the engine is answered later, never at once.
+    QTimer::singleShot(0, request, [this, request, url, folder, before = std::move(before)] {
         RequestAnswer answer;
         const QString path = url.toLocalFile();
-        files::FileAccess access = files::FileAccess::Refused;
-        if (address.isLocalFile()) {
-            access = localReader ? localReader(path, answer.body)
-                                 : files::ReadFileBelow(localFolder, path, MaxViewBytes, answer.body);
-        }
+        const files::FileAccess access = localReader ? localReader(path, answer.body)
+                                                     : files::ReadFileBelow(folder, path, MaxViewBytes, answer.body);
         answer.ok = access == files::FileAccess::Allowed;
         answer.refused = access == files::FileAccess::Refused;
         if (answer.ok)
             answer.contentType = LocalContentType(path);
-        else if (WithoutFragment(url) == WithoutFragment(address))
-            failure = texts.notRead + QLatin1Char(' ') + path;
-        request->Answer(answer);
+        before(answer);
+        request->Answer(answer); // may delete request and this lambda
     });
-    return pending;
 }
 
-std::unique_ptr<PendingRequest> WebView::WebAnswer(
-    const QUrl& url, bool page, std::function<void(const RequestAnswer&)> done)
+// Sends a request to the web: every address it reaches must lie no nearer to this
+// machine than floor. Numeric hosts and localhost names are judged here, also
+// through a named proxy; another name through the proxy is the proxy's, and lies
+// as far as can be. before is told the result and where the address lay.
+void WebView::WebAnswer(const QUrl& url, Reach floor, bool document, Pending* request,
+    std::function<void(const platform::inet::TransferResult&, Reach)> before)
 {
-    auto pending = std::make_unique<Pending>(*this, std::move(done));
-    Pending* request = pending.get();
-    const bool thePage = page && WithoutFragment(url) == WithoutFragment(address);
+    auto reach = std::make_shared<Reach>(Reach::Public);
     platform::inet::TransferLimits limits { 0 };
     limits.maxBytes = MaxViewBytes;
+    limits.followRedirects = false; // the engine asks for each hop itself
     limits.publicTargetsOnly = publicOnly && publicOnly();
-    if (thePage) {
-        // Where the page itself lies decides where it may lead: a page not on
-        // this machine, its redirects and all it loads stay off it, and a name
-        // that is partly this machine's is no page's.
-        limits.addressRule = [this](const QStringList& addresses, int hop) {
-            const auto mine = std::count_if(addresses.begin(), addresses.end(),
-                [this](const QString& a) { return ThisMachine(a); });
-            if (hop == 0) {
-                pageOnThisMachine = mine == addresses.size();
-                return mine == 0 || pageOnThisMachine;
-            }
-            return pageOnThisMachine || mine == 0;
-        };
-    } else if (!WebScheme(address) || offline) {
-        // A local page shows what lies beside it only.
-        QTimer::singleShot(0, request, [request] {
-            RequestAnswer refused;
-            refused.refused = true;
-            request->Answer(refused);
-        });
-        return pending;
-    } else if (!pageOnThisMachine) {
-        limits.addressRule = [this](const QStringList& addresses, int) {
-            return std::none_of(addresses.begin(), addresses.end(), [this](const QString& a) { return ThisMachine(a); });
-        };
+    limits.addressRule = [this, floor, reach](const QStringList& addresses, int) {
+        Reach nearest = Reach::Public;
+        Reach farthest = Reach::ThisMachine;
+        for (const QString& address : addresses) {
+            const Reach lies = ReachOf(address);
+            nearest = std::min(nearest, lies);
+            farthest = std::max(farthest, lies);
+        }
+        *reach = farthest;
+        // A name that is partly this machine's is no one's.
+        const bool split = nearest == Reach::ThisMachine && farthest != Reach::ThisMachine;
+        return !addresses.isEmpty() && nearest >= floor && !split;
+    };
+    if (LocalhostName(url.host())) {
+        *reach = Reach::ThisMachine;
+        if (floor != Reach::ThisMachine)
+            limits.targetCheck = [](const QUrl&) { return false; };
     }
     request->job = transfer.Start(url, std::move(limits));
-    auto answer = [this, request, url, thePage] {
-        const platform::inet::TransferResult& result = request->job->Result();
+    auto answer = [request, document, reach, before = std::move(before)] {
+        platform::inet::TransferResult result = request->job->Result();
+        // A redirect leads to a web address or nowhere.
+        if (result.ok && result.redirect.isValid() && !WebScheme(result.redirect)) {
+            result.ok = false;
+            result.failure = platform::inet::TransferFailure::Refused;
+        }
         RequestAnswer answer;
         answer.ok = result.ok;
         answer.refused = result.failure == platform::inet::TransferFailure::Refused;
         answer.body = result.body;
         answer.contentType = result.contentType;
-        if (thePage && answer.contentType.isEmpty())
+        answer.redirect = result.ok ? result.redirect : QUrl();
+        if (document && answer.contentType.isEmpty())
             answer.contentType = QStringLiteral("text/html");
-        if (thePage && !result.ok)
-            failure = LoadFailure(url, result);
-        request->Answer(answer);
+        before(result, *reach);
+        request->Answer(answer); // may delete request and this lambda
     };
     if (request->job->Done())
         QTimer::singleShot(0, request, answer);
     else
         connect(request->job.get(), &platform::inet::TransferJob::Finished, request, answer);
-    return pending;
 }
 
 bool WebView::ThisMachine(const QString& text) const
 {
     if (thisMachine)
         return thisMachine(text);
+    if (LocalhostName(text))
+        return true;
     const std::optional<netif::IpAddress> parsed = netif::ParseIpAddress(text);
     if (!parsed)
         return false;
+    // IPv4 also as IPv4-mapped IPv6 and as "::", which V4 reads as 0.0.0.0.
     const std::optional<uint32_t> v4 = parsed->V4();
-    if (!v4) {
-        static const std::array<uint8_t, 16> loopback6 { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
-        return parsed->bytes == loopback6;
-    }
-    if (*v4 == 0 || (*v4 >> 24) == 127)
+    if (v4 && (*v4 == 0 || (*v4 >> 24) == 127))
         return true;
-    for (const netif::InterfaceAddress& own : netif::ReadInterfaceAddresses()) {
-        const std::optional<netif::IpAddress> mine = netif::ParseIpAddress(own.address);
-        if (mine && mine->V4() == v4)
+    static const std::array<uint8_t, 16> loopback6 { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+    if (!v4 && parsed->bytes == loopback6)
+        return true;
+    for (const netif::IpAddress& own : netif::ReadOwnAddresses()) {
+        if (v4 ? !own.v6 && own.V4() == v4 : own.v6 && own.bytes == parsed->bytes)
             return true;
     }
     return false;
+}
+
+WebView::Reach WebView::ReachOf(const QString& address) const
+{
+    if (ThisMachine(address))
+        return Reach::ThisMachine;
+    return transfer.PublicAddress(address) ? Reach::Public : Reach::Private;
 }
 
 QString WebView::LoadFailure(const QUrl& url, const platform::inet::TransferResult& result) const

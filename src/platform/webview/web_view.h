@@ -3,9 +3,11 @@
 // loaded the first time a page is needed. The engine runs no scripts and no
 // plug-ins, keeps no cache, cookies or storage, and reaches nothing itself:
 // every request of a page comes here and goes through the inet layer (its proxy,
-// time-outs and byte bounds, and the rule that a page not on this machine, its
-// redirects and what it loads never reach this machine) or, for a local page,
-// through the bounded reader below the page's folder. The window never waits
+// time-outs and byte bounds) or, for a local page, through the bounded reader
+// below the page's folder. Each request is judged by the document that made it:
+// a page from the public network never loads from a private address, one from a
+// private address never from this machine, a page whose place is not known for
+// sure counts as public, and a redirect is answered hop by hop, each hop judged. The window never waits
 // on a page: a load that will not finish is stopped, and a renderer that will
 // not stop is ended; either is said in the view, and the next page loads.
 #pragma once
@@ -23,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace platform::webview {
 
@@ -36,6 +39,8 @@ inline constexpr int StopGraceMs = 2000;
 // in more than this, and after this many pages.
 inline constexpr qint64 RenewAfterBytes = 1024 * 1024;
 inline constexpr int RenewEveryPages = 16;
+// A navigation redirected more often than this is not shown.
+inline constexpr int MaxViewRedirects = 5;
 
 // What the view says in place of a page it does not show; the program gives
 // them in its language.
@@ -43,6 +48,7 @@ struct PageTexts {
     QString notRead = QStringLiteral("The page could not be read:"); // then the file
     QString onlyWebPages = QStringLiteral("Only web pages (http and https) are shown here.");
     QString offline = QStringLiteral("The program is offline.");
+    QString goOnline = QStringLiteral("Go online to see pages of the web."); // after offline
     QString notLoaded = QStringLiteral("The page could not be loaded:"); // then the address and why
     // Why, by platform::inet::TransferFailure; the server's status number follows its text.
     std::array<QString, 9> reasons { QString(), QStringLiteral("the transfer took too long"),
@@ -78,6 +84,8 @@ public:
     bool Offline() const { return offline; }
     // The address of the page asked for last.
     const QUrl& Address() const { return address; }
+    // Tells the view's navigations (and notices) apart: it changes with each.
+    quint64 Navigation() const { return loadSerial; }
     // The text of the page shown, read as its load ended; empty when it failed.
     const QString& PageText() const { return pageText; }
     // What the view says in place of a page (empty while it shows one).
@@ -104,8 +112,9 @@ public:
     // Tests shorten the bounds.
     void SetPageTimeoutMs(int ms) { pageTimeoutMs = ms; }
     void SetStopGraceMs(int ms) { stopGraceMs = ms; }
-    // Whether a numeric address is this machine's (loopback, unspecified or one of
-    // its interfaces'); tests, with loopback only, name which stand for others.
+    // Whether an address is this machine's (loopback, unspecified, one of its
+    // interfaces', v4 or v6, also IPv4-mapped; localhost names); tests, with
+    // loopback only, name which stand for others.
     void SetThisMachineRule(std::function<bool(const QString& address)> rule) { thisMachine = std::move(rule); }
     // The engine's view, once started (null before the first page).
     QWidget* EngineWidget() const;
@@ -115,8 +124,8 @@ public:
 signals:
     // A navigation ended, shown or not.
     void NavigateComplete(const QUrl& address);
-    // A frame of the page shown was answered.
-    void FrameComplete(const QUrl& address);
+    // A frame of a page was answered; localPage: the page it is in is a file of this machine.
+    void FrameComplete(const QUrl& address, bool localPage);
     // A link clicked in the page (before it is followed, if it is).
     void LinkClicked(const QUrl& address);
     // The status text: the link under the pointer, or empty.
@@ -129,17 +138,28 @@ protected:
 private:
     class Pending;
 
+    // How far from this machine a document or an address lies; a document never
+    // loads from nearer than itself.
+    enum class Reach { ThisMachine, Private, Public };
+    // A document the engine was given (a page or a frame) and where it lies.
+    struct Document {
+        QUrl url; // without its fragment
+        Reach reach = Reach::Public;
+        bool local = false; // a file of this machine
+        QString folder; // a local one's: what it loads stays below it
+        quint64 navigation = 0; // the navigation of the view it came with
+    };
+
     // EngineEvents
     void LoadFinished(const QUrl& url, bool ok) override;
-    void FrameAnswered(const QUrl& url) override;
     void LinkActivated(const QUrl& url) override;
     void LinkHovered(const QString& url) override { emit StatusTextChange(url); }
     void RendererEnded(bool crashed) override;
     // RequestSource
-    std::unique_ptr<PendingRequest> Request(const QUrl& url, bool page,
+    std::unique_ptr<PendingRequest> Request(const QUrl& url, const RequestOrigin& origin,
         std::function<void(const RequestAnswer&)> done) override;
 
-    bool Load(const QUrl& url, const QString& folder);
+    bool Load(const QUrl& url, const QString& folder, Reach floor);
     bool Engine();
     void StartLoad();
     void paintEvent(QPaintEvent* event) override;
@@ -148,10 +168,18 @@ private:
     void OnPageTimeout();
     void OnStopGraceOver();
     void EndRequests();
-    std::unique_ptr<PendingRequest> LocalAnswer(const QUrl& url, std::function<void(const RequestAnswer&)> done);
-    std::unique_ptr<PendingRequest> WebAnswer(const QUrl& url, bool page, std::function<void(const RequestAnswer&)> done);
+    void PageRequest(const QUrl& url, const RequestOrigin& origin, Pending* request);
+    void DocumentRequest(const QUrl& url, const RequestOrigin& origin, Pending* request);
+    // The documents that made a request: where the farthest of them lies.
+    Document Requester(const RequestOrigin& origin) const;
+    void Refuse(Pending* request);
+    void LocalAnswer(const QUrl& url, const QString& folder, Pending* request,
+        std::function<void(const RequestAnswer&)> before);
+    void WebAnswer(const QUrl& url, Reach floor, bool document, Pending* request,
+        std::function<void(const platform::inet::TransferResult&, Reach)> before);
     QString LoadFailure(const QUrl& url, const platform::inet::TransferResult& result) const;
     bool ThisMachine(const QString& address) const;
+    Reach ReachOf(const QString& address) const;
 
     platform::inet::Transfer& transfer;
     std::unique_ptr<EngineView> engine;
@@ -165,11 +193,20 @@ private:
     bool followLinks = true;
     bool pendingStart = false; // a load waits for the view to be shown
     bool stoppedForTime = false;
-    bool pageOnThisMachine = true; // judged from the page's own address as it is fetched
     bool renewEngine = false; // the next page starts in a new engine view
     bool renewing = false; // the old one goes on the next turn
     int pagesOnEngine = 0;
     qint64 loadBytes = 0; // what the page under way or the last one took in
+    bool stopAsked = false; // the caller stopped the load under way
+    // The navigation in hand: how near it may reach, how near its hops reached, how many there were.
+    Reach navigationFloor = Reach::ThisMachine;
+    Reach navigationReach = Reach::ThisMachine;
+    int navigationHops = 0;
+    // The page shown: where its links may lead.
+    Reach shownReach = Reach::Public;
+    bool shownLocal = false;
+    // The documents of the page shown and of the navigation in hand.
+    std::vector<Document> documents;
     QString failure; // why the page itself failed, said when its load ends
     QString pageText;
     QString notice;

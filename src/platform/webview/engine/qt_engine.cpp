@@ -22,7 +22,9 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <map>
 #include <unistd.h>
+#include <utility>
 
 // Qt's own hand-over of the context that its engine shares its drawing with; the
 // engine asks for it, and the program, which starts without the engine, sets up
@@ -41,6 +43,19 @@ const QString FileHost = QStringLiteral("local");
 // The resolutions the page's pictures are drawn at for a printer and for the preview.
 constexpr int PrintDpi = 300;
 constexpr int PreviewDpi = 96;
+// The program's own notices, which no page reaches.
+const QString NoticeScheme = QStringLiteral("page-notice");
+// Carries, from the interceptor to the scheme handler, the number under which
+// the interceptor noted what made the request.
+const QByteArray RequestHeader = "X-Page-Request";
+// Requests noted whose job never came (the engine dropped them) are forgotten past this many.
+constexpr size_t MaxNotedRequests = 4096;
+
+// An address as the engine and the program write it alike, to be compared.
+QByteArray Comparable(const QUrl& url)
+{
+    return url.toEncoded(QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+}
 
 bool EngineScheme(const QString& scheme)
 {
@@ -87,34 +102,88 @@ void PrepareEngine()
     RegisterScheme(HttpScheme, QWebEngineUrlScheme::Syntax::HostAndPort, 80, true);
     RegisterScheme(HttpsScheme, QWebEngineUrlScheme::Syntax::HostAndPort, 443, true);
     RegisterScheme(FileScheme, QWebEngineUrlScheme::Syntax::Host, 0, false);
+    RegisterScheme(NoticeScheme, QWebEngineUrlScheme::Syntax::Host, 0, false);
 }
 
-// Serves every request of our schemes from the program's source.
+// Serves every request of our schemes from the program's source, each as what
+// the interceptor saw make it; and the program's notices.
 class SchemeHandler final : public QWebEngineUrlSchemeHandler {
 public:
-    SchemeHandler(RequestSource& source, EngineEvents& events, QObject* parent)
+    SchemeHandler(RequestSource& source, QObject* parent)
         : QWebEngineUrlSchemeHandler(parent)
         , source(source)
-        , events(events)
     {
     }
 
-    // Frame documents seen by the interceptor, which alone knows a request's kind.
-    QSet<QUrl> frames;
-    QSet<QUrl> pages;
+    // A redirect of the view's own navigation was answered; its next hop is
+    // still to come. The view's next Load forgets it.
+    bool mainRedirect = false;
+    // The addresses the view's navigation in hand was asked for, the first and each hop.
+    QSet<QByteArray> mainAddresses;
+
+    // Notes what made a request of our schemes and marks the request with it.
+    // False for a request no one may make: the view's page asked for by a page
+    // (its navigations reach the program as links instead).
+    bool Note(QWebEngineUrlRequestInfo& info)
+    {
+        RequestOrigin origin;
+        switch (info.resourceType()) {
+        case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
+            origin.kind = RequestOrigin::Kind::Page;
+            break;
+        case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+            origin.kind = RequestOrigin::Kind::Frame;
+            break;
+        default:
+            origin.kind = RequestOrigin::Kind::Resource;
+        }
+        if (origin.kind == RequestOrigin::Kind::Page) {
+            if (!info.initiator().isEmpty())
+                return false;
+            origin.redirected = std::exchange(mainRedirect, false);
+            mainAddresses.insert(Comparable(info.requestUrl()));
+        }
+        origin.page = RealAddress(info.firstPartyUrl());
+        origin.initiator = RealAddress(info.initiator());
+        const quint64 serial = ++lastSerial;
+        noted.emplace(serial, origin);
+        while (noted.size() > MaxNotedRequests)
+            noted.erase(noted.begin());
+        info.setHttpHeader(RequestHeader, QByteArray::number(serial));
+        return true;
+    }
+
+    // The next notice; the view loads it under the address returned.
+    QUrl NewNotice(const QString& html)
+    {
+        notice = html.toUtf8();
+        return QUrl(NoticeScheme + QStringLiteral("://notice/") + QString::number(++noticeSerial));
+    }
 
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
         const QUrl engineUrl = job->requestUrl();
+        if (engineUrl.scheme() == NoticeScheme) {
+            ServeNotice(job);
+            return;
+        }
         const QUrl real = RealAddress(engineUrl);
+        // Pages send nothing: only plain reads are answered.
         if (!real.isValid() || job->requestMethod() != "GET") {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        const bool page = pages.remove(engineUrl);
-        const bool frame = frames.remove(engineUrl);
+        // A request the interceptor did not note is no page's.
+        const auto found = noted.find(job->requestHeaders().value(RequestHeader).toULongLong());
+        if (found == noted.end()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const quint64 serial = found->first;
+        const RequestOrigin origin = found->second;
+        noted.erase(found);
         QPointer<QWebEngineUrlRequestJob> alive(job);
-        auto request = source.Request(real, page, [this, alive, frame, real](const RequestAnswer& answer) {
+        auto request = source.Request(real, origin, [this, alive, serial, origin](const RequestAnswer& answer) {
             if (!alive)
                 return;
             QWebEngineUrlRequestJob* job = alive.data();
@@ -124,13 +193,27 @@ public:
                                          : QWebEngineUrlRequestJob::RequestFailed);
                 return;
             }
+            if (answer.redirect.isValid()) {
+                // The engine asks for the next hop itself, as a request of its own.
+                const QUrl next = EngineAddress(answer.redirect);
+                if (!next.isValid()) {
+                    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+                    return;
+                }
+                // The view's page comes back noted anew, as a hop; anything else
+                // comes back under the same mark, made by the same document.
+                if (origin.kind == RequestOrigin::Kind::Page)
+                    mainRedirect = true;
+                else
+                    noted.emplace(serial, origin);
+                job->redirect(next);
+                return;
+            }
             auto* body = new QBuffer(job);
             body->setData(answer.body);
             const QByteArray type = answer.contentType.isEmpty() ? QByteArray("application/octet-stream")
                                                                  : answer.contentType.toLatin1();
             job->reply(type, body);
-            if (frame)
-                events.FrameAnswered(real);
         });
         if (alive && request) {
             // A job the engine drops (the page stopped or left) ends its transfer.
@@ -140,9 +223,23 @@ public:
     }
 
 private:
+    void ServeNotice(QWebEngineUrlRequestJob* job)
+    {
+        if (job->requestUrl().path() != QLatin1Char('/') + QString::number(noticeSerial)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        auto* body = new QBuffer(job);
+        body->setData(notice);
+        job->reply("text/html;charset=utf-8", body);
+    }
+
     RequestSource& source;
-    EngineEvents& events;
     QHash<QWebEngineUrlRequestJob*, std::shared_ptr<PendingRequest>> requests;
+    std::map<quint64, RequestOrigin> noted;
+    quint64 lastSerial = 0;
+    QByteArray notice;
+    quint64 noticeSerial = 0;
 };
 
 // The engine reaches nothing but our schemes: http and https requests are sent
@@ -163,49 +260,54 @@ public:
             info.redirect(EngineAddress(url));
             return;
         }
-        if (!EngineScheme(scheme)) {
-            info.block(true);
+        if (scheme == NoticeScheme) {
+            // Only the view itself shows a notice.
+            info.block(info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+                || !info.initiator().isEmpty());
             return;
         }
-        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-            handler.pages.insert(url);
-        else if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
-            handler.frames.insert(url);
+        if (!EngineScheme(scheme) || !handler.Note(info))
+            info.block(true);
     }
 
 private:
     SchemeHandler& handler;
 };
 
-// Links and forms go back to the program; the view goes only where it is sent.
+// Links, forms and refreshes of the page go back to the program; the view goes
+// only where it is sent, and through the redirects its requests were answered with.
 class Page final : public QWebEnginePage {
 public:
-    Page(QWebEngineProfile* profile, EngineEvents& events, QObject* parent)
+    Page(QWebEngineProfile* profile, EngineEvents& events, SchemeHandler& handler, QObject* parent)
         : QWebEnginePage(profile, parent)
         , events(events)
+        , handler(handler)
     {
     }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        if (url.scheme() == u"data")
+        if (url.scheme() == NoticeScheme)
             return isMainFrame && type == NavigationTypeTyped; // the program's own notices
         const bool ours = EngineScheme(url.scheme()) || url.scheme() == u"http" || url.scheme() == u"https";
         if (!ours)
             return false;
-        if (isMainFrame && (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted)) {
-            const QUrl real = EngineScheme(url.scheme()) ? RealAddress(url) : url;
-            events.LinkActivated(real);
-            return false;
-        }
-        return true;
+        // A frame's navigations stay in the frame, each request judged as the frame's.
+        if (!isMainFrame)
+            return true;
+        // Only the view loads a page, and follows the redirects it was answered with.
+        if (type == NavigationTypeTyped || (type == NavigationTypeRedirect && handler.mainRedirect))
+            return true;
+        events.LinkActivated(EngineScheme(url.scheme()) ? RealAddress(url) : url);
+        return false;
     }
 
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
 private:
     EngineEvents& events;
+    SchemeHandler& handler;
 };
 
 void Configure(QWebEngineSettings& settings)
@@ -222,6 +324,9 @@ void Configure(QWebEngineSettings& settings)
     settings.setAttribute(S::AutoLoadImages, true);
     settings.setAttribute(S::PlaybackRequiresUserGesture, true);
     settings.setUnknownUrlSchemePolicy(S::DisallowUnknownUrlSchemes);
+    // A page that names no charset of its own (no byte order mark, no meta) is read
+    // as the program writes its pages; one that names it is read as it says.
+    settings.setDefaultTextEncoding(QStringLiteral("utf-8"));
 }
 
 class QtEngineView final : public EngineView {
@@ -237,23 +342,27 @@ public:
         // Nothing a page offers is saved.
         QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
             [](QWebEngineDownloadRequest* download) { download->cancel(); });
-        handler = new SchemeHandler(source, events, profile);
-        for (const QString& scheme : { HttpScheme, HttpsScheme, FileScheme })
+        handler = new SchemeHandler(source, profile);
+        for (const QString& scheme : { HttpScheme, HttpsScheme, FileScheme, NoticeScheme })
             profile->installUrlSchemeHandler(scheme.toLatin1(), handler);
         profile->setUrlRequestInterceptor(new Interceptor(*handler, profile));
         Configure(*profile->settings());
 
         view = new QWebEngineView(parent);
         view->setContextMenuPolicy(Qt::NoContextMenu);
-        page = new Page(profile, events, view);
+        page = new Page(profile, events, *handler, view);
         Configure(*page->settings());
         view->setPage(page);
         QObject::connect(page, &QWebEnginePage::loadingChanged, view, [this](const QWebEngineLoadingInfo& info) {
-            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            // A later address replaces an earlier one without an end of its own.
+            // The end of the navigation in hand: at one of its addresses, and aborted
+            // only when it was stopped (an end an older navigation tells late is not it).
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || !inHand
+                || (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && !stopping)
+                || !handler->mainAddresses.contains(Comparable(info.url())))
                 return;
-            const QUrl real = RealAddress(info.url());
-            if (real.isValid())
-                this->events.LoadFinished(real, info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+            inHand = false;
+            this->events.LoadFinished(RealAddress(info.url()), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
         });
         QObject::connect(page, &QWebEnginePage::linkHovered, view, [this](const QString& url) {
             const QUrl real = RealAddress(QUrl(url));
@@ -273,9 +382,25 @@ public:
     }
 
     QWidget* Widget() override { return view; }
-    void Load(const QUrl& url) override { page->load(EngineAddress(url)); }
-    void ShowHtml(const QString& html) override { page->setHtml(html); }
-    void Stop() override { page->triggerAction(QWebEnginePage::Stop); }
+    void Load(const QUrl& url) override
+    {
+        handler->mainRedirect = false;
+        handler->mainAddresses = { Comparable(EngineAddress(url)) };
+        inHand = true;
+        stopping = false;
+        page->load(EngineAddress(url));
+    }
+    void ShowHtml(const QString& html) override
+    {
+        handler->mainRedirect = false;
+        inHand = false;
+        page->load(handler->NewNotice(html));
+    }
+    void Stop() override
+    {
+        stopping = true;
+        page->triggerAction(QWebEnginePage::Stop);
+    }
     qint64 RendererProcess() override { return page->renderProcessPid(); }
 
     void PlainText(std::function<void(const QString&)> done) override
@@ -321,6 +446,8 @@ private:
     SchemeHandler* handler = nullptr;
     QWebEngineView* view = nullptr;
     Page* page = nullptr;
+    bool inHand = false; // a navigation of Load has not ended yet
+    bool stopping = false; // and it was told to stop
 };
 
 class QtEngine final : public EngineBackend {
