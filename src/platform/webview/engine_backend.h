@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QPagedPaintDevice;
 class QWidget;
 
@@ -98,5 +99,17 @@ void SetBackendModulePath(const QString& path);
 EngineBackend* Backend(QString* error = nullptr);
 // A backend linked into the program (tests): later Backend calls return it.
 void UseBackend(EngineBackend* backend);
+// Whether Backend answers at once: the module was loaded (or failed), or a
+// backend was handed in.
+bool BackendReady();
+// Loads the module's files, and the graphics libraries the engine draws with,
+// on a thread of their own, so that the window's event loop goes on meanwhile;
+// loaded is then called on receiver's thread, after which Backend answers at
+// once. Called while a load is under way, it waits for that one.
+void LoadBackendInBackground(QObject* receiver, std::function<void()> loaded);
+
+// The function the module exports for that thread: it makes ready what the
+// engine needs and can be made away from the window's thread.
+inline constexpr char BackendWarmEntry[] = "brontal_web_warm";
 
 } // namespace platform::webview

@@ -6,9 +6,11 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <csignal>
 #include <sys/types.h>
@@ -91,6 +93,8 @@ WebView::~WebView()
     // The engine's requests end with it, before the rest of the view goes.
     engine.reset();
     EndRequests();
+    // Its window goes before the frame that holds it.
+    delete engineHolder;
 }
 
 QWidget* WebView::EngineWidget() const { return engine ? engine->Widget() : nullptr; }
@@ -116,6 +120,7 @@ bool WebView::Load(const QUrl& url, const QString& folder)
         if (engine)
             engine->Stop();
         busy = false;
+        pendingStart = false;
     }
     pageText.clear();
     failure.clear();
@@ -148,8 +153,20 @@ bool WebView::Engine()
 {
     if (engine)
         return true;
-    if (!engineMissing.isEmpty())
+    if (!engineMissing.isEmpty() || engineStarting)
         return false;
+    if (!BackendReady()) {
+        // The module's files load away from the window's thread, which goes on
+        // answering; the view is made once they are in.
+        engineStarting = true;
+        LoadBackendInBackground(this, [this] { EngineLoaded(); });
+        return false;
+    }
+    return CreateEngine();
+}
+
+bool WebView::CreateEngine()
+{
     QString why;
     EngineBackend* backend = Backend(&why);
     if (!backend) {
@@ -157,16 +174,67 @@ bool WebView::Engine()
         update();
         return false;
     }
-    engine = backend->NewView(this, *this, *this);
-    engine->Widget()->setGeometry(rect());
-    engine->Widget()->show();
+    // The engine draws with OpenGL, for which Qt would make the window that holds
+    // its view anew (a new window, off the screen for a moment, losing its
+    // maximised state). On a window system its view has a window of its own, set
+    // inside this view, and the program's window keeps its own as it is. Drawn
+    // off any screen (offscreen), there is no window to keep.
+    if (!engineHolder && QGuiApplication::platformName() != u"offscreen") {
+        engineHolder = new QWidget;
+        auto* layout = new QVBoxLayout(engineHolder);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    engine = backend->NewView(engineHolder ? engineHolder : this, *this, *this);
+    if (!engineHolder) {
+        engine->Widget()->setGeometry(rect());
+        engine->Widget()->show();
+        return true;
+    }
+    engineHolder->layout()->addWidget(engine->Widget());
+    if (!engineFrame) {
+        engineHolder->winId();
+        engineFrame = QWidget::createWindowContainer(engineHolder->windowHandle(), this);
+        engineFrame->setGeometry(rect());
+        engineFrame->show();
+    }
     return true;
+}
+
+void WebView::EngineLoaded()
+{
+    engineStarting = false;
+    if (!engine && !CreateEngine()) {
+        // No engine: a load waiting for it ends, and the view says why.
+        if (pendingStart) {
+            pendingStart = false;
+            busy = false;
+            emit NavigateComplete(address);
+        }
+        return;
+    }
+    // The page on the next turn: the window answers between the engine's start and its first page.
+    QTimer::singleShot(0, this, [this] {
+        if (!engine)
+            return;
+        if (pendingStart)
+            StartLoad();
+        else if (!notice.isEmpty())
+            engine->ShowHtml(NoticePage(notice));
+    });
 }
 
 void WebView::StartLoad()
 {
     pendingStart = false;
+    if (freshEachLoad && engine)
+        engine.reset();
     if (!Engine()) {
+        if (engineStarting) {
+            // Under way as soon as the engine is in.
+            pendingStart = true;
+            busy = true;
+            return;
+        }
         emit NavigateComplete(address);
         return;
     }
@@ -181,6 +249,12 @@ void WebView::Stop()
 {
     if (!busy)
         return;
+    if (!engine) {
+        // Still waiting for the engine: the load ends before it starts.
+        pendingStart = false;
+        Finish(QString());
+        return;
+    }
     EndRequests();
     engine->Stop();
 }
@@ -276,6 +350,7 @@ void WebView::ShowNotice(const QString& text)
         // Called by the program, it ends the load under way.
         EndRequests();
         busy = false;
+        pendingStart = false;
         ++loadSerial;
         pageTimer.stop();
         graceTimer.stop();
@@ -462,7 +537,9 @@ void WebView::showEvent(QShowEvent* event)
 void WebView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (engine)
+    if (engineFrame)
+        engineFrame->setGeometry(rect());
+    else if (engine)
         engine->Widget()->setGeometry(rect());
 }
 

@@ -91,6 +91,10 @@ public:
 
     // The view loads its pages only once it has been shown (the main window's web page).
     void SetLoadWhenShown(bool whenShown) { loadWhenShown = whenShown; }
+    // Each page loads with all it references from the network: the engine's page
+    // and renderer, which keep what a page loaded in memory for the next, are new
+    // for every load (the web test's hidden page).
+    void SetFreshEngineEachLoad(bool fresh) { freshEachLoad = fresh; }
     // Links clicked in a page: followed by the view, or only told (LinkClicked).
     void SetFollowLinks(bool follow) { followLinks = follow; }
     void SetLocalReader(LocalReader reader) { localReader = std::move(reader); }
@@ -136,7 +140,11 @@ private:
         std::function<void(const RequestAnswer&)> done) override;
 
     bool Load(const QUrl& url, const QString& folder);
+    // The engine's view; false while its module loads (the view goes on once it
+    // is in) or when it cannot be had.
     bool Engine();
+    bool CreateEngine();
+    void EngineLoaded();
     void StartLoad();
     void paintEvent(QPaintEvent* event) override;
     void Finish(const QString& text);
@@ -151,6 +159,10 @@ private:
 
     platform::inet::Transfer& transfer;
     std::unique_ptr<EngineView> engine;
+    QWidget* engineHolder = nullptr; // the top-level widget of the engine's view
+    QWidget* engineFrame = nullptr; // the holder's window, inside this view
+    bool engineStarting = false;
+    bool freshEachLoad = false;
     QString engineMissing;
     QUrl address;
     QString localFolder; // of the local page first opened; its links and resources stay below it
