@@ -197,6 +197,9 @@ bool WebView::CreateEngine()
         engineFrame->setGeometry(rect());
         engineFrame->show();
     }
+    engineHolder->resize(size());
+    if (isVisible())
+        engineHolder->show();
     return true;
 }
 
@@ -537,9 +540,10 @@ void WebView::showEvent(QShowEvent* event)
 void WebView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (engineFrame)
+    if (engineFrame) {
         engineFrame->setGeometry(rect());
-    else if (engine)
+        engineHolder->resize(size());
+    } else if (engine)
         engine->Widget()->setGeometry(rect());
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QWebEngineLoadingInfo>
+#include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSet>
 #include <QWebEngineCookieStore>
@@ -258,6 +259,14 @@ public:
         profile->setUrlRequestInterceptor(new Interceptor(*handler, profile));
         Configure(*profile->settings());
 
+        // A window made for the view (not yet made on the screen) is made for
+        // drawing with OpenGL from the start: the engine's drawing, which comes
+        // once the page has a renderer, would otherwise make Qt make it anew.
+        if (parent && parent->isWindow() && !parent->testAttribute(Qt::WA_WState_Created)) {
+            auto* openGl = new QQuickWidget(parent);
+            openGl->setAttribute(Qt::WA_DontShowOnScreen);
+            openGl->resize(0, 0);
+        }
         view = new QWebEngineView(parent);
         view->setContextMenuPolicy(Qt::NoContextMenu);
         page = new Page(profile, events, view);
