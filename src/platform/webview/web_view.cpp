@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <csignal>
 #include <sys/types.h>
@@ -531,10 +532,33 @@ printing::PrintOutcome WebView::Print(const QString& docName, printing::PrintDia
 void WebView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The engine starts once the window is on the screen, not before it is mapped.
+    QWindow* top = window()->windowHandle();
+    if (top && !top->isExposed() && !engine && (pendingStart || !notice.isEmpty())) {
+        top->installEventFilter(this);
+        return;
+    }
+    StartWhenShown();
+}
+
+void WebView::StartWhenShown()
+{
     if (pendingStart)
         StartLoad();
     else if (!engine && !notice.isEmpty() && Engine())
         engine->ShowHtml(NoticePage(notice));
+}
+
+bool WebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                StartWhenShown();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WebView::resizeEvent(QResizeEvent* event)

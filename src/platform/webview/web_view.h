@@ -124,6 +124,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -146,6 +147,7 @@ private:
     bool CreateEngine();
     void EngineLoaded();
     void StartLoad();
+    void StartWhenShown();
     void paintEvent(QPaintEvent* event) override;
     void Finish(const QString& text);
     quint64 loadSerial = 0; // the load a late answer belongs to
