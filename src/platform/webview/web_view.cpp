@@ -220,7 +220,7 @@ void WebView::EngineLoaded()
     QTimer::singleShot(0, this, [this] {
         if (!engine)
             return;
-        if (pendingStart)
+        if (pendingStart && (isVisible() || !loadWhenShown))
             StartLoad();
         else if (!notice.isEmpty())
             engine->ShowHtml(NoticePage(notice));
