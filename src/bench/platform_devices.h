@@ -45,6 +45,8 @@ public:
     {
         // The test's own limit on a page is the view's.
         view.SetPageTimeoutMs(int(PageLoadTimeout * 1000));
+        // Every page of every run is loaded with all it loads, none from memory.
+        view.SetFreshEngineEachLoad(true);
     }
 
     void SetOffline(bool offline) override { view.SetOffline(offline); }

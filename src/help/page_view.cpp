@@ -8,6 +8,8 @@ HelpPageView::HelpPageView(QWidget* parent)
 {
     SetOffline(true);
     SetFollowLinks(false);
+    // The engine starts once the window is up, not before it is shown.
+    SetLoadWhenShown(true);
     SetLocalReader([this](const QString& path, QByteArray& bytes) { return ReadHelpFile(helpFolder, path, bytes); });
 }
 

@@ -125,7 +125,13 @@ void SharedLinks::CheckSharedLinks()
         EndCheck();
         return;
     }
-    linkState = LinkNoneReachable;
+    // Links found reachable by an earlier check and not asked to be checked
+    // again stay reachable: only the rest are loaded now.
+    const QString reachableText = texts.LanguageText(ReachableText);
+    bool anyReachable = false;
+    for (int row = 0; row < linkList.Rows() && !anyReachable; ++row)
+        anyReachable = !linkList.CellOr(0, row).isEmpty() && linkList.CellOr(1, row) == reachableText;
+    linkState = anyReachable ? LinkReachable : LinkNoneReachable;
     // A member's links come from its host, whenever the host pushes them: its
     // window never waits for them.
     if (window.IsClient()) {

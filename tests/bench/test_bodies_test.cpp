@@ -8,9 +8,12 @@
 #include "sample_media.h"
 #include "support/staged_modules.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -1396,6 +1399,7 @@ public:
         int delayMs = 0; // the answer comes this long after the request
     };
     std::map<QByteArray, Page> pages;
+    std::map<QByteArray, int> asked; // requests by path
 
     LoopbackServer()
     {
@@ -1420,6 +1424,7 @@ private:
             return;
         const QByteArray path = request.split(' ').value(1);
         request.clear();
+        ++asked[path];
         const auto it = pages.find(path);
         const Page page = it == pages.end() ? Page { 404, "text/plain", "no such page", 0 } : it->second;
         if (page.delayMs > 0) {
@@ -1507,6 +1512,49 @@ TEST_F(Bodies, APageWithASlowPictureScoresLowerThanTheSamePageWithoutIt)
         scores[path] = Count(0); // the fast page's second run, with the engine warm
     }
     EXPECT_LT(scores["/slow"], scores["/fast"]);
+}
+
+// Every run loads each page with all it loads from the network: a slow picture
+// lowers each of the five runs' figures, not only the first's.
+TEST_F(Bodies, EachOfTheFiveRunsLoadsThePagesWithAllTheyLoad)
+{
+    constexpr int PictureDelayMs = 700;
+    // Real pictures: the engine keeps no picture it could not decode.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
+    LoopbackServer server;
+    server.pages["/first"] = { 200, "text/html", "<p>First page</p><img src='/late.png'><img src='/shared.png'>" };
+    server.pages["/second"] = { 200, "text/html", "<p>Second page</p><img src='/shared.png'>" };
+    server.pages["/late.png"] = { 200, "image/png", png, PictureDelayMs };
+    server.pages["/shared.png"] = { 200, "image/png", png };
+    platform::inet::Transfer transfer;
+    platform::webview::WebView page(transfer);
+    page.SetThisMachineRule([](const QString&) { return false; });
+    EngineLoader loader(page);
+    host.pages = &loader;
+    host.links.Reset(2, 2);
+    host.links.Cell(0, 0) = server.Address("/first");
+    host.links.Cell(0, 1) = server.Address("/second");
+    host.links.Cell(1, 0) = host.links.Cell(1, 1) = Lang(lang::LinkReachable);
+    // The run's clock is the real one here: what a run waits for is in its figure.
+    QElapsedTimer real;
+    real.start();
+    environment.processEvents = true;
+    environment.readStep = 0;
+    environment.yieldStep = 0;
+    environment.onYield = [&] { environment.now = 36000 + double(real.nsecsElapsed()) / 1e9; };
+    StartTest(16);
+    for (int run = 0; run < 5; ++run) {
+        environment.onYield();
+        ASSERT_TRUE(Run(run)) << run;
+        EXPECT_EQ(bodies.WorkCount(), 2) << run;
+        // Two pages in more than the picture's delay: fewer than 2 * 60 / 0.7 a minute.
+        EXPECT_LT(Count(run), 2 * 60.0 / (PictureDelayMs / 1000.0)) << run;
+        EXPECT_EQ(server.asked["/late.png"], run + 1) << run;
+        EXPECT_EQ(server.asked["/shared.png"], 2 * (run + 1)) << run;
+    }
 }
 
 TEST(PageText, HtmlBecomesTheTextOfItsElements)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <poll.h>
+#include <xcb/xcb.h>
 #include <functional>
 
 namespace {
@@ -154,6 +157,51 @@ TEST_F(HelpLaunch, WithoutASwitchThePagesShow)
     ASSERT_TRUE(WaitFor([this] { return QuorvaWindowShown(); })) << "no help window appeared";
     EXPECT_TRUE(WaitFor([&] { return ScreenPixel(Probe) == QColor(255, 255, 255); }))
         << "the page is not shown";
+}
+
+// Whether the process has the page engine's libraries loaded.
+bool EngineLoaded(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// Quorva's window is on the screen before the page engine is loaded, and its
+// home page follows.
+TEST_F(HelpLaunch, TheWindowMapsBeforeThePageEngineLoads)
+{
+    xcb_connection_t* connection = xcb_connect(server->DisplayName().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(connection));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+
+    brontal->LaunchHelp(0);
+    ASSERT_EQ(pids.size(), 1u);
+    // The map itself, read from the X server as it happens.
+    bool mapped = false;
+    bool engineAtMap = true;
+    QElapsedTimer waited;
+    waited.start();
+    while (!mapped && waited.elapsed() < 60000) {
+        xcb_generic_event_t* event = xcb_poll_for_event(connection);
+        if (!event) {
+            pollfd wait { xcb_get_file_descriptor(connection), POLLIN, 0 };
+            poll(&wait, 1, 50);
+            continue;
+        }
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            engineAtMap = EngineLoaded(pids[0]);
+            mapped = true;
+        }
+        free(event);
+    }
+    xcb_disconnect(connection);
+    ASSERT_TRUE(mapped) << "no help window appeared";
+    EXPECT_FALSE(engineAtMap) << "the page engine was loaded before the window was on the screen";
+    EXPECT_TRUE(WaitFor([&] { return EngineLoaded(pids[0]); })) << "the page engine never loaded";
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(Probe) == QColor(255, 255, 255); })) << "the page is not shown";
 }
 
 } // namespace

@@ -80,6 +80,41 @@ TEST(OnlineSharedLinks, CheckMarksEachLinkAndRemembersTheReachableOnesExactly)
     EXPECT_FALSE(w.links.Verified(standIn.Base()));
 }
 
+// A check after links were added loads only the new ones; what the earlier
+// check found reachable still counts, on the host and on a member.
+TEST(OnlineSharedLinks, LinksAddedLaterKeepTheReachableState)
+{
+    SiteStandIn standIn;
+    ASSERT_TRUE(standIn.Running());
+    for (const bool member : { false, true }) {
+        LinksWorld w;
+        w.window.client = member;
+        const auto check = [&w] {
+            w.links.CheckSharedLinks();
+            const QDeadlineTimer guard(60000); // only keeps a broken check from hanging the test
+            while (w.links.Running() && !guard.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        };
+        w.links.AddSharedLink(standIn.Base() + "index.html");
+        w.links.AddSharedLink(standIn.Base() + "support.html");
+        check();
+        ASSERT_EQ(w.links.LinkState(), network::LinkReachable) << member;
+        w.links.AddSharedLink(standIn.Base() + "nothing.html");
+        check();
+        EXPECT_EQ(w.State(0), "reachable") << member;
+        EXPECT_EQ(w.State(1), "reachable") << member;
+        EXPECT_EQ(w.State(2), "unreachable") << member;
+        EXPECT_EQ(w.links.LinkState(), network::LinkReachable) << member;
+        // Asked to check them all again, the state is what this check finds.
+        standIn.SetFault("404");
+        for (int row = 0; row < w.linkList.Rows(); ++row)
+            w.linkList.Cell(1, row) = "checking";
+        check();
+        EXPECT_EQ(w.links.LinkState(), network::LinkNoneReachable) << member;
+        standIn.SetFault("none");
+    }
+}
+
 TEST(OnlineSharedLinks, AHostsNewListKeepsTheWebBusyUntilItIsChecked)
 {
     SiteStandIn standIn;

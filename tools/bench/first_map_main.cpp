@@ -5,7 +5,10 @@
 // come or gone for IDLE_MS), then its resident and proportional set sizes in KiB
 // at that point, then the main window's width and height in pixels (its own,
 // without the frame a window manager puts around it); the program is then
-// ended. Start-up bench of tools/bench/startup-bench.sh.
+// ended. With FIRST_MAP_DRAWN=RRGGBB in the environment it also prints, last,
+// the milliseconds until a fifth of the first window's pixels have that colour
+// (a page drawn in it; -1 when that never came before the idle end). Start-up
+// bench of tools/bench/startup-bench.sh.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -76,6 +79,33 @@ void WindowSize(xcb_connection_t* connection, xcb_window_t window, int& width, i
     free(tree);
 }
 
+// Whether at least a fifth of the window's pixels, as the screen shows them, are of that colour.
+bool DrawnIn(xcb_connection_t* connection, xcb_window_t window, uint32_t colour)
+{
+    int width = -1, height = -1;
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (geometry) {
+        width = geometry->width;
+        height = geometry->height;
+    }
+    free(geometry);
+    if (width <= 0 || height <= 0)
+        return false;
+    xcb_get_image_reply_t* image = xcb_get_image_reply(connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(width), uint16_t(height), ~0u),
+        nullptr);
+    if (!image)
+        return false;
+    long same = 0;
+    // Depth 24 in 32-bit pixels, as Xvfb's screens hold them.
+    const auto* pixels = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image));
+    const int count = xcb_get_image_data_length(image) / 4;
+    for (int i = 0; i < count; ++i)
+        same += (pixels[i] & 0xffffff) == colour ? 1 : 0;
+    free(image);
+    return same * 5 >= long(width) * height;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,6 +140,10 @@ int main(int argc, char** argv)
     // those mapped now. The first is the first window; the main window is the
     // first mapped of those still up once nothing has been mapped or unmapped for
     // IDLE_MS (a splash is gone by then). Memory is read at that point.
+    const char* drawnColour = std::getenv("FIRST_MAP_DRAWN");
+    const uint32_t colour = drawnColour ? uint32_t(std::strtoul(drawnColour, nullptr, 16)) : 0;
+    xcb_window_t firstWindow = 0;
+    double drawnMs = -1;
     std::map<xcb_window_t, double> firstMapped;
     std::set<xcb_window_t> mapped;
     double firstMs = -1;
@@ -123,8 +157,10 @@ int main(int argc, char** argv)
                 const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
                 firstMapped.emplace(window, now);
                 mapped.insert(window);
-                if (firstMs < 0)
+                if (firstMs < 0) {
                     firstMs = now;
+                    firstWindow = window;
+                }
                 lastChange = now;
                 break;
             }
@@ -146,8 +182,10 @@ int main(int argc, char** argv)
             std::fputs("first-map: the program ended before it was idle\n", stderr);
             return 1;
         }
+        if (drawnColour && firstWindow && drawnMs < 0 && DrawnIn(connection, firstWindow, colour))
+            drawnMs = sinceStart();
         pollfd wait = { fd, POLLIN, 0 };
-        poll(&wait, 1, 50);
+        poll(&wait, 1, drawnColour && drawnMs < 0 ? 10 : 50);
         if (sinceStart() > 60000) {
             std::fputs("first-map: no window, or no quiet, within 60 s\n", stderr);
             kill(pid, SIGKILL);
@@ -175,6 +213,9 @@ int main(int argc, char** argv)
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
-    std::printf("%.1f %.1f %ld %ld %d %d\n", firstMs, mainMs, rssKb, pssKb, width, height);
+    if (drawnColour)
+        std::printf("%.1f %.1f %ld %ld %d %d %.1f\n", firstMs, mainMs, rssKb, pssKb, width, height, drawnMs);
+    else
+        std::printf("%.1f %.1f %ld %ld %d %d\n", firstMs, mainMs, rssKb, pssKb, width, height);
     return 0;
 }

@@ -51,6 +51,9 @@ public:
         return service;
     }
 
+    // Whether Get has been called, or a service handed in: Get then returns at once.
+    bool Tried() const { return tried; }
+
     void Use(Service* linked)
     {
         service = linked;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QPagedPaintDevice;
 class QWidget;
 
@@ -120,5 +121,17 @@ EngineBackend* Backend(QString* error = nullptr);
 void UseBackend(EngineBackend* backend);
 // The backend of the module at path, loaded now; null, with the reason, when it cannot be.
 EngineBackend* LoadBackendModule(const QString& path, QString& error);
+// Whether Backend answers at once: the module was loaded (or failed), or a
+// backend was handed in.
+bool BackendReady();
+// Loads the module's files, and the graphics libraries the engine draws with,
+// on a thread of their own, so that the window's event loop goes on meanwhile;
+// loaded is then called on receiver's thread, after which Backend answers at
+// once. Called while a load is under way, it waits for that one.
+void LoadBackendInBackground(QObject* receiver, std::function<void()> loaded);
+
+// The function the module exports for that thread: it makes ready what the
+// engine needs and can be made away from the window's thread.
+inline constexpr char BackendWarmEntry[] = "brontal_web_warm";
 
 } // namespace platform::webview

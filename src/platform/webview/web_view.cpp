@@ -6,9 +6,12 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <csignal>
 #include <malloc.h>
@@ -109,6 +112,8 @@ WebView::~WebView()
     // The engine's requests end with it, before the rest of the view goes.
     engine.reset();
     EndRequests();
+    // Its window goes before the frame that holds it.
+    delete engineHolder;
 }
 
 QWidget* WebView::EngineWidget() const { return engine ? engine->Widget() : nullptr; }
@@ -135,6 +140,7 @@ bool WebView::Load(const QUrl& url, const QString& folder, Reach floor)
         if (engine)
             engine->Stop();
         busy = false;
+        pendingStart = false;
     }
     pageText.clear();
     failure.clear();
@@ -169,8 +175,20 @@ bool WebView::Engine()
 {
     if (engine)
         return true;
-    if (!engineMissing.isEmpty())
+    if (!engineMissing.isEmpty() || engineStarting)
         return false;
+    if (!BackendReady()) {
+        // The module's files load away from the window's thread, which goes on
+        // answering; the view is made once they are in.
+        engineStarting = true;
+        LoadBackendInBackground(this, [this] { EngineLoaded(); });
+        return false;
+    }
+    return CreateEngine();
+}
+
+bool WebView::CreateEngine()
+{
     QString why;
     EngineBackend* backend = Backend(&why);
     if (!backend) {
@@ -178,11 +196,57 @@ bool WebView::Engine()
         update();
         return false;
     }
-    engine = backend->NewView(this, *this, *this);
+    // The engine draws with OpenGL, for which Qt would make the window that holds
+    // its view anew (a new window, off the screen for a moment, losing its
+    // maximised state). On a window system its view has a window of its own, set
+    // inside this view, and the program's window keeps its own as it is. Drawn
+    // off any screen (offscreen), there is no window to keep.
+    if (!engineHolder && QGuiApplication::platformName() != u"offscreen") {
+        engineHolder = new QWidget;
+        auto* layout = new QVBoxLayout(engineHolder);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    engine = backend->NewView(engineHolder ? engineHolder : this, *this, *this);
     pagesOnEngine = 0;
-    engine->Widget()->setGeometry(rect());
-    engine->Widget()->show();
+    if (!engineHolder) {
+        engine->Widget()->setGeometry(rect());
+        engine->Widget()->show();
+        return true;
+    }
+    engineHolder->layout()->addWidget(engine->Widget());
+    if (!engineFrame) {
+        engineHolder->winId();
+        engineFrame = QWidget::createWindowContainer(engineHolder->windowHandle(), this);
+        engineFrame->setGeometry(rect());
+        engineFrame->show();
+    }
+    engineHolder->resize(size());
+    if (isVisible())
+        engineHolder->show();
     return true;
+}
+
+void WebView::EngineLoaded()
+{
+    engineStarting = false;
+    if (!engine && !CreateEngine()) {
+        // No engine: a load waiting for it ends, and the view says why.
+        if (pendingStart) {
+            pendingStart = false;
+            busy = false;
+            emit NavigateComplete(address);
+        }
+        return;
+    }
+    // The page on the next turn: the window answers between the engine's start and its first page.
+    QTimer::singleShot(0, this, [this] {
+        if (!engine)
+            return;
+        if (pendingStart && (isVisible() || !loadWhenShown))
+            StartLoad();
+        else if (!notice.isEmpty())
+            engine->ShowHtml(NoticePage(notice));
+    });
 }
 
 void WebView::StartLoad()
@@ -190,8 +254,9 @@ void WebView::StartLoad()
     pendingStart = false;
     // What the engine keeps of the pages before (its page, its profile and the
     // renderer's memory) goes after a page that was stopped, ended its renderer
-    // or was large, and every so many pages: the next page starts afresh.
-    renewEngine = renewEngine || loadBytes > RenewAfterBytes || pagesOnEngine >= RenewEveryPages;
+    // or was large, and every so many pages (or every page, where each load
+    // must start afresh): the next page starts afresh.
+    renewEngine = renewEngine || freshEachLoad || loadBytes > RenewAfterBytes || pagesOnEngine >= RenewEveryPages;
     loadBytes = 0;
     if (engine && renewEngine) {
         // This may run inside a call of the engine's: the old one goes on the next turn.
@@ -211,6 +276,12 @@ void WebView::StartLoad()
     }
     renewEngine = false;
     if (!Engine()) {
+        if (engineStarting) {
+            // Under way as soon as the engine is in.
+            pendingStart = true;
+            busy = true;
+            return;
+        }
         emit NavigateComplete(address);
         return;
     }
@@ -231,6 +302,12 @@ void WebView::Stop()
     if (renewing) {
         // Stopped before it started.
         ++loadSerial;
+        Finish(QString());
+        return;
+    }
+    if (!engine) {
+        // Still waiting for the engine: the load ends before it starts.
+        pendingStart = false;
         Finish(QString());
         return;
     }
@@ -340,6 +417,7 @@ void WebView::ShowNotice(const QString& text)
         // Called by the program, it ends the load under way.
         EndRequests();
         busy = false;
+        pendingStart = false;
         ++loadSerial;
         pageTimer.stop();
         graceTimer.stop();
@@ -657,16 +735,42 @@ printing::PrintOutcome WebView::Print(const QString& docName, printing::PrintDia
 void WebView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The engine starts once the window is on the screen, not before it is mapped.
+    QWindow* top = window()->windowHandle();
+    if (top && !top->isExposed() && !engine && (pendingStart || !notice.isEmpty())) {
+        top->installEventFilter(this);
+        return;
+    }
+    StartWhenShown();
+}
+
+void WebView::StartWhenShown()
+{
     if (pendingStart)
         StartLoad();
     else if (!engine && !notice.isEmpty() && Engine())
         engine->ShowHtml(NoticePage(notice));
 }
 
+bool WebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                StartWhenShown();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void WebView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (engine)
+    if (engineFrame) {
+        engineFrame->setGeometry(rect());
+        engineHolder->resize(size());
+    } else if (engine)
         engine->Widget()->setGeometry(rect());
 }
 

@@ -103,6 +103,10 @@ public:
 
     // The view loads its pages only once it has been shown (the main window's web page).
     void SetLoadWhenShown(bool whenShown) { loadWhenShown = whenShown; }
+    // Each page loads with all it references from the network: the engine's page
+    // and renderer, which keep what a page loaded in memory for the next, are new
+    // for every load (the web test's hidden page).
+    void SetFreshEngineEachLoad(bool fresh) { freshEachLoad = fresh; }
     // Links clicked in a page: followed by the view, or only told (LinkClicked).
     void SetFollowLinks(bool follow) { followLinks = follow; }
     void SetLocalReader(LocalReader reader) { localReader = std::move(reader); }
@@ -133,6 +137,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -160,8 +165,13 @@ private:
         std::function<void(const RequestAnswer&)> done) override;
 
     bool Load(const QUrl& url, const QString& folder, Reach floor);
+    // The engine's view; false while its module loads (the view goes on once it
+    // is in) or when it cannot be had.
     bool Engine();
+    bool CreateEngine();
+    void EngineLoaded();
     void StartLoad();
+    void StartWhenShown();
     void paintEvent(QPaintEvent* event) override;
     void Finish(const QString& text);
     quint64 loadSerial = 0; // the load a late answer belongs to
@@ -183,6 +193,10 @@ private:
 
     platform::inet::Transfer& transfer;
     std::unique_ptr<EngineView> engine;
+    QWidget* engineHolder = nullptr; // the top-level widget of the engine's view
+    QWidget* engineFrame = nullptr; // the holder's window, inside this view
+    bool engineStarting = false;
+    bool freshEachLoad = false;
     QString engineMissing;
     QUrl address;
     QString localFolder; // of the local page first opened; its links and resources stay below it

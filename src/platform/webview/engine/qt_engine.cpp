@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QWebEngineLoadingInfo>
+#include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSet>
 #include <QWebEngineCookieStore>
@@ -78,6 +79,30 @@ void RegisterScheme(const QString& name, QWebEngineUrlScheme::Syntax syntax, int
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
+// The engine draws through Qt Quick and, in its GPU process, through the
+// system's OpenGL, both of which would keep their compiled shaders under the
+// user's cache folder: a page view leaves nothing behind. Set before any of
+// them starts; the engine's processes inherit it.
+void KeepNoShadersOnDisk()
+{
+    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qputenv("MESA_GLSL_CACHE_DISABLE", "true"); // the older Mesa's name for it
+}
+
+// The context the engine shares its drawing with; made on the thread that calls
+// (the module's loading thread, or the window's), then handed to the window's.
+void MakeShareContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto* context = new QOpenGLContext;
+    context->create(); // without OpenGL the engine draws in software all the same
+    if (QCoreApplication* app = QCoreApplication::instance())
+        context->moveToThread(app->thread());
+    qt_gl_set_global_share_context(context);
+}
+
 // Once, before the engine starts: what Chromium needs here, and our schemes.
 void PrepareEngine()
 {
@@ -88,15 +113,10 @@ void PrepareEngine()
     // Without a window system there is no GPU to draw with.
     if (QGuiApplication::platformName() == u"offscreen")
         AppendFlag(flags, "--disable-gpu");
+    AppendFlag(flags, "--disable-gpu-shader-disk-cache");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    // The engine draws through Qt Quick, whose compiled shaders would otherwise be
-    // kept under the user's cache folder: a page view leaves nothing behind.
-    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
-    if (!qt_gl_global_share_context()) {
-        auto* context = new QOpenGLContext;
-        context->create(); // without OpenGL the engine draws in software all the same
-        qt_gl_set_global_share_context(context);
-    }
+    KeepNoShadersOnDisk();
+    MakeShareContext();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
     RegisterScheme(HttpScheme, QWebEngineUrlScheme::Syntax::HostAndPort, 80, true);
@@ -348,6 +368,14 @@ public:
         profile->setUrlRequestInterceptor(new Interceptor(*handler, profile));
         Configure(*profile->settings());
 
+        // A window made for the view (not yet made on the screen) is made for
+        // drawing with OpenGL from the start: the engine's drawing, which comes
+        // once the page has a renderer, would otherwise make Qt make it anew.
+        if (parent && parent->isWindow() && !parent->testAttribute(Qt::WA_WState_Created)) {
+            auto* openGl = new QQuickWidget(parent);
+            openGl->setAttribute(Qt::WA_DontShowOnScreen);
+            openGl->resize(0, 0);
+        }
         view = new QWebEngineView(parent);
         view->setContextMenuPolicy(Qt::NoContextMenu);
         page = new Page(profile, events, *handler, view);
@@ -490,6 +518,12 @@ QUrl RealAddress(const QUrl& engine)
     } else
         return QUrl();
     return url;
+}
+
+void WarmEngine()
+{
+    KeepNoShadersOnDisk();
+    MakeShareContext();
 }
 
 EngineBackend& LinkedEngine()

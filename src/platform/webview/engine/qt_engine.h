@@ -11,6 +11,9 @@ namespace platform::webview::engine {
 // The backend, the engine prepared (its flags, the graphics sharing it needs
 // when loaded after the application started, our schemes) on the first call.
 EngineBackend& LinkedEngine();
+// What can be made ready before that away from the window's thread: the
+// graphics context the engine shares (its libraries loaded with it).
+void WarmEngine();
 
 // The address the engine asks for in place of a real one, and back; an address
 // of no scheme of ours comes back invalid.

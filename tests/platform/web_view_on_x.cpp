@@ -1,0 +1,311 @@
+// The page view under a real window system: a private Xvfb with openbox, the
+// engine drawing with OpenGL as on a desktop. The first page shown in a window
+// keeps that window (its X window and its maximised state) and is drawn on the
+// screen; the window's stalls while the engine starts are read from outside
+// with the window manager's ping and printed; nothing is written under the
+// user's folders (no shader cache either).
+#include "platform/webview/web_view.h"
+
+#include "support/staged_modules.h"
+#include "support/xvfb_server.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <thread>
+#include <xcb/xcb.h>
+
+namespace {
+
+bool onX = false;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : 0;
+    free(reply);
+    return atom;
+}
+
+// Pings a window as a window manager does (_NET_WM_PING) from a thread and
+// connection of its own, one ping at a time, and keeps the longest wait for an
+// answer: how long the window's event loop did not turn.
+class PingProbe {
+public:
+    explicit PingProbe(uint32_t window)
+        : target(window)
+    {
+        thread = std::thread([this] { Run(); });
+    }
+    ~PingProbe() { Stop(); }
+
+    // The window, when the program made a new one (the probe then pings that).
+    void Follow(uint32_t window) { target = window; }
+    double Stop()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+        return longestMs;
+    }
+    int Answers() const { return answers; }
+
+private:
+    void Run()
+    {
+        using Clock = std::chrono::steady_clock;
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        // Qt answers on the root window, for the structure mask.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
+        const xcb_atom_t ping = Atom(connection, "_NET_WM_PING");
+        uint32_t serial = 1;
+        uint32_t sentTo = 0;
+        bool waiting = false;
+        Clock::time_point sent;
+        while (!stop) {
+            const uint32_t window = target;
+            if (!waiting || window != sentTo) {
+                xcb_client_message_event_t event {};
+                event.response_type = XCB_CLIENT_MESSAGE;
+                event.format = 32;
+                event.window = window;
+                event.type = protocols;
+                event.data.data32[0] = ping;
+                event.data.data32[1] = serial;
+                event.data.data32[2] = window;
+                xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+                xcb_flush(connection);
+                if (!waiting)
+                    sent = Clock::now();
+                waiting = true;
+                sentTo = window;
+            }
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->data.data32[0] == ping
+                    && message->data.data32[1] == serial && waiting) {
+                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+                    longestMs = std::max(longestMs.load(), ms);
+                    ++answers;
+                    ++serial;
+                    waiting = false;
+                }
+                free(event);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        xcb_disconnect(connection);
+    }
+
+    std::atomic<uint32_t> target;
+    std::atomic<bool> stop { false };
+    std::atomic<double> longestMs { 0 };
+    std::atomic<int> answers { 0 };
+    std::thread thread;
+};
+
+// Whether the X window exists and the window manager has it maximised both ways.
+struct XWindowFacts {
+    bool exists = false;
+    bool maximised = false;
+};
+
+XWindowFacts ReadWindow(uint32_t window)
+{
+    XWindowFacts facts;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_get_window_attributes_reply_t* attributes
+        = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    facts.exists = attributes != nullptr;
+    free(attributes);
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t vertical = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontal = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    if (property) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(property));
+        const int count = xcb_get_property_value_length(property) / int(sizeof(xcb_atom_t));
+        bool v = false, h = false;
+        for (int i = 0; i < count; ++i) {
+            v = v || atoms[i] == vertical;
+            h = h || atoms[i] == horizontal;
+        }
+        facts.maximised = v && h;
+        free(property);
+    }
+    xcb_disconnect(connection);
+    return facts;
+}
+
+// openbox claims the screen before it takes windows in: a window mapped in
+// between stays unmanaged. Ready once a probe window of ours is framed.
+bool WindowManagerReady()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    bool framed = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!framed && waited.elapsed() < testsupport::XvfbServer::StartMs()) {
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(connection, probe);
+        xcb_flush(connection);
+        framed = QTest::qWaitFor([&] {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, probe), nullptr);
+            const bool inFrame = tree && tree->parent != screen->root;
+            free(tree);
+            return inFrame;
+        }, 500);
+        xcb_destroy_window(connection, probe);
+        xcb_flush(connection);
+    }
+    xcb_disconnect(connection);
+    return framed;
+}
+
+int CountColour(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
+    return count;
+}
+
+// The window as the screen shows it.
+QImage OnScreen(const QWidget& window)
+{
+    return window.screen()->grabWindow(0, window.geometry().x(), window.geometry().y(), window.width(), window.height())
+        .toImage();
+}
+
+TEST(WebViewOnX, TheFirstPageKeepsItsWindowMaximisedAndIsDrawn)
+{
+    ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body style='margin:0;background:#00ff00'>first page</body></html>");
+    page.close();
+
+    // As the main window holds its web page: in a panel hidden until the page is chosen.
+    platform::inet::Transfer transfer;
+    QWidget window;
+    window.resize(500, 360);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(10, 10, 400, 300);
+    panel->hide();
+    auto* view = new platform::webview::WebView(transfer, panel);
+    view->setGeometry(0, 0, 400, 300);
+    view->SetLoadWhenShown(true);
+    view->Navigate(page.fileName());
+    ASSERT_TRUE(WindowManagerReady()) << "openbox did not come up";
+    window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadWindow(uint32_t(window.winId())).maximised; }, 10000))
+        << "the window manager did not maximise the window";
+    const uint32_t before = uint32_t(window.winId());
+
+    PingProbe probe(before);
+    QObject::connect(window.windowHandle(), &QWindow::visibleChanged, [&] { probe.Follow(uint32_t(window.winId())); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.Answers() > 2; }, 10000)) << "the window never answered a ping";
+    QSignalSpy complete(view, &platform::webview::WebView::NavigateComplete);
+    QElapsedTimer shown;
+    shown.start();
+    panel->show();
+    ASSERT_TRUE(complete.wait(60000)) << "the page never loaded";
+    const bool drawn = QTest::qWaitFor([&] {
+        probe.Follow(uint32_t(window.winId()));
+        return CountColour(OnScreen(window), 0x00ff00) > 390 * 290;
+    }, 20000);
+    const qint64 drawnMs = shown.elapsed();
+    const double longest = probe.Stop();
+    const XWindowFacts after = ReadWindow(before);
+    std::printf("first page: drawn after %lld ms; longest unanswered ping %.0f ms; X window 0x%x -> 0x%x; "
+                "maximised %d -> %d\n",
+        drawnMs, longest, before, uint32_t(window.winId()), 1, int(window.isMaximized() && after.maximised));
+
+    EXPECT_TRUE(drawn) << "the page is not on the screen";
+    EXPECT_EQ(uint32_t(window.winId()), before) << "the window was made anew";
+    EXPECT_TRUE(after.exists);
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_TRUE(after.maximised) << "the window manager no longer has it maximised";
+}
+
+// Runs last (the engine's processes may write as they end): the user's folders
+// stay empty after pages drawn with OpenGL.
+TEST(WebViewOnX, NothingIsLeftUnderTheUserFolders)
+{
+    ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
+    const QString home = qEnvironmentVariable("HOME");
+    QStringList written;
+    QDirIterator files(home, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        written << files.next();
+    EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    std::unique_ptr<testsupport::XvfbServer> server;
+    if (testsupport::XvfbServer::Installed())
+        server = std::make_unique<testsupport::XvfbServer>();
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    onX = server && !server->DisplayName().isEmpty() && !openbox.isEmpty();
+    // The user's folders, empty; every cache and setting would land in them.
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
+        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    if (onX) {
+        qputenv("DISPLAY", server->DisplayName());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        testsupport::UseStagedEngine();
+        QProcess manager;
+        QTemporaryDir managerHome; // the window manager's own files are no concern of the test's
+        if (onX) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char* name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
+                environment.insert(QLatin1String(name), managerHome.path());
+            manager.setProcessEnvironment(environment);
+            manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            manager.start(openbox, { QStringLiteral("--sm-disable") });
+        }
+        result = RUN_ALL_TESTS();
+        if (onX) {
+            manager.terminate();
+            manager.waitForFinished(5000);
+        }
+    }
+    return result;
+}
