@@ -51,5 +51,8 @@ inline constexpr int HeldMessagesDroppedText = 580;
 // Chat notice from the host just before it closes a connection whose name stayed
 // taken however often it was asked for another.
 inline constexpr int NameStillTakenText = 581;
+// Chat notice from the host just before it closes a member that went on sending a
+// message past the longest the host reads to its end, after it was told it was refused.
+inline constexpr int EndlessMessageText = 760;
 
 } // namespace network
