@@ -278,6 +278,9 @@ private:
         double budgetAt = 0;
         qint64 readAt = 0; // when its bytes were last read
         qint64 bytesRead = 0;
+        // Bytes read of late (see RecentlyRead), as of recentAtNs on the turn clock.
+        double recentRead = 0;
+        qint64 recentAtNs = 0;
         bool pingFree = false; // this read's first round trip has not come yet
         int renames = 0; // names asked for again in a row
         bool ranTests = false; // it ran tests while the host held messages for it
@@ -362,6 +365,7 @@ private:
     // The member's data is still to be read: its connection is the one read and
     // this host has not closed it.
     bool StillReading(int slot, uint32_t serial) const;
+    double RecentlyRead(int slot) const;
     void ReceiveNetData(int slot);
     void PeerClosed(int slot);
     void ClosePeers(int slot);

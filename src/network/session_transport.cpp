@@ -632,8 +632,13 @@ void PeerSession::NextTurn()
 {
     turnOpenedNs = -1;
     while (!turnQueue.empty() && roles.Hosting() && TurnLeft()) {
-        const int slot = turnQueue.front();
-        turnQueue.pop_front();
+        // The member read least of late goes first: when the host cannot read all
+        // that comes, those that send most wait, and one that sends little never
+        // waits behind them. Among equals, the first to come.
+        const auto next = std::min_element(turnQueue.begin(), turnQueue.end(),
+            [this](int a, int b) { return RecentlyRead(a) < RecentlyRead(b); });
+        const int slot = *next;
+        turnQueue.erase(next);
         Connection& connection = connections[size_t(slot)];
         const bool read = std::exchange(connection.readWaits, false);
         const bool flush = std::exchange(connection.flushWaits, false);
@@ -644,6 +649,15 @@ void PeerSession::NextTurn()
     }
     if (!roles.Hosting())
         turnQueue.clear();
+}
+
+// Bytes read from the member of late: each read counts, less and less over the
+// seconds after it.
+double PeerSession::RecentlyRead(int slot) const
+{
+    const Connection& connection = connections[size_t(slot)];
+    const double seconds = double(turnClock.nsecsElapsed() - connection.recentAtNs) / 1e9;
+    return connection.recentRead * std::exp(-std::max(0.0, seconds));
 }
 
 bool PeerSession::StillReading(int slot, uint32_t serial) const
@@ -668,6 +682,8 @@ void PeerSession::ReceiveNetData(int slot)
     const bool share = member && !connection.readAfterEnd && limits.readShareBytes > 0;
     const QByteArray data = share ? sockets.Read(slot, limits.readShareBytes) : sockets.ReadAll(slot);
     connection.bytesRead += data.size();
+    connection.recentRead = RecentlyRead(slot) + double(data.size());
+    connection.recentAtNs = turnClock.nsecsElapsed();
     if (member) {
         ReceiveMemberBytes(slot, data);
     } else {

@@ -716,6 +716,59 @@ TEST(SenderPays, MembersAtTheirBudgetsEdgeCostNoReaderALineAndNoneIsToldItWasSlo
         EXPECT_TRUE(peer->Open());
 }
 
+// When more comes than the host reads in a turn, the member read least of late
+// is read first: a line from a member that sends little is handled before those
+// that send much have had another turn each.
+TEST(SenderPays, WhenTheHostCannotReadAllThatComesALightSendersLineGoesFirst)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.turnMs = 1;
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    constexpr int Senders = 10;
+    Peers readers = AdmitMany(host, 5);
+    Peers senders = AdmitMany(host, Senders, 100);
+    RawPeer ann;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    for (auto& peer : readers)
+        ReadAsItComes(*peer);
+    for (auto& peer : senders)
+        QObject::connect(peer->socket.get(), &QTcpSocket::readyRead, peer->socket.get(), [&peer] { peer->socket->readAll(); });
+    host.clock.Advance(10000);
+    host.session->Sweep();
+    const int lines = int(limits.budgetBurstBytes / limits.smallMessageBytes);
+    const size_t start = host.seen.size();
+    for (int n = 0; n < Senders; ++n) {
+        QByteArray burst;
+        for (int k = 0; k < lines; ++k)
+            burst += EncodeNetMessage("syal" + NumberedId(100 + n) + QString(3985, QChar('a' + n)));
+        senders[size_t(n)]->SendBytes(burst);
+    }
+    std::vector<int> senderSlots;
+    for (int n = 0; n < Senders; ++n)
+        senderSlots.push_back(host.SlotOf(NumberedId(100 + n)));
+    // Every sender has been read once, and each has much more waiting.
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const int slot : senderSlots)
+            if (std::none_of(host.seen.begin() + qsizetype(start), host.seen.end(), [slot](const Seen& s) { return s.slot == slot; }))
+                return false;
+        return true;
+    }));
+    const size_t mark = host.seen.size();
+    ASSERT_LT(int(mark - start), Senders * lines / 2);
+    const int annSlot = host.SlotOf(IdA);
+    ann.Send("syal" + IdA + "light");
+    size_t at = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (size_t i = mark; i < host.seen.size() && !at; ++i)
+            at = host.seen[i].slot == annSlot ? i : 0;
+        return at > 0;
+    }));
+    // At most what the read under way took came before it, not a read of each.
+    EXPECT_LE(int(at - mark), 2 * int(limits.readShareBytes / 4000));
+}
+
 // Members that keep their connections full of tiny lines pay for every line
 // read, also those dropped: the host reads no more of them than their budgets
 // paid for, the rest waits in the system, and a pair talks on beside them.

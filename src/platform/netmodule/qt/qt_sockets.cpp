@@ -98,7 +98,7 @@ public:
     void Write(const QByteArray& bytes) override { socket->write(bytes); }
     void Flush() override { socket->flush(); }
     QByteArray ReadAll() override { return socket->readAll(); }
-    QByteArray Read(qint64 maxBytes) override { return socket->read(maxBytes); }
+    QByteArray Read(qint64 maxBytes) override { return socket->isOpen() ? socket->read(maxBytes) : QByteArray(); }
     void ConnectTo(const QString& host, quint16 port) override { socket->connectToHost(host, port); }
 
     void Release() override
