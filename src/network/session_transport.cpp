@@ -832,7 +832,7 @@ void PeerSession::PeerClosed(int slot)
 {
     if (roles.Hosting() && slot >= 1
         && (std::exchange(connections[size_t(slot)].readWaits, false)
-            || std::exchange(connections[size_t(slot)].readParked, false))) {
+            | std::exchange(connections[size_t(slot)].readParked, false))) {
         // What it sent before it went is handled first, in order.
         const uint32_t serial = sockets.Serial(slot);
         connections[size_t(slot)].readAfterEnd = true;
