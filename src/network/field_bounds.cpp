@@ -86,6 +86,13 @@ QByteArray CutReceivedBytes(QByteArrayView frame)
 {
     if (IsScoreFrame(frame))
         return CutScoreBytes(frame);
+    return frame.first(CutReceivedSize(frame)).toByteArray();
+}
+
+qsizetype CutReceivedSize(QByteArrayView frame)
+{
+    if (IsScoreFrame(frame))
+        return CutScoreBytes(frame).size();
     qsizetype keep = HeadBytes;
     if (frame.size() >= TagLength) {
         const QString tag = QString::fromLatin1(frame.first(TagLength));
@@ -94,7 +101,7 @@ QByteArray CutReceivedBytes(QByteArrayView frame)
         else if (tag == QLatin1String("guid"))
             keep += FieldBytes(IdentityLength);
     }
-    return frame.first(std::min(frame.size(), keep)).toByteArray();
+    return std::min(frame.size(), keep);
 }
 
 int PayloadLength(const QString& tag)

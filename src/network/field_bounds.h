@@ -42,6 +42,9 @@ QString BoundMessageText(const QString& text);
 // cutting its fields gives what the whole message would, at a cost that does not
 // grow with the message.
 QByteArray CutReceivedBytes(QByteArrayView frame);
+// The size of what CutReceivedBytes keeps of frame (a message other than a score
+// without a copy).
+qsizetype CutReceivedSize(QByteArrayView frame);
 
 // Cuts each cell of a score's list text to its bound (the name to NameLength)
 // and returns how many cells were cut; the cells that follow the sixth go.

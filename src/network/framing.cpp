@@ -41,11 +41,15 @@ std::vector<QString> MessageCutter::Append(const QByteArray& bytes)
     return messages;
 }
 
-std::vector<Frame> MessageCutter::AppendFrames(const QByteArray& bytes, FrameCut cut)
+std::vector<Frame> MessageCutter::AppendFrames(const QByteArray& bytes, FrameCut cut, const FrameKeep& keep)
 {
     std::vector<Frame> messages;
     if (overflowed)
         return messages;
+    const auto take = [&](QByteArrayView piece, qsizetype end) {
+        if (!keep || keep(piece, end))
+            messages.push_back({ cut ? cut(piece) : piece.toByteArray(), piece.size(), end });
+    };
     // Code 31 never occurs inside a UTF-8 sequence, so the bytes can be cut before decoding.
     qsizetype start = 0;
     for (;;) {
@@ -53,27 +57,30 @@ std::vector<Frame> MessageCutter::AppendFrames(const QByteArray& bytes, FrameCut
         if (end < 0)
             break;
         if (refusing) {
+            if (!Refusing(end - start))
+                return messages;
             refusing = false;
         } else if (buffer.size() + (end - start) > limit) {
-            if (!PastLimit())
+            if (!PastLimit() || !Refusing(buffer.size() + (end - start)))
                 return messages;
             refusing = false; // this one ends here
+        } else if (buffer.isEmpty()) {
+            take(QByteArrayView(bytes.constData() + start, end - start), end + 1);
         } else {
-            const QByteArrayView piece(bytes.constData() + start, end - start);
-            if (buffer.isEmpty()) {
-                messages.push_back({ cut ? cut(piece) : piece.toByteArray(), piece.size(), end + 1 });
-            } else {
-                buffer.append(piece);
-                messages.push_back({ cut ? cut(buffer) : buffer, buffer.size(), end + 1 });
-            }
+            buffer.append(bytes.constData() + start, end - start);
+            take(buffer, end + 1);
         }
         buffer = QByteArray();
         start = end + 1;
     }
-    if (refusing)
+    if (refusing) {
+        Refusing(bytes.size() - start);
         return messages;
+    }
     if (buffer.size() + (bytes.size() - start) > limit) {
-        PastLimit();
+        if (PastLimit())
+            Refusing(buffer.size() + (bytes.size() - start));
+        buffer.clear();
         return messages;
     }
     buffer.append(bytes.constData() + start, bytes.size() - start);
@@ -82,14 +89,27 @@ std::vector<Frame> MessageCutter::AppendFrames(const QByteArray& bytes, FrameCut
 
 bool MessageCutter::PastLimit()
 {
-    buffer.clear();
     if (tooLong == TooLong::Overflow) {
+        buffer.clear();
         overflowed = true;
         return false;
     }
     refusing = true;
+    refusedLength = 0;
     ++refused;
     return true;
+}
+
+bool MessageCutter::Refusing(qsizetype bytes)
+{
+    refusedLength += bytes;
+    discarded += bytes;
+    if (refusedLength <= giveUpAt)
+        return true;
+    buffer.clear();
+    refusing = false;
+    overflowed = true;
+    return false;
 }
 
 int MessageCutter::TakeRefused()
@@ -104,7 +124,9 @@ void MessageCutter::Clear()
     buffer.clear();
     overflowed = false;
     refusing = false;
+    refusedLength = 0;
     refused = 0;
+    discarded = 0;
 }
 
 } // namespace network

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace network {
@@ -43,6 +45,9 @@ struct Frame {
 
 // What of a message's bytes a reader keeps (see CutReceivedBytes).
 using FrameCut = QByteArray (*)(QByteArrayView frame);
+// Whether a reader takes a received message at all, asked before its bytes are
+// copied: frame as it came, end just past its end mark in the bytes of the call.
+using FrameKeep = std::function<bool(QByteArrayView frame, qsizetype end)>;
 
 // The received bytes of one connection that do not yet end in a record separator.
 class MessageCutter {
@@ -52,7 +57,14 @@ public:
     enum class TooLong { Overflow, Refuse };
 
     MessageCutter() = default;
-    explicit MessageCutter(qsizetype limit, TooLong tooLong = TooLong::Overflow) : limit(limit), tooLong(tooLong) { }
+    // A refused message that goes on past giveUpAt bytes without its end gives
+    // the connection up after all.
+    explicit MessageCutter(qsizetype limit, TooLong tooLong = TooLong::Overflow, qsizetype giveUpAt = MaxMessageBytes)
+        : limit(limit)
+        , giveUpAt(giveUpAt)
+        , tooLong(tooLong)
+    {
+    }
     // Appends bytes and returns the messages they complete, in order. After an
     // overflow (an unfinished message longer than the limit) Overflowed() is true
     // and nothing more is returned. A refused message is left out as its bytes
@@ -61,11 +73,13 @@ public:
     // The same, each message left as its bytes, so a reader can weigh and cut it
     // before it decodes it.
     // With cut, each message is cut as it is taken from the bytes, without a
-    // copy of the whole.
-    std::vector<Frame> AppendFrames(const QByteArray& bytes, FrameCut cut = nullptr);
+    // copy of the whole. A message keep turns down is left out, never copied.
+    std::vector<Frame> AppendFrames(const QByteArray& bytes, FrameCut cut = nullptr, const FrameKeep& keep = {});
     bool Overflowed() const { return overflowed; }
     // Messages refused since the last call.
     int TakeRefused();
+    // Bytes of refused messages dropped since the last call.
+    qsizetype TakeDiscarded() { return std::exchange(discarded, 0); }
     void Clear();
     qsizetype Pending() const { return buffer.size(); }
 
@@ -73,12 +87,18 @@ private:
     // False when the connection is given up.
     bool PastLimit();
 
+    // The bytes of a refused message so far; false once it went past giveUpAt.
+    bool Refusing(qsizetype bytes);
+
     QByteArray buffer;
     qsizetype limit = MaxMessageBytes;
+    qsizetype giveUpAt = MaxMessageBytes;
     TooLong tooLong = TooLong::Overflow;
     bool overflowed = false;
     bool refusing = false; // the rest of a refused message is still coming
+    qsizetype refusedLength = 0; // of the one being refused
     int refused = 0;
+    qsizetype discarded = 0;
 };
 
 } // namespace network

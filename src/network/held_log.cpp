@@ -48,7 +48,7 @@ void HeldLog::Uncount(const Entry& entry)
         return;
     }
     keptBytes -= Weight(entry);
-    charged[size_t(entry.from)] -= Weight(entry);
+    (entry.from == Departed ? departedBytes : charged[size_t(entry.from)]) -= Weight(entry);
 }
 
 void HeldLog::Hold(const QByteArray& bytes, int target, int excluded, Kind kind, int from)
@@ -136,6 +136,7 @@ void HeldLog::Clear()
     chatSeqs.clear();
     chatBytes = keptBytes = 0;
     charged.fill(0);
+    departedBytes = 0;
     goneCount = 0;
     lastUserList = lastPlatformList = lastChat = 0;
     holding.fill(false);
@@ -167,9 +168,20 @@ void HeldLog::Disown(int from)
     if (from <= 0 || charged[size_t(from)] == 0)
         return;
     for (Entry& entry : entries)
-        if (entry.from == from)
-            entry.from = 0;
-    charged[0] += std::exchange(charged[size_t(from)], 0);
+        if (entry.from == from && entry.kind != Kind::Chat)
+            entry.from = Departed;
+    departedBytes += std::exchange(charged[size_t(from)], 0);
+}
+
+bool HeldLog::DropDeparted()
+{
+    if (departedBytes == 0)
+        return false;
+    for (auto it = entries.begin(); it != entries.end() && departedBytes > 0 && OverKeptBound(); ++it)
+        if (it->from == Departed && !it->gone)
+            Drop(*it);
+    Trim();
+    return true;
 }
 
 void HeldLog::DropOlderLists()

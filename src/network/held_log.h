@@ -5,7 +5,9 @@
 // platform list replaces an older one that no chat line follows. Everything
 // else (scores, run notices, the rest) is kept up to its own bound and charged
 // to the member whose message it is (0: the host's own), so the session can
-// make that member pay when the bound trips, not the members it waits for.
+// make that member pay when the bound trips, not the members it waits for. What
+// members that left sent is charged to none that is still there, and is the
+// first to go when the bound trips.
 #pragma once
 
 #include <QByteArray>
@@ -44,8 +46,12 @@ public:
     qint64 Charged(int from) const { return charged[size_t(from)]; }
     // The kept messages from that member leave, for everyone.
     void DropFrom(int from);
-    // The member has left: what it sent still goes, charged to nobody that could pay.
+    // The member has left: what it sent still goes, charged to no member there is.
     void Disown(int from);
+    // What members that left sent goes, oldest first, until the kept messages
+    // are within their bound again; false when none is left to go.
+    bool DropDeparted();
+    qint64 DepartedBytes() const { return departedBytes; }
     // Every held list but the newest of each kind leaves, a chat line between or not.
     void DropOlderLists();
     qint64 KeptBytes() const { return keptBytes; }
@@ -59,8 +65,9 @@ private:
         qint16 excluded = -1;
         Kind kind = Kind::Kept;
         bool gone = false;
-        qint16 from = 0;
+        qint16 from = 0; // Departed once its sender left
     };
+    static constexpr qint16 Departed = -1;
     bool For(const Entry& entry, int slot) const;
     // An entry's weight against its bound: the text and what keeping it costs.
     static qint64 Weight(const Entry& entry) { return entry.bytes.size() + qint64(sizeof(Entry)); }
@@ -87,6 +94,7 @@ private:
     std::array<quint64, Slots> cursor {}; // the first sequence number a slot may still get
     std::array<int, Slots> leftOut {};
     std::array<qint64, Slots> charged {}; // kept bytes by the slot they came from
+    qint64 departedBytes = 0; // kept bytes from members that left
 };
 
 } // namespace network

@@ -117,6 +117,10 @@ struct SessionLimits {
     // next waits for the next turn, in the order it came, so the window and what
     // its user types never wait long behind a busy group. 0: no turns.
     int turnMs = 20;
+    // A host reads at most this much of one member at a time; what else it sent
+    // is read after what the others sent, so a member that sends little is never
+    // behind one that sends much. 0: all that came at once.
+    qint64 readShareBytes = qint64(16) * 1024;
 };
 
 // What the session is built on: the program's shared tables and settings, its
@@ -244,6 +248,8 @@ public:
     KeptBytes HostKeptBytes() const;
     // Messages of the member on slot waiting for its budget.
     int WaitingMessages(int slot) const;
+    // Bytes read from the connection on slot so far.
+    qint64 BytesRead(int slot) const;
 
 signals:
     // Every message cut from a slot's data, and whether its gates let it through.
@@ -271,6 +277,10 @@ private:
         double budget = 0;
         double budgetAt = 0;
         qint64 readAt = 0; // when its bytes were last read
+        qint64 bytesRead = 0;
+        // Bytes read of late (see RecentlyRead), as of recentAtNs on the turn clock.
+        double recentRead = 0;
+        qint64 recentAtNs = 0;
         bool pingFree = false; // this read's first round trip has not come yet
         int renames = 0; // names asked for again in a row
         bool ranTests = false; // it ran tests while the host held messages for it
@@ -300,6 +310,7 @@ private:
         bool flushWaits = false;
         double readFrom = -1;
         bool readAfterEnd = false; // its last data is read after it closed its end
+        bool readParked = false; // its data waits unread until its budget has paid for what was read
     };
     struct PendingKick {
         uint32_t serial = 0;
@@ -354,6 +365,7 @@ private:
     // The member's data is still to be read: its connection is the one read and
     // this host has not closed it.
     bool StillReading(int slot, uint32_t serial) const;
+    double RecentlyRead(int slot) const;
     void ReceiveNetData(int slot);
     void PeerClosed(int slot);
     void ClosePeers(int slot);
@@ -378,7 +390,7 @@ private:
     double BudgetLeft(int slot) const;
     // A host's member's received messages: weighed, charged and cut on their
     // bytes, then handled or left waiting.
-    void ReceiveMemberFrames(int slot, const std::vector<Frame>& frames, qint64 readBytes);
+    void ReceiveMemberBytes(int slot, const QByteArray& data);
     // Decodes a member's message and hands it to the gates.
     void HandleFrame(int slot, const QByteArray& bytes);
     // Dispatches a member's message with what it causes to be held charged to it.

@@ -154,6 +154,11 @@ int PeerSession::WaitingMessages(int slot) const
     return slot >= 0 && slot < SlotCount ? int(connections[size_t(slot)].delayed.size()) : 0;
 }
 
+qint64 PeerSession::BytesRead(int slot) const
+{
+    return slot >= 0 && slot < SlotCount ? connections[size_t(slot)].bytesRead : 0;
+}
+
 PeerSession::KeptBytes PeerSession::HostKeptBytes() const
 {
     KeptBytes kept;

@@ -55,5 +55,8 @@ inline constexpr int NameStillTakenText = 581;
 // on the port, followed by the port as typed; or no port was typed at all.
 inline constexpr int HostPortRefusedText = 800;
 inline constexpr int HostPortMissingText = 801;
+// Chat notice from the host just before it closes a member that went on sending a
+// message past the longest the host reads to its end, after it was told it was refused.
+inline constexpr int EndlessMessageText = 760;
 
 } // namespace network

@@ -209,11 +209,18 @@ bool PeerSession::SendBytesOn(int slot, const QByteArray& bytes)
 bool PeerSession::SendToMember(int slot, const QByteArray& bytes, HeldLog::Kind kind)
 {
     Connection& connection = connections[size_t(slot)];
-    const qint64 unsent = sockets.UnsentBytes(slot);
+    qint64 unsent = sockets.UnsentBytes(slot);
     // A reader behind misses the lines of members that send as fast as their
-    // budget lets them well before anyone else's.
+    // budget lets them well before anyone else's. Behind is what the system does
+    // not take for it: what waits only because the host has not yet come round
+    // to writing is the host's own backlog, written now, not the reader's.
     const bool flooding = chargeTo >= 1 && BudgetLeft(chargeTo) < double(limits.budgetBurstBytes) / 2;
-    if (kind == HeldLog::Kind::Chat && unsent > (flooding ? limits.slowReaderChatBytes / 2 : limits.slowReaderChatBytes)) {
+    const qint64 slowAt = flooding ? limits.slowReaderChatBytes / 2 : limits.slowReaderChatBytes;
+    if (kind == HeldLog::Kind::Chat && unsent > slowAt) {
+        sockets.Flush(slot);
+        unsent = sockets.UnsentBytes(slot);
+    }
+    if (kind == HeldLog::Kind::Chat && unsent > slowAt) {
         ++connection.slowLeftOut;
         return true;
     }
@@ -342,14 +349,16 @@ void PeerSession::HoldForMembers(const QByteArray& bytes, int target, int exclud
 }
 
 // What is held past its bound is paid for by who caused it, never by the members
-// it waits for: first a member behind that takes nothing (what waits for it would
-// never leave), then the host's own older lists, then the member whose messages
-// weigh most in it, whose messages go. A member that runs tests is never closed
-// for it: its messages go and it is told; one that reads keeps its place.
+// it waits for: first what members that left sent (nobody there is charged for
+// it), then a member behind that takes nothing (what waits for it would never
+// leave), then the host's own older lists, then the member whose messages weigh
+// most in it, whose messages go. A member that runs tests is never closed for
+// it: its messages go and it is told; one that reads keeps its place.
 void PeerSession::KeepHeldBound()
 {
     if (!heldLog.OverKeptBound())
         return;
+    heldLog.DropDeparted();
     for (int slot = 1; slot < SlotCount && heldLog.OverKeptBound(); ++slot)
         if (heldLog.Holding(slot) && !tables.peerBusy[size_t(slot)] && TakesNothing(slot))
             DropMember(slot, NotReadingText);
@@ -553,8 +562,11 @@ void PeerSession::AcceptPeer(int slot)
     connection.serial = sockets.Serial(slot);
     connection.acceptedAt = clock.Milliseconds();
     connection.tookAt = connection.acceptedAt;
-    // A member's message longer than any it may send is refused as it comes, never held.
-    connection.cutter = MessageCutter(MaxMemberMessageBytes, MessageCutter::TooLong::Refuse);
+    // A member's message longer than any it may send is refused as it comes, never
+    // held; one that goes on for as much again as the longest any peer may send
+    // after it was refused closes the connection.
+    connection.cutter
+        = MessageCutter(MaxMemberMessageBytes, MessageCutter::TooLong::Refuse, MaxMemberMessageBytes + MaxMessageBytes);
     connection.budget = double(limits.budgetBurstBytes);
     connection.budgetAt = double(connection.acceptedAt);
     connection.readAt = connection.acceptedAt;
@@ -620,8 +632,13 @@ void PeerSession::NextTurn()
 {
     turnOpenedNs = -1;
     while (!turnQueue.empty() && roles.Hosting() && TurnLeft()) {
-        const int slot = turnQueue.front();
-        turnQueue.pop_front();
+        // The member read least of late goes first: when the host cannot read all
+        // that comes, those that send most wait, and one that sends little never
+        // waits behind them. Among equals, the first to come.
+        const auto next = std::min_element(turnQueue.begin(), turnQueue.end(),
+            [this](int a, int b) { return RecentlyRead(a) < RecentlyRead(b); });
+        const int slot = *next;
+        turnQueue.erase(next);
         Connection& connection = connections[size_t(slot)];
         const bool read = std::exchange(connection.readWaits, false);
         const bool flush = std::exchange(connection.flushWaits, false);
@@ -632,6 +649,15 @@ void PeerSession::NextTurn()
     }
     if (!roles.Hosting())
         turnQueue.clear();
+}
+
+// Bytes read from the member of late: each read counts, less and less over the
+// seconds after it.
+double PeerSession::RecentlyRead(int slot) const
+{
+    const Connection& connection = connections[size_t(slot)];
+    const double seconds = double(turnClock.nsecsElapsed() - connection.recentAtNs) / 1e9;
+    return connection.recentRead * std::exp(-std::max(0.0, seconds));
 }
 
 bool PeerSession::StillReading(int slot, uint32_t serial) const
@@ -645,11 +671,21 @@ void PeerSession::ReceiveNetData(int slot)
 {
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
-    const QByteArray data = sockets.ReadAll(slot);
-    if (roles.Hosting() && slot >= 1) {
-        const std::vector<Frame> frames = connection.cutter.AppendFrames(data, &CutReceivedBytes);
-        connection.refused += connection.cutter.TakeRefused();
-        ReceiveMemberFrames(slot, frames, data.size());
+    const bool member = roles.Hosting() && slot >= 1;
+    if (member && !connection.readAfterEnd && BudgetLeft(slot) < 0) {
+        // What it sends past what its budget paid for is not read: it waits in the
+        // system, which slows the member down, until the budget has paid.
+        connection.readParked = true;
+        ArmDrain();
+        return;
+    }
+    const bool share = member && !connection.readAfterEnd && limits.readShareBytes > 0;
+    const QByteArray data = share ? sockets.Read(slot, limits.readShareBytes) : sockets.ReadAll(slot);
+    connection.bytesRead += data.size();
+    connection.recentRead = RecentlyRead(slot) + double(data.size());
+    connection.recentAtNs = turnClock.nsecsElapsed();
+    if (member) {
+        ReceiveMemberBytes(slot, data);
     } else {
         for (const QString& text : connection.cutter.Append(data)) {
             // A handler may have closed the slot; what is left belonged to that connection.
@@ -672,17 +708,28 @@ void PeerSession::ReceiveNetData(int slot)
             slot, -1);
     }
     TellWhatWasCut(slot);
-    if (connection.cutter.Overflowed())
-        PeerClosed(slot);
+    if (connection.cutter.Overflowed()) {
+        // A member that goes on with a message it was told is refused has the
+        // connection closed, told why; any other peer's is given up.
+        if (member)
+            DropMember(slot, EndlessMessageText);
+        else
+            PeerClosed(slot);
+        return;
+    }
+    // One share of what came at a time: the rest is read after what the others sent.
+    if (share && !connection.closing && sockets.Available(slot) > 0)
+        WaitForTurn(slot, true);
 }
 
 // Each message is weighed, charged and cut on its bytes before anything decodes
-// it: a member that sends more than its budget costs the host the reading, and
-// what it sends past what may wait is dropped unread. What was read came after
-// the host last read this member and after its event loop was last free, so a
-// host busy with its own work charges each message about when it came, not when
-// the host got to it.
-void PeerSession::ReceiveMemberFrames(int slot, const std::vector<Frame>& frames, qint64 readBytes)
+// it, and chat that cannot wait is dropped before it is even copied; a member
+// that sends more than its budget costs the host the reading and pays for every
+// byte read, the bytes of messages too long to take too. What was read came
+// after the host last read this member and after its event loop was last free,
+// so a host busy with its own work charges each message about when it came, not
+// when the host got to it.
+void PeerSession::ReceiveMemberBytes(int slot, const QByteArray& data)
 {
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
@@ -692,46 +739,78 @@ void PeerSession::ReceiveMemberFrames(int slot, const std::vector<Frame>& frames
     connection.readAt = now;
     // What waited and is paid for goes before what just came.
     DrainDelayed(slot);
+    if (!StillReading(slot, serial))
+        return;
     connection.pingFree = true;
-    for (const Frame& frame : frames) {
-        if (!StillReading(slot, serial))
-            return;
-        const QByteArray& bytes = frame.bytes; // cut to what its fields' bounds leave of use
+    // What becomes of each message kept, decided as it is cut: handled now, or
+    // waiting until due; chat that cannot wait is dropped uncopied.
+    struct Taken {
+        double due;
+        bool now;
+        bool chat;
+    };
+    std::vector<Taken> taken;
+    std::vector<bool> droppedSyal; // the tags of the lines dropped: syal or syto
+    bool queued = !connection.delayed.empty();
+    qint64 chatWaiting = connection.delayedChatBytes;
+    const qint64 readBytes = data.size();
+    const FrameKeep keep = [&](QByteArrayView frame, qsizetype end) {
         // A round-trip test sends its next ping only once the answer came, so each
         // of its pings is the first of a read: that one is answered at once and the
         // test measures the network, not this budget. More pings in one read are a
         // flood and pay like any other message.
-        if (bytes.startsWith("ping") && connection.delayed.empty() && std::exchange(connection.pingFree, false)) {
-            HandleFrame(slot, bytes);
-            continue;
+        if (frame.startsWith("ping") && !queued && std::exchange(connection.pingFree, false)) {
+            taken.push_back({ double(now), true, false });
+            return true;
         }
-        const double arrival = readBytes > 0
-            ? from + double(now - from) * double(std::min<qint64>(frame.end, readBytes)) / double(readBytes)
-            : double(now);
-        const qint64 cost = std::max<qint64>(frame.size + 1, limits.smallMessageBytes);
-        const double due = Charge(slot, cost, arrival);
-        if (connection.delayed.empty() && due <= double(now)) {
-            HandleFrame(slot, bytes);
-            continue;
+        const double arrival
+            = readBytes > 0 ? from + double(now - from) * double(std::min<qint64>(end, readBytes)) / double(readBytes) : double(now);
+        const double due = Charge(slot, std::max<qint64>(frame.size() + 1, limits.smallMessageBytes), arrival);
+        const bool chat = frame.startsWith("syal") || frame.startsWith("syto");
+        if (!queued && due <= double(now)) {
+            taken.push_back({ due, true, chat });
+            return true;
         }
-        // Chat past its bound is dropped and the sender told; what changes the
-        // session's state is never dropped, and a member that sends more of it
-        // than can wait is closed.
-        const bool chat = bytes.startsWith("syal") || bytes.startsWith("syto");
-        const qint64 size = DelayedSize(bytes);
-        qint64& waiting = chat ? connection.delayedChatBytes : connection.delayedOtherBytes;
-        if (waiting + size > (chat ? limits.delayedChatBytes : limits.delayedBytes)) {
-            connection.budget += double(cost); // never read, so never paid for
-            emit MessageReceived(slot, QString::fromUtf8(bytes.left(TagLength)), false);
-            if (chat) {
+        // Chat past what may wait is dropped, still paid for, and the sender told.
+        if (chat) {
+            const qint64 size = CutReceivedSize(frame) + DelayedOverhead;
+            if (chatWaiting + size > limits.delayedChatBytes) {
                 ++connection.notPassed;
-                continue;
+                droppedSyal.push_back(frame.startsWith("syal"));
+                return false;
             }
+            chatWaiting += size;
+        }
+        queued = true;
+        taken.push_back({ due, false, chat });
+        return true;
+    };
+    const std::vector<Frame> frames = connection.cutter.AppendFrames(data, &CutReceivedBytes, keep);
+    connection.refused += connection.cutter.TakeRefused();
+    // The bytes of a message too long to take are paid for as they are read.
+    if (const qsizetype discarded = connection.cutter.TakeDiscarded(); discarded > 0)
+        Charge(slot, discarded, double(now));
+    for (const bool syal : droppedSyal)
+        emit MessageReceived(slot, syal ? QStringLiteral("syal") : QStringLiteral("syto"), false);
+    for (size_t n = 0; n < frames.size(); ++n) {
+        if (!StillReading(slot, serial))
+            return;
+        const QByteArray& bytes = frames[n].bytes; // cut to what its fields' bounds leave of use
+        const Taken& how = taken[n];
+        if (how.now) {
+            HandleFrame(slot, bytes);
+            continue;
+        }
+        // What changes the session's state is never dropped: a member that sends
+        // more of it than can wait is closed.
+        const qint64 size = DelayedSize(bytes);
+        if (!how.chat && connection.delayedOtherBytes + size > limits.delayedBytes) {
+            emit MessageReceived(slot, QString::fromUtf8(bytes.left(TagLength)), false);
             DropMember(slot, TooManyMessagesText);
             return;
         }
-        waiting += size;
-        connection.delayed.push_back({ bytes, due, chat });
+        (how.chat ? connection.delayedChatBytes : connection.delayedOtherBytes) += size;
+        connection.delayed.push_back({ bytes, how.due, how.chat });
     }
     ArmDrain();
 }
@@ -751,7 +830,9 @@ void PeerSession::HandleFrame(int slot, const QByteArray& bytes)
 
 void PeerSession::PeerClosed(int slot)
 {
-    if (roles.Hosting() && slot >= 1 && std::exchange(connections[size_t(slot)].readWaits, false)) {
+    if (roles.Hosting() && slot >= 1
+        && (std::exchange(connections[size_t(slot)].readWaits, false)
+            | std::exchange(connections[size_t(slot)].readParked, false))) {
         // What it sent before it went is handled first, in order.
         const uint32_t serial = sockets.Serial(slot);
         connections[size_t(slot)].readAfterEnd = true;
@@ -851,7 +932,7 @@ void PeerSession::ClosePeer(int slot)
     connection.listsOwed = false;
     connection.slowLeftOut = 0;
     connection.closing = false;
-    connection.readWaits = connection.flushWaits = connection.readAfterEnd = false;
+    connection.readWaits = connection.flushWaits = connection.readAfterEnd = connection.readParked = false;
     connection.readFrom = -1;
     if (slot == 0) {
         heldForHost = {};
@@ -996,14 +1077,26 @@ void PeerSession::DrainDelayed(int slot)
     // What of them was cut is told now: the member may send nothing more for a while.
     if (handled)
         TellWhatWasCut(slot);
+    // Once its budget has paid for what was read, what it sent since is read, in
+    // its turn; it came no earlier than now.
+    if (connection.readParked && BudgetLeft(slot) >= 0 && sockets.Serial(slot) == serial) {
+        connection.readParked = false;
+        connection.readAt = clock.Milliseconds();
+        WaitForTurn(slot, true);
+    }
 }
 
 void PeerSession::ArmDrain()
 {
+    const double rate = double(limits.budgetBytesPerSecond) / 1000.0;
     double next = -1;
-    for (const Connection& connection : connections)
-        if (!connection.delayed.empty() && (next < 0 || connection.delayed.front().due < next))
-            next = connection.delayed.front().due;
+    for (const Connection& connection : connections) {
+        const double due = !connection.delayed.empty() ? connection.delayed.front().due
+            : connection.readParked ? connection.budgetAt - std::min(0.0, connection.budget) / rate
+                                    : -1.0;
+        if (due >= 0 && (next < 0 || due < next))
+            next = due;
+    }
     if (next < 0) {
         drainTimer.stop();
         return;

@@ -118,6 +118,38 @@ TEST(SessionFraming, AMessageOverTheMembersBoundIsRefusedAndTheNextRead)
     }
 }
 
+// A refused message's bytes are counted as dropped; one that goes on past the
+// point where the reader gives up gives the connection up, also in pieces.
+TEST(SessionFraming, ARefusedMessageThatGoesOnPastTheGiveUpPointOverflows)
+{
+    struct Case {
+        const char* name;
+        qsizetype length;
+        bool ended;
+        bool overflows;
+    };
+    for (const Case& c : { Case { "ends at the give-up point", 64, true, false },
+             Case { "goes on without end up to it", 64, false, false },
+             Case { "goes on without end past it", 65, false, true } }) {
+        SCOPED_TRACE(c.name);
+        for (const qsizetype piece : { qsizetype(1000), qsizetype(5) }) {
+            MessageCutter cutter(16, MessageCutter::TooLong::Refuse, 64);
+            const QByteArray wire = QByteArray(c.length, 'a') + (c.ended ? "\x1fnext\x1f" : "");
+            std::vector<QString> messages;
+            qsizetype discarded = 0;
+            for (qsizetype at = 0; at < wire.size(); at += piece) {
+                for (QString& message : cutter.Append(wire.mid(at, piece)))
+                    messages.push_back(message);
+                discarded += cutter.TakeDiscarded();
+            }
+            EXPECT_EQ(cutter.Overflowed(), c.overflows);
+            EXPECT_EQ(discarded, c.length);
+            EXPECT_EQ(cutter.TakeRefused(), 1);
+            EXPECT_EQ(messages.size(), c.ended ? 1u : 0u);
+        }
+    }
+}
+
 TEST(SessionFraming, SplitsTagIdentityAndPayload)
 {
     const auto message = SplitNetMessage("syalABCDEFGHIJhello there");

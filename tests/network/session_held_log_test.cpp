@@ -78,10 +78,39 @@ TEST(HeldLogCharges, AMemberThatLeftChargesNobodyAndWhatItSentStillGoes)
     log.Hold(Bytes("left behind"), -1, 6, HeldLog::Kind::Kept, 6);
     log.Disown(6);
     EXPECT_EQ(log.Charged(6), 0);
+    EXPECT_EQ(log.Charged(0), 0);
     EXPECT_EQ(log.HeaviestSender(), -1);
     // A newcomer on the same slot starts with nothing charged and cannot drop it.
     log.DropFrom(6);
     EXPECT_EQ(Drain(log, 1), (QList<QByteArray> { "left behind" }));
+    EXPECT_EQ(log.DepartedBytes(), 0);
+}
+
+// Past the bound, what members that left sent goes first, oldest first and only
+// as much as the bound needs; what members still there sent stays theirs.
+TEST(HeldLogCharges, WhatMembersThatLeftSentGoesFirstAndOnlyAsMuchAsNeeded)
+{
+    using Kind = HeldLog::Kind;
+    HeldLog log(1 << 20, 8192);
+    log.Start(1);
+    log.Hold(Bytes("from five"), -1, 5, Kind::Kept, 5);
+    for (int n = 0; n < 6; ++n)
+        log.Hold(QByteArray(1000, char('a' + n)), -1, 6, Kind::Kept, 6);
+    log.Disown(6);
+    log.Hold(QByteArray(3000, 'z'), -1, 7, Kind::Kept, 7);
+    ASSERT_TRUE(log.OverKeptBound());
+    EXPECT_EQ(log.HeaviestSender(), 7);
+    EXPECT_TRUE(log.DropDeparted());
+    EXPECT_FALSE(log.OverKeptBound());
+    EXPECT_GT(log.DepartedBytes(), 0); // the newest of them still fit
+    EXPECT_GT(log.Charged(5), 0);
+    EXPECT_GT(log.Charged(7), 0);
+    const QList<QByteArray> got = Drain(log, 1);
+    ASSERT_GE(got.size(), 3);
+    EXPECT_EQ(got.first(), "from five");
+    EXPECT_EQ(got.last(), QByteArray(3000, 'z'));
+    EXPECT_EQ(got[got.size() - 2], QByteArray(1000, 'f'));
+    EXPECT_FALSE(got.contains(QByteArray(1000, 'a')));
 }
 
 TEST(HeldLogCharges, TheHostsOwnListsGiveWayToTheNewest)

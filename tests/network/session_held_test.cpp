@@ -215,6 +215,7 @@ protected:
     {
         for (int second = 0; second < seconds; ++second) {
             Seconds(1);
+            QCoreApplication::processEvents(); // what the budget now pays for is read
             WaitUntil([&] {
                 ann.Pump();
                 bob.Pump();
@@ -252,30 +253,32 @@ TEST_F(MemberBudget, ABurstAfterARunKeepsItsScoresAndItsEndOfRunNotice)
     EXPECT_EQ(ann.Count("sybl"), 0);
 }
 
+// Short lines, more of them in one read than may wait: those that cannot wait
+// are dropped and told, paid for all the same, and what waited and what the
+// system kept unread go on in order, the score behind them.
 TEST_F(MemberBudget, ChatThatCannotWaitIsToldToItsSenderAndWhatChangesStateStillGoes)
 {
     QByteArray burst;
-    for (int line = 0; line < 150; ++line)
-        burst += EncodeNetMessage("syal" + IdA + QString("long line %1 ").arg(line, 3, 10, QChar('0')) + QString(1000, 'l'));
+    constexpr int Lines = 1500;
+    for (int line = 0; line < Lines; ++line)
+        burst += EncodeNetMessage("syal" + IdA + QString("%1").arg(line, 4, 10, QChar('0')));
     burst += EncodeNetMessage(Score(IdA, 5));
     Mark();
     ann.SendBytes(burst);
-    Settle(ann, IdA, 151);
     ASSERT_TRUE(ann.WaitFor("sybl", "LT358"));
-    ReadingSeconds(10);
+    for (int second = 0; second < 60 && bob.Count("bmuf") == 0; ++second)
+        ReadingSeconds(1);
     ASSERT_TRUE(bob.WaitFor("bmuf"));
-    // Told for each read of the burst what of it could not wait.
     int notPassed = 0;
     for (const QString& notice : ann.Payloads("sybl"))
         if (notice.contains("LT358"))
             notPassed += notice.section(' ', -2, -2).toInt();
     EXPECT_GT(notPassed, 0);
-    ASSERT_TRUE(bob.WaitFor("bmuf"));
-    // What waited arrived in order; the newest lines were the ones that could not wait.
+    // What was passed on arrived in order.
     const QStringList got = bob.Payloads("syal");
-    ASSERT_EQ(got.size(), 150 - notPassed);
-    for (int line = 0; line < got.size(); ++line)
-        EXPECT_TRUE(got[line].startsWith(QString("long line %1 ").arg(line, 3, 10, QChar('0')))) << line;
+    ASSERT_EQ(got.size(), Lines - notPassed);
+    for (int line = 1; line < got.size(); ++line)
+        EXPECT_LT(got[line - 1].toInt(), got[line].toInt()) << line;
 }
 
 TEST_F(MemberBudget, TheBudgetRefillsThirtyTwoLinesASecond)
@@ -311,8 +314,8 @@ TEST_F(MemberBudget, AMessageThatFindsBudgetNeverOvertakesOlderOnesStillWaiting)
     burst += EncodeNetMessage(Score(IdA, 7));
     Mark();
     ann.SendBytes(burst);
-    Settle(ann, IdA, 201);
-    ReadingSeconds(10);
+    for (int second = 0; second < 60 && bob.Count("bmuh") == 0; ++second)
+        ReadingSeconds(1);
     ASSERT_TRUE(bob.WaitFor("bmuh"));
     // The score came last in the burst and is handled after every line that waited.
     int lastLine = -1, score = -1;
@@ -331,9 +334,9 @@ TEST_F(MemberBudget, AMessageThatFindsBudgetNeverOvertakesOlderOnesStillWaiting)
 
 // What waits for the budget, at the exact edge of each of its bounds: chat up to
 // its bytes (one line past is dropped and told), everything else up to its own
-// (one message past closes the sender, told why). 56 short messages use up the
-// budget the login left; then 64 of 1,024 bytes each (their bytes and their
-// keeping) fill 64 KiB exactly.
+// (one message past closes the sender, told why). With bounds of 8 KiB, one read
+// takes all: 2 short messages use up the budget the login left; then 8 of 1,024
+// bytes each (their bytes and their keeping) fill 8 KiB exactly.
 TEST(WaitingBounds, ChatAndOtherMessagesWaitUpToTheirBytesExactly)
 {
     struct Case {
@@ -349,26 +352,31 @@ TEST(WaitingBounds, ChatAndOtherMessagesWaitUpToTheirBytesExactly)
              Case { "others at the bound", false, false }, Case { "others one past", false, true } }) {
         SCOPED_TRACE(c.name);
         SessionRig host("Hal", HostId);
+        SessionLimits limits;
+        limits.budgetBurstBytes = 10 * limits.smallMessageBytes; // the login's eight and two
+        limits.delayedChatBytes = limits.delayedBytes = 8 * 1024;
+        host.UseLimits(limits);
         ASSERT_TRUE(host.Host());
         RawPeer ann;
         ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
         const size_t mark = host.seen.size();
         QByteArray burst;
-        for (int n = 0; n < 56; ++n)
+        for (int n = 0; n < 2; ++n)
             burst += EncodeNetMessage(c.chat ? "syal" + IdA + "pass" : Score(IdA, n % 24));
-        for (int n = 0; n < 64; ++n)
+        for (int n = 0; n < 8; ++n)
             burst += EncodeNetMessage(c.chat ? "syal" + IdA + line : "bmuc" + IdA + cells);
         if (c.onePast)
             burst += EncodeNetMessage(c.chat ? "syal" + IdA + "x" : "busy" + IdA);
+        ASSERT_LT(burst.size(), limits.readShareBytes);
         ann.SendBytes(burst);
-        const int sent = 120 + (c.onePast ? 1 : 0);
+        const int sent = 10 + (c.onePast ? 1 : 0);
         ASSERT_TRUE(WaitUntil([&] {
             ann.Pump();
             return int(host.seen.size() - mark) + host.session->WaitingMessages(host.SlotOf(IdA)) >= sent
                 || !ann.Open();
         }));
         if (c.chat) {
-            EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdA)), 64);
+            EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdA)), 8);
             EXPECT_TRUE(ann.Open());
             EXPECT_EQ(ann.Count("sybl", "LT358 1 "), c.onePast ? 1 : 0);
             EXPECT_EQ(ann.Count("sybl", "LT358"), c.onePast ? 1 : 0);
@@ -376,7 +384,7 @@ TEST(WaitingBounds, ChatAndOtherMessagesWaitUpToTheirBytesExactly)
             EXPECT_TRUE(ann.WaitClosed());
             EXPECT_EQ(ann.Count("sybl", "LT361"), 1);
         } else {
-            EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdA)), 64);
+            EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdA)), 8);
             EXPECT_TRUE(ann.Open());
             EXPECT_EQ(ann.Count("sybl", "LT361"), 0);
         }

@@ -123,41 +123,63 @@ TEST_F(HostileMembers, AnOversizedMessageIsRefusedWholeAndItsSenderTold)
     RawPeer ann, bob;
     ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
     ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
-    // Longer than any message a member may send, and never ended: nothing of it is kept.
+    // Longer than any message a member may send: nothing of it is kept, and its
+    // bytes are read as the budget pays for them.
     ann.SendBytes(QByteArray(MaxMessageBytes + 16, 'x'));
     ASSERT_TRUE(ann.WaitFor("sybl", "LT461 1 "));
     ann.SendBytes(QByteArray("still x") + char(31) + EncodeNetMessage("syal" + IdA + "after it"));
-    EXPECT_TRUE(bob.WaitFor("syal", "after it"));
+    EXPECT_TRUE(WaitUntil([&] {
+        host.clock.Advance(1000);
+        host.session->Sweep();
+        return bob.Count("syal", "after it") > 0;
+    }));
     EXPECT_EQ(bob.Count("syal"), 1);
     EXPECT_TRUE(ann.Open());
     EXPECT_TRUE(host.session->Hosting());
 }
 
-TEST_F(HostileMembers, AFloodIsCutToTheBudgetAndWhatCannotWaitToItsBound)
+TEST_F(HostileMembers, AFloodIsReadOnlyAsItsBudgetPaysForIt)
 {
     RawPeer ann;
     ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    const int slot = host.SlotOf(IdA);
     QByteArray flood;
     for (int i = 0; i < 5000; ++i)
         flood += EncodeNetMessage("syal" + IdA + "flood");
     const size_t before = host.seen.size();
+    const qint64 readBefore = host.session->BytesRead(slot);
     ann.SendBytes(flood);
-    // Every line was handled, dropped, or waits for the budget.
-    ASSERT_TRUE(WaitUntil([&] {
-        return int(host.seen.size() - before) + host.session->WaitingMessages(host.SlotOf(IdA)) == 5000;
-    }));
+    // What the budget pays for is shown, what one read took past it waits, and
+    // the rest waits unread in the system.
+    ASSERT_TRUE(WaitUntil([&] { return host.session->WaitingMessages(slot) > 0; }));
     const int shown = host.ChatRowsWith("flood");
     EXPECT_GT(shown, 0);
     EXPECT_LE(shown, 64);
-    // What could not wait is dropped, and the sender told.
-    EXPECT_TRUE(ann.WaitFor("sybl", "LT358"));
-    // The budget refills with time; the lines that wait go first.
-    for (int step = 0; step < 40; ++step) {
+    EXPECT_LE(host.session->BytesRead(slot) - readBefore, SessionLimits {}.readShareBytes);
+    // The budget refills with time: the flood goes on in order, and a line sent
+    // after it comes after all of it.
+    ann.Send("syal" + IdA + "later");
+    const auto handled = [&](const QString& tag) {
+        int count = 0;
+        for (size_t i = before; i < host.seen.size(); ++i)
+            count += host.seen[i].slot == slot && host.seen[i].tag == tag && host.seen[i].handled ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE(WaitUntil([&] {
         host.clock.Advance(2000);
         host.session->Sweep();
-    }
-    ann.Send("syal" + IdA + "later");
-    EXPECT_TRUE(WaitUntil([&] { return host.ChatRowsWith("later") == 1; }));
+        return host.ChatRowsWith("later") == 1;
+    }, 30000));
+    // Each line was passed on, or dropped unread and its sender told.
+    const auto notPassed = [&] {
+        int count = 0;
+        for (const QString& notice : ann.Payloads("sybl"))
+            if (notice.contains("LT358"))
+                count += notice.section(' ', -2, -2).toInt();
+        return count;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return handled("syal") + notPassed() == 5001; }));
+    EXPECT_TRUE(ann.Open());
 }
 
 TEST_F(HostileMembers, ASilentConnectionNeitherBlocksOthersNorStays)

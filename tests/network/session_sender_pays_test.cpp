@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 #include <sys/socket.h>
@@ -116,9 +117,10 @@ TEST(SenderPays, AScoreBombIsCutOrRefusedAtItsSenderAndNoReaderIsClosed)
         bomb += EncodeNetMessage(Score(IdB, test, QString(10000, 'c')));
     bomber.SendBytes(bomb);
     PeakBytes peak;
-    // The cut scores each cost their length: the last wait for the budget to pay for them.
+    // The cut scores each cost their length, and the refused ones each byte read:
+    // the last wait for the budget to pay for them.
     ASSERT_TRUE(WaitUntil([&] {
-        host.clock.Advance(20);
+        host.clock.Advance(500);
         host.session->Sweep();
         peak.Sample(*host.session);
         for (auto& reader : readers)
@@ -150,7 +152,10 @@ TEST(SenderPays, AScoreBombIsCutOrRefusedAtItsSenderAndNoReaderIsClosed)
     EXPECT_LT(peak.total, 2 * MiB);
 }
 
-TEST(SenderPays, LargeMessagesAreRefusedAndWhatWaitsIsBoundedInBytesWithItsSenderClosedAndTold)
+// Messages too long to take are refused and paid for byte by byte as they are
+// read; what a member sends past what its budget paid for waits in the system,
+// not in the host, and is read, in order, as the budget pays for it.
+TEST(SenderPays, LargeMessagesAreRefusedAndPaidForAndWhatElseASenderQueuesWaitsInTheSystem)
 {
     SessionRig host("Hal", HostId);
     ASSERT_TRUE(host.Host());
@@ -158,38 +163,110 @@ TEST(SenderPays, LargeMessagesAreRefusedAndWhatWaitsIsBoundedInBytesWithItsSende
     RawPeer sender;
     ASSERT_TRUE(Admit(sender, host, IdB, "Sender"));
     ReadAsItComes(sender);
+    const int slot = host.SlotOf(IdB);
+    const SessionLimits limits;
     PeakBytes peak;
-    // 300 comments of a million characters: each refused as it comes.
+    // 300 comments of a million characters: each refused as it comes, its bytes
+    // read only as the budget pays for them (about 8 s each).
     const QByteArray huge = EncodeNetMessage("come" + IdB + QString(1000000, 'm'));
     for (int n = 0; n < 300; ++n) {
         sender.socket->write(huge);
         WaitUntil([&] {
             peak.Sample(*host.session);
+            // What was read never runs ahead of what the budget paid for by more than a read.
+            EXPECT_LE(host.session->BytesRead(slot) - 8 * (limits.smallMessageBytes + 1000),
+                limits.budgetBurstBytes + limits.budgetBytesPerSecond * host.clock.Milliseconds() / 1000
+                    + limits.readShareBytes);
+            host.clock.Advance(8000);
+            host.session->Sweep();
             return sender.socket->bytesToWrite() < 2 * huge.size();
         }, 10000);
     }
     ASSERT_TRUE(WaitUntil([&] {
         peak.Sample(*host.session);
+        host.clock.Advance(8000);
+        host.session->Sweep();
         return Told(sender, "LT461") == 300;
     }, 60000));
     EXPECT_TRUE(sender.Open());
     EXPECT_LE(peak.receiving, MaxMemberMessageBytes);
     EXPECT_LT(peak.total, 1 * MiB);
-    // 300 comments each just within a message's bound: past the budget they wait,
-    // cut to a comment's length, until the bytes that may wait are full.
+    // 300 comments each just within a message's bound, in one write: what the
+    // budget pays for is read, the rest waits in the system and the sender stays.
+    host.clock.Advance(10000);
+    host.session->Sweep();
+    WaitUntil([] { return false; }, 200);
+    const qint64 readBefore = host.session->BytesRead(slot);
+    const size_t mark = host.seen.size();
     QByteArray queue;
     for (int n = 0; n < 300; ++n)
-        queue += EncodeNetMessage("come" + IdB + QString(60000, 'q'));
+        queue += EncodeNetMessage("come" + IdB + QString(60000, 'q') + QString::number(n));
     sender.SendBytes(queue);
+    WaitUntil([&] {
+        peak.Sample(*host.session);
+        return false;
+    }, 1000);
+    EXPECT_LE(host.session->BytesRead(slot) - readBefore,
+        limits.budgetBurstBytes + MaxMemberMessageBytes + limits.readShareBytes);
+    EXPECT_GT(sender.socket->bytesToWrite() + qint64(queue.size()) - (host.session->BytesRead(slot) - readBefore), 0);
+    const auto handled = [&] {
+        int count = 0;
+        for (size_t i = mark; i < host.seen.size(); ++i)
+            count += host.seen[i].slot == slot && host.seen[i].tag == "come" && host.seen[i].handled ? 1 : 0;
+        return count;
+    };
     ASSERT_TRUE(WaitUntil([&] {
         peak.Sample(*host.session);
-        return !sender.Open();
+        host.clock.Advance(2000);
+        host.session->Sweep();
+        return handled() == 300;
     }, 60000));
-    EXPECT_EQ(sender.Count("sybl", "LT361"), 1);
-    EXPECT_LE(peak.waiting, SessionLimits {}.delayedBytes);
+    EXPECT_TRUE(sender.Open());
+    EXPECT_EQ(sender.Count("sybl", "LT361"), 0);
+    EXPECT_TRUE(host.tables.hardwareTable.Cell(5, slot).startsWith("qqq"));
+    EXPECT_LE(peak.waiting, limits.delayedBytes);
     EXPECT_LT(peak.total, 1 * MiB);
     for (auto& reader : readers)
         EXPECT_TRUE(reader->Open());
+}
+
+// A member that sends bytes with no end of message pays for each byte read: what
+// it sends past its budget waits in the system, the others talk on, and once it
+// has gone on far past the longest message after it was told, it is closed, told why.
+TEST(SenderPays, AMessageWithoutEndIsPaidForAsItIsReadAndClosedFarPastTheLongest)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer streamer, ann, bob;
+    ASSERT_TRUE(Admit(streamer, host, IdC, "Streamer"));
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    ReadAsItComes(streamer);
+    const int slot = host.SlotOf(IdC);
+    host.clock.Advance(10000);
+    host.session->Sweep();
+    const SessionLimits limits;
+    const qint64 before = host.session->BytesRead(slot);
+    streamer.socket->write("syal" + IdC.toLatin1() + QByteArray(8 * MiB, 'e'));
+    ASSERT_TRUE(streamer.WaitFor("sybl", "LT461 1 "));
+    WaitUntil([] { return false; }, 1000);
+    // The clock stands still: no more is read than the budget paid for.
+    EXPECT_LE(host.session->BytesRead(slot) - before, limits.budgetBurstBytes + 2 * limits.readShareBytes);
+    EXPECT_TRUE(streamer.Open());
+    ann.Send("syal" + IdA + "still talking");
+    EXPECT_TRUE(bob.WaitFor("syal", "still talking"));
+    // As the budget pays, more is read, until the message has gone on far past
+    // the longest the host reads to its end.
+    ASSERT_TRUE(WaitUntil([&] {
+        host.clock.Advance(1000);
+        host.session->Sweep();
+        return !streamer.Open();
+    }, 30000));
+    EXPECT_EQ(streamer.Count("sybl", "LT760"), 1);
+    EXPECT_EQ(streamer.Count("sybl", "LT461"), 1);
+    EXPECT_LE(host.session->BytesRead(slot) - before, MaxMessageBytes + limits.budgetBurstBytes + limits.readShareBytes);
+    EXPECT_TRUE(ann.Open());
+    EXPECT_TRUE(bob.Open());
 }
 
 TEST(SenderPays, AHeldLogFilledByOneMemberClosesThatMemberAndNoMemberThatRunsTests)
@@ -251,6 +328,97 @@ TEST(SenderPays, AHeldLogFilledByOneMemberClosesThatMemberAndNoMemberThatRunsTes
             fromFiller += message.tag.startsWith("bmu") && message.identity == IdB ? 1 : 0;
         EXPECT_EQ(fromFiller, 0) << n;
     }
+}
+
+// Members that sent much while one member ran tests, and then left, leave what
+// they sent charged to nobody there: when newcomers' scores take the held log
+// past its bound, that goes first, and a member still there that sent a little
+// is neither closed nor loses its scores.
+TEST(SenderPays, WhatDepartedMembersLeftInTheHeldLogGoesBeforeAnyMemberStillThere)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.heldKeptBytes = 512 * 1024;
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    RawPeer holder, innocent;
+    ASSERT_TRUE(Admit(holder, host, IdA, "Holder"));
+    ASSERT_TRUE(Admit(innocent, host, IdB, "Innocent"));
+    ReadAsItComes(innocent);
+    holder.Send("busy" + IdA);
+    ASSERT_TRUE(WaitUntil([&] { return host.tables.peerBusy[size_t(host.SlotOf(IdA))]; }));
+    // The innocent member runs its 24 tests and ends its run.
+    QByteArray run = EncodeNetMessage("busy" + IdB);
+    for (int test = 0; test < 24; ++test)
+        run += EncodeNetMessage(Score(IdB, test));
+    innocent.SendBytes(run + EncodeNetMessage("imdn" + IdB));
+    const int innocentSlot = host.SlotOf(IdB);
+    // Scores handled from slot since the mark: a slot is used again by later members.
+    const auto handledFrom = [&](int slot, size_t mark) {
+        int handled = 0;
+        for (size_t i = mark; i < host.seen.size(); ++i)
+            handled += host.seen[i].slot == slot && host.seen[i].tag.startsWith("bmu") && host.seen[i].handled ? 1 : 0;
+        return handled;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return handledFrom(innocentSlot, 0) == 24; }));
+    // Waves of members send long scores, held for the holder, and leave, until
+    // what they left nearly fills the held log.
+    const QString cell(ScoreCellLength, 'w');
+    int waved = 0;
+    for (int wave = 0; wave < 3 && host.session->HostKeptBytes().held < limits.heldKeptBytes - 24 * 1024; ++wave) {
+        Peers members = AdmitMany(host, 30, 100 + waved);
+        for (int n = 0; n < 30 && host.session->HostKeptBytes().held < limits.heldKeptBytes - 24 * 1024; ++n) {
+            const QString id = NumberedId(100 + waved + n);
+            const int slot = host.SlotOf(id);
+            const size_t mark = host.seen.size();
+            QByteArray scores;
+            for (int test = 0; test < 8; ++test)
+                scores += EncodeNetMessage("bmu" + QString(QChar('a' + test)) + id + ListText({ "x", cell, cell, cell, cell, cell }));
+            members[size_t(n)]->SendBytes(scores);
+            ASSERT_TRUE(WaitUntil([&] { return handledFrom(slot, mark) == 8; })) << wave << " " << n;
+        }
+        waved += 30;
+        for (auto& member : members)
+            member->socket->abort();
+        ASSERT_TRUE(WaitUntil([&] {
+            for (int n = 0; n < 30; ++n)
+                if (host.SlotOf(NumberedId(100 + waved - 30 + n)) > 0)
+                    return false;
+            return true;
+        }));
+    }
+    ASSERT_GE(host.session->HostKeptBytes().held, limits.heldKeptBytes - 24 * 1024);
+    // Small members join one by one, four short scores each, until the log has
+    // passed its bound several times over.
+    Peers small;
+    for (int n = 0; n < 60 && innocent.Open(); ++n) {
+        small.push_back(std::make_unique<RawPeer>());
+        const QString id = NumberedId(500 + n);
+        ASSERT_TRUE(Admit(*small.back(), host, id, QString("Small%1").arg(n)));
+        QByteArray scores;
+        for (int test = 0; test < 4; ++test)
+            scores += EncodeNetMessage(Score(id, test));
+        const int slot = host.SlotOf(id);
+        const size_t mark = host.seen.size();
+        small.back()->SendBytes(scores);
+        ASSERT_TRUE(WaitUntil([&] { return handledFrom(slot, mark) == 4 || !innocent.Open(); }));
+        for (auto& peer : small)
+            peer->socket->readAll();
+    }
+    EXPECT_LE(host.session->HostKeptBytes().held, limits.heldKeptBytes + limits.heldChatBytes);
+    EXPECT_TRUE(innocent.Open());
+    EXPECT_EQ(innocent.Count("sybl", "LT462") + innocent.Count("sybl", "LT360"), 0);
+    for (auto& peer : small) {
+        EXPECT_TRUE(peer->Open());
+        EXPECT_EQ(peer->Count("sybl", "LT462") + peer->Count("sybl", "LT360"), 0);
+    }
+    // Once its run ends the holder gets every score of those still there.
+    holder.Send("imdn" + IdA);
+    ASSERT_TRUE(WaitUntil([&] { return int(ScoresRead(holder).size()) >= 24 + 4 * int(small.size()); }));
+    int fromInnocent = 0;
+    for (const NetMessage& message : holder.received)
+        fromInnocent += message.tag.startsWith("bmu") && message.identity == IdB ? 1 : 0;
+    EXPECT_EQ(fromInnocent, 24);
 }
 
 TEST(SenderPays, MembersThatDoNotReadCostNoReaderItsPlaceBesideScoreTraffic)
@@ -384,7 +552,7 @@ private:
 
 // Members writing chat lines of 60,000 bytes as fast as their sockets take them,
 // 100 members that read, and a pair that talks: each flooder gets through what
-// its budget in bytes pays for, what cannot wait is dropped before it is decoded,
+// its budget in bytes pays for, what else it sends waits in the system unread,
 // and every line of the pair reaches every reader.
 TEST(SenderPays, LongLinesAsFastAsSocketsTakeThemLeaveEveryoneElsesLinesAlone)
 {
@@ -401,7 +569,6 @@ TEST(SenderPays, LongLinesAsFastAsSocketsTakeThemLeaveEveryoneElsesLinesAlone)
             ReadAsItComes(*peer);
         for (auto& reader : readers)
             ReadAsItComes(*reader);
-        std::vector<int> toldNotPassed(size_t(flooding), 0);
         std::vector<QByteArray> lines;
         for (int n = 0; n < flooding; ++n)
             lines.push_back(EncodeNetMessage("syal" + NumberedId(100 + n) + QString(59986, QChar('a' + n))));
@@ -427,14 +594,8 @@ TEST(SenderPays, LongLinesAsFastAsSocketsTakeThemLeaveEveryoneElsesLinesAlone)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             peak.Sample(*host.session);
             // Each flooder's received lines are dropped as they are read.
-            for (int n = 0; n < flooding; ++n) {
-                RawPeer& flooder = *flooders[size_t(n)];
-                flooder.Pump();
-                for (const NetMessage& message : flooder.received)
-                    if (message.tag == "sybl" && message.payload.contains("LT358"))
-                        ++toldNotPassed[size_t(n)];
-                flooder.received.clear();
-            }
+            for (int n = 0; n < flooding; ++n)
+                flooders[size_t(n)]->socket->readAll();
         }
         ASSERT_TRUE(pairDone());
         const qint64 flooded = time.Elapsed();
@@ -452,14 +613,16 @@ TEST(SenderPays, LongLinesAsFastAsSocketsTakeThemLeaveEveryoneElsesLinesAlone)
             EXPECT_TRUE(reader->Open());
             EXPECT_EQ(reader->Count("sybl", "LT362") + reader->Count("sybl", "LT357"), 0);
         }
-        // The flooders stay, told that lines of theirs were not passed on; each got
-        // through no more lines than its budget in bytes paid for.
+        // The flooders stay; each got through no more lines than its budget in
+        // bytes paid for, and the host read of it little more than that.
         const SessionLimits limits;
         const qint64 paidFor = (limits.budgetBurstBytes + limits.budgetBytesPerSecond * flooded / 1000) / 60000 + 1;
         readers[0]->Pump();
         for (int n = 0; n < flooding; ++n) {
             EXPECT_TRUE(flooders[size_t(n)]->Open()) << n;
-            EXPECT_GT(toldNotPassed[size_t(n)], 0) << n;
+            EXPECT_LE(host.session->BytesRead(host.SlotOf(NumberedId(100 + n))),
+                (paidFor + 1) * 60000 + limits.readShareBytes + limits.delayedChatBytes)
+                << n;
             const auto relayed = std::count_if(readers[0]->received.begin(), readers[0]->received.end(),
                 [&](const NetMessage& m) { return m.tag == "syal" && m.identity == NumberedId(100 + n); });
             EXPECT_LE(relayed, paidFor) << n;
@@ -467,6 +630,212 @@ TEST(SenderPays, LongLinesAsFastAsSocketsTakeThemLeaveEveryoneElsesLinesAlone)
         EXPECT_LE(peak.waiting, flooding * (limits.delayedChatBytes + limits.delayedBytes));
         EXPECT_LE(peak.receiving, flooding * MaxMemberMessageBytes);
     }
+}
+
+// What a member reads, counted on the bytes as they come: chat lines by the
+// identity they came with, and the host's notices with a given text.
+class Tally {
+public:
+    explicit Tally(RawPeer& peer)
+    {
+        QObject::connect(peer.socket.get(), &QTcpSocket::readyRead, peer.socket.get(), [this, &peer] {
+            for (const Frame& frame : cutter.AppendFrames(peer.socket->readAll())) {
+                if (frame.bytes.startsWith("syal"))
+                    ++lines[frame.bytes.mid(TagLength, IdentityLength)];
+                else if (frame.bytes.startsWith("sybl"))
+                    notices.append(frame.bytes);
+            }
+        });
+    }
+    int Lines(const QString& id) const
+    {
+        const auto it = lines.find(id.toLatin1());
+        return it == lines.end() ? 0 : it->second;
+    }
+    int Notices(const char* text) const
+    {
+        return int(std::count_if(notices.begin(), notices.end(), [text](const QByteArray& n) { return n.contains(text); }));
+    }
+
+private:
+    MessageCutter cutter { MaxMessageBytes };
+    std::map<QByteArray, int> lines;
+    QList<QByteArray> notices;
+};
+
+// Twenty members say their whole budget's worth of 4,000-byte lines at once
+// while a pair talks: the host relays more than it writes before its loop comes
+// round, but what waits only for the host to write is the host's backlog, not
+// the readers': every reader gets every line, and none is told it was slow.
+TEST(SenderPays, MembersAtTheirBudgetsEdgeCostNoReaderALineAndNoneIsToldItWasSlow)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    constexpr int Senders = 20;
+    Peers readers = AdmitMany(host, 10);
+    Peers senders = AdmitMany(host, Senders, 100);
+    RawPeer ann, bob;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    std::vector<std::unique_ptr<Tally>> tallies;
+    for (auto& peer : readers)
+        tallies.push_back(std::make_unique<Tally>(*peer));
+    for (auto& peer : senders)
+        tallies.push_back(std::make_unique<Tally>(*peer));
+    tallies.push_back(std::make_unique<Tally>(bob));
+    const Tally& atBob = *tallies.back();
+    host.clock.Advance(10000); // every budget full again after the logins
+    host.session->Sweep();
+    const SessionLimits limits;
+    const int lines = int(limits.budgetBurstBytes / limits.smallMessageBytes);
+    for (int n = 0; n < Senders; ++n) {
+        const QString id = NumberedId(100 + n);
+        QByteArray burst;
+        for (int k = 0; k < lines; ++k)
+            burst += EncodeNetMessage("syal" + id + QString(3985, QChar('a' + n)));
+        ASSERT_EQ(burst.size(), lines * 4000);
+        senders[size_t(n)]->SendBytes(burst);
+        ann.Send("syal" + IdA + QString("pair %1").arg(n));
+    }
+    const auto complete = [&](const Tally& tally, int self) {
+        for (int n = 0; n < Senders; ++n)
+            if (n != self && tally.Lines(NumberedId(100 + n)) < lines)
+                return false;
+        return tally.Lines(IdA) == Senders;
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        for (size_t t = 0; t < tallies.size(); ++t)
+            if (!complete(*tallies[t], t >= 10 && t < 10 + Senders ? int(t) - 10 : -1))
+                return false;
+        return true;
+    }, 30000));
+    EXPECT_EQ(atBob.Lines(IdA), Senders);
+    for (const auto& tally : tallies)
+        EXPECT_EQ(tally->Notices("LT362") + tally->Notices("LT357"), 0);
+    for (auto& peer : readers)
+        EXPECT_TRUE(peer->Open());
+}
+
+// When more comes than the host reads in a turn, the member read least of late
+// is read first: a line from a member that sends little is handled before those
+// that send much have had another turn each.
+TEST(SenderPays, WhenTheHostCannotReadAllThatComesALightSendersLineGoesFirst)
+{
+    SessionRig host("Hal", HostId);
+    SessionLimits limits;
+    limits.turnMs = 1;
+    host.UseLimits(limits);
+    ASSERT_TRUE(host.Host());
+    constexpr int Senders = 10;
+    Peers readers = AdmitMany(host, 5);
+    Peers senders = AdmitMany(host, Senders, 100);
+    RawPeer ann;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    for (auto& peer : readers)
+        ReadAsItComes(*peer);
+    for (auto& peer : senders)
+        QObject::connect(peer->socket.get(), &QTcpSocket::readyRead, peer->socket.get(), [&peer] { peer->socket->readAll(); });
+    host.clock.Advance(10000);
+    host.session->Sweep();
+    const int lines = int(limits.budgetBurstBytes / limits.smallMessageBytes);
+    const size_t start = host.seen.size();
+    for (int n = 0; n < Senders; ++n) {
+        QByteArray burst;
+        for (int k = 0; k < lines; ++k)
+            burst += EncodeNetMessage("syal" + NumberedId(100 + n) + QString(3985, QChar('a' + n)));
+        senders[size_t(n)]->SendBytes(burst);
+    }
+    std::vector<int> senderSlots;
+    for (int n = 0; n < Senders; ++n)
+        senderSlots.push_back(host.SlotOf(NumberedId(100 + n)));
+    // Every sender has been read once, and each has much more waiting.
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const int slot : senderSlots)
+            if (std::none_of(host.seen.begin() + qsizetype(start), host.seen.end(), [slot](const Seen& s) { return s.slot == slot; }))
+                return false;
+        return true;
+    }));
+    const size_t mark = host.seen.size();
+    ASSERT_LT(int(mark - start), Senders * lines / 2);
+    const int annSlot = host.SlotOf(IdA);
+    ann.Send("syal" + IdA + "light");
+    size_t at = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (size_t i = mark; i < host.seen.size() && !at; ++i)
+            at = host.seen[i].slot == annSlot ? i : 0;
+        return at > 0;
+    }));
+    // At most what the read under way took came before it, not a read of each.
+    EXPECT_LE(int(at - mark), 2 * int(limits.readShareBytes / 4000));
+}
+
+// Members that keep their connections full of tiny lines pay for every line
+// read, also those dropped: the host reads no more of them than their budgets
+// paid for, the rest waits in the system, and a pair talks on beside them.
+TEST(SenderPays, FillersOfTinyLinesPayForEveryLineReadAndThePairTalksOn)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    constexpr int Fillers = 10;
+    Peers readers = AdmitMany(host, 5);
+    Peers fillers = AdmitMany(host, Fillers, 100);
+    RawPeer ann, bob;
+    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+    std::vector<std::unique_ptr<Tally>> tallies;
+    for (auto& peer : readers)
+        tallies.push_back(std::make_unique<Tally>(*peer));
+    for (auto& peer : fillers)
+        tallies.push_back(std::make_unique<Tally>(*peer));
+    tallies.push_back(std::make_unique<Tally>(bob));
+    std::vector<QByteArray> tiny;
+    std::vector<qint64> readBefore;
+    for (int n = 0; n < Fillers; ++n) {
+        tiny.push_back(EncodeNetMessage("syal" + NumberedId(100 + n) + "tiny."));
+        readBefore.push_back(host.session->BytesRead(host.SlotOf(NumberedId(100 + n))));
+    }
+    ASSERT_EQ(tiny.front().size(), 20);
+    RealTime time(host);
+    const qint64 start = host.clock.Milliseconds();
+    constexpr int PairLines = 60;
+    int said = 0;
+    qint64 nextLine = 0;
+    const auto pairHad = [&] {
+        for (const auto& tally : tallies)
+            if (tally->Lines(IdA) < PairLines)
+                return false;
+        return true;
+    };
+    while ((said < PairLines || !pairHad()) && time.Elapsed() < 30000) {
+        time.Tick();
+        for (int n = 0; n < Fillers; ++n) {
+            QTcpSocket& socket = *fillers[size_t(n)]->socket;
+            while (socket.bytesToWrite() < 256 * 1024) {
+                QByteArray lines;
+                for (int k = 0; k < 1024; ++k)
+                    lines += tiny[size_t(n)];
+                socket.write(lines);
+            }
+        }
+        if (said < PairLines && time.Elapsed() >= nextLine) {
+            ann.Send("syal" + IdA + QString("pair %1").arg(said++));
+            nextLine += 50;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_TRUE(pairHad());
+    // What each filler's budget paid for since it came in, at a line's least cost;
+    // beyond that at most what one read takes and what may wait.
+    const SessionLimits limits;
+    const qint64 paid = (limits.budgetBurstBytes + limits.budgetBytesPerSecond * (host.clock.Milliseconds() - start) / 1000)
+        / limits.smallMessageBytes;
+    for (int n = 0; n < Fillers; ++n) {
+        const qint64 read = host.session->BytesRead(host.SlotOf(NumberedId(100 + n))) - readBefore[size_t(n)];
+        EXPECT_LE(read, paid * 20 + limits.readShareBytes + limits.delayedChatBytes) << n;
+        EXPECT_TRUE(fillers[size_t(n)]->Open()) << n;
+    }
+    for (const auto& tally : tallies)
+        EXPECT_EQ(tally->Notices("LT362") + tally->Notices("LT357"), 0);
 }
 
 // A member's messages are charged at the time they came: a host whose own work

@@ -19,7 +19,10 @@
 //   delivered (had of due), the window's longest event-loop pause (goal 200 ms at
 //   most), and each typed line's delay until each member had it, p50/p99/max (goal
 //   p99 250 ms at most); then all members leave at once, and the window's
-//   longest pause as they go; 7 rounds (or SESSION_BENCH_ROUNDS).
+//   longest pause as they go; 7 rounds (or SESSION_BENCH_ROUNDS). The window
+//   shows on an X server of the bench's own (Xvfb, with openbox when installed)
+//   and its pauses are the longest waits for the answer to a _NET_WM_PING sent
+//   from outside; the window's own timer's figure is printed beside them.
 // - BM_HostMemory: a real host and 255 members of this process: the host's
 //   resident memory over its idle size after a join storm, after all left, after
 //   two more rounds of joining and leaving, after joins 30 ms apart, and at its
@@ -41,11 +44,18 @@
 //   non_readers: 210 members that never read, 5 sending scores with 128-character
 //   fields 30 times a second, 40 that read; 7 batches of 20 lines said between
 //   readers, the p50 and p99 of each (goal: p99 100 ms at most).
+// - BM_SessionBudgets: the host pinned as above; members at their budget's edge
+//   with 4,000-byte lines, members keeping their connections full of 20-byte
+//   lines, and members sending bytes with no end of message, each beside a pair
+//   that talks (see the function).
+// The benches that pin the host refuse to run, saying so, where fewer than four
+// cores may be used. SESSION_BENCH_PEER runs another build's session-peer as the host.
 #include "network/framing.h"
 #include "network/session_rig.h"
 #include "paired_ratio.h"
 #include "session-peer/peer_process.h"
 #include "support/staged_modules.h"
+#include "window_ping.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -62,6 +72,7 @@
 #include <memory>
 #include <string>
 #include <sched.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -145,7 +156,8 @@ double TripsPerSecond(int count, const std::function<bool()>& trip)
     return count / (double(elapsed.nsecsElapsed()) / 1e9);
 }
 
-std::unique_ptr<sessionpeer::PeerProcess> StartHost(quint16 port, benchmark::State& state, const QString& cpus = {});
+std::unique_ptr<sessionpeer::PeerProcess> StartHost(
+    quint16 port, benchmark::State& state, const QString& cpus = {}, const QString& display = {});
 
 // A member session of this process (the network tests' rig) against a host
 // process, its round trip as the round-trip tests make it (ping pending, "ping" to
@@ -247,16 +259,19 @@ struct Member {
 using Members = std::vector<std::unique_ptr<Member>>;
 
 // A real Brontal host on port, on the given cores when cpus names some (a
-// taskset list); none (the run skipped) when it does not start.
-std::unique_ptr<sessionpeer::PeerProcess> StartHost(quint16 port, benchmark::State& state, const QString& cpus)
+// taskset list), its window on display when one is named; none (the run
+// skipped) when it does not start.
+std::unique_ptr<sessionpeer::PeerProcess> StartHost(
+    quint16 port, benchmark::State& state, const QString& cpus, const QString& display)
 {
     QStringList arguments { QStringLiteral("--name"), QStringLiteral("Host"), QStringLiteral("--host"), QString::number(port) };
-    QString program = QStringLiteral(SESSION_PEER);
+    // SESSION_BENCH_PEER names another build's session-peer, to set the two side by side.
+    QString program = qEnvironmentVariable("SESSION_BENCH_PEER", QStringLiteral(SESSION_PEER));
     if (!cpus.isEmpty()) {
         arguments = QStringList { QStringLiteral("-c"), cpus, program } + arguments;
         program = QStringLiteral("taskset"); // it becomes the host, same process
     }
-    auto host = std::make_unique<sessionpeer::PeerProcess>(program, arguments);
+    auto host = std::make_unique<sessionpeer::PeerProcess>(program, arguments, 120000, display);
     if (host->Started())
         return host;
     state.SkipWithError("the host did not start (build session-peer)");
@@ -269,8 +284,9 @@ int AdmittedCount(const Members& members)
 }
 
 // The cores this process may use, split into two for the host (the last two) and
-// the rest for the members; empty lists when there are fewer than four.
-std::pair<QString, QString> SplitCores()
+// the rest for the members. With fewer than four the figures would not be the
+// host's own: the run is refused, saying why.
+bool SplitCores(benchmark::State& state, QString& hostCores, QString& memberCores)
 {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -279,12 +295,21 @@ std::pair<QString, QString> SplitCores()
         for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
             if (CPU_ISSET(cpu, &set))
                 cores.push_back(cpu);
-    if (cores.size() < 4)
-        return {};
+    if (cores.size() < 4) {
+        static std::string why; // the benchmark keeps the pointer
+        why = "not run: the host needs two cores of its own and the members the others, but only "
+            + std::to_string(cores.size()) + " may be used";
+        std::fprintf(stderr, "%s\n", why.c_str());
+        state.SkipWithError(why.c_str());
+        return false;
+    }
     QStringList host, rest;
     for (size_t n = 0; n < cores.size(); ++n)
         (n + 2 >= cores.size() ? host : rest).append(QString::number(cores[n]));
-    return { host.join(QLatin1Char(',')), rest.join(QLatin1Char(',')) };
+    hostCores = host.join(QLatin1Char(','));
+    memberCores = rest.join(QLatin1Char(','));
+    std::fprintf(stderr, "host on cores %s, members on %s\n", qPrintable(hostCores), qPrintable(memberCores));
+    return true;
 }
 
 // The session-members tool: a process of members driven one command at a time.
@@ -360,7 +385,9 @@ void ReportSpread(benchmark::State& state, const std::string& name, const std::v
 // their own process on the others.
 void BM_SessionBroadcast(benchmark::State& state)
 {
-    const auto [hostCores, memberCores] = SplitCores();
+    QString hostCores, memberCores;
+    if (!SplitCores(state, hostCores, memberCores))
+        return;
     const quint16 port = FreePort();
     const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state, hostCores);
     if (!started)
@@ -374,8 +401,7 @@ void BM_SessionBroadcast(benchmark::State& state)
         return;
     }
     const int admitted = members.Ask(QStringLiteral("join %1 %2 5").arg(port).arg(MemberCount)).mid(3).toInt();
-    std::fprintf(stderr, "host on cores %s, members on %s; %d admitted\n", qPrintable(hostCores),
-        qPrintable(memberCores), admitted);
+    std::fprintf(stderr, "%d admitted\n", admitted);
 
     std::vector<double> all, p50s, p99s;
     qint64 missing = 0;
@@ -424,19 +450,67 @@ qint64 SteadyNs()
         .count();
 }
 
+// The host's window's longest pause since the last look: seen from outside (the
+// longest wait for the answer to a _NET_WM_PING, the window on an X server of
+// the bench's own), and by the window's own timer, printed beside it.
+class WindowPauses {
+public:
+    WindowPauses(const QString& display, sessionpeer::PeerProcess& host)
+        : host(host)
+        , probe(display, host.Ask(QStringLiteral("window")).mid(3).toUInt())
+    {
+    }
+    bool Ready() const { return probe.Ready(); }
+    void Restart()
+    {
+        host.Ask(QStringLiteral("stall"));
+        probe.TakeLongest();
+    }
+    // From outside, then by the window's own timer.
+    std::pair<double, double> Take()
+    {
+        const double own = host.Ask(QStringLiteral("stall")).mid(3).toDouble();
+        return { probe.TakeLongest(), own };
+    }
+
+private:
+    sessionpeer::PeerProcess& host;
+    windowping::Probe probe;
+};
+
+// An X server for the host's window, or the run skipped, saying why.
+bool OpenDisplay(benchmark::State& state, const windowping::PrivateDisplay& display)
+{
+    if (!display.Name().isEmpty())
+        return true;
+    std::fprintf(stderr, "not run: no X server (Xvfb) could be started for the host's window\n");
+    state.SkipWithError("no X server (Xvfb) for the host's window");
+    return false;
+}
+
 void BM_GroupRunThroughWindow(benchmark::State& state)
 {
     constexpr qint64 TypeEveryNs = 100'000'000;
-    const auto [hostCores, memberCores] = SplitCores();
-    std::vector<double> stalls, p50s, p99s, maxima, leaves;
+    QString hostCores, memberCores;
+    if (!SplitCores(state, hostCores, memberCores))
+        return;
+    const windowping::PrivateDisplay display;
+    if (!OpenDisplay(state, display))
+        return;
+    std::vector<double> stalls, ownStalls, p50s, p99s, maxima, leaves, ownLeaves;
     qint64 had = 0, due = 0, linesMissing = 0;
     for (auto _ : state) {
         for (int round = 0; round < Rounds(); ++round) {
             const quint16 port = FreePort();
-            const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state, hostCores);
+            const std::unique_ptr<sessionpeer::PeerProcess> started = StartHost(port, state, hostCores, display.Name());
             if (!started)
                 return;
             sessionpeer::PeerProcess& host = *started;
+            WindowPauses pauses(display.Name(), host);
+            if (!pauses.Ready()) {
+                state.SkipWithError("the host's window could not be pinged");
+                return;
+            }
             MemberProcess members(memberCores);
             if (!members.Started()) {
                 state.SkipWithError("the members did not start (build session-members)");
@@ -444,7 +518,7 @@ void BM_GroupRunThroughWindow(benchmark::State& state)
             }
             const int admitted
                 = members.Ask(QStringLiteral("join %1 %2 5").arg(port).arg(MemberCount)).mid(3).toInt();
-            host.Ask(QStringLiteral("stall")); // the joins' pauses are not the run's
+            pauses.Restart(); // the joins' pauses are not the run's
             std::vector<qint64> typedAt;
             qint64 nextLine = SteadyNs();
             const auto type = [&] {
@@ -464,7 +538,7 @@ void BM_GroupRunThroughWindow(benchmark::State& state)
             }
             for (size_t n = 0; n < typedAt.size(); ++n)
                 host.Answer();
-            const double stall = host.Ask(QStringLiteral("stall")).mid(3).toDouble();
+            const auto [stall, ownStall] = pauses.Take();
             Pump([] { return false; }, 500); // the last lines arrive
             const QStringList typed = members.Ask(QStringLiteral("typed")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             std::vector<double> delays;
@@ -480,33 +554,39 @@ void BM_GroupRunThroughWindow(benchmark::State& state)
             }
             std::sort(delays.begin(), delays.end());
             // Then the whole group leaves at once.
-            host.Ask(QStringLiteral("stall"));
+            pauses.Restart();
             members.Ask(QStringLiteral("leave"));
             Pump([] { return false; }, 3000);
-            leaves.push_back(host.Ask(QStringLiteral("stall")).mid(3).toDouble());
+            const auto [leave, ownLeave] = pauses.Take();
+            leaves.push_back(leave);
+            ownLeaves.push_back(ownLeave);
             const qint64 roundHad = ran.value(1).toLongLong(), roundDue = ran.value(2).toLongLong();
             had += roundHad;
             due += roundDue;
             linesMissing += qint64(typedAt.size()) * MemberCount - seen;
             stalls.push_back(stall);
+            ownStalls.push_back(ownStall);
             p50s.push_back(Percentile(delays, 0.50));
             p99s.push_back(Percentile(delays, 0.99));
             maxima.push_back(delays.empty() ? -1.0 : delays.back());
             std::fprintf(stderr,
-                "round %d: %d admitted, %lld of %lld scores delivered; longest pause %.0f ms; %zu lines typed, "
-                "delay p50 %.1f ms, p99 %.1f ms, max %.1f ms (%lld arrivals missing); longest pause as all left %.0f ms\n",
-                round + 1, admitted, roundHad, roundDue, stall, typedAt.size(), p50s.back(), p99s.back(),
-                maxima.back(), qint64(typedAt.size()) * MemberCount - seen, leaves.back());
+                "round %d: %d admitted, %lld of %lld scores delivered; longest pause %.0f ms (own timer %.0f); %zu "
+                "lines typed, delay p50 %.1f ms, p99 %.1f ms, max %.1f ms (%lld arrivals missing); longest pause as all "
+                "left %.0f ms (own timer %.0f)\n",
+                round + 1, admitted, roundHad, roundDue, stall, ownStall, typedAt.size(), p50s.back(), p99s.back(),
+                maxima.back(), qint64(typedAt.size()) * MemberCount - seen, leaves.back(), ownLeaves.back());
         }
     }
     state.counters["scores_had"] = double(had);
     state.counters["scores_due"] = double(due);
     state.counters["line_arrivals_missing"] = double(linesMissing);
-    ReportSpread(state, "longest_pause_ms", stalls, "ms (goal 200 or less)");
+    ReportSpread(state, "longest_pause_ms", stalls, "ms, pinged from outside (goal 200 or less)");
+    ReportSpread(state, "own_timer_pause_ms", ownStalls, "ms, by the window's own timer");
     ReportSpread(state, "typed_p50_ms", p50s, "ms");
     ReportSpread(state, "typed_p99_ms", p99s, "ms (goal 250 or less)");
     ReportSpread(state, "typed_max_ms", maxima, "ms");
-    ReportSpread(state, "leave_pause_ms", leaves, "ms (goal 200 or less)");
+    ReportSpread(state, "leave_pause_ms", leaves, "ms, pinged from outside (goal 200 or less)");
+    ReportSpread(state, "own_timer_leave_pause_ms", ownLeaves, "ms, by the window's own timer");
 }
 BENCHMARK(BM_GroupRunThroughWindow)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -750,8 +830,9 @@ int At(const std::vector<int>& numbers, size_t n)
 
 void BM_SessionFloods(benchmark::State& state)
 {
-    const auto [hostCores, memberCores] = SplitCores();
-    std::fprintf(stderr, "host on cores %s, members on %s\n", qPrintable(hostCores), qPrintable(memberCores));
+    QString hostCores, memberCores;
+    if (!SplitCores(state, hostCores, memberCores))
+        return;
     const auto answer = [](MemberProcess& members, const QString& command, const std::function<void()>& sample = {}) {
         const std::vector<int> n = Numbers(members.Ask(command, sample));
         return n.empty() ? -1 : n.front();
@@ -861,5 +942,155 @@ void BM_SessionFloods(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SessionFloods)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- Budgets at their edges: long lines at the budget's rate, tiny lines, endless messages ----
+
+// The processor time the process has used, in seconds.
+double ProcessorSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
+}
+
+// Each phase against a fresh host on two cores of its own, the members in their
+// own process on the others, rounds of:
+// - budget_edge: 20 members each saying 4,000-byte lines 32 times a second (their
+//   budget's rate), 10 readers and a pair saying 400 lines 25 ms apart: the pair's
+//   lines had and their delay p50/p99 (goal: 99% of them, p99 250 ms at most),
+//   readers told lines were left out (goal: none, they take everything), the
+//   window's longest pause (goal 200 ms at most).
+// - tiny_lines: 150 members keeping their connections full of 20-byte lines and
+//   a pair as above: its delay p99 (goal 100 ms at most) and the host's growth
+//   over idle at its most (goal 20 MiB at most).
+// - endless: 10 members sending bytes with no end of message as fast as their
+//   connections take them and a pair as above: the host's share of a core while
+//   the pair talks (goal 20% at most) and the pair's p99 (goal 50 ms at most).
+void BM_SessionBudgets(benchmark::State& state)
+{
+    QString hostCores, memberCores;
+    if (!SplitCores(state, hostCores, memberCores))
+        return;
+    const windowping::PrivateDisplay display;
+    if (!OpenDisplay(state, display))
+        return;
+    constexpr int PairLines = 400;
+    struct Figures {
+        std::vector<double> got, p50, p99, told, stall, peak, processor;
+    };
+    Figures edge, tiny, endless;
+    const auto pair = [](MemberProcess& members, int speaker, Figures& figures, const std::function<void()>& sample) {
+        const std::vector<int> n = Numbers(
+            members.Ask(QStringLiteral("pair %1 %2 %3 25").arg(speaker).arg(speaker + 1).arg(PairLines), sample));
+        figures.got.push_back(100.0 * At(n, 0) / PairLines);
+        figures.p50.push_back(At(n, 1) / 1000.0);
+        figures.p99.push_back(At(n, 2) / 1000.0);
+        return n;
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < Rounds(); ++round) {
+            const auto phase = [&](const std::function<bool(sessionpeer::PeerProcess&, MemberProcess&, double, quint16)>& run,
+                                   const QString& on = {}) {
+                const quint16 port = FreePort();
+                const std::unique_ptr<sessionpeer::PeerProcess> host = StartHost(port, state, hostCores, on);
+                if (!host)
+                    return false;
+                const double idle = SettledMiB(*host);
+                MemberProcess members(memberCores);
+                if (!members.Started()) {
+                    state.SkipWithError("the members did not start (build session-members)");
+                    return false;
+                }
+                const bool ok = run(*host, members, idle, port);
+                members.Ask(QStringLiteral("leave"));
+                return ok;
+            };
+            bool ok = phase([&](sessionpeer::PeerProcess& host, MemberProcess& members, double, quint16 port) {
+                WindowPauses pauses(display.Name(), host);
+                if (!pauses.Ready()) {
+                    state.SkipWithError("the host's window could not be pinged");
+                    return false;
+                }
+                // Senders 0 to 19, readers 20 to 29, the pair 30 and 31.
+                const std::vector<int> admitted = Numbers(members.Ask(QStringLiteral("join %1 32 5").arg(port)));
+                members.Ask(QStringLiteral("chatting 0 20 4000 32"));
+                Pump([] { return false; }, 1000);
+                pauses.Restart();
+                const std::vector<int> n = pair(members, 30, edge, {});
+                const auto [stall, ownStall] = pauses.Take();
+                members.Ask(QStringLiteral("calm"));
+                Pump([] { return false; }, 1000);
+                const std::vector<int> readers = Numbers(members.Ask(QStringLiteral("state 20 32")));
+                edge.told.push_back(At(readers, 2));
+                edge.stall.push_back(stall);
+                std::fprintf(stderr,
+                    "budget_edge round %d: %d admitted; pair %d of %d lines, p50 %.1f ms, p99 %.1f ms, max %.1f ms; "
+                    "readers and pair connected %d of 12, told lines were left out %d; longest pause %.0f ms (own "
+                    "timer %.0f)\n",
+                    round + 1, At(admitted, 0), At(n, 0), PairLines, At(n, 1) / 1000.0, At(n, 2) / 1000.0,
+                    At(n, 3) / 1000.0, At(readers, 0), At(readers, 2), stall, ownStall);
+                return true;
+            }, display.Name());
+            ok = ok && phase([&](sessionpeer::PeerProcess& host, MemberProcess& members, double idle, quint16 port) {
+                double peak = 0;
+                const auto sample = [&] { peak = std::max(peak, ResidentMiB(host.ProcessId())); };
+                const std::vector<int> admitted
+                    = Numbers(members.Ask(QStringLiteral("join %1 152 5").arg(port), sample));
+                members.Ask(QStringLiteral("flood 0 150 20"));
+                Pump(
+                    [&] {
+                        sample();
+                        return false;
+                    },
+                    2000);
+                const std::vector<int> n = pair(members, 150, tiny, sample);
+                sample();
+                members.Ask(QStringLiteral("calm"));
+                const std::vector<int> fillers = Numbers(members.Ask(QStringLiteral("state 0 150")));
+                tiny.peak.push_back(peak - idle);
+                std::fprintf(stderr,
+                    "tiny_lines round %d: %d admitted; pair %d of %d lines, p50 %.1f ms, p99 %.1f ms, max %.1f ms; "
+                    "host at most %.1f MiB over idle; fillers connected %d of 150\n",
+                    round + 1, At(admitted, 0), At(n, 0), PairLines, At(n, 1) / 1000.0, At(n, 2) / 1000.0,
+                    At(n, 3) / 1000.0, peak - idle, At(fillers, 0));
+                return true;
+            });
+            ok = ok && phase([&](sessionpeer::PeerProcess& host, MemberProcess& members, double, quint16 port) {
+                const std::vector<int> admitted = Numbers(members.Ask(QStringLiteral("join %1 12 5").arg(port)));
+                members.Ask(QStringLiteral("endless 0 10"));
+                const double before = ProcessorSeconds(host.ProcessId());
+                QElapsedTimer wall;
+                wall.start();
+                const std::vector<int> n = pair(members, 10, endless, {});
+                const double share = 100.0 * (ProcessorSeconds(host.ProcessId()) - before) / (double(wall.elapsed()) / 1000.0);
+                members.Ask(QStringLiteral("calm"));
+                const std::vector<int> senders = Numbers(members.Ask(QStringLiteral("state 0 10")));
+                endless.processor.push_back(share);
+                std::fprintf(stderr,
+                    "endless round %d: %d admitted; pair %d of %d lines, p50 %.1f ms, p99 %.1f ms, max %.1f ms; "
+                    "host %.1f%% of a core; senders still connected %d of 10, told a reason %d\n",
+                    round + 1, At(admitted, 0), At(n, 0), PairLines, At(n, 1) / 1000.0, At(n, 2) / 1000.0,
+                    At(n, 3) / 1000.0, share, At(senders, 0), At(senders, 1));
+                return true;
+            });
+            if (!ok)
+                return;
+        }
+    }
+    ReportSpread(state, "budget_edge_pair_got_pct", edge.got, "% (goal 99 or more)");
+    ReportSpread(state, "budget_edge_pair_p99_ms", edge.p99, "ms (goal 250 or less)");
+    ReportSpread(state, "budget_edge_readers_told_left_out", edge.told, "(goal 0)");
+    ReportSpread(state, "budget_edge_longest_pause_ms", edge.stall, "ms, pinged from outside (goal 200 or less)");
+    ReportSpread(state, "tiny_lines_pair_p99_ms", tiny.p99, "ms (goal 100 or less)");
+    ReportSpread(state, "tiny_lines_peak_MiB", tiny.peak, "MiB over idle (goal 20 or less)");
+    ReportSpread(state, "endless_processor_pct", endless.processor, "% of a core (goal 20 or less)");
+    ReportSpread(state, "endless_pair_p99_ms", endless.p99, "ms (goal 50 or less)");
+}
+BENCHMARK(BM_SessionBudgets)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -27,8 +27,14 @@
 //   calm                      every member stops flooding and scoring
 //   scoring A B FIELD RATE    members A to B-1 each send RATE scores a second with
 //                             a field of FIELD characters, until "calm"
+//   chatting A B BYTES RATE   members A to B-1 each say chat lines of BYTES bytes
+//                             RATE times a second, evenly, until "calm"
+//   endless A B               members A to B-1 send bytes with no end of message as
+//                             fast as their connections take them, until "calm"
 //   pair I J COUNT SPACING_MS member I says COUNT numbered lines SPACING_MS apart;
-//                             "ok GOT" once member J had them all (or after 30 s)
+//                             "ok GOT P50 P99 MAX" once member J had them all (or
+//                             after 30 s): how many it had, and in microseconds
+//                             their delays from saying to having
 //   state A B                 "ok OPEN TOLD LEFTOUT" of members A to B-1: how many are
 //                             still connected, how many were told a reason by the host,
 //                             and how many were told that lines of chat were left out
@@ -42,6 +48,7 @@
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -100,6 +107,10 @@ struct Member {
             }
             if (!bytes.startsWith("urin") && !bytes.startsWith("sybl") && !bytes.startsWith("syal"))
                 continue;
+            // A chat line is looked into only when it may be one this member waits for.
+            if (bytes.startsWith("syal") && waitingFor.isEmpty() && !bytes.contains("pairline ")
+                && !(typedArrivals && bytes.contains("typed ")))
+                continue;
             const QString text = network::DecodeNetMessage(bytes);
             if (bytes.startsWith("urin")) {
                 admitted = true;
@@ -110,8 +121,10 @@ struct Member {
             } else {
                 if (!waitingFor.isEmpty() && arrivedNs < 0 && text.endsWith(waitingFor))
                     arrivedNs = NowNs();
-                if (text.contains(QLatin1String("pairline ")))
+                if (const qsizetype at = text.indexOf(QLatin1String("pairline ")); at >= 0) {
                     ++pairLines;
+                    pairArrivals[QStringView(text).mid(at + 9).toInt()] = NowNs();
+                }
                 // A line typed in the host's window, with its number.
                 const QStringView line = QStringView(text).mid(TypedLineAt);
                 if (typedArrivals && line.startsWith(u"typed "))
@@ -151,6 +164,7 @@ struct Member {
     std::map<int, std::vector<qint64>>* typedArrivals = nullptr; // the members' common record
     qint64 topUpBytes = 8 * 1024 * 1024;
     int pairLines = 0; // lines of the pair read
+    std::map<int, qint64> pairArrivals; // when each was read
 };
 
 class Members {
@@ -340,8 +354,10 @@ private:
             for (int n = int(number(1)); n < int(number(2)); ++n)
                 if (Member* m = At(n)) {
                     const int head = 4 + 10 + 1;
-                    m->queued = network::EncodeNetMessage(
+                    const QByteArray line = network::EncodeNetMessage(
                         QStringLiteral("syal") + m->id + QString(std::max(1, int(number(3)) - head), QLatin1Char('f')));
+                    // Short lines are written many at a time, as a connection kept full of them is.
+                    m->queued = line.repeated(std::max<qsizetype>(1, 64 * 1024 / line.size()));
                     m->queuedCount = std::numeric_limits<int>::max();
                     m->topUpBytes = 1024 * 1024; // as fast as the connection takes them
                     m->TopUp();
@@ -351,6 +367,7 @@ private:
             for (auto& m : members)
                 m->queuedCount = 0;
             scoring.stop();
+            chatting.stop();
             Answer(QStringLiteral("ok"));
         } else if (command == QLatin1String("scoring")) {
             const int from = int(number(1)), to = int(number(2));
@@ -372,12 +389,49 @@ private:
             }
             const int count = int(number(3));
             partner->pairLines = 0;
+            partner->pairArrivals.clear();
+            std::vector<qint64> said;
             for (int n = 0; n < count; ++n) {
+                said.push_back(NowNs());
                 speaker->Send(QStringLiteral("syal") + speaker->id + QStringLiteral("pairline %1").arg(n));
+                speaker->socket.flush();
                 Pump([] { return false; }, int(number(4)));
             }
             Pump([&] { return partner->pairLines >= count; }, 30000);
-            Answer(QStringLiteral("ok %1").arg(partner->pairLines));
+            std::vector<qint64> delays;
+            for (const auto& [line, at] : partner->pairArrivals)
+                if (line >= 0 && line < count)
+                    delays.push_back((at - said[size_t(line)]) / 1000);
+            std::sort(delays.begin(), delays.end());
+            const auto at = [&](double p) { return delays.empty() ? -1 : delays[size_t(p * double(delays.size() - 1))]; };
+            Answer(QStringLiteral("ok %1 %2 %3 %4").arg(partner->pairLines).arg(at(0.5)).arg(at(0.99)).arg(at(1.0)));
+        } else if (command == QLatin1String("chatting")) {
+            const int from = int(number(1)), to = int(number(2));
+            const int head = 4 + 10 + 1;
+            const QString text = QString(std::max(1, int(number(3)) - head), QLatin1Char('c'));
+            const double perSecond = std::max<qint64>(1, number(4));
+            chatStarted = NowNs();
+            chatSaid = 0;
+            QObject::disconnect(&chatting, nullptr, nullptr, nullptr);
+            QObject::connect(&chatting, &QTimer::timeout, [this, from, to, text, perSecond] {
+                // Evenly: the lines due by now, however late the timer came.
+                const qint64 due = qint64(double(NowNs() - chatStarted) / 1e9 * perSecond);
+                for (; chatSaid < due; ++chatSaid)
+                    for (int n = from; n < to; ++n)
+                        if (Member* m = At(n); m && m->Open())
+                            m->Send(QStringLiteral("syal") + m->id + text);
+            });
+            chatting.start(5);
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("endless")) {
+            for (int n = int(number(1)); n < int(number(2)); ++n)
+                if (Member* m = At(n)) {
+                    m->queued = QByteArray(64 * 1024, 'e');
+                    m->queuedCount = std::numeric_limits<int>::max();
+                    m->topUpBytes = 1024 * 1024;
+                    m->TopUp();
+                }
+            Answer(QStringLiteral("ok"));
         } else if (command == QLatin1String("state")) {
             int open = 0, told = 0, leftOut = 0;
             for (int n = int(number(1)); n < int(number(2)); ++n)
@@ -403,6 +457,9 @@ private:
     QSocketNotifier input;
     QTimer scoring;
     int scored = 0;
+    QTimer chatting;
+    qint64 chatStarted = 0;
+    qint64 chatSaid = 0; // lines each chatting member has said
     QByteArray pending;
     std::vector<std::unique_ptr<Member>> members;
     std::map<int, std::vector<qint64>> typedArrivals;

@@ -55,6 +55,7 @@
 //   stall                     the longest pause of the window's event loop, in ms,
 //                             since the last "stall" (or the start); a timer of the
 //                             window's thread looks every 5 ms
+//   window                    the main window's identifier in the window system
 //   quit
 // A wait gives up after 40 seconds with "fail timeout". The runs' clock stands
 // still from the moment the host's connection closes under a round trip that
@@ -413,6 +414,8 @@ private:
             longestStall = std::max(longestStall, loopClock.restart());
             Reply(QStringLiteral("ok %1").arg(longestStall));
             longestStall = 0;
+        } else if (word == QLatin1String("window")) {
+            Reply(QStringLiteral("ok %1").arg(quint64(window.winId())));
         } else if (word == QLatin1String("wait")) {
             Wait(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
         } else if (word == QLatin1String("run") || word == QLatin1String("runwait")) {
@@ -660,13 +663,18 @@ int main(int argc, char** argv)
     }
     devtools::UsePrivateHome(home.path(), BRONTAL_STAGE_DIR);
 
+    // Read before the application takes its own options out: on an X display it
+    // takes --name for itself.
+    QStringList arguments;
+    for (int n = 0; n < argc; ++n)
+        arguments << QString::fromLocal8Bit(argv[n]);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brontal"));
     QApplication::setOrganizationName(QStringLiteral("Velmori Software"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     Options options;
-    if (!ParseOptions(QApplication::arguments(), options)) {
+    if (!ParseOptions(arguments, options)) {
         err << "usage: session-peer --name NAME [--lan A] [--dialup A] [--listen A] [--bind A] [--host PORT "
                "[--password P] [--server-name S] [--catchup]] [--join HOST:PORT] [--scan-port PORT]\n";
         return 2;

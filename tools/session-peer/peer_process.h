@@ -14,15 +14,19 @@ namespace sessionpeer {
 
 class PeerProcess {
 public:
-    // Starts program with arguments and waits for its "ready".
-    PeerProcess(const QString& program, const QStringList& arguments, int answerLimitMs = 120000)
+    // Starts program with arguments and waits for its "ready". The peer draws
+    // nowhere, also when the one that starts it shows on a display, unless it is
+    // given an X display of its own to show its window on.
+    PeerProcess(const QString& program, const QStringList& arguments, int answerLimitMs = 120000,
+        const QString& display = {})
         : answerLimitMs(answerLimitMs)
     {
         process.setProgram(program);
         process.setArguments(arguments);
-        // The peers draw nowhere, also when the one that starts them shows on a display.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        if (!display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), display);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start();

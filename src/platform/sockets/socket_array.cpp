@@ -246,11 +246,30 @@ qint64 SocketArray::TotalUnsent() const
     return total;
 }
 
+void SocketArray::Flush(int slot)
+{
+    if (State(slot) == SlotState::Connected)
+        entries[size_t(slot)].connection->Flush();
+}
+
 QByteArray SocketArray::ReadAll(int slot)
 {
     if (!ValidSlot(slot) || !entries[size_t(slot)].connection)
         return {};
     return entries[size_t(slot)].connection->ReadAll();
+}
+
+QByteArray SocketArray::Read(int slot, qint64 maxBytes)
+{
+    if (!ValidSlot(slot) || !entries[size_t(slot)].connection)
+        return {};
+    return entries[size_t(slot)].connection->Read(maxBytes);
+}
+
+qint64 SocketArray::Available(int slot) const
+{
+    const Connection* connection = ValidSlot(slot) ? entries[size_t(slot)].connection : nullptr;
+    return connection ? connection->BytesAvailable() : 0;
 }
 
 void SocketArray::Close(int slot)

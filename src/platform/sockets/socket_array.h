@@ -72,8 +72,13 @@ public:
     // Bytes queued on the slot that have not left yet; and those of all slots together.
     qint64 UnsentBytes(int slot) const;
     qint64 TotalUnsent() const;
+    // Writes to the system what it takes now of the slot's unsent bytes.
+    void Flush(int slot);
     // Everything received on the slot so far.
     QByteArray ReadAll(int slot);
+    // At most maxBytes of it, the rest left for a later read; and how much is there.
+    QByteArray Read(int slot, qint64 maxBytes);
+    qint64 Available(int slot) const;
     // Closes the slot at once; bytes already queued are still delivered in the
     // background, the slot itself is free immediately.
     void Close(int slot);

@@ -44,7 +44,12 @@ public:
     virtual qint64 BytesAvailable() const = 0;
     virtual qint64 BytesToWrite() const = 0;
     virtual void Write(const QByteArray& bytes) = 0;
+    // Hands the system what it takes of the queued bytes now, without waiting for
+    // the event loop; what it does not take stays queued.
+    virtual void Flush() = 0;
     virtual QByteArray ReadAll() = 0;
+    // At most maxBytes of what was received; the rest stays for a later read.
+    virtual QByteArray Read(qint64 maxBytes) = 0;
     // Dials host (a name or an address) and port; the outcome arrives as an event.
     virtual void ConnectTo(const QString& host, quint16 port) = 0;
     // Tells nothing more; bytes already queued still leave in the background for

@@ -36,9 +36,9 @@ constexpr int DrainBytes = 64 * 1024;
 // so the queue is as long as the system allows (it bounds it to its own maximum).
 constexpr int ListenBacklog = 4096;
 
-// Bytes an accepted connection reads ahead of its owner: more than one message of
-// the largest a peer may send, so one is always read whole in a turn or two.
-constexpr qint64 AcceptedReadBufferBytes = 256 * 1024;
+// Bytes an accepted connection reads ahead of its owner; what a peer sends past
+// it waits in the system. The owner puts a longer message together itself.
+constexpr qint64 AcceptedReadBufferBytes = 64 * 1024;
 
 int ErrorNumber(QAbstractSocket::SocketError error)
 {
@@ -96,7 +96,9 @@ public:
     qint64 BytesAvailable() const override { return socket->bytesAvailable(); }
     qint64 BytesToWrite() const override { return socket->bytesToWrite(); }
     void Write(const QByteArray& bytes) override { socket->write(bytes); }
+    void Flush() override { socket->flush(); }
     QByteArray ReadAll() override { return socket->readAll(); }
+    QByteArray Read(qint64 maxBytes) override { return socket->isOpen() ? socket->read(maxBytes) : QByteArray(); }
     void ConnectTo(const QString& host, quint16 port) override { socket->connectToHost(host, port); }
 
     void Release() override
