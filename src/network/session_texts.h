@@ -51,5 +51,9 @@ inline constexpr int HeldMessagesDroppedText = 580;
 // Chat notice from the host just before it closes a connection whose name stayed
 // taken however often it was asked for another.
 inline constexpr int NameStillTakenText = 581;
+// Chat notices from the host, followed by a name: the name asked for is taken, so
+// the member keeps the name it had, or, newly come, is called by one the host made.
+inline constexpr int NameKeptText = 780;
+inline constexpr int NameMadeText = 781;
 
 } // namespace network
