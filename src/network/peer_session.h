@@ -411,6 +411,7 @@ private:
     void SendChatCatchup(int slot);
     void PasswordAsked();
     void TakeListedName();
+    void KeepOwnNameUnique();
     void FoundServer(const QString& name);
     QString OwnId() const;
     QString OwnName() const;
@@ -484,6 +485,7 @@ private:
     int drainNext = 1; // the member whose waiting messages the drain looks at next
     bool refreshQueued = false;
     std::vector<bool> everyoneRows; // per chat row: readable by every member
+    QString ownListedName; // a host's own name as its lists last showed it
 
     // The one password prompt that may be open: its serial and the connection it belongs to.
     int promptSerial = 0;

@@ -439,8 +439,10 @@ void PeerSession::TakeListedName()
 {
     const QString id = OwnId();
     for (int row = 0; row < tables.userList.Rows(); ++row) {
-        const QString& listed = tables.userList.Cell(0, row);
-        if (tables.userList.Cell(1, row) == id && !listed.isEmpty()) {
+        QString listed = tables.userList.Cell(1, row) == id ? tables.userList.Cell(0, row) : QString();
+        // A name of blanks would make this user's own lines read as system lines.
+        if (!listed.trimmed().isEmpty()) {
+            CutField(listed, NameLength);
             tables.userTable.Cell(0, 0) = listed;
             return;
         }
@@ -526,8 +528,24 @@ void PeerSession::SendLogin()
     SendOn(0, QStringLiteral("amin") + id);
 }
 
+// The hosting user's name is unique too: a new one (from the user details dialog)
+// that a member holds is not taken from it; the user keeps the name listed so far
+// and is told.
+void PeerSession::KeepOwnNameUnique()
+{
+    QString& name = tables.userTable.Cell(0, 0);
+    if (!ownListedName.isEmpty() && name != ownListedName && !NameFree(name, 0)) {
+        name = ownListedName;
+        tables.hardwareTable.Cell(0, 0) = ownListedName;
+        AddLine(QStringLiteral(" "), SystemLine(Lang(NameKeptText) + QLatin1Char(' ') + ownListedName), false);
+    }
+    ownListedName = name;
+}
+
 void PeerSession::SendUserLists()
 {
+    if (roles.Hosting())
+        KeepOwnNameUnique();
     tables.userList.Reset(UserListColumns, 1);
     tables.platformList.Reset(PlatformColumns, 1);
     const bool hosting = roles.Hosting();

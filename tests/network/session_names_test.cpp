@@ -120,6 +120,29 @@ TEST(TakenNameOwnView, TheMemberGoesOnUnderItsListedName)
     EXPECT_EQ(SpeakerOf(host.tables.chatTable, "mine"), "Bob");
 }
 
+// The hosting user's new name (from the user details dialog) that a member holds
+// is not taken from the member: the host keeps its name and is told.
+TEST(TakenNameOwnView, TheHostKeepsItsNameWhenAMemberHoldsTheNewOne)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer alice;
+    ASSERT_TRUE(Admit(alice, host, IdA, "Alice"));
+    const int listsBefore = alice.Count("upul");
+    host.tables.userTable.Cell(0, 0) = "ALICE";
+    host.tables.hardwareTable.Cell(0, 0) = "ALICE";
+    host.session->SendUserLists();
+    ASSERT_TRUE(WaitUntil([&] { return alice.Count("upul") > listsBefore; }));
+    EXPECT_EQ(host.tables.userTable.Cell(0, 0), "Hal");
+    EXPECT_EQ(host.ChatRowsWith("LT780 Hal"), 1);
+    EXPECT_EQ(ListedNames(host.tables.userList), (QStringList { "Hal", "Alice" }));
+    EXPECT_TRUE(alice.LastPayload("upul").contains(QString("Hal") + QChar(0) + HostId));
+    // A free name is the host's at once.
+    host.tables.userTable.Cell(0, 0) = "Hana";
+    host.session->SendUserLists();
+    EXPECT_EQ(ListedNames(host.tables.userList), (QStringList { "Hana", "Alice" }));
+}
+
 // The host holds a 64-character name, ten members hold it cut to 63 and each
 // digit: a newcomer asking for it is let in under a free name within the bound
 // and told which.
