@@ -347,16 +347,6 @@ QString PeerSession::NameFromId(const QString& peerId) const
     return name;
 }
 
-bool PeerSession::IsNameTaken(const QString& name) const
-{
-    const QString wanted = name.toLower();
-    int count = 0;
-    for (int row = 0; row < tables.userTable.Rows(); ++row)
-        if (tables.userTable.Cell(0, row).toLower() == wanted)
-            ++count;
-    return count > 1;
-}
-
 bool PeerSession::NameFree(const QString& name, int slot) const
 {
     // A name of blanks would read as the speaker of system lines.

@@ -205,7 +205,6 @@ public:
     void ResetChatLog(int kind);
     QString VoteCommand() const { return voteCommand; }
     QString NameFromId(const QString& peerId) const;
-    bool IsNameTaken(const QString& name) const;
     int SlotFromName(const QString& name) const;
     int SlotFromPeerId(const QString& peerId) const;
     // No user but the one on slot holds the name (ignoring case), and it is no name of blanks.
