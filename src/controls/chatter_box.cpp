@@ -5,7 +5,9 @@
 #include "controls/readable_colours.h"
 #include "core/rounding.h"
 #include "core/text_fitting.h"
+#include "platform/text/paragraph_layout.h"
 
+#include <QFontMetrics>
 #include <QShowEvent>
 #include <cmath>
 
@@ -125,14 +127,23 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
     const auto known = wrapCache.constFind(message);
     if (known != wrapCache.constEnd())
         return *wrapCacheNext.insert(message, *known);
+    // Line breaks inside a message become blanks, and blanks at its ends go. The
+    // message is laid out once: its lines and their widths come from that one layout.
+    QString text = message;
+    for (QChar& c : text)
+        if (c == Cr || c == Lf || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = Blank;
+    qsizetype first = 0;
+    while (first < text.size() && text.at(first) == Blank)
+        ++first;
+    text.remove(0, first);
+    const auto paragraph = platform::text::WrapParagraph(context.measurer, text, width,
+        context.measurer.LabelFont(Theme().theme_font, platform::text::LabelPointSize, false));
     WrappedMessage wrapped;
-    // Line breaks inside a message become blanks; CR is already one for WrapText.
-    wrapped.text = core::WrapText(
-        context.measurer, QString(message).replace(Lf, Blank), width, Theme().theme_font, false)
-                       .text;
-    // Counted from the wrapped text itself, so both columns break alike.
-    wrapped.lines = int(wrapped.text.count(Cr)) + 1;
-    wrapped.width = CtBText[1]->MeasureText(wrapped.text).width();
+    wrapped.text = paragraph.lines.join(Cr);
+    wrapped.lines = int(paragraph.lines.size());
+    for (const int lineWidth : paragraph.widths)
+        wrapped.width = std::max(wrapped.width, double(lineWidth));
     return *wrapCacheNext.insert(message, wrapped);
 }
 
@@ -147,7 +158,10 @@ double ChatterBox::SpeakerWidth(const QString& speaker)
 
 void ChatterBox::SizeColumn(Label& column, double width, int lines)
 {
-    const double height = column.MeasureText(QString(std::max(0, lines - 1), Cr)).height();
+    // As tall as a label measures that many lines, counted rather than cut apart.
+    const QFont font = context.measurer.LabelFont(column.FontName(), platform::text::LabelPointSize, column.Bold());
+    const double height
+        = double(std::lround(std::max(1, lines) * QFontMetrics(font).height() * context.measurer.TwipsPerPixel()));
     column.Move(column.Left(), column.Top(), width, height);
 }
 
@@ -256,18 +270,36 @@ void ChatterBox::PlaceChatSelector()
     ShowSelectedLine();
 }
 
+// The line under the selector, found without cutting the whole column into lines.
+static QString NthLine(const QString& text, int row, bool& found)
+{
+    qsizetype start = 0;
+    for (int n = 0; n < row; ++n) {
+        const qsizetype end = text.indexOf(Cr, start);
+        if (end < 0) {
+            found = false;
+            return QString();
+        }
+        start = end + 1;
+    }
+    found = row >= 0;
+    const qsizetype end = text.indexOf(Cr, start);
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
 void ChatterBox::ShowSelectedLine()
 {
     const bool shown = CtBSelector.Visible();
     for (int column = 0; column < 2; ++column) {
         Label& text = *CtBText[size_t(column)];
         Label& line = *CtBSelectedText[size_t(column)];
-        const QStringList lines = text.Caption().split(Cr);
         const int row = selectedRow;
-        line.SetVisible(shown && row >= 0 && row < lines.size());
+        bool found = false;
+        const QString selected = shown ? NthLine(text.Caption(), row, found) : QString();
+        line.SetVisible(shown && found);
         if (!line.Visible())
             continue;
-        line.SetCaption(lines.at(row));
+        line.SetCaption(selected);
         line.Move(text.Left(), text.Top() + row * rowHeight, text.Width(), rowHeight);
     }
 }

@@ -6,6 +6,7 @@
 #include "core/text_helpers.h"
 #include "network/chat_command_words.h"
 #include "network/chat_log.h"
+#include "network/field_bounds.h"
 #include "network/session_texts.h"
 
 namespace network {
@@ -346,14 +347,36 @@ QString PeerSession::NameFromId(const QString& peerId) const
     return name;
 }
 
-bool PeerSession::IsNameTaken(const QString& name) const
+bool PeerSession::NameFree(const QString& name, int slot) const
 {
+    // A name of blanks would read as the speaker of system lines.
+    if (name.trimmed().isEmpty())
+        return false;
     const QString wanted = name.toLower();
-    int count = 0;
-    for (int row = 0; row < tables.userTable.Rows(); ++row)
-        if (tables.userTable.Cell(0, row).toLower() == wanted)
-            ++count;
-    return count > 1;
+    for (int row = 0; row < tables.userTable.Rows() && row < SlotCount; ++row) {
+        if (row == slot)
+            continue;
+        // Each name as the lists show it: the hosting user's is cut as it is sent.
+        QString held = tables.userTable.Cell(0, row);
+        CutField(held, NameLength);
+        if (!held.isEmpty() && held.toLower() == wanted)
+            return false;
+    }
+    return true;
+}
+
+QString PeerSession::FreeNameFrom(const QString& asked, int slot) const
+{
+    const QString base = asked.trimmed().isEmpty() ? QString() : asked;
+    // Fewer names are held than numbers are tried, so one of them is free.
+    for (int number = 2;; ++number) {
+        const QString suffix = QString::number(number);
+        QString name = base;
+        CutField(name, NameLength - int(suffix.size()));
+        name += suffix;
+        if (NameFree(name, slot))
+            return name;
+    }
 }
 
 int PeerSession::SlotFromName(const QString& name) const

@@ -209,9 +209,12 @@ public:
     void ResetChatLog(int kind);
     QString VoteCommand() const { return voteCommand; }
     QString NameFromId(const QString& peerId) const;
-    bool IsNameTaken(const QString& name) const;
     int SlotFromName(const QString& name) const;
     int SlotFromPeerId(const QString& peerId) const;
+    // No user but the one on slot holds the name (ignoring case), and it is no name of blanks.
+    bool NameFree(const QString& name, int slot) const;
+    // The first free name of the asked one with a number, within the names' bound.
+    QString FreeNameFrom(const QString& asked, int slot) const;
 
     // --- Timer ticks and answers -----------------------------------------------------
     void LanScanStep(); // ScanStepTimer
@@ -282,7 +285,8 @@ private:
         double recentRead = 0;
         qint64 recentAtNs = 0;
         bool pingFree = false; // this read's first round trip has not come yet
-        int renames = 0; // names asked for again in a row
+        int renames = 0; // taken names asked for in a row
+        int nameNotice = 0; // what it is to be told of its name (0: nothing)
         bool ranTests = false; // it ran tests while the host held messages for it
         QString address;
         qint64 passwordAskedAt = -1; // on a member's slot 0: when the open prompt opened
@@ -408,12 +412,17 @@ private:
     void HandleHostMessage(int slot, const NetMessage& message);
     void HandleClientMessage(int slot, const NetMessage& message);
     void HandleLoginField(int slot, const NetMessage& message);
+    void HandleNameAsked(int slot, const QString& asked);
+    // Tells a member of the name it goes on with, when a name it asked for was taken.
+    void TellName(int slot);
     void Admit(int slot, const QString& answer);
     void HandleScore(int slot, const NetMessage& message);
     void HandleReceivedChat(int slot, const NetMessage& message);
     void SendLogin();
     void SendChatCatchup(int slot);
     void PasswordAsked();
+    void TakeListedName();
+    void KeepOwnNameUnique();
     void FoundServer(const QString& name);
     QString OwnId() const;
     QString OwnName() const;
@@ -489,6 +498,7 @@ private:
     int drainNext = 1; // the member whose waiting messages the drain looks at next
     bool refreshQueued = false;
     std::vector<bool> everyoneRows; // per chat row: readable by every member
+    QString ownListedName; // a host's own name as its lists last showed it
 
     // The one password prompt that may be open: its serial and the connection it belongs to.
     int promptSerial = 0;

@@ -33,6 +33,7 @@ void PeerSession::SessionTablesReset()
     // is not the file that was open, so a save asks where to write it.
     core::ResetSharedTables(tables, core::SessionReset);
     window.ShowSharedLinks();
+    ownListedName.clear();
 }
 
 void PeerSession::ClearVote()

@@ -226,22 +226,27 @@ void PeerSession::HandleLoginField(int slot, const NetMessage& message)
         return;
     }
     if (tag == QLatin1String("name")) {
-        tables.userTable.Cell(0, slot) = payload;
-        if (IsNameTaken(payload)) {
-            // A member whose name comes back taken however often it is asked for
-            // another (one that cuts its name back to the length the session
-            // takes after adding its digit) would be asked without end.
-            if (++connection.renames > limits.renameTries) {
-                if (!connection.admitted)
-                    SendOn(slot, QStringLiteral("sybl") + OwnId() + SystemLine(Lang(NameStillTakenText)));
-                DropMember(slot, NameStillTakenText);
-                return;
-            }
-            SendNetMessage(QStringLiteral("renm") + OwnId(), slot, -1);
-            return;
-        }
+        HandleNameAsked(slot, payload);
+        return;
+    }
+    static const QStringList fields { "", "opsy", "cput", "cpus", "memi", "come" };
+    const int field = int(fields.indexOf(tag));
+    if (field > 0)
+        tables.hardwareTable.Cell(field, slot) = payload;
+}
+
+// Names are unique in a session, compared as the lists are searched (ignoring
+// case). A member that asks for a name someone else holds keeps the one it has; a
+// newcomer gets a free one made from what it asked for. Either way it is told.
+void PeerSession::HandleNameAsked(int slot, const QString& asked)
+{
+    Connection& connection = connections[size_t(slot)];
+    QString& name = tables.userTable.Cell(0, slot);
+    if (NameFree(asked, slot)) {
         connection.renames = 0;
-        tables.hardwareTable.Cell(0, slot) = payload;
+        connection.nameNotice = 0;
+        name = asked;
+        tables.hardwareTable.Cell(0, slot) = asked;
         if (connection.admitted) {
             SendUserLists();
             // The lists a rename sends go to everyone: the member that renamed
@@ -251,10 +256,36 @@ void PeerSession::HandleLoginField(int slot, const NetMessage& message)
         }
         return;
     }
-    static const QStringList fields { "", "opsy", "cput", "cpus", "memi", "come" };
-    const int field = int(fields.indexOf(tag));
-    if (field > 0)
-        tables.hardwareTable.Cell(field, slot) = payload;
+    // A member that keeps asking for names that are taken is closed in the end.
+    if (++connection.renames > limits.renameTries) {
+        if (!connection.admitted)
+            SendOn(slot, QStringLiteral("sybl") + OwnId() + SystemLine(Lang(NameStillTakenText)));
+        DropMember(slot, NameStillTakenText);
+        return;
+    }
+    if (name.isEmpty()) {
+        name = FreeNameFrom(asked, slot);
+        tables.hardwareTable.Cell(0, slot) = name;
+        connection.nameNotice = NameMadeText;
+    } else {
+        connection.nameNotice = NameKeptText;
+    }
+    // A newcomer hears it once it is in; a member at once, with the list that
+    // shows the name it goes on with.
+    if (connection.admitted)
+        TellName(slot);
+}
+
+void PeerSession::TellName(int slot)
+{
+    Connection& connection = connections[size_t(slot)];
+    const int text = std::exchange(connection.nameNotice, 0);
+    if (text == 0)
+        return;
+    const QString name = tables.userTable.Cell(0, slot);
+    SendNetMessage(QStringLiteral("sybl") + OwnId() + SystemLine(Lang(text) + QLatin1Char(' ') + name), slot, -1);
+    if (text == NameKeptText)
+        SendNetMessage(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList), slot, -1);
 }
 
 void PeerSession::Admit(int slot, const QString& answer)
@@ -289,6 +320,7 @@ void PeerSession::Admit(int slot, const QString& answer)
     SendUserLists();
     SendChatCatchup(slot);
     SendLinkList(slot);
+    TellName(slot);
 }
 
 void PeerSession::HandleReceivedChat(int slot, const NetMessage& message)
@@ -356,6 +388,8 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
         if (!ReadTable(message.payload, users ? UserListColumns : PlatformColumns, ListRowCap, table))
             return;
         (users ? tables.userList : tables.platformList) = table;
+        if (users)
+            TakeListedName();
         window.ShowUserLists(tables.userList, tables.platformList);
     } else if (tag == QLatin1String("catc")) {
         core::TextTable table;
@@ -401,6 +435,22 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
         tables.hostBenchmarking = false;
     } else if (tag == QLatin1String("ring")) {
         pingPending = false;
+    }
+}
+
+// The host keeps names unique: this installation goes by the name the host lists
+// for it, also where a name it asked for was taken.
+void PeerSession::TakeListedName()
+{
+    const QString id = OwnId();
+    for (int row = 0; row < tables.userList.Rows(); ++row) {
+        QString listed = tables.userList.Cell(1, row) == id ? tables.userList.Cell(0, row) : QString();
+        // A name of blanks would make this user's own lines read as system lines.
+        if (!listed.trimmed().isEmpty()) {
+            CutField(listed, NameLength);
+            tables.userTable.Cell(0, 0) = listed;
+            return;
+        }
     }
 }
 
@@ -483,8 +533,24 @@ void PeerSession::SendLogin()
     SendOn(0, QStringLiteral("amin") + id);
 }
 
+// The hosting user's name is unique too: a new one (from the user details dialog)
+// that a member holds is not taken from it; the user keeps the name listed so far
+// and is told.
+void PeerSession::KeepOwnNameUnique()
+{
+    QString& name = tables.userTable.Cell(0, 0);
+    if (!ownListedName.isEmpty() && name != ownListedName && !NameFree(name, 0)) {
+        name = ownListedName;
+        tables.hardwareTable.Cell(0, 0) = ownListedName;
+        AddLine(QStringLiteral(" "), SystemLine(Lang(NameKeptText) + QLatin1Char(' ') + ownListedName), false);
+    }
+    ownListedName = name;
+}
+
 void PeerSession::SendUserLists()
 {
+    if (roles.Hosting())
+        KeepOwnNameUnique();
     tables.userList.Reset(UserListColumns, 1);
     tables.platformList.Reset(PlatformColumns, 1);
     const bool hosting = roles.Hosting();

@@ -48,8 +48,8 @@ inline constexpr int FilledHeldText = 462;
 // Chat notice from the host to a member that runs tests: its messages held for
 // the others were dropped, since what it keeps for members running tests was full.
 inline constexpr int HeldMessagesDroppedText = 580;
-// Chat notice from the host just before it closes a connection whose name stayed
-// taken however often it was asked for another.
+// Chat notice from the host just before it closes a connection that kept asking
+// for names other users hold.
 inline constexpr int NameStillTakenText = 581;
 // Message (title language text 156 and the number 10055): hosting could not listen
 // on the port, followed by the port as typed; or no port was typed at all.
@@ -58,5 +58,9 @@ inline constexpr int HostPortMissingText = 801;
 // Chat notice from the host just before it closes a member that went on sending a
 // message past the longest the host reads to its end, after it was told it was refused.
 inline constexpr int EndlessMessageText = 760;
+// Chat notices from the host, followed by a name: the name asked for is taken, so
+// the member keeps the name it had, or, newly come, is called by one the host made.
+inline constexpr int NameKeptText = 780;
+inline constexpr int NameMadeText = 781;
 
 } // namespace network

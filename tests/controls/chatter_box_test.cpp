@@ -4,6 +4,7 @@
 // looks in pixels, and peers' texts shown as plain text.
 #include "controls/chatter_box.h"
 #include "core/text_fitting.h"
+#include "platform/text/paragraph_layout.h"
 #include "support/control_fixture.h"
 #include "support/wheel.h"
 #include "support/qt_printers.h"
@@ -241,6 +242,34 @@ TEST_F(ChatterBoxTest, ViewAtTheEndFollowsNewLinesOfEveryShape)
         EXPECT_NEAR(TextBottom(), 3000 - 45, box.RowHeight() / 2) << text;
         CheckColumnsInStep();
     }
+}
+
+// A line far longer than the box shows is laid out once as it comes, and not
+// again while later lines come: a host's log of flooding members costs what
+// the new lines hold, not what they hold again and again.
+TEST_F(ChatterBoxTest, ALongLineIsLaidOutOnce)
+{
+    controls::ChatRows rows = ManyRows(40);
+    box.Submit_Data_Array(rows);
+    QString line;
+    for (int n = 0; line.size() < 60000; ++n)
+        line += QStringLiteral("word%1 and some more of the long line ").arg(n % 97);
+    Append(rows, QStringLiteral("Eve"), line);
+    const auto laidOut = [&] {
+        const qint64 before = platform::text::LaidOutCharacters();
+        box.Submit_Data_Array(rows);
+        return platform::text::LaidOutCharacters() - before;
+    };
+    // The line and its speaker; nothing of the rows laid out before.
+    EXPECT_LE(laidOut(), line.size() + 100);
+    EXPECT_TRUE(box.ScrollBar.VeryBottom());
+    EXPECT_NEAR(TextBottom(), 3000 - 45, box.RowHeight() / 2);
+    EXPECT_GT(LinesOf(box.CtBText[1]->Caption()), 500);
+    CheckColumnsInStep();
+    // A short line after it costs that line.
+    Append(rows, QStringLiteral("Fay"), QStringLiteral("short"));
+    EXPECT_LE(laidOut(), 100);
+    EXPECT_TRUE(box.CtBText[1]->Caption().endsWith(QStringLiteral("\rshort")));
 }
 
 TEST_F(ChatterBoxTest, ReaderWhoScrolledUpKeepsThePlace)

@@ -123,7 +123,7 @@ TEST_F(HostTransport, NameClashesAreRenamedAndPrivateLinesRouted)
     RawPeer clash;
     ASSERT_TRUE(clash.Connect(host.Port()));
     clash.Login(IdC, "ANN");
-    EXPECT_TRUE(clash.WaitFor("renm"));
+    EXPECT_TRUE(clash.WaitFor("sybl", "LT781 ANN2"));
     clash.Send("name" + IdC + "ANN7");
     ASSERT_TRUE(clash.WaitFor("upul", "ANN7"));
     clash.Send("syto" + IdA + "just for ann");
@@ -158,39 +158,6 @@ TEST(LongNames, ATakenLongNameEndsAsADistinctNameWithinItsBound)
     ASSERT_TRUE(WaitUntil([&] { return host.ChatRowsWith("settled") == 1; }));
     EXPECT_EQ(names(), before);
     EXPECT_LE(before, 2);
-}
-
-// A member that answers each request for another name with its uncut name and a
-// digit, which the host cuts back to the same taken name: it is asked a bounded
-// number of times, then closed and told why.
-TEST(LongNames, ANameThatStaysTakenIsAskedForABoundedNumberOfTimes)
-{
-    SessionRig host("Hal", HostId);
-    ASSERT_TRUE(host.Host());
-    const QString name(NameLength, 'n');
-    RawPeer first, stubborn;
-    ASSERT_TRUE(Admit(first, host, IdA, name));
-    ASSERT_TRUE(Admit(stubborn, host, IdB, name));
-    QObject::connect(stubborn.socket.get(), &QTcpSocket::readyRead, stubborn.socket.get(), [&] {
-        const int before = int(std::count_if(stubborn.received.begin(), stubborn.received.end(),
-            [](const NetMessage& m) { return m.tag == "renm"; }));
-        stubborn.Pump();
-        const int after = stubborn.Count("renm");
-        for (int n = before; n < after; ++n)
-            stubborn.Send("name" + IdB + name + "7");
-    });
-    stubborn.Pump();
-    stubborn.Send("name" + IdB + name + "7");
-    const int tries = SessionLimits {}.renameTries;
-    // Each answer passes the budget: a second of the host's clock between them.
-    ASSERT_TRUE(WaitUntil([&] {
-        host.clock.Advance(1000);
-        host.session->Sweep();
-        return !stubborn.Open();
-    }, 20000));
-    EXPECT_EQ(stubborn.Count("renm"), tries);
-    EXPECT_EQ(stubborn.Count("sybl", "LT581"), 1);
-    EXPECT_TRUE(first.Open());
 }
 
 // A name of one letter with more marks than a name may hold keeps the letter and

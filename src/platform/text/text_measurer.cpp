@@ -1,6 +1,8 @@
 // Label text sizes in twips.
 #include "platform/text/text_measurer.h"
 
+#include "platform/text/paragraph_layout.h"
+
 #include <QFontMetrics>
 #include <QStringList>
 #include <cmath>
@@ -70,6 +72,7 @@ QSize TextMeasurer::LabelSize(const QString& text, const QFont& font) const
     const QStringList lines = LabelLines(text);
     int widest = 0;
     if (!text.trimmed().isEmpty()) { // a caption of blanks only measures 0
+        CountLaidOut(text.size());
         for (const QString& line : lines)
             widest = std::max(widest, metrics.horizontalAdvance(line));
     }

@@ -1,0 +1,29 @@
+// A paragraph laid out once into lines of a given width, and the count of the
+// characters the program has measured or laid out, which benches and tests read
+// to see what a layout costs.
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform::text {
+
+class TextMeasurer;
+
+// The lines of text wrapped at its word boundaries to widthLimit twips in font,
+// without the blanks they end in, and each line's width in twips as the
+// measurer's LabelSize gives it. A word wider than the limit stands alone on its
+// line. An empty text is one empty line.
+struct Paragraph {
+    QStringList lines;
+    QList<int> widths;
+};
+Paragraph WrapParagraph(const TextMeasurer& measurer, const QString& text, int widthLimit, const QFont& font);
+
+// Characters measured or laid out so far on this thread.
+qint64 LaidOutCharacters();
+void CountLaidOut(qint64 characters);
+
+} // namespace platform::text
