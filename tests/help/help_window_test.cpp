@@ -352,8 +352,9 @@ TEST(HelpWindow, APagePrintedToAPdfFileKeepsItsWordsAsText)
     help::SystemHelpDialogs system(&printer);
     HelpWorld world(QStringLiteral("Aqua/"), help::StartOnPages, false, {}, {}, &system);
     Manager& w = world.W();
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.WebBrowser->Busy(); }, 30000));
-    ASSERT_TRUE(w.WebBrowser->PageText().contains(QStringLiteral("start")));
+    // The home page comes once the window is on the screen.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&w] { return !w.WebBrowser->Busy() && w.WebBrowser->PageText().contains(QStringLiteral("start")); }, 30000));
     w.RunHelpCommand(help::PrintCommand);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), { printer.path, QStringLiteral("-") });
@@ -369,7 +370,8 @@ TEST(HelpWindow, ThePreviewShowsThePagesAtScreenResolution)
     help::SystemHelpDialogs system;
     HelpWorld world(QStringLiteral("Aqua/"), help::StartOnPages, false, {}, {}, &system);
     Manager& w = world.W();
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.WebBrowser->Busy(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&w] { return !w.WebBrowser->Busy() && w.WebBrowser->PageText().contains(QStringLiteral("start")); }, 30000));
     int pages = 0;
     int resolution = 0;
     QTimer look;
