@@ -10,6 +10,7 @@
 #include "platform/mail/recording_mail_sender.h"
 #include "platform/printing/printing.h"
 #include "support/file_size_limit.h"
+#include "support/pdf_print_dialog.h"
 #include "support/pixel_probe.h"
 #include "support/process_usage.h"
 #include "support/wheel.h"
@@ -329,26 +330,10 @@ TEST(HelpWindow, ViewsShowTheirPanels)
     EXPECT_EQ(world.dialogs.previews, 1);
 }
 
-// Prints to a PDF file without asking.
-class PdfPrinter : public platform::printing::PrintDialog {
-public:
-    explicit PdfPrinter(QString path)
-        : path(std::move(path))
-    {
-    }
-    bool Choose(QPrinter& printer) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        return true;
-    }
-    QString path;
-};
-
 TEST(HelpWindow, APagePrintedToAPdfFileKeepsItsWordsAsText)
 {
     QTemporaryDir out;
-    PdfPrinter printer(out.filePath(QStringLiteral("page.pdf")));
+    testsupport::PdfPrintDialog printer(out.filePath(QStringLiteral("page.pdf")));
     help::SystemHelpDialogs system(&printer);
     HelpWorld world(QStringLiteral("Aqua/"), help::StartOnPages, false, {}, {}, &system);
     Manager& w = world.W();

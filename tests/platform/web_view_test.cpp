@@ -10,6 +10,7 @@
 // give a page its final base; every notice is drawn in the page's place.
 #include "platform/webview/web_view.h"
 
+#include "support/pdf_print_dialog.h"
 #include "support/path_server.h"
 #include "support/scoped_env.h"
 #include "support/silent_resolver.h"
@@ -780,22 +781,6 @@ TEST(WebViewTest, WhatHoldsThePagesIsMadeAnewAfterAStoppedOrLargePageAndEverySoM
     EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("small page"));
 }
 
-// Prints to a PDF file without asking.
-class PdfDialog : public platform::printing::PrintDialog {
-public:
-    explicit PdfDialog(QString path)
-        : path(std::move(path))
-    {
-    }
-    bool Choose(QPrinter& printer) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        return true;
-    }
-    QString path;
-};
-
 TEST(WebViewTest, ThePageShownPrints)
 {
     QString error;
@@ -803,7 +788,7 @@ TEST(WebViewTest, ThePageShownPrints)
     QTemporaryDir dir;
     ViewWorld world;
     ASSERT_TRUE(world.Load(WriteFile(dir, QStringLiteral("print.html"), "<p>printed words</p>")));
-    PdfDialog dialog(dir.filePath(QStringLiteral("out.pdf")));
+    testsupport::PdfPrintDialog dialog(dir.filePath(QStringLiteral("out.pdf")));
     EXPECT_EQ(world.view.Print(QStringLiteral("page"), &dialog), platform::printing::PrintOutcome::Printed);
     // A PDF file is the engine's own: the page's words are text in it.
     QProcess text;
