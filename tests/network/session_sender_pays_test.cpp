@@ -663,6 +663,30 @@ private:
     QList<QByteArray> notices;
 };
 
+// Readers, senders and a talking pair (Ann to Bob) admitted to a host, with a
+// tally of what each reader, each sender and Bob is sent, in that order.
+struct Crowd {
+    Peers readers;
+    Peers senders;
+    RawPeer ann;
+    RawPeer bob;
+    std::vector<std::unique_ptr<Tally>> tallies;
+};
+
+bool Gather(Crowd& crowd, SessionRig& host, int readers, int senders)
+{
+    crowd.readers = AdmitMany(host, readers);
+    crowd.senders = AdmitMany(host, senders, 100);
+    if (!Admit(crowd.ann, host, IdA, "Ann") || !Admit(crowd.bob, host, IdB, "Bob"))
+        return false;
+    for (auto& peer : crowd.readers)
+        crowd.tallies.push_back(std::make_unique<Tally>(*peer));
+    for (auto& peer : crowd.senders)
+        crowd.tallies.push_back(std::make_unique<Tally>(*peer));
+    crowd.tallies.push_back(std::make_unique<Tally>(crowd.bob));
+    return true;
+}
+
 // Twenty members say their whole budget's worth of 4,000-byte lines at once
 // while a pair talks: the host relays more than it writes before its loop comes
 // round, but what waits only for the host to write is the host's backlog, not
@@ -672,17 +696,12 @@ TEST(SenderPays, MembersAtTheirBudgetsEdgeCostNoReaderALineAndNoneIsToldItWasSlo
     SessionRig host("Hal", HostId);
     ASSERT_TRUE(host.Host());
     constexpr int Senders = 20;
-    Peers readers = AdmitMany(host, 10);
-    Peers senders = AdmitMany(host, Senders, 100);
-    RawPeer ann, bob;
-    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
-    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
-    std::vector<std::unique_ptr<Tally>> tallies;
-    for (auto& peer : readers)
-        tallies.push_back(std::make_unique<Tally>(*peer));
-    for (auto& peer : senders)
-        tallies.push_back(std::make_unique<Tally>(*peer));
-    tallies.push_back(std::make_unique<Tally>(bob));
+    Crowd crowd;
+    ASSERT_TRUE(Gather(crowd, host, 10, Senders));
+    Peers& readers = crowd.readers;
+    Peers& senders = crowd.senders;
+    RawPeer& ann = crowd.ann;
+    const auto& tallies = crowd.tallies;
     const Tally& atBob = *tallies.back();
     host.clock.Advance(10000); // every budget full again after the logins
     host.session->Sweep();
@@ -777,17 +796,11 @@ TEST(SenderPays, FillersOfTinyLinesPayForEveryLineReadAndThePairTalksOn)
     SessionRig host("Hal", HostId);
     ASSERT_TRUE(host.Host());
     constexpr int Fillers = 10;
-    Peers readers = AdmitMany(host, 5);
-    Peers fillers = AdmitMany(host, Fillers, 100);
-    RawPeer ann, bob;
-    ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
-    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
-    std::vector<std::unique_ptr<Tally>> tallies;
-    for (auto& peer : readers)
-        tallies.push_back(std::make_unique<Tally>(*peer));
-    for (auto& peer : fillers)
-        tallies.push_back(std::make_unique<Tally>(*peer));
-    tallies.push_back(std::make_unique<Tally>(bob));
+    Crowd crowd;
+    ASSERT_TRUE(Gather(crowd, host, 5, Fillers));
+    Peers& fillers = crowd.senders;
+    RawPeer& ann = crowd.ann;
+    const auto& tallies = crowd.tallies;
     std::vector<QByteArray> tiny;
     std::vector<qint64> readBefore;
     for (int n = 0; n < Fillers; ++n) {

@@ -6,6 +6,7 @@
 // user's folders (no shader cache either).
 #include "platform/webview/web_view.h"
 
+#include "support/pixel_probe.h"
 #include "support/staged_modules.h"
 #include "support/xvfb_server.h"
 
@@ -182,15 +183,6 @@ bool WindowManagerReady()
     return framed;
 }
 
-int CountColour(const QImage& image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
-    return count;
-}
-
 // The window as the screen shows it.
 QImage OnScreen(const QWidget& window)
 {
@@ -235,7 +227,7 @@ TEST(WebViewOnX, TheFirstPageKeepsItsWindowMaximisedAndIsDrawn)
     ASSERT_TRUE(complete.wait(60000)) << "the page never loaded";
     const bool drawn = QTest::qWaitFor([&] {
         probe.Follow(uint32_t(window.winId()));
-        return CountColour(OnScreen(window), 0x00ff00) > 390 * 290;
+        return testing_support::CountPixels(OnScreen(window), [](QColor c) { return c == QColor(0, 255, 0); }) > 390 * 290;
     }, 20000);
     const qint64 drawnMs = shown.elapsed();
     const double longest = probe.Stop();
