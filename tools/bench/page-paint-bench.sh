@@ -17,7 +17,8 @@
 # every pair, the medians and the ratios page view / Chromium with their
 # spread, whole and net of the one-line page; the page view's memory with the
 # page shown (PSS: this process, and the engine's processes); and its memory
-# after 30 hostile pages and the page again, against the page alone.
+# after 30 hostile pages and the page again, against the page alone, offscreen
+# and under a private Xvfb with openbox (drawn with OpenGL).
 set -euo pipefail
 
 BUILD_DIR=$(realpath "${1:-build}")
@@ -51,7 +52,8 @@ out.append(end + '</body></html>\n')
 open(sys.argv[1], 'w').write(''.join(out))
 open(sys.argv[2], 'w').write('<!DOCTYPE html><html><body>' + end + '</body></html>\n')
 
-# 30 hostile pages: the kinds that held the old view, near the view's 4 MiB bound, and an animated one.
+# 30 hostile pages: the kinds that held the old view, near the view's 4 MiB bound, and animated ones,
+# the last of them animated.
 cap = 4 * 1024 * 1024 - 4096
 def rep(unit, size): return unit * (size // len(unit))
 classes = ' '.join('c%d' % i for i in range(100000))
@@ -69,7 +71,7 @@ kinds = [
     '</style>' + '<div></div>' * 400,
 ]
 for i in range(30):
-    open('%s/h%02d.html' % (sys.argv[3], i), 'w', encoding='utf-8').write(kinds[i % len(kinds)])
+    open('%s/h%02d.html' % (sys.argv[3], i), 'w', encoding='utf-8').write(kinds[i % len(kinds)] if i < 29 else kinds[-1])
 PY
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
@@ -123,13 +125,39 @@ if [ "${#views[@]}" -gt 0 ]; then
   echo "page view memory with the page shown (PSS): $(median "${pss[@]}") kB, engine $(median "${epss[@]}") kB"
 fi
 
-# Memory after hostile pages: the page alone, then 30 hostile pages and the page again.
-home="$WORK/home-hostile"; mkdir -p "$home"
-if HOME="$home" XDG_CONFIG_HOME="$home/c" XDG_DATA_HOME="$home/d" XDG_CACHE_HOME="$home/k" \
-  QT_QPA_PLATFORM=offscreen "$PAINT" --hostile "$PAGE" "$HOSTILE"/h*.html > "$WORK/hostile.out" 2>/dev/null; then
-  read -r _ own0 _ engine0 _ own1 _ engine1 _ ms < "$WORK/hostile.out"
-  echo "memory (PSS) after the page alone: $own0 kB + engine $engine0 kB; after 30 hostile pages and the page: $own1 kB + engine $engine1 kB; ratio $(echo "scale=2; ($own1 + $engine1) / ($own0 + $engine0)" | bc) (hostile pages took $ms ms)"
+# Runs COMMAND... on a private Xvfb with openbox, the engine drawing with OpenGL
+# as on a desktop.
+on_x() {
+  # shellcheck disable=SC2016 # the inner shell expands them
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    openbox --sm-disable >/dev/null 2>&1 & wm=$!
+    for _ in $(seq 1 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      sleep 0.05
+    done
+    "$@"; rc=$?
+    kill "$wm" 2>/dev/null; exit "$rc"' on-x "$@"
+}
+
+# Memory after hostile pages: the page alone, then 30 hostile pages (the last an
+# animated one, held 5 s) and the page again, drawn (the pixel rule; under X read
+# from the screen); offscreen, and under X where the engine draws with OpenGL.
+hostile() { # platform
+  local home="$WORK/home-hostile-$1" run=()
+  rm -rf "$home"; mkdir -p "$home"
+  [ "$1" = xcb ] && run=(on_x)
+  if HOME="$home" XDG_CONFIG_HOME="$home/c" XDG_DATA_HOME="$home/d" XDG_CACHE_HOME="$home/k" QT_QPA_PLATFORM=$1 \
+    "${run[@]}" "$PAINT" --hostile "$PAGE" "$HOSTILE"/h*.html > "$WORK/hostile.out" 2>/dev/null; then
+    read -r _ own0 _ engine0 _ own1 _ engine1 _ ms < "$WORK/hostile.out"
+    echo "memory (PSS, $1) after the page alone: $own0 kB + engine $engine0 kB; after 30 hostile pages and the page: $own1 kB + engine $engine1 kB; ratio $(echo "scale=2; ($own1 + $engine1) / ($own0 + $engine0)" | bc) (hostile pages took $ms ms)"
+  else
+    echo "memory after hostile pages ($1): the run failed"
+  fi
+}
+hostile offscreen
+if command -v xvfb-run >/dev/null && command -v openbox >/dev/null; then
+  hostile xcb
 else
-  echo "memory after hostile pages: the run failed"
+  echo "memory after hostile pages under X: no xvfb-run or openbox (scripts/install-deps)"
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

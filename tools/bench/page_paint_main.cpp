@@ -9,8 +9,10 @@
 //                                bench judges Chromium's screenshot with it).
 //   page-paint --hostile PAGE HOSTILE...
 //                                shows PAGE, then each hostile page (loaded or
-//                                stopped at the view's bound), then PAGE again;
-//                                prints the memory after PAGE alone and after all.
+//                                stopped at the view's bound; the last one held
+//                                5 s), then PAGE again; prints the memory after
+//                                PAGE alone and after all.
+// On a window system (an X display) the frame judged is read from the screen.
 // The rule: the page's end words, dark on white at the top left of the view,
 // are drawn (the bench's pages have no other dark pixels there).
 #include "platform/inet/transfer.h"
@@ -22,12 +24,15 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+constexpr int LastHostileHeldMs = 5000;
 
 // Proportional resident kilobytes of a process (its share of what it shares).
 qint64 ProportionalKb(const QString& pid)
@@ -81,6 +86,16 @@ bool EndWordsDrawn(const QImage& image)
     return dark >= 200;
 }
 
+// What the view shows: on a window system, read from the screen (what the engine
+// drew there, not what it would draw for a grab); offscreen, its drawing.
+QImage Frame(QWidget& view)
+{
+    if (QGuiApplication::platformName() == u"offscreen")
+        return static_cast<platform::webview::WebView&>(view).EngineWidget()->grab().toImage();
+    const QPoint at = view.mapToGlobal(QPoint(0, 0));
+    return view.screen()->grabWindow(0, at.x(), at.y(), view.width(), view.height()).toImage();
+}
+
 // Shows address in view and waits until its load has ended and its frame passes
 // the rule (drawn: false, only the end of the load); false after the bound.
 bool ShowPage(platform::webview::WebView& view, const QString& address, bool drawn, QImage* frame = nullptr)
@@ -104,7 +119,7 @@ bool ShowPage(platform::webview::WebView& view, const QString& address, bool dra
             shown = true;
             break;
         }
-        const QImage image = view.EngineWidget()->grab().toImage();
+        const QImage image = Frame(view);
         if (EndWordsDrawn(image)) {
             if (frame)
                 *frame = image;
@@ -132,6 +147,11 @@ int Hostile(int argc, char** argv)
         if (!ShowPage(view, QString::fromLocal8Bit(argv[i]), false))
             return 1;
     const qint64 hostileMs = took.elapsed();
+    // The last hostile page stays a while (an animated one runs meanwhile); the
+    // page follows it in the same engine.
+    QEventLoop held;
+    QTimer::singleShot(LastHostileHeldMs, &held, &QEventLoop::quit);
+    held.exec();
     if (!ShowPage(view, ordinary, true))
         return 1;
     const qint64 ownAfter = OwnProportionalKb();
