@@ -88,10 +88,10 @@ bool EndWordsDrawn(const QImage& image)
 
 // What the view shows: on a window system, read from the screen (what the engine
 // drew there, not what it would draw for a grab); offscreen, its drawing.
-QImage Frame(QWidget& view)
+QImage Frame(platform::webview::WebView& view)
 {
     if (QGuiApplication::platformName() == u"offscreen")
-        return static_cast<platform::webview::WebView&>(view).EngineWidget()->grab().toImage();
+        return view.EngineWidget()->grab().toImage();
     const QPoint at = view.mapToGlobal(QPoint(0, 0));
     return view.screen()->grabWindow(0, at.x(), at.y(), view.width(), view.height()).toImage();
 }
@@ -147,8 +147,7 @@ int Hostile(int argc, char** argv)
         if (!ShowPage(view, QString::fromLocal8Bit(argv[i]), false))
             return 1;
     const qint64 hostileMs = took.elapsed();
-    // The last hostile page stays a while (an animated one runs meanwhile); the
-    // page follows it in the same engine.
+    // The last hostile page stays a while (an animated one runs meanwhile).
     QEventLoop held;
     QTimer::singleShot(LastHostileHeldMs, &held, &QEventLoop::quit);
     held.exec();
