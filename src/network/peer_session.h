@@ -90,6 +90,11 @@ struct SessionLimits {
     // past which the member is closed and told why.
     qint64 delayedChatBytes = qint64(64) * 1024;
     qint64 delayedBytes = qint64(64) * 1024;
+    // Chat is for now: a line its sender's budget pays for only more than this
+    // many milliseconds ahead is dropped as one past delayedChatBytes is, however
+    // small. A member keeping its connection full of tiny lines has no more of
+    // them waiting than its budget pays for in that time.
+    qint64 delayedChatMs = 5000;
     // How often the host notes that its event loop is free; what a member sent
     // while the loop was not is charged as it came. 0: only Sweep notes it.
     int beatIntervalMs = 50;

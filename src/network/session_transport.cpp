@@ -771,10 +771,11 @@ void PeerSession::ReceiveMemberBytes(int slot, const QByteArray& data)
             taken.push_back({ due, true, chat });
             return true;
         }
-        // Chat past what may wait is dropped, still paid for, and the sender told.
+        // Chat past what may wait, in bytes or in time, is dropped, still paid
+        // for, and the sender told.
         if (chat) {
             const qint64 size = CutReceivedSize(frame) + DelayedOverhead;
-            if (chatWaiting + size > limits.delayedChatBytes) {
+            if (chatWaiting + size > limits.delayedChatBytes || due - double(now) > double(limits.delayedChatMs)) {
                 ++connection.notPassed;
                 droppedSyal.push_back(frame.startsWith("syal"));
                 return false;

@@ -269,16 +269,60 @@ TEST_F(MemberBudget, ChatThatCannotWaitIsToldToItsSenderAndWhatChangesStateStill
     for (int second = 0; second < 60 && bob.Count("bmuf") == 0; ++second)
         ReadingSeconds(1);
     ASSERT_TRUE(bob.WaitFor("bmuf"));
+    // Each line was passed on or dropped, and its sender told of those dropped.
+    const auto notPassed = [&] {
+        int count = 0;
+        for (const QString& notice : ann.Payloads("sybl"))
+            if (notice.contains("LT358"))
+                count += notice.section(' ', -2, -2).toInt();
+        return count;
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        ann.Pump();
+        return bob.Payloads("syal").size() + notPassed() == Lines;
+    }));
+    EXPECT_GT(notPassed(), 0);
+    // What was passed on arrived in order.
+    const QStringList got = bob.Payloads("syal");
+    for (int line = 1; line < got.size(); ++line)
+        EXPECT_LT(got[line - 1].toInt(), got[line].toInt()) << line;
+}
+
+// Tiny lines, many more than the budget pays for in the next seconds, in one
+// read: however little room they take, those its budget pays for only past the
+// time a line may wait are dropped and told, paid for all the same; those that
+// wait go on in order as the budget pays for them.
+TEST_F(MemberBudget, ChatPaidForOnlyFarAheadIsDroppedHoweverSmall)
+{
+    const SessionLimits limits;
+    constexpr int Lines = 600;
+    QByteArray burst;
+    for (int line = 0; line < Lines; ++line)
+        burst += EncodeNetMessage("syal" + IdA + QString("%1").arg(line, 4, 10, QChar('0')));
+    ASSERT_LT(burst.size(), limits.readShareBytes); // one read
+    ASSERT_LT(Lines * (19 + 64), limits.delayedChatBytes); // all would fit in the room that may wait
+    Mark();
+    ann.SendBytes(burst);
+    ASSERT_TRUE(ann.WaitFor("sybl", "LT358"));
+    const int handled = int(std::count_if(host.seen.begin() + qsizetype(mark), host.seen.end(),
+        [](const Seen& s) { return s.tag == "syal" && s.handled; }));
+    const int waiting = host.session->WaitingMessages(host.SlotOf(IdA));
     int notPassed = 0;
     for (const QString& notice : ann.Payloads("sybl"))
         if (notice.contains("LT358"))
             notPassed += notice.section(' ', -2, -2).toInt();
-    EXPECT_GT(notPassed, 0);
-    // What was passed on arrived in order.
+    EXPECT_EQ(handled + waiting + notPassed, Lines);
+    // At most what the budget pays for within the time a line may wait.
+    const int perSecond = int(limits.budgetBytesPerSecond / limits.smallMessageBytes);
+    EXPECT_LE(waiting, perSecond * limits.delayedChatMs / 1000 + 1);
+    EXPECT_GT(waiting, 0);
+    // What waited goes on, in order, as the budget pays for it.
+    ReadingSeconds(int(limits.delayedChatMs / 1000) + 1);
     const QStringList got = bob.Payloads("syal");
-    ASSERT_EQ(got.size(), Lines - notPassed);
+    ASSERT_EQ(got.size(), handled + waiting);
     for (int line = 1; line < got.size(); ++line)
         EXPECT_LT(got[line - 1].toInt(), got[line].toInt()) << line;
+    EXPECT_TRUE(ann.Open());
 }
 
 TEST_F(MemberBudget, TheBudgetRefillsThirtyTwoLinesASecond)

@@ -182,6 +182,42 @@ TEST_F(HostileMembers, AFloodIsReadOnlyAsItsBudgetPaysForIt)
     EXPECT_TRUE(ann.Open());
 }
 
+// Members that keep their connections full while their budgets pay for nothing
+// more: what they sent waits in the system, and the host holds no more of it
+// unread than one share per member.
+TEST_F(HostileMembers, MembersKeepingTheirConnectionsFullCostTheHostOneShareEachOfUnreadBytes)
+{
+    constexpr int Flooders = 4;
+    std::vector<std::unique_ptr<RawPeer>> flooders;
+    std::vector<int> floodSlots;
+    for (int n = 0; n < Flooders; ++n) {
+        flooders.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(Admit(*flooders.back(), host, NumberedId(100 + n), QString("F%1").arg(n)));
+        floodSlots.push_back(host.SlotOf(NumberedId(100 + n)));
+    }
+    for (int n = 0; n < Flooders; ++n) {
+        QByteArray flood;
+        for (int i = 0; i < 50000; ++i)
+            flood += EncodeNetMessage("syal" + NumberedId(100 + n) + "tiny");
+        flooders[size_t(n)]->SendBytes(flood);
+    }
+    const qint64 share = SessionLimits {}.readShareBytes;
+    const platform::sockets::SocketArray& sockets = host.session->Sockets();
+    // Each was read until its budget ran out, and more of it came since.
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const int slot : floodSlots)
+            if (host.session->WaitingMessages(slot) == 0 || sockets.Available(slot) < share)
+                return false;
+        return true;
+    }));
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int n = 0; n < Flooders; ++n) {
+        EXPECT_LE(sockets.Available(floodSlots[size_t(n)]), share) << n;
+        EXPECT_TRUE(flooders[size_t(n)]->Open()) << n;
+    }
+}
+
 TEST_F(HostileMembers, ASilentConnectionNeitherBlocksOthersNorStays)
 {
     RawPeer silent, ann;

@@ -675,6 +675,14 @@ int Rounds()
     return rounds > 0 ? rounds : 7;
 }
 
+// Whether the phase named runs: SESSION_BENCH_PHASES lists those to run, by name
+// and comma-separated; without it every phase runs.
+bool PhaseRuns(const char* name)
+{
+    const QString phases = qEnvironmentVariable("SESSION_BENCH_PHASES");
+    return phases.isEmpty() || phases.split(QLatin1Char(',')).contains(QLatin1String(name));
+}
+
 // The numbers of an "ok A B ..." answer.
 std::vector<int> Numbers(const QString& answer)
 {
@@ -959,9 +967,10 @@ double ProcessorSeconds(qint64 pid)
 }
 
 // Each phase against a fresh host on two cores of its own, the members in their
-// own process on the others, rounds of:
+// own process on the others (SESSION_BENCH_PHASES: only the phases it names, e.g.
+// "tiny_lines,endless"), rounds of:
 // - budget_edge: 20 members each saying 4,000-byte lines 32 times a second (their
-//   budget's rate), 10 readers and a pair saying 400 lines 25 ms apart: the pair's
+//   budget's rate), 10 readers and a pair saying 400 lines 32 ms apart: the pair's
 //   lines had and their delay p50/p99 (goal: 99% of them, p99 250 ms at most),
 //   readers told lines were left out (goal: none, they take everything), the
 //   window's longest pause (goal 200 ms at most).
@@ -980,13 +989,20 @@ void BM_SessionBudgets(benchmark::State& state)
     if (!OpenDisplay(state, display))
         return;
     constexpr int PairLines = 400;
+    // The pair talks within its own budget (32 short lines a second at most): any
+    // faster and its later lines wait for that budget, however idle the host
+    // (25 ms apart, its p99 is about 480 ms with nothing else in the session).
+    // SESSION_BENCH_PAIR_MS sets another spacing.
+    const int pairMs = qEnvironmentVariableIntValue("SESSION_BENCH_PAIR_MS") > 0
+        ? qEnvironmentVariableIntValue("SESSION_BENCH_PAIR_MS")
+        : 32;
     struct Figures {
         std::vector<double> got, p50, p99, told, stall, peak, processor;
     };
     Figures edge, tiny, endless;
-    const auto pair = [](MemberProcess& members, int speaker, Figures& figures, const std::function<void()>& sample) {
-        const std::vector<int> n = Numbers(
-            members.Ask(QStringLiteral("pair %1 %2 %3 25").arg(speaker).arg(speaker + 1).arg(PairLines), sample));
+    const auto pair = [pairMs](MemberProcess& members, int speaker, Figures& figures, const std::function<void()>& sample) {
+        const std::vector<int> n = Numbers(members.Ask(
+            QStringLiteral("pair %1 %2 %3 %4").arg(speaker).arg(speaker + 1).arg(PairLines).arg(pairMs), sample));
         figures.got.push_back(100.0 * At(n, 0) / PairLines);
         figures.p50.push_back(At(n, 1) / 1000.0);
         figures.p99.push_back(At(n, 2) / 1000.0);
@@ -994,8 +1010,11 @@ void BM_SessionBudgets(benchmark::State& state)
     };
     for (auto _ : state) {
         for (int round = 0; round < Rounds(); ++round) {
-            const auto phase = [&](const std::function<bool(sessionpeer::PeerProcess&, MemberProcess&, double, quint16)>& run,
+            const auto phase = [&](const char* name,
+                                   const std::function<bool(sessionpeer::PeerProcess&, MemberProcess&, double, quint16)>& run,
                                    const QString& on = {}) {
+                if (!PhaseRuns(name))
+                    return true;
                 const quint16 port = FreePort();
                 const std::unique_ptr<sessionpeer::PeerProcess> host = StartHost(port, state, hostCores, on);
                 if (!host)
@@ -1010,7 +1029,7 @@ void BM_SessionBudgets(benchmark::State& state)
                 members.Ask(QStringLiteral("leave"));
                 return ok;
             };
-            bool ok = phase([&](sessionpeer::PeerProcess& host, MemberProcess& members, double, quint16 port) {
+            bool ok = phase("budget_edge", [&](sessionpeer::PeerProcess& host, MemberProcess& members, double, quint16 port) {
                 WindowPauses pauses(display.Name(), host);
                 if (!pauses.Ready()) {
                     state.SkipWithError("the host's window could not be pinged");
@@ -1036,7 +1055,7 @@ void BM_SessionBudgets(benchmark::State& state)
                     At(n, 3) / 1000.0, At(readers, 0), At(readers, 2), stall, ownStall);
                 return true;
             }, display.Name());
-            ok = ok && phase([&](sessionpeer::PeerProcess& host, MemberProcess& members, double idle, quint16 port) {
+            ok = ok && phase("tiny_lines", [&](sessionpeer::PeerProcess& host, MemberProcess& members, double idle, quint16 port) {
                 double peak = 0;
                 const auto sample = [&] { peak = std::max(peak, ResidentMiB(host.ProcessId())); };
                 const std::vector<int> admitted
@@ -1060,7 +1079,7 @@ void BM_SessionBudgets(benchmark::State& state)
                     At(n, 3) / 1000.0, peak - idle, At(fillers, 0));
                 return true;
             });
-            ok = ok && phase([&](sessionpeer::PeerProcess& host, MemberProcess& members, double, quint16 port) {
+            ok = ok && phase("endless", [&](sessionpeer::PeerProcess& host, MemberProcess& members, double, quint16 port) {
                 const std::vector<int> admitted = Numbers(members.Ask(QStringLiteral("join %1 12 5").arg(port)));
                 members.Ask(QStringLiteral("endless 0 10"));
                 const double before = ProcessorSeconds(host.ProcessId());

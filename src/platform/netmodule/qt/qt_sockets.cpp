@@ -37,8 +37,11 @@ constexpr int DrainBytes = 64 * 1024;
 constexpr int ListenBacklog = 4096;
 
 // Bytes an accepted connection reads ahead of its owner; what a peer sends past
-// it waits in the system. The owner puts a longer message together itself.
-constexpr qint64 AcceptedReadBufferBytes = 64 * 1024;
+// it waits in the system. The owner puts a longer message together itself. A
+// host reads each member a share of this size at a time: what it has not yet
+// come round to, or what a member sent past its budget, costs the host no more
+// than one share per member, however many members keep their connections full.
+constexpr qint64 AcceptedReadBufferBytes = 16 * 1024;
 
 int ErrorNumber(QAbstractSocket::SocketError error)
 {
