@@ -16,8 +16,12 @@
 # the end line (what starting, drawing the line and ending cost each). Prints
 # every pair, the medians and the ratios page view / Chromium with their
 # spread, whole and net of the one-line page; the page view's memory with the
-# page shown (PSS: this process, and the engine's processes); and its memory
-# after 30 hostile pages and the page again, against the page alone.
+# page shown (PSS: this process, and the engine's processes); its memory after
+# 30 hostile pages and the page again, against the page alone; and the first
+# show of a page in a maximised window on a private X server with a window
+# manager (page-paint --first-show, each run a new process): the window's
+# longest pause, seen from outside with _NET_WM_PING, its resident memory before
+# the show, and whether it kept its X window and its maximised state.
 set -euo pipefail
 
 BUILD_DIR=$(realpath "${1:-build}")
@@ -132,4 +136,7 @@ if HOME="$home" XDG_CONFIG_HOME="$home/c" XDG_DATA_HOME="$home/d" XDG_CACHE_HOME
 else
   echo "memory after hostile pages: the run failed"
 fi
+# The first show of a page: the window's longest pause, from outside.
+echo "first show, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$PAINT" --first-show "$TINY" "$PAIRS" 2>/dev/null || echo "first show: the run failed (Xvfb and openbox are needed)"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
