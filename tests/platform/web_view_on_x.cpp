@@ -1,9 +1,10 @@
-// The page view under a real window system: a private Xvfb with openbox, the
-// engine drawing with OpenGL as on a desktop. The first page shown in a window
-// keeps that window (its X window and its maximised state) and is drawn on the
-// screen; the window's stalls while the engine starts are read from outside
-// with the window manager's ping and printed; nothing is written under the
-// user's folders (no shader cache either).
+// The page view under a real window system: a private Xvfb with openbox, as on a
+// desktop. The first page shown in a window keeps that window (its X window and
+// its maximised state) and is drawn on the screen, with no OpenGL driver loaded
+// (whose shaders would be compiled on the window's thread) and, without the
+// sandbox, no zygote waited for; the window's stalls while the engine starts are
+// read from outside with the window manager's ping and printed; nothing is
+// written under the user's folders (no shader cache either).
 #include "platform/webview/web_view.h"
 
 #include "support/pixel_probe.h"
@@ -11,11 +12,14 @@
 #include "support/xvfb_server.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QQuickWidget>
+#include <QSGRendererInterface>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -183,6 +187,30 @@ bool WindowManagerReady()
     return framed;
 }
 
+// The command lines of this process's descendants.
+QStringList DescendantCommands()
+{
+    QStringList ours { QString::number(QCoreApplication::applicationPid()) };
+    QStringList commands;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (ours.contains(entry) || !entry.front().isDigit() || !stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            if (!ours.contains(QString::fromLatin1(text.mid(text.lastIndexOf(')') + 2).split(' ').value(1))))
+                continue;
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+            command.open(QIODevice::ReadOnly);
+            commands << QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
+            ours << entry;
+            grew = true;
+        }
+    }
+    return commands;
+}
+
 // The window as the screen shows it.
 QImage OnScreen(const QWidget& window)
 {
@@ -241,6 +269,16 @@ TEST(WebViewOnX, TheFirstPageKeepsItsWindowMaximisedAndIsDrawn)
     EXPECT_TRUE(after.exists);
     EXPECT_TRUE(window.isMaximized());
     EXPECT_TRUE(after.maximised) << "the window manager no longer has it maximised";
+    // The engine's start on the window's thread: its view drawn by Qt Quick in
+    // software, not with OpenGL, whose shaders a software OpenGL compiles there for
+    // hundreds of milliseconds as the view first draws; and, the sandbox being off,
+    // no zygote waited for as the engine starts.
+    const auto* drawing = view->EngineWidget() ? view->EngineWidget()->findChild<QQuickWidget*>() : nullptr;
+    ASSERT_TRUE(drawing && drawing->quickWindow()->rendererInterface());
+    EXPECT_EQ(drawing->quickWindow()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    const QStringList engine = DescendantCommands();
+    EXPECT_FALSE(engine.filter(QStringLiteral("--type=renderer")).isEmpty()) << engine.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(engine.filter(QStringLiteral("--type=zygote")).isEmpty()) << engine.join(QLatin1Char('\n')).toStdString();
 }
 
 // Runs last (the engine's processes may write as they end): the user's folders
@@ -273,6 +311,8 @@ int main(int argc, char** argv)
     for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
         qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    // As under root, where the engine's sandbox cannot run.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (onX) {
         qputenv("DISPLAY", server->DisplayName());
         qputenv("QT_QPA_PLATFORM", "xcb");

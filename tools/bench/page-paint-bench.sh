@@ -16,9 +16,13 @@
 # the end line (what starting, drawing the line and ending cost each). Prints
 # every pair, the medians and the ratios page view / Chromium with their
 # spread, whole and net of the one-line page; the page view's memory with the
-# page shown (PSS: this process, and the engine's processes); and its memory
-# after 30 hostile pages and the page again, against the page alone, offscreen
-# and under a private Xvfb with openbox (drawn with OpenGL).
+# page shown (PSS: this process, and the engine's processes); its memory after
+# 30 hostile pages and the page again, against the page alone, offscreen and
+# under a private Xvfb with openbox; and the first
+# show of a page in a maximised window on a private X server with a window
+# manager (page-paint --first-show, each run a new process): the window's
+# longest pause, seen from outside with _NET_WM_PING, its resident memory before
+# the show, and whether it kept its X window and its maximised state.
 set -euo pipefail
 
 BUILD_DIR=$(realpath "${1:-build}")
@@ -125,8 +129,7 @@ if [ "${#views[@]}" -gt 0 ]; then
   echo "page view memory with the page shown (PSS): $(median "${pss[@]}") kB, engine $(median "${epss[@]}") kB"
 fi
 
-# Runs COMMAND... on a private Xvfb with openbox, the engine drawing with OpenGL
-# as on a desktop.
+# Runs COMMAND... on a private Xvfb with openbox, drawn as on a desktop.
 on_x() {
   # shellcheck disable=SC2016 # the inner shell expands them
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
@@ -141,7 +144,7 @@ on_x() {
 
 # Memory after hostile pages: the page alone, then 30 hostile pages (the last an
 # animated one, held 5 s) and the page again, drawn (the pixel rule; under X read
-# from the screen); offscreen, and under X where the engine draws with OpenGL.
+# from the screen); offscreen, and under X.
 hostile() { # platform
   local home="$WORK/home-hostile-$1" run=()
   rm -rf "$home"; mkdir -p "$home"
@@ -160,4 +163,7 @@ if command -v xvfb-run >/dev/null && command -v openbox >/dev/null; then
 else
   echo "memory after hostile pages under X: no xvfb-run or openbox (scripts/install-deps)"
 fi
+# The first show of a page: the window's longest pause, from outside.
+echo "first show, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$PAINT" --first-show "$TINY" "$PAIRS" 2>/dev/null || echo "first show: the run failed (Xvfb and openbox are needed)"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -7,6 +7,15 @@
 //                                (PSS) of this process and of the engine's.
 //   page-paint --check IMAGE     exit 0 when the picture passes the rule (the
 //                                bench judges Chromium's screenshot with it).
+//   page-paint --first-show PAGE RUNS
+//                                the first show of a web page in a maximised
+//                                window, as the main window shows its web page,
+//                                each run a process of its own on a private X
+//                                server with a window manager: the window's
+//                                longest pause from the show until the page is
+//                                drawn, seen from outside (_NET_WM_PING), its
+//                                resident memory before the show, and whether
+//                                it kept its X window and its maximised state.
 //   page-paint --hostile PAGE HOSTILE...
 //                                shows PAGE, then each hostile page (loaded or
 //                                stopped at the view's bound; the last one held
@@ -18,17 +27,27 @@
 #include "platform/inet/transfer.h"
 #include "platform/webview/web_view.h"
 
+#include "window_ping.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QScreen>
 #include <QSet>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -75,6 +94,17 @@ qint64 EngineProportionalKb()
 }
 
 qint64 OwnProportionalKb() { return ProportionalKb(QString::number(QCoreApplication::applicationPid())); }
+
+qint64 OwnResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
 
 // The end words are drawn: enough dark pixels in the top left 600 x 100 pixels.
 bool EndWordsDrawn(const QImage& image)
@@ -161,6 +191,157 @@ int Hostile(int argc, char** argv)
     return 0;
 }
 
+// Turns the event loop until done() or the bound; false after the bound.
+bool TurnUntil(const std::function<bool()>& done, int boundMs)
+{
+    QEventLoop turn;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &turn, &QEventLoop::quit);
+    tick.start(20);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > boundMs)
+            return false;
+        turn.exec();
+    }
+    return true;
+}
+
+// One first show, the process's side: a maximised window whose web view waits in
+// a hidden panel, as the main window holds its web page. Prints "window ID
+// rss-kb N" once the window is up, shows the panel when told "show" on the
+// standard input, then prints "drawn-ms N same-window 0|1 maximised 0|1" once
+// the page is on the screen.
+int FirstShowOnce(const QString& page)
+{
+    platform::inet::Transfer transfer;
+    QWidget window;
+    window.resize(1024, 768);
+    auto* panel = new QWidget(&window);
+    panel->hide();
+    auto* view = new platform::webview::WebView(transfer, panel);
+    view->SetLoadWhenShown(true);
+    view->Navigate(page);
+    window.showMaximized();
+    if (!TurnUntil([&] { return window.windowHandle()->isExposed() && window.isMaximized(); }, 20000))
+        return 1;
+    TurnUntil([] { return false; }, 300); // the window manager's last moves
+    const WId before = window.winId();
+    std::printf("window %llu rss-kb %lld\n", static_cast<unsigned long long>(before), OwnResidentKb());
+    std::fflush(stdout);
+    // Told on the standard input, read as the event loop turns: the window
+    // answers meanwhile, as it would between a user's clicks.
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 1;
+    QSocketNotifier told(input.handle(), QSocketNotifier::Read);
+    QByteArray line;
+    QObject::connect(&told, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        while (!line.endsWith('\n') && ::read(input.handle(), &byte, 1) == 1)
+            line += byte;
+        if (line.endsWith('\n') || line.isEmpty())
+            told.setEnabled(false);
+    });
+    if (!TurnUntil([&] { return !told.isEnabled(); }, 120000) || line.trimmed() != "show")
+        return 1;
+    QElapsedTimer shown;
+    shown.start();
+    panel->setGeometry(window.rect());
+    view->setGeometry(panel->rect());
+    panel->show();
+    const bool drawn = TurnUntil([&] {
+        if (view->Busy() || !view->EngineWidget())
+            return false;
+        const QPoint at = view->mapToGlobal(QPoint(0, 0));
+        return EndWordsDrawn(window.screen()->grabWindow(0, at.x(), at.y(), 600, 100).toImage());
+    }, 60000);
+    if (!drawn)
+        return 1;
+    std::printf("drawn-ms %lld same-window %d maximised %d\n", shown.elapsed(), int(window.winId() == before),
+        int(window.isMaximized()));
+    return 0;
+}
+
+// The first show, run runs times, each in a process of its own on a private X
+// server with a window manager, its window pinged from here.
+int FirstShow(const QString& self, const QString& page, int runs)
+{
+    const windowping::PrivateDisplay display;
+    if (display.Name().isEmpty() || !display.Managed()) {
+        std::fprintf(stderr, "page-paint: no X server with a window manager (Xvfb, openbox)\n");
+        return 1;
+    }
+    std::vector<double> stalls, drawnMs, residentKb;
+    int kept = 0, maximised = 0;
+    for (int run = 1; run <= runs; ++run) {
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display.Name());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
+            environment.insert(QLatin1String(name), home.filePath(QLatin1String(name)));
+        QProcess shower;
+        shower.setProcessEnvironment(environment);
+        shower.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        shower.start(self, { QStringLiteral("--first-show-once"), page });
+        const auto line = [&shower](int boundMs) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!shower.canReadLine() && waited.elapsed() < boundMs && shower.state() != QProcess::NotRunning)
+                shower.waitForReadyRead(100);
+            return QString::fromLocal8Bit(shower.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        };
+        const QStringList up = line(30000);
+        if (up.value(0) != u"window") {
+            std::fprintf(stderr, "run %d: the window did not come up\n", run);
+            continue;
+        }
+        windowping::Probe probe(display.Name(), up.value(1).toUInt());
+        QElapsedTimer settle;
+        settle.start();
+        while (probe.TakeLongest() < 0 && settle.elapsed() < 5000)
+            QThread::msleep(20);
+        QThread::msleep(300);
+        probe.TakeLongest(); // the pauses before the show are not its
+        shower.write("show\n");
+        shower.waitForBytesWritten();
+        const QStringList end = line(90000);
+        const double stall = probe.TakeLongest();
+        shower.closeWriteChannel();
+        if (!shower.waitForFinished(10000))
+            shower.kill();
+        if (end.value(0) != u"drawn-ms") {
+            std::fprintf(stderr, "run %d: the page was not drawn\n", run);
+            continue;
+        }
+        stalls.push_back(stall);
+        drawnMs.push_back(end.value(1).toDouble());
+        residentKb.push_back(up.value(3).toDouble());
+        kept += end.value(3).toInt();
+        maximised += end.value(5).toInt();
+        std::printf("run %d: longest pause %.0f ms, drawn after %.0f ms, idle RSS before the show %.0f kB, "
+                    "same X window %d, maximised %d\n",
+            run, stall, drawnMs.back(), residentKb.back(), end.value(3).toInt(), end.value(5).toInt());
+        std::fflush(stdout);
+    }
+    if (stalls.empty())
+        return 1;
+    const auto spread = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+        return QStringLiteral("%1 (%2-%3)").arg(median, 0, 'f', 0).arg(values.front(), 0, 'f', 0)
+            .arg(values.back(), 0, 'f', 0).toStdString();
+    };
+    std::printf("first show, median (lowest-highest) of %zu runs: longest pause %s ms; drawn after %s ms; "
+                "idle RSS before it %s kB; kept its X window %d, stayed maximised %d\n",
+        stalls.size(), spread(stalls).c_str(), spread(drawnMs).c_str(), spread(residentKb).c_str(), kept, maximised);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -169,13 +350,21 @@ int main(int argc, char** argv)
     since.start();
     if (argc == 3 && std::strcmp(argv[1], "--check") == 0)
         return EndWordsDrawn(QImage(QString::fromLocal8Bit(argv[2]))) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "--first-show") == 0) {
+        // Only the runs show windows, on an X server of the bench's own.
+        QCoreApplication app(argc, argv);
+        return FirstShow(QCoreApplication::applicationFilePath(), QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
     QApplication app(argc, argv);
     platform::webview::SetBackendModulePath(
         QStringLiteral(BRONTAL_STAGE_DIR "/lib/brontal/") + QLatin1String(platform::webview::BackendModuleName));
     if (argc >= 3 && std::strcmp(argv[1], "--hostile") == 0)
         return Hostile(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--first-show-once") == 0)
+        return FirstShowOnce(QString::fromLocal8Bit(argv[2]));
     if (argc != 3) {
-        std::fprintf(stderr, "usage: page-paint PAGE.html OUT.png | --check IMAGE | --hostile PAGE HOSTILE...\n");
+        std::fprintf(stderr, "usage: page-paint PAGE.html OUT.png | --check IMAGE | --hostile PAGE HOSTILE... | "
+                             "--first-show PAGE RUNS\n");
         return 2;
     }
     platform::inet::Transfer transfer;

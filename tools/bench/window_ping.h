@@ -52,8 +52,9 @@ public:
             environment.insert(QStringLiteral("DISPLAY"), name);
             windowManager.setProcessEnvironment(environment);
             windowManager.start(manager, { QStringLiteral("--sm-disable") });
+            managed = windowManager.waitForStarted(5000);
             QThread::msleep(500);
-            managed = windowManager.state() == QProcess::Running;
+            managed = managed && windowManager.state() == QProcess::Running;
         }
     }
     ~PrivateDisplay()

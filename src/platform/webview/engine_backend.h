@@ -124,8 +124,8 @@ EngineBackend* LoadBackendModule(const QString& path, QString& error);
 // Whether Backend answers at once: the module was loaded (or failed), or a
 // backend was handed in.
 bool BackendReady();
-// Loads the module's files, and the graphics libraries the engine draws with,
-// on a thread of their own, so that the window's event loop goes on meanwhile;
+// Loads the module's files, and the graphics libraries the engine's start looks
+// into, on a thread of their own, so that the window's event loop goes on meanwhile;
 // loaded is then called on receiver's thread, after which Backend answers at
 // once. Called while a load is under way, it waits for that one.
 void LoadBackendInBackground(QObject* receiver, std::function<void()> loaded);

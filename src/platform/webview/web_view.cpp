@@ -196,11 +196,11 @@ bool WebView::CreateEngine()
         update();
         return false;
     }
-    // The engine draws with OpenGL, for which Qt would make the window that holds
-    // its view anew (a new window, off the screen for a moment, losing its
-    // maximised state). On a window system its view has a window of its own, set
-    // inside this view, and the program's window keeps its own as it is. Drawn
-    // off any screen (offscreen), there is no window to keep.
+    // On a window system the engine's view has a window of its own, set inside
+    // this view: whatever kind of surface the engine's widgets ask of their
+    // window, the program's window keeps its own as it is (made anew, it would
+    // leave the screen for a moment and lose its maximised state). Drawn off any
+    // screen (offscreen), there is no window to keep.
     if (!engineHolder && QGuiApplication::platformName() != u"offscreen") {
         engineHolder = new QWidget;
         auto* layout = new QVBoxLayout(engineHolder);

@@ -3,14 +3,12 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHash>
 #include <QOpenGLContext>
 #include <QPaintEngine>
 #include <QPointer>
 #include <QPrinter>
 #include <QWebEngineLoadingInfo>
-#include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSet>
 #include <QWebEngineCookieStore>
@@ -27,9 +25,7 @@
 #include <unistd.h>
 #include <utility>
 
-// Qt's own hand-over of the context that its engine shares its drawing with; the
-// engine asks for it, and the program, which starts without the engine, sets up
-// none before its window system is up.
+// Qt's own hand-over of the OpenGL context that its engine shares its drawing with.
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
@@ -65,7 +61,7 @@ bool EngineScheme(const QString& scheme)
 
 void AppendFlag(QByteArray& flags, const char* flag)
 {
-    if (!flags.contains(flag))
+    if (!flags.split(' ').contains(flag))
         flags += QByteArray(flags.isEmpty() ? "" : " ") + flag;
 }
 
@@ -79,10 +75,9 @@ void RegisterScheme(const QString& name, QWebEngineUrlScheme::Syntax syntax, int
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-// The engine draws through Qt Quick and, in its GPU process, through the
-// system's OpenGL, both of which would keep their compiled shaders under the
-// user's cache folder: a page view leaves nothing behind. Set before any of
-// them starts; the engine's processes inherit it.
+// Should anything of the engine's still reach the system's OpenGL, it keeps no
+// compiled shaders under the user's cache folder: a page view leaves nothing
+// behind. Set before the engine starts; its processes inherit it.
 void KeepNoShadersOnDisk()
 {
     qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
@@ -90,14 +85,17 @@ void KeepNoShadersOnDisk()
     qputenv("MESA_GLSL_CACHE_DISABLE", "true"); // the older Mesa's name for it
 }
 
-// The context the engine shares its drawing with; made on the thread that calls
-// (the module's loading thread, or the window's), then handed to the window's.
+// The engine looks into Qt's shared OpenGL context, and into the system's
+// OpenGL, as it starts, even though it draws without them. Made on the thread
+// that calls (the module's loading thread, or the window's), then handed to the
+// window's; made on the loading thread, the OpenGL libraries are loaded there,
+// not on the window's thread. It draws nothing: no shader is compiled.
 void MakeShareContext()
 {
     if (qt_gl_global_share_context())
         return;
     auto* context = new QOpenGLContext;
-    context->create(); // without OpenGL the engine draws in software all the same
+    context->create(); // without OpenGL it stays unmade, which the engine takes as well
     if (QCoreApplication* app = QCoreApplication::instance())
         context->moveToThread(app->thread());
     qt_gl_set_global_share_context(context);
@@ -110,15 +108,24 @@ void PrepareEngine()
     // Chromium's sandbox cannot run as root; for every other user it stays on.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Without a window system there is no GPU to draw with.
-    if (QGuiApplication::platformName() == u"offscreen")
-        AppendFlag(flags, "--disable-gpu");
+    // Pages are drawn in software, by Chromium's compositor and Qt Quick's own
+    // renderer, never with OpenGL: the first show of a page then compiles no
+    // shaders on the window's thread (a software OpenGL, as under a virtual
+    // display, takes hundreds of milliseconds for them), keeps none on disk, and
+    // leaves the program's window as it was made. The pages shown here (no
+    // scripts, no WebGL) ask nothing of a GPU.
+    AppendFlag(flags, "--disable-gpu");
     AppendFlag(flags, "--disable-gpu-shader-disk-cache");
+    // Without the sandbox (as root) the zygote, which forks the engine's
+    // processes into it, isolates nothing, and the engine's start would hold the
+    // window's thread until it is up: each process is started on its own instead.
+    // With the sandbox it stays, which the sandbox needs.
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || flags.split(' ').contains("--no-sandbox"))
+        AppendFlag(flags, "--no-zygote");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     KeepNoShadersOnDisk();
     MakeShareContext();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     RegisterScheme(HttpScheme, QWebEngineUrlScheme::Syntax::HostAndPort, 80, true);
     RegisterScheme(HttpsScheme, QWebEngineUrlScheme::Syntax::HostAndPort, 443, true);
     RegisterScheme(FileScheme, QWebEngineUrlScheme::Syntax::Host, 0, false);
@@ -368,14 +375,6 @@ public:
         profile->setUrlRequestInterceptor(new Interceptor(*handler, profile));
         Configure(*profile->settings());
 
-        // A window made for the view (not yet made on the screen) is made for
-        // drawing with OpenGL from the start: the engine's drawing, which comes
-        // once the page has a renderer, would otherwise make Qt make it anew.
-        if (parent && parent->isWindow() && !parent->testAttribute(Qt::WA_WState_Created)) {
-            auto* openGl = new QQuickWidget(parent);
-            openGl->setAttribute(Qt::WA_DontShowOnScreen);
-            openGl->resize(0, 0);
-        }
         view = new QWebEngineView(parent);
         view->setContextMenuPolicy(Qt::NoContextMenu);
         page = new Page(profile, events, *handler, view);
