@@ -272,6 +272,34 @@ TEST_F(ChatterBoxTest, ALongLineIsLaidOutOnce)
     EXPECT_TRUE(box.CtBText[1]->Caption().endsWith(QStringLiteral("\rshort")));
 }
 
+// A flooder's line of 60,000 characters without a blank is one line of the
+// message column, wider than the box: it is laid out once when first drawn, and
+// each line that comes after it while it stays in view costs what that line
+// holds, drawn, not the long line again.
+TEST_F(ChatterBoxTest, AWideLineInViewIsLaidOutOnceAsLinesComeAfterIt)
+{
+    controls::ChatRows rows = ManyRows(40);
+    box.Submit_Data_Array(rows);
+    box.grab();
+    const auto laidOutAdding = [&](const QString& speaker, const QString& text) {
+        Append(rows, speaker, text);
+        const qint64 before = platform::text::LaidOutCharacters();
+        box.Submit_Data_Array(rows);
+        box.grab();
+        return platform::text::LaidOutCharacters() - before;
+    };
+    const QString wide(60000, QLatin1Char('c'));
+    EXPECT_GE(laidOutAdding(QStringLiteral("Eve"), wide), wide.size());
+    // Each short line: itself wrapped and drawn, and the speaker and message
+    // lines that moved up drawn again, a screenful at most.
+    const qint64 screenful = qint64(box.ScaleHeight() / box.RowHeight() + 1) * 40;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_LE(laidOutAdding(QStringLiteral("Fay"), QStringLiteral("short line %1").arg(n)), screenful) << n;
+    EXPECT_TRUE(box.CtBText[1]->Caption().contains(QStringLiteral("\r") + wide + QStringLiteral("\r")));
+    EXPECT_TRUE(box.ScrollBar.VeryBottom());
+    CheckColumnsInStep();
+}
+
 TEST_F(ChatterBoxTest, ReaderWhoScrolledUpKeepsThePlace)
 {
     controls::ChatRows rows = ManyRows(40);

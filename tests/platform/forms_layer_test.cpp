@@ -2,6 +2,7 @@
 // mouse routing with capture, key codes, wheel steps, timers, control arrays and
 // the modal wait.
 #include "core/pixel_twips.h"
+#include "platform/text/paragraph_layout.h"
 #include "platform/text/text_measurer.h"
 #include "platform/forms/clock.h"
 #include "platform/forms/control_array.h"
@@ -295,6 +296,35 @@ TEST_F(FormsLayer, LongLabelShowsTheSameLinesAsOneHoldingOnlyThoseShown)
     shown.SetBackColor(QColor(255, 255, 255));
     fill(shown, lines.mid(40, 4).join(QChar(13)), 0);
     EXPECT_EQ(surface.grab().toImage(), shown.grab().toImage());
+}
+
+// A label lays out only the lines that show, and a line that stays in view (a
+// long one above all) only once, however the caption around it changes.
+TEST_F(FormsLayer, LabelLaysOutWhatShowsOnceThrough)
+{
+    QString wide;
+    while (wide.size() < 20000)
+        wide += QStringLiteral("0123456789");
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("line %1 of the log").arg(i);
+    Label& label = surface.AddLabel("log");
+    label.SetFont(QStringLiteral("DejaVu Sans"));
+    label.SetCaption(wide + QChar(13) + lines.join(QChar(13)));
+    label.Move(0, 0, 1500, 300 * 300);
+    const auto laidOut = [&] {
+        const qint64 before = platform::text::LaidOutCharacters();
+        surface.grab();
+        return platform::text::LaidOutCharacters() - before;
+    };
+    const qint64 shownLines = 60 / QFontMetrics(measurer.LabelFont(QStringLiteral("DejaVu Sans"), 8.25, false)).height() + 1;
+    const qint64 first = laidOut();
+    EXPECT_GE(first, wide.size());
+    EXPECT_LE(first, wide.size() + shownLines * 20);
+    lines.prepend(QStringLiteral("a new line"));
+    label.SetCaption(wide + QChar(13) + lines.join(QChar(13)));
+    EXPECT_LE(laidOut(), shownLines * 20);
+    EXPECT_EQ(laidOut(), 0);
 }
 
 // Lines are laid out once and kept: a label that was drawn and then changed

@@ -9,22 +9,31 @@
 
 namespace platform::text {
 
-QStringList LabelLines(const QString& text)
+std::vector<LineSpan> LabelLineSpans(QStringView text)
 {
-    // CR LF, CR or LF each end a line. Split by hand: a regular expression here
+    // CR LF, CR or LF each end a line. Found by hand: a regular expression here
     // would load and compile the pattern engine for the first caption at start.
-    QStringList lines;
+    std::vector<LineSpan> lines;
     qsizetype start = 0;
+    const char16_t* chars = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+        const char16_t c = chars[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+        lines.push_back({ start, i - start });
+        if (c == u'\r' && i + 1 < text.size() && chars[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    lines.append(text.mid(start));
+    lines.push_back({ start, text.size() - start });
+    return lines;
+}
+
+QStringList LabelLines(const QString& text)
+{
+    QStringList lines;
+    for (const LineSpan& line : LabelLineSpans(text))
+        lines.append(text.mid(line.start, line.length));
     return lines;
 }
 
@@ -69,12 +78,12 @@ QFont TextMeasurer::LabelFont(const QString& fontName, double pointSize, bool bo
 QSize TextMeasurer::LabelSize(const QString& text, const QFont& font) const
 {
     const QFontMetrics metrics(font);
-    const QStringList lines = LabelLines(text);
+    const std::vector<LineSpan> lines = LabelLineSpans(text);
     int widest = 0;
     if (!text.trimmed().isEmpty()) { // a caption of blanks only measures 0
         CountLaidOut(text.size());
-        for (const QString& line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
+        for (const LineSpan& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(line.start, line.length)));
     }
     const int lineCount = std::max<int>(1, int(lines.size()));
     return QSize(int(std::lround(widest * tpp)), int(std::lround(lineCount * metrics.height() * tpp)));
