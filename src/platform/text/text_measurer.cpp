@@ -11,19 +11,23 @@ namespace platform::text {
 
 std::vector<LineSpan> LabelLineSpans(QStringView text)
 {
-    // CR LF, CR or LF each end a line. Found by hand: a regular expression here
+    // CR LF, CR or LF each end a line. Each kind of break is looked for with the
+    // string's own fast search rather than character by character: a chat log's
+    // column holds hundreds of thousands of characters. No regular expression: it
     // would load and compile the pattern engine for the first caption at start.
     std::vector<LineSpan> lines;
     qsizetype start = 0;
-    const char16_t* chars = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = chars[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.push_back({ start, i - start });
-        if (c == u'\r' && i + 1 < text.size() && chars[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    qsizetype cr = text.indexOf(u'\r');
+    qsizetype lf = text.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        const bool atCr = cr >= 0 && (lf < 0 || cr < lf);
+        const qsizetype end = atCr ? cr : lf;
+        lines.push_back({ start, end - start });
+        start = atCr && lf == cr + 1 ? end + 2 : end + 1;
+        if (cr >= 0 && cr < start)
+            cr = text.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = text.indexOf(u'\n', start);
     }
     lines.push_back({ start, text.size() - start });
     return lines;
