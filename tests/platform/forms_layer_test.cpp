@@ -389,6 +389,75 @@ TEST(LabelLineBreaks, CrLfCrAndLfEachEndOneLine)
         EXPECT_EQ(platform::text::LabelLines(QString::fromLatin1(c.text)), c.lines) << c.text;
 }
 
+// A long paragraph wrapped with only its first lines laid out breaks every later
+// line where a layout of the whole paragraph breaks it, with its width or a pixel
+// more, and lays out about what the first lines and its distinct words hold.
+struct ParagraphCase {
+    const char* name;
+    QString text;
+    const char* font;
+    bool bold;
+    int widthTwips;
+};
+
+QString Repeated(const QString& words, int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += words;
+    text.truncate(length);
+    return text;
+}
+
+class ParagraphWrap : public ::testing::TestWithParam<ParagraphCase> {};
+
+TEST_P(ParagraphWrap, FirstLinesLaidOutTheRestBrokenAlike)
+{
+    const ParagraphCase& c = GetParam();
+    platform::text::TextMeasurer measurer { 15.0 };
+    const QFont font = measurer.LabelFont(QString::fromLatin1(c.font), 8.25, c.bold);
+    const auto whole = platform::text::WrapParagraph(measurer, c.text, c.widthTwips, font);
+    const qint64 before = platform::text::LaidOutCharacters();
+    const auto lazy = platform::text::WrapParagraph(measurer, c.text, c.widthTwips, font, 20);
+    const qint64 laidOut = platform::text::LaidOutCharacters() - before;
+    ASSERT_GT(whole.lines.size(), 100);
+    EXPECT_EQ(lazy.lines.size(), whole.lines.size());
+    for (qsizetype n = 0; n < std::min(whole.lines.size(), lazy.lines.size()); ++n) {
+        // A line's width is never less than the layout's, and a pixel more at most.
+        if (lazy.lines[n] == whole.lines[n] && lazy.widths[n] >= whole.widths[n] && lazy.widths[n] <= whole.widths[n] + 15)
+            continue;
+        ADD_FAILURE() << "line " << n << ": \"" << lazy.lines[n].toStdString() << "\" " << lazy.widths[n]
+                      << " twips, laid out \"" << whole.lines[n].toStdString() << "\" " << whole.widths[n]
+                      << " twips, after \"" << whole.lines[n - 1].toStdString() << "\"";
+        break;
+    }
+    EXPECT_LT(laidOut, c.text.size() / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ParagraphWrap,
+    ::testing::Values(
+        ParagraphCase { "Words", Repeated(QStringLiteral("the drive test took longer than last time, maybe "), 20000), "Arial", false, 3000 },
+        ParagraphCase { "BoldNarrow", Repeated(QStringLiteral("Memory score 1234 MB/s; Processor (x86-64) run again. "), 20000), "Arial", true, 1500 },
+        ParagraphCase { "Hyphens", Repeated(QStringLiteral("well-known long-running drive-to-drive copy-and-compare tests "), 20000), "DejaVu Sans", false, 2200 },
+        ParagraphCase { "BlanksAndLongWords", Repeated(QStringLiteral("a   b    Pneumonoultramicroscopicsilicovolcanoconiosis fff jjj ")
+            + QStringLiteral("12345678901234567890123456789012345678901234567890 "), 20000), "Arial", false, 1200 },
+        ParagraphCase { "Accents", Repeated(QString::fromUtf8("Größe über Straße, façade naïve café, Łódź ŝŷ; "), 20000), "Arial", false, 2600 },
+        ParagraphCase { "Overhangs", Repeated(QStringLiteral("ff f/ fj yf/ fff ,f 'f Vf' jf; "), 20000), "DejaVu Sans", true, 900 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text of other scripts is laid out whole: what it holds can only be wrapped by a layout.
+TEST(ParagraphWrap, OtherScriptsAreLaidOutWhole)
+{
+    platform::text::TextMeasurer measurer { 15.0 };
+    const QFont font = measurer.LabelFont(QStringLiteral("DejaVu Sans"), 8.25, false);
+    const QString text = Repeated(QString::fromUtf8("Καλημέρα κόσμε, мир тесту, sch\u00f6n \u0301 tab\there "), 8000);
+    const auto whole = platform::text::WrapParagraph(measurer, text, 2000, font);
+    const auto lazy = platform::text::WrapParagraph(measurer, text, 2000, font, 5);
+    ASSERT_GT(whole.lines.size(), 50);
+    EXPECT_EQ(lazy.lines, whole.lines);
+    EXPECT_EQ(lazy.widths, whole.widths);
+}
+
 TEST_F(FormsLayer, UnderlineDrawsBelowTheTextAndMeasuresNothing)
 {
     Label& label = surface.AddLabel("label");

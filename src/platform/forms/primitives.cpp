@@ -474,7 +474,7 @@ void Label::Paint(QPainter& painter) const
     const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor((shown.top() - box.top()) / lineHeight)));
     const qsizetype last = std::min<qsizetype>(qsizetype(lines.size()) - 1,
         qsizetype(std::floor((std::min(shown.bottom(), box.bottom() + 1.0) - box.top()) / lineHeight)));
-    // The lines laid out for this paint are kept for the next; the others go.
+    // The lines this paint draws, laid out, found in what the last paints kept.
     QHash<QString, QStaticText> kept;
     // The access key can only stand in the first line.
     const qsizetype accessKey = AccessKeyIndex();
