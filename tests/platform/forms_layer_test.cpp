@@ -298,8 +298,10 @@ TEST_F(FormsLayer, LongLabelShowsTheSameLinesAsOneHoldingOnlyThoseShown)
     EXPECT_EQ(surface.grab().toImage(), shown.grab().toImage());
 }
 
-// A label lays out only the lines that show, and a line that stays in view (a
-// long one above all) only once, however the caption around it changes.
+// A label lays out only the lines that show, a line wider than the label only
+// as far as it shows, and a line that stays in view (a flooder's long one above
+// all) only once, however the caption around it changes; it draws what a label
+// holding only what shows draws.
 TEST_F(FormsLayer, LabelLaysOutWhatShowsOnceThrough)
 {
     QString wide;
@@ -308,23 +310,38 @@ TEST_F(FormsLayer, LabelLaysOutWhatShowsOnceThrough)
     QStringList lines;
     for (int i = 0; i < 300; ++i)
         lines << QStringLiteral("line %1 of the log").arg(i);
-    Label& label = surface.AddLabel("log");
-    label.SetFont(QStringLiteral("DejaVu Sans"));
-    label.SetCaption(wide + QChar(13) + lines.join(QChar(13)));
-    label.Move(0, 0, 1500, 300 * 300);
+    const auto fill = [&](Recorder& target, const QString& first) -> Label& {
+        Label& label = target.AddLabel("log");
+        label.SetFont(QStringLiteral("DejaVu Sans"));
+        label.SetCaption(first + QChar(13) + lines.join(QChar(13)));
+        label.Move(0, 0, 300000, 300 * 300);
+        return label;
+    };
+    Label& label = fill(surface, wide);
     const auto laidOut = [&] {
         const qint64 before = platform::text::LaidOutCharacters();
         surface.grab();
         return platform::text::LaidOutCharacters() - before;
     };
     const qint64 shownLines = 60 / QFontMetrics(measurer.LabelFont(QStringLiteral("DejaVu Sans"), 8.25, false)).height() + 1;
-    const qint64 first = laidOut();
-    EXPECT_GE(first, wide.size());
-    EXPECT_LE(first, wide.size() + shownLines * 20);
+    EXPECT_LE(laidOut(), 1000 + shownLines * 20);
+    Recorder start(measurer);
+    start.resize(100, 60);
+    start.SetBackColor(QColor(255, 255, 255));
+    fill(start, wide.left(100));
+    EXPECT_EQ(surface.grab().toImage(), start.grab().toImage());
     lines.prepend(QStringLiteral("a new line"));
     label.SetCaption(wide + QChar(13) + lines.join(QChar(13)));
     EXPECT_LE(laidOut(), shownLines * 20);
     EXPECT_EQ(laidOut(), 0);
+    // Wider, it shows more of the line.
+    surface.resize(3000, 60);
+    Recorder wider(measurer);
+    wider.resize(3000, 60);
+    wider.SetBackColor(QColor(255, 255, 255));
+    fill(wider, wide.left(1000));
+    EXPECT_GT(laidOut(), 0);
+    EXPECT_EQ(surface.grab().toImage(), wider.grab().toImage());
 }
 
 // Lines are laid out once and kept: a label that was drawn and then changed

@@ -439,6 +439,9 @@ void Label::FitToText()
     place.setSize(size);
 }
 
+// Characters of a line that are laid out whole whatever shows of them.
+constexpr qsizetype LongLine = 256;
+
 void Label::Paint(QPainter& painter) const
 {
     const QRect box = PixelRect();
@@ -487,16 +490,28 @@ void Label::Paint(QPainter& painter) const
             auto laidOut = kept.find(line);
             if (laidOut == kept.end()) {
                 const auto known = paintCache->laidOutLines.constFind(line);
-                if (known != paintCache->laidOutLines.constEnd()) {
+                if (known != paintCache->laidOutLines.constEnd())
                     laidOut = kept.insert(line, *known);
-                } else {
-                    QStaticText text;
-                    text.setTextFormat(Qt::PlainText);
-                    text.setText(line);
+            }
+            // A line wider than the box (a flooder's chat line) is laid out and
+            // drawn as far as it can show, when it starts at the left edge.
+            const qreal room = shown.right() + 1 - lineBox.left();
+            const bool part = laidOut != kept.end() && laidOut->text().size() < line.size();
+            if (laidOut == kept.end() || (part && laidOut->size().width() < room)) {
+                qsizetype length = line.size();
+                if (align == TextAlign::Left && line.size() > LongLine)
+                    length = std::min(line.size(), LongLine + 2 * qsizetype(room / std::max(1, metrics.averageCharWidth())));
+                QStaticText text;
+                text.setTextFormat(Qt::PlainText);
+                for (;;) {
+                    text.setText(line.left(length));
                     text.prepare(painter.worldTransform(), font);
-                    platform::text::CountLaidOut(line.size());
-                    laidOut = kept.insert(line, text);
+                    platform::text::CountLaidOut(length);
+                    if (length == line.size() || text.size().width() >= room)
+                        break;
+                    length = std::min(line.size(), 2 * length);
                 }
+                laidOut = kept.insert(line, text);
             }
             // Placed as a one-line text box places it: at the top, and across the
             // box by the line's own width.
