@@ -86,6 +86,7 @@ void ChatterBox::ResetControl()
     CtBText[0]->SetFont(theme.theme_font, true);
     CtBText[1]->SetFont(theme.theme_font, false);
     wrapCache.clear();
+    rowsByPlace.clear();
     wrapCacheWidth = -1;
     speakerWidths.clear();
     for (Label* column : CtBText) {
@@ -124,9 +125,16 @@ bool ChatterBox::TextFits(double textHeight) const
 
 ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width)
 {
+    if (const auto same = rowsByPlace.constFind(message.constData());
+        same != rowsByPlace.constEnd() && same->message.size() == message.size() && !message.isEmpty())
+        return rowsByPlaceNext.insert(message.constData(), *same)->wrapped;
+    const auto keep = [&](const WrappedMessage& wrapped) {
+        rowsByPlaceNext.insert(message.constData(), KnownRow { message, wrapped });
+        return *wrapCacheNext.insert(message, wrapped);
+    };
     const auto known = wrapCache.constFind(message);
     if (known != wrapCache.constEnd())
-        return *wrapCacheNext.insert(message, *known);
+        return keep(*known);
     // Line breaks inside a message become blanks, and blanks at its ends go. The
     // message is laid out once: its lines and their widths come from that one layout.
     QString text = message;
@@ -148,7 +156,7 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
     wrapped.lines = int(paragraph.lines.size());
     for (const int lineWidth : paragraph.widths)
         wrapped.width = std::max(wrapped.width, double(lineWidth));
-    return *wrapCacheNext.insert(message, wrapped);
+    return keep(wrapped);
 }
 
 double ChatterBox::SpeakerWidth(const QString& speaker)
@@ -173,9 +181,11 @@ ChatterBox::Columns ChatterBox::WrapRows(const ChatRows& rows, int width)
 {
     if (width != wrapCacheWidth) {
         wrapCache.clear();
+        rowsByPlace.clear();
         wrapCacheWidth = width;
     }
     wrapCacheNext.clear();
+    rowsByPlaceNext.clear();
     Columns columns;
     for (int row = 0; row < rows.Rows(); ++row) {
         const WrappedMessage wrapped = Wrapped(rows.CellOr(1, row), width);
@@ -189,6 +199,7 @@ ChatterBox::Columns ChatterBox::WrapRows(const ChatRows& rows, int width)
     columns.messages.chop(1);
     columns.speakers.chop(1);
     wrapCache.swap(wrapCacheNext);
+    rowsByPlace.swap(rowsByPlaceNext);
     return columns;
 }
 
