@@ -86,7 +86,6 @@ void ChatterBox::ResetControl()
     CtBText[0]->SetFont(theme.theme_font, true);
     CtBText[1]->SetFont(theme.theme_font, false);
     wrapCache.clear();
-    rowsByPlace.clear();
     wrapCacheWidth = -1;
     speakerWidths.clear();
     for (Label* column : CtBText) {
@@ -125,16 +124,9 @@ bool ChatterBox::TextFits(double textHeight) const
 
 ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width)
 {
-    if (const auto same = rowsByPlace.constFind(message.constData());
-        same != rowsByPlace.constEnd() && same->message.size() == message.size() && !message.isEmpty())
-        return rowsByPlaceNext.insert(message.constData(), *same)->wrapped;
-    const auto keep = [&](const WrappedMessage& wrapped) {
-        rowsByPlaceNext.insert(message.constData(), KnownRow { message, wrapped });
-        return *wrapCacheNext.insert(message, wrapped);
-    };
     const auto known = wrapCache.constFind(message);
     if (known != wrapCache.constEnd())
-        return keep(*known);
+        return *wrapCacheNext.insert(message, *known);
     // Line breaks inside a message become blanks, and blanks at its ends go. The
     // message is laid out once: its lines and their widths come from that one layout.
     QString text = message;
@@ -146,8 +138,9 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
         ++first;
     text.remove(0, first);
     // Only the lines the box can show at once are laid out; the rest of a long
-    // message is broken into lines from the advances of its characters, so that a
-    // message far longer than the box costs about what a screenful costs.
+    // message is broken into lines from the advances of its words, so that a
+    // message far longer than the box costs about what a screenful and its
+    // distinct words cost.
     const int shownLines = rowHeight > 0 ? int(std::ceil(ScaleHeight() / rowHeight)) + 1 : -1;
     const auto paragraph = platform::text::WrapParagraph(context.measurer, text, width,
         context.measurer.LabelFont(Theme().theme_font, platform::text::LabelPointSize, false), shownLines);
@@ -156,7 +149,7 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
     wrapped.lines = int(paragraph.lines.size());
     for (const int lineWidth : paragraph.widths)
         wrapped.width = std::max(wrapped.width, double(lineWidth));
-    return keep(wrapped);
+    return *wrapCacheNext.insert(message, wrapped);
 }
 
 double ChatterBox::SpeakerWidth(const QString& speaker)
@@ -181,11 +174,9 @@ ChatterBox::Columns ChatterBox::WrapRows(const ChatRows& rows, int width)
 {
     if (width != wrapCacheWidth) {
         wrapCache.clear();
-        rowsByPlace.clear();
         wrapCacheWidth = width;
     }
     wrapCacheNext.clear();
-    rowsByPlaceNext.clear();
     Columns columns;
     for (int row = 0; row < rows.Rows(); ++row) {
         const WrappedMessage wrapped = Wrapped(rows.CellOr(1, row), width);
@@ -199,7 +190,6 @@ ChatterBox::Columns ChatterBox::WrapRows(const ChatRows& rows, int width)
     columns.messages.chop(1);
     columns.speakers.chop(1);
     wrapCache.swap(wrapCacheNext);
-    rowsByPlace.swap(rowsByPlaceNext);
     return columns;
 }
 

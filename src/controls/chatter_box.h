@@ -94,15 +94,6 @@ private:
     // measures that line, not the whole log. Each submission keeps only its own rows.
     QHash<QString, WrappedMessage> wrapCache;
     QHash<QString, WrappedMessage> wrapCacheNext;
-    // The same by where a row's characters lie: a row handed over again shares
-    // its characters with the one kept here, so it is found without reading them
-    // (a log of long lines is not read whole for every new line).
-    struct KnownRow {
-        QString message;
-        WrappedMessage wrapped;
-    };
-    QHash<const QChar*, KnownRow> rowsByPlace;
-    QHash<const QChar*, KnownRow> rowsByPlaceNext;
     int wrapCacheWidth = -1;
     QHash<QString, double> speakerWidths;
     QHash<QString, double> speakerWidthsNext;

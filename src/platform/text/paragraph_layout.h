@@ -17,7 +17,7 @@ class TextMeasurer;
 // measurer's LabelSize gives it. A word wider than the limit stands alone on its
 // line. An empty text is one empty line. With laidOutLines given, only that many
 // lines are laid out (those that can show at once); the lines past them are
-// broken where a layout would break them, from the advances of their characters,
+// broken where a layout would break them, from the advances of their words,
 // where those add up as in a layout (Latin text), and laid out otherwise.
 struct Paragraph {
     QStringList lines;
