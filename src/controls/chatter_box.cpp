@@ -137,8 +137,13 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
     while (first < text.size() && text.at(first) == Blank)
         ++first;
     text.remove(0, first);
+    // Only the lines the box can show at once are laid out; the rest of a long
+    // message is broken into lines from the advances of its words, so that a
+    // message far longer than the box costs about what a screenful and its
+    // distinct words cost.
+    const int shownLines = rowHeight > 0 ? int(std::ceil(ScaleHeight() / rowHeight)) + 1 : -1;
     const auto paragraph = platform::text::WrapParagraph(context.measurer, text, width,
-        context.measurer.LabelFont(Theme().theme_font, platform::text::LabelPointSize, false));
+        context.measurer.LabelFont(Theme().theme_font, platform::text::LabelPointSize, false), shownLines);
     WrappedMessage wrapped;
     wrapped.text = paragraph.lines.join(Cr);
     wrapped.lines = int(paragraph.lines.size());

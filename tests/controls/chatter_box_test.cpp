@@ -272,6 +272,75 @@ TEST_F(ChatterBoxTest, ALongLineIsLaidOutOnce)
     EXPECT_TRUE(box.CtBText[1]->Caption().endsWith(QStringLiteral("\rshort")));
 }
 
+// A line far longer than the box costs, as it comes and is drawn, about what a
+// line that fits costs: only what the box can show is laid out, and the rest is
+// broken into the lines a layout of the whole message would give.
+TEST_F(ChatterBoxTest, ALineLongerThanTheBoxCostsAboutWhatAShortOneCosts)
+{
+    controls::ChatRows rows = ManyRows(40);
+    box.Submit_Data_Array(rows);
+    box.grab();
+    const auto laidOutAdding = [&](const QString& speaker, const QString& text) {
+        Append(rows, speaker, text);
+        const qint64 before = platform::text::LaidOutCharacters();
+        box.Submit_Data_Array(rows);
+        box.grab();
+        return platform::text::LaidOutCharacters() - before;
+    };
+    const qint64 shortLine
+        = laidOutAdding(QStringLiteral("Fay"), QStringLiteral("a short line that still takes two lines of the box"));
+    const auto longLine = [](int length) {
+        QString line;
+        for (int n = 0; line.size() < length; ++n)
+            line += QStringLiteral("word%1 and some more of the long line ").arg(n % 97);
+        return line;
+    };
+    const qint64 tenScreens = laidOutAdding(QStringLiteral("Dee"), longLine(6000));
+    const QString line = longLine(60000);
+    const qint64 hundredScreens = laidOutAdding(QStringLiteral("Eve"), line);
+    // Past what the box shows, the length costs nothing: at most a screenful of
+    // characters apart, and a few screenfuls beyond a short line.
+    const qint64 screenful = qint64(box.ScaleHeight() / box.RowHeight() + 1) * 60;
+    EXPECT_LE(std::abs(hundredScreens - tenScreens), screenful) << tenScreens << " " << hundredScreens;
+    EXPECT_LE(hundredScreens, shortLine + 4 * screenful) << shortLine << " " << hundredScreens;
+    // The lines shown are those of the whole message laid out.
+    const auto whole = platform::text::WrapParagraph(world.Context().measurer, line, box.WrapWidth(),
+        world.Context().measurer.LabelFont(box.CtBText[1]->FontName(), platform::text::LabelPointSize, false));
+    ASSERT_GT(whole.lines.size(), 500);
+    EXPECT_TRUE(box.CtBText[1]->Caption().endsWith(whole.lines.join(Cr)));
+    EXPECT_TRUE(box.ScrollBar.VeryBottom());
+    EXPECT_NEAR(TextBottom(), 3000 - 45, box.RowHeight() / 2);
+    CheckColumnsInStep();
+}
+
+// A flooder's line of 60,000 characters without a blank is one line of the
+// message column, wider than the box: it is laid out once when first drawn, and
+// each line that comes after it while it stays in view costs what that line
+// holds, drawn, not the long line again.
+TEST_F(ChatterBoxTest, AWideLineInViewIsLaidOutOnceAsLinesComeAfterIt)
+{
+    controls::ChatRows rows = ManyRows(40);
+    box.Submit_Data_Array(rows);
+    box.grab();
+    const auto laidOutAdding = [&](const QString& speaker, const QString& text) {
+        Append(rows, speaker, text);
+        const qint64 before = platform::text::LaidOutCharacters();
+        box.Submit_Data_Array(rows);
+        box.grab();
+        return platform::text::LaidOutCharacters() - before;
+    };
+    const QString wide(60000, QLatin1Char('c'));
+    EXPECT_GE(laidOutAdding(QStringLiteral("Eve"), wide), wide.size());
+    // Each short line: itself wrapped and drawn, and the speaker and message
+    // lines that moved up drawn again, a screenful at most.
+    const qint64 screenful = qint64(box.ScaleHeight() / box.RowHeight() + 1) * 40;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_LE(laidOutAdding(QStringLiteral("Fay"), QStringLiteral("short line %1").arg(n)), screenful) << n;
+    EXPECT_TRUE(box.CtBText[1]->Caption().contains(QStringLiteral("\r") + wide + QStringLiteral("\r")));
+    EXPECT_TRUE(box.ScrollBar.VeryBottom());
+    CheckColumnsInStep();
+}
+
 TEST_F(ChatterBoxTest, ReaderWhoScrolledUpKeepsThePlace)
 {
     controls::ChatRows rows = ManyRows(40);

@@ -2,6 +2,7 @@
 // mouse routing with capture, key codes, wheel steps, timers, control arrays and
 // the modal wait.
 #include "core/pixel_twips.h"
+#include "platform/text/paragraph_layout.h"
 #include "platform/text/text_measurer.h"
 #include "platform/forms/clock.h"
 #include "platform/forms/control_array.h"
@@ -297,6 +298,52 @@ TEST_F(FormsLayer, LongLabelShowsTheSameLinesAsOneHoldingOnlyThoseShown)
     EXPECT_EQ(surface.grab().toImage(), shown.grab().toImage());
 }
 
+// A label lays out only the lines that show, a line wider than the label only
+// as far as it shows, and a line that stays in view (a flooder's long one above
+// all) only once, however the caption around it changes; it draws what a label
+// holding only what shows draws.
+TEST_F(FormsLayer, LabelLaysOutWhatShowsOnceThrough)
+{
+    QString wide;
+    while (wide.size() < 20000)
+        wide += QStringLiteral("0123456789");
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("line %1 of the log").arg(i);
+    const auto fill = [&](Recorder& target, const QString& first) -> Label& {
+        Label& label = target.AddLabel("log");
+        label.SetFont(QStringLiteral("DejaVu Sans"));
+        label.SetCaption(first + QChar(13) + lines.join(QChar(13)));
+        label.Move(0, 0, 300000, 300 * 300);
+        return label;
+    };
+    Label& label = fill(surface, wide);
+    const auto laidOut = [&] {
+        const qint64 before = platform::text::LaidOutCharacters();
+        surface.grab();
+        return platform::text::LaidOutCharacters() - before;
+    };
+    const qint64 shownLines = 60 / QFontMetrics(measurer.LabelFont(QStringLiteral("DejaVu Sans"), 8.25, false)).height() + 1;
+    EXPECT_LE(laidOut(), 1000 + shownLines * 20);
+    Recorder start(measurer);
+    start.resize(100, 60);
+    start.SetBackColor(QColor(255, 255, 255));
+    fill(start, wide.left(100));
+    EXPECT_EQ(surface.grab().toImage(), start.grab().toImage());
+    lines.prepend(QStringLiteral("a new line"));
+    label.SetCaption(wide + QChar(13) + lines.join(QChar(13)));
+    EXPECT_LE(laidOut(), shownLines * 20);
+    EXPECT_EQ(laidOut(), 0);
+    // Wider, it shows more of the line.
+    surface.resize(3000, 60);
+    Recorder wider(measurer);
+    wider.resize(3000, 60);
+    wider.SetBackColor(QColor(255, 255, 255));
+    fill(wider, wide.left(1000));
+    EXPECT_GT(laidOut(), 0);
+    EXPECT_EQ(surface.grab().toImage(), wider.grab().toImage());
+}
+
 // Lines are laid out once and kept: a label that was drawn and then changed
 // draws what a label given the changed look from the start draws.
 struct LabelChange {
@@ -357,6 +404,75 @@ TEST(LabelLineBreaks, CrLfCrAndLfEachEndOneLine)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::text::LabelLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+}
+
+// A long paragraph wrapped with only its first lines laid out breaks every later
+// line where a layout of the whole paragraph breaks it, with its width or a pixel
+// more, and lays out about what the first lines and its distinct words hold.
+struct ParagraphCase {
+    const char* name;
+    QString text;
+    const char* font;
+    bool bold;
+    int widthTwips;
+};
+
+QString Repeated(const QString& words, int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += words;
+    text.truncate(length);
+    return text;
+}
+
+class ParagraphWrap : public ::testing::TestWithParam<ParagraphCase> {};
+
+TEST_P(ParagraphWrap, FirstLinesLaidOutTheRestBrokenAlike)
+{
+    const ParagraphCase& c = GetParam();
+    platform::text::TextMeasurer measurer { 15.0 };
+    const QFont font = measurer.LabelFont(QString::fromLatin1(c.font), 8.25, c.bold);
+    const auto whole = platform::text::WrapParagraph(measurer, c.text, c.widthTwips, font);
+    const qint64 before = platform::text::LaidOutCharacters();
+    const auto lazy = platform::text::WrapParagraph(measurer, c.text, c.widthTwips, font, 20);
+    const qint64 laidOut = platform::text::LaidOutCharacters() - before;
+    ASSERT_GT(whole.lines.size(), 100);
+    EXPECT_EQ(lazy.lines.size(), whole.lines.size());
+    for (qsizetype n = 0; n < std::min(whole.lines.size(), lazy.lines.size()); ++n) {
+        // A line's width is never less than the layout's, and a pixel more at most.
+        if (lazy.lines[n] == whole.lines[n] && lazy.widths[n] >= whole.widths[n] && lazy.widths[n] <= whole.widths[n] + 15)
+            continue;
+        ADD_FAILURE() << "line " << n << ": \"" << lazy.lines[n].toStdString() << "\" " << lazy.widths[n]
+                      << " twips, laid out \"" << whole.lines[n].toStdString() << "\" " << whole.widths[n]
+                      << " twips, after \"" << whole.lines[n - 1].toStdString() << "\"";
+        break;
+    }
+    EXPECT_LT(laidOut, c.text.size() / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ParagraphWrap,
+    ::testing::Values(
+        ParagraphCase { "Words", Repeated(QStringLiteral("the drive test took longer than last time, maybe "), 20000), "Arial", false, 3000 },
+        ParagraphCase { "BoldNarrow", Repeated(QStringLiteral("Memory score 1234 MB/s; Processor (x86-64) run again. "), 20000), "Arial", true, 1500 },
+        ParagraphCase { "Hyphens", Repeated(QStringLiteral("well-known long-running drive-to-drive copy-and-compare tests "), 20000), "DejaVu Sans", false, 2200 },
+        ParagraphCase { "BlanksAndLongWords", Repeated(QStringLiteral("a   b    Pneumonoultramicroscopicsilicovolcanoconiosis fff jjj ")
+            + QStringLiteral("12345678901234567890123456789012345678901234567890 "), 20000), "Arial", false, 1200 },
+        ParagraphCase { "Accents", Repeated(QString::fromUtf8("Größe über Straße, façade naïve café, Łódź ŝŷ; "), 20000), "Arial", false, 2600 },
+        ParagraphCase { "Overhangs", Repeated(QStringLiteral("ff f/ fj yf/ fff ,f 'f Vf' jf; "), 20000), "DejaVu Sans", true, 900 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text of other scripts is laid out whole: what it holds can only be wrapped by a layout.
+TEST(ParagraphWrap, OtherScriptsAreLaidOutWhole)
+{
+    platform::text::TextMeasurer measurer { 15.0 };
+    const QFont font = measurer.LabelFont(QStringLiteral("DejaVu Sans"), 8.25, false);
+    const QString text = Repeated(QString::fromUtf8("Καλημέρα κόσμε, мир тесту, sch\u00f6n \u0301 tab\there "), 8000);
+    const auto whole = platform::text::WrapParagraph(measurer, text, 2000, font);
+    const auto lazy = platform::text::WrapParagraph(measurer, text, 2000, font, 5);
+    ASSERT_GT(whole.lines.size(), 50);
+    EXPECT_EQ(lazy.lines, whole.lines);
+    EXPECT_EQ(lazy.widths, whole.widths);
 }
 
 TEST_F(FormsLayer, UnderlineDrawsBelowTheTextAndMeasuresNothing)

@@ -3,6 +3,7 @@
 
 #include "platform/forms/surface.h"
 #include "platform/forms/units.h"
+#include "platform/text/paragraph_layout.h"
 
 #include <QPainter>
 
@@ -411,14 +412,14 @@ QString Label::DrawnText(const QString& text) const
     return drawn;
 }
 
-const QStringList& Label::DrawnLines() const
+const std::vector<platform::text::LineSpan>& Label::DrawnLines() const
 {
     if (!paintCache)
         paintCache = std::make_unique<PaintCache>();
     if (linesStale) {
-        paintCache->drawnLines = platform::text::LabelLines(DrawnText(caption));
+        paintCache->drawnText = DrawnText(caption);
+        paintCache->drawnLines = platform::text::LabelLineSpans(paintCache->drawnText);
         linesStale = false;
-        paintCache->laidOutLines.clear();
     }
     return paintCache->drawnLines;
 }
@@ -438,6 +439,9 @@ void Label::FitToText()
     place.setSize(size);
 }
 
+// Characters of a line that are laid out whole whatever shows of them.
+constexpr qsizetype LongLine = 256;
+
 void Label::Paint(QPainter& painter) const
 {
     const QRect box = PixelRect();
@@ -449,11 +453,11 @@ void Label::Paint(QPainter& painter) const
     // no font, so none is looked up for it.
     if (caption.isEmpty())
         return;
-    const QStringList& lines = DrawnLines();
-    auto& laidOutLines = paintCache->laidOutLines;
+    const std::vector<platform::text::LineSpan>& lines = DrawnLines();
+    const QString& drawn = paintCache->drawnText;
     auto& laidOutFont = paintCache->laidOutFont;
-    if (const QFont drawFont = DrawFont(); laidOutFont != drawFont || qsizetype(laidOutLines.size()) != lines.size()) {
-        laidOutLines.assign(size_t(lines.size()), QStaticText());
+    if (const QFont drawFont = DrawFont(); laidOutFont != drawFont) {
+        paintCache->laidOutLines.clear();
         laidOutFont = drawFont;
     }
     // The kept font has found its font engine at an earlier paint; the one just
@@ -471,29 +475,53 @@ void Label::Paint(QPainter& painter) const
     if (shown.isEmpty() || lineHeight <= 0)
         return;
     const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor((shown.top() - box.top()) / lineHeight)));
-    const qsizetype last = std::min<qsizetype>(
-        lines.size() - 1, qsizetype(std::floor((std::min(shown.bottom(), box.bottom() + 1.0) - box.top()) / lineHeight)));
+    const qsizetype last = std::min<qsizetype>(qsizetype(lines.size()) - 1,
+        qsizetype(std::floor((std::min(shown.bottom(), box.bottom() + 1.0) - box.top()) / lineHeight)));
+    // The lines this paint draws, laid out, found in what the last paints kept.
+    QHash<QString, QStaticText> kept;
     // The access key can only stand in the first line.
     const qsizetype accessKey = AccessKeyIndex();
     for (qsizetype i = first; i <= last; ++i) {
         const int y = box.top() + int(i) * lineHeight;
         const QRect lineBox(box.left(), y, box.width(), lineHeight);
-        const QString& line = lines.at(i);
-        QStaticText& laidOut = laidOutLines[size_t(i)];
-        if (laidOut.text().isEmpty() && !line.isEmpty()) {
-            laidOut.setTextFormat(Qt::PlainText);
-            laidOut.setText(line);
-            laidOut.prepare(painter.worldTransform(), font);
+        const platform::text::LineSpan span = lines[size_t(i)];
+        const QString line = drawn.mid(span.start, span.length);
+        if (!line.isEmpty()) {
+            auto laidOut = kept.find(line);
+            if (laidOut == kept.end()) {
+                const auto known = paintCache->laidOutLines.constFind(line);
+                if (known != paintCache->laidOutLines.constEnd())
+                    laidOut = kept.insert(line, *known);
+            }
+            // A line wider than the box (a flooder's chat line) is laid out and
+            // drawn as far as it can show, when it starts at the left edge.
+            const qreal room = shown.right() + 1 - lineBox.left();
+            const bool part = laidOut != kept.end() && laidOut->text().size() < line.size();
+            if (laidOut == kept.end() || (part && laidOut->size().width() < room)) {
+                qsizetype length = line.size();
+                if (align == TextAlign::Left && line.size() > LongLine)
+                    length = std::min(line.size(), LongLine + 2 * qsizetype(room / std::max(1, metrics.averageCharWidth())));
+                QStaticText text;
+                text.setTextFormat(Qt::PlainText);
+                for (;;) {
+                    text.setText(line.left(length));
+                    text.prepare(painter.worldTransform(), font);
+                    platform::text::CountLaidOut(length);
+                    if (length == line.size() || text.size().width() >= room)
+                        break;
+                    length = std::min(line.size(), 2 * length);
+                }
+                laidOut = kept.insert(line, text);
+            }
+            // Placed as a one-line text box places it: at the top, and across the
+            // box by the line's own width.
+            qreal x = lineBox.left();
+            if (align == TextAlign::Center)
+                x += (lineBox.width() - laidOut->size().width()) / 2;
+            else if (align == TextAlign::Right)
+                x += lineBox.width() - laidOut->size().width();
+            painter.drawStaticText(QPointF(x, y), *laidOut);
         }
-        // Placed as a one-line text box places it: at the top, and across the
-        // box by the line's own width.
-        qreal x = lineBox.left();
-        if (align == TextAlign::Center)
-            x += (lineBox.width() - laidOut.size().width()) / 2;
-        else if (align == TextAlign::Right)
-            x += lineBox.width() - laidOut.size().width();
-        if (!line.isEmpty())
-            painter.drawStaticText(QPointF(x, y), laidOut);
         if (i == 0 && accessKey >= 0 && accessKey < line.size()) {
             const int lineWidth = metrics.horizontalAdvance(line);
             int x = lineBox.left();
@@ -507,6 +535,13 @@ void Label::Paint(QPainter& painter) const
             painter.fillRect(QRect(x, underline, std::max(1, width), std::max(1, metrics.lineWidth())), QColor::fromRgba(foreColor));
         }
     }
+    // A paint of part of the label (a row brought up to date) keeps what the
+    // last whole paint laid out, within a bound.
+    const qsizetype bound = std::max<qsizetype>(256, 4 * (last - first + 1));
+    for (auto old = paintCache->laidOutLines.cbegin();
+         old != paintCache->laidOutLines.cend() && kept.size() < bound; ++old)
+        kept.insert(old.key(), old.value());
+    paintCache->laidOutLines.swap(kept);
 }
 
 // ---- Shape ----

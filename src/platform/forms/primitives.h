@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
@@ -156,9 +157,9 @@ public:
 private:
     void FitToText();
     QString DrawnText(const QString& text) const;
-    // The drawn caption cut into lines, kept from one paint to the next: a long
-    // caption (a list column, a chat log) is cut once, not at every paint.
-    const QStringList& DrawnLines() const;
+    // Where the drawn caption's lines lie, found once from one paint to the next:
+    // a long caption (a list column, a chat log) is read in place, not cut up.
+    const std::vector<platform::text::LineSpan>& DrawnLines() const;
     // Position in the drawn caption of the underlined access key; -1 when none.
     qsizetype AccessKeyIndex() const;
     QFont DrawFont() const;
@@ -180,10 +181,13 @@ private:
     // What one paint keeps for the next, made at the first paint: the many labels
     // of lists and dialogs that have not shown yet carry none of it.
     struct PaintCache {
-        QStringList drawnLines;
-        // Lines laid out once when first drawn, kept until the text or the font
-        // changes: a list of thousands of rows is shaped only where it shows.
-        std::vector<QStaticText> laidOutLines;
+        QString drawnText;
+        std::vector<platform::text::LineSpan> drawnLines;
+        // The lines the last paint drew, laid out, by their text: a list of
+        // thousands of rows is shaped only where it shows, and a line that stays
+        // in view (a long one above all) is laid out once, however the caption
+        // around it changes.
+        QHash<QString, QStaticText> laidOutLines;
         QFont laidOutFont;
     };
     mutable std::unique_ptr<PaintCache> paintCache;

@@ -15,12 +15,16 @@ class TextMeasurer;
 // The lines of text wrapped at its word boundaries to widthLimit twips in font,
 // without the blanks they end in, and each line's width in twips as the
 // measurer's LabelSize gives it. A word wider than the limit stands alone on its
-// line. An empty text is one empty line.
+// line. An empty text is one empty line. With laidOutLines given, only that many
+// lines are laid out (those that can show at once); the lines past them are
+// broken where a layout would break them, from the advances of their words,
+// where those add up as in a layout (Latin text), and laid out otherwise.
 struct Paragraph {
     QStringList lines;
     QList<int> widths;
 };
-Paragraph WrapParagraph(const TextMeasurer& measurer, const QString& text, int widthLimit, const QFont& font);
+Paragraph WrapParagraph(
+    const TextMeasurer& measurer, const QString& text, int widthLimit, const QFont& font, int laidOutLines = -1);
 
 // Characters measured or laid out so far on this thread.
 qint64 LaidOutCharacters();

@@ -9,22 +9,35 @@
 
 namespace platform::text {
 
+std::vector<LineSpan> LabelLineSpans(QStringView text)
+{
+    // CR LF, CR or LF each end a line. Each kind of break is looked for with the
+    // string's own fast search rather than character by character: a chat log's
+    // column holds hundreds of thousands of characters. No regular expression: it
+    // would load and compile the pattern engine for the first caption at start.
+    std::vector<LineSpan> lines;
+    qsizetype start = 0;
+    qsizetype cr = text.indexOf(u'\r');
+    qsizetype lf = text.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        const bool atCr = cr >= 0 && (lf < 0 || cr < lf);
+        const qsizetype end = atCr ? cr : lf;
+        lines.push_back({ start, end - start });
+        start = atCr && lf == cr + 1 ? end + 2 : end + 1;
+        if (cr >= 0 && cr < start)
+            cr = text.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = text.indexOf(u'\n', start);
+    }
+    lines.push_back({ start, text.size() - start });
+    return lines;
+}
+
 QStringList LabelLines(const QString& text)
 {
-    // CR LF, CR or LF each end a line. Split by hand: a regular expression here
-    // would load and compile the pattern engine for the first caption at start.
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.append(text.mid(start));
+    for (const LineSpan& line : LabelLineSpans(text))
+        lines.append(text.mid(line.start, line.length));
     return lines;
 }
 
@@ -69,12 +82,12 @@ QFont TextMeasurer::LabelFont(const QString& fontName, double pointSize, bool bo
 QSize TextMeasurer::LabelSize(const QString& text, const QFont& font) const
 {
     const QFontMetrics metrics(font);
-    const QStringList lines = LabelLines(text);
+    const std::vector<LineSpan> lines = LabelLineSpans(text);
     int widest = 0;
     if (!text.trimmed().isEmpty()) { // a caption of blanks only measures 0
         CountLaidOut(text.size());
-        for (const QString& line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
+        for (const LineSpan& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(line.start, line.length)));
     }
     const int lineCount = std::max<int>(1, int(lines.size()));
     return QSize(int(std::lround(widest * tpp)), int(std::lround(lineCount * metrics.height() * tpp)));

@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <vector>
 
 namespace platform::text {
 
@@ -58,7 +61,14 @@ private:
     QFont measuringFont;
 };
 
-// Splits a label text into its lines at CR LF, CR or LF.
+// Where each line of a label text starts and how long it is, the lines ending
+// at CR LF, CR or LF: a long text is read in place rather than copied line by line.
+struct LineSpan {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+std::vector<LineSpan> LabelLineSpans(QStringView text);
+// The same lines as texts of their own.
 QStringList LabelLines(const QString& text);
 
 } // namespace platform::text
