@@ -8,6 +8,7 @@
 #include "platform/text/paragraph_layout.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QShowEvent>
 #include <cmath>
 
@@ -85,9 +86,7 @@ void ChatterBox::ResetControl()
     SetBackColor(Color(theme.theme_light));
     CtBText[0]->SetFont(theme.theme_font, true);
     CtBText[1]->SetFont(theme.theme_font, false);
-    wrapCache.clear();
-    wrapCacheWidth = -1;
-    speakerWidths.clear();
+    shownRows.clear();
     for (Label* column : CtBText) {
         column->SetForeColor(Color(theme.theme_shadow));
         const QSizeF size = column->TextSize();
@@ -124,9 +123,6 @@ bool ChatterBox::TextFits(double textHeight) const
 
 ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width)
 {
-    const auto known = wrapCache.constFind(message);
-    if (known != wrapCache.constEnd())
-        return *wrapCacheNext.insert(message, *known);
     // Line breaks inside a message become blanks, and blanks at its ends go. The
     // message is laid out once: its lines and their widths come from that one layout.
     QString text = message;
@@ -149,47 +145,35 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
     wrapped.lines = int(paragraph.lines.size());
     for (const int lineWidth : paragraph.widths)
         wrapped.width = std::max(wrapped.width, double(lineWidth));
-    return *wrapCacheNext.insert(message, wrapped);
+    return wrapped;
 }
 
-double ChatterBox::SpeakerWidth(const QString& speaker)
+double ChatterBox::ColumnHeight(const Label& column, int lines) const
 {
-    const auto known = speakerWidths.constFind(speaker);
-    const double width
-        = known != speakerWidths.constEnd() ? *known : CtBText[0]->MeasureText(speaker).width();
-    speakerWidthsNext.insert(speaker, width);
-    return width;
+    // As tall as a label measures that many lines, counted rather than cut apart.
+    const QFont font = context.measurer.LabelFont(column.FontName(), platform::text::LabelPointSize, column.Bold());
+    return double(std::lround(std::max(1, lines) * QFontMetrics(font).height() * context.measurer.TwipsPerPixel()));
 }
 
 void ChatterBox::SizeColumn(Label& column, double width, int lines)
 {
-    // As tall as a label measures that many lines, counted rather than cut apart.
-    const QFont font = context.measurer.LabelFont(column.FontName(), platform::text::LabelPointSize, column.Bold());
-    const double height
-        = double(std::lround(std::max(1, lines) * QFontMetrics(font).height() * context.measurer.TwipsPerPixel()));
-    column.Move(column.Left(), column.Top(), width, height);
+    column.Move(column.Left(), column.Top(), width, ColumnHeight(column, lines));
 }
 
-ChatterBox::Columns ChatterBox::WrapRows(const ChatRows& rows, int width)
+ChatterBox::Columns ChatterBox::ColumnsOf(
+    std::vector<ShownRow>::const_iterator first, std::vector<ShownRow>::const_iterator last)
 {
-    if (width != wrapCacheWidth) {
-        wrapCache.clear();
-        wrapCacheWidth = width;
-    }
-    wrapCacheNext.clear();
     Columns columns;
-    for (int row = 0; row < rows.Rows(); ++row) {
-        const WrappedMessage wrapped = Wrapped(rows.CellOr(1, row), width);
-        columns.messages += wrapped.text;
+    for (auto row = first; row != last; ++row) {
+        columns.messages += row->wrapped.text;
         columns.messages += Cr;
-        columns.speakers += OneLine(rows.CellOr(0, row));
-        columns.speakers += QString(wrapped.lines, Cr);
-        columns.lines += wrapped.lines;
-        columns.messageWidth = std::max(columns.messageWidth, wrapped.width);
+        columns.speakers += OneLine(row->speaker);
+        columns.speakers += QString(row->wrapped.lines, Cr);
+        columns.lines += row->wrapped.lines;
+        columns.messageWidth = std::max(columns.messageWidth, row->wrapped.width);
     }
     columns.messages.chop(1);
     columns.speakers.chop(1);
-    wrapCache.swap(wrapCacheNext);
     return columns;
 }
 
@@ -197,17 +181,133 @@ void ChatterBox::Submit_Data_Array(const ChatRows& DatArray)
 {
     if (core::IsFirstSlotEmpty(DatArray))
         return;
+    if (!AppendRows(DatArray))
+        ShowRows(DatArray);
+    Align_Columns();
+}
+
+namespace {
+// Equal texts, found at once for a text that is still the one handed over before.
+bool SameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+}
+
+bool ChatterBox::AppendRows(const ChatRows& rows)
+{
+    const int before = int(shownRows.size());
+    const int count = rows.Rows();
+    if (before == 0 || rows.Columns() < 2)
+        return false;
+    const auto same = [&](int shown, int row) {
+        const ShownRow& kept = shownRows[size_t(shown)];
+        return SameText(kept.speaker, rows.Cell(0, row)) && SameText(kept.message, rows.Cell(1, row));
+    };
+    // The rows shown before are the first ones, or the first ones and, after some
+    // that have left the log, the last ones; the rows after them are new.
+    int front = 0;
+    while (front < before && front < count && same(front, front))
+        ++front;
+    int left = 0;
+    if (front < before) {
+        if (front == count)
+            return false;
+        left = 1;
+        while (front + left < before && !same(front + left, front))
+            ++left;
+        const int stayed = before - front - left;
+        if (stayed == 0 || front + stayed > count)
+            return false;
+        for (int n = 1; n < stayed; ++n)
+            if (!same(front + left + n, front + n))
+                return false;
+    }
+    const int firstNew = before - left;
+    std::vector<ShownRow> added(size_t(count - firstNew));
+    double speakerWidth = 0;
+    for (int row = 0; row < before; ++row)
+        if (row < front || row >= front + left)
+            speakerWidth = std::max(speakerWidth, shownRows[size_t(row)].speakerWidth);
+    for (int n = 0; n < int(added.size()); ++n) {
+        ShownRow& row = added[size_t(n)];
+        row.speaker = rows.Cell(0, firstNew + n);
+        row.message = rows.Cell(1, firstNew + n);
+        row.speakerWidth = CtBText[0]->MeasureText(OneLine(row.speaker)).width();
+        speakerWidth = std::max(speakerWidth, row.speakerWidth);
+    }
+    // The messages keep the width they were wrapped to, and the scroll bar stays
+    // as it is; otherwise every row is wrapped again.
+    const bool barShown = !ScrollBar.isHidden();
+    if (int(core::RoundHalfEven(UsableFor(barShown) - speakerWidth - Px().px16)) != wrapWidth)
+        return false;
+    int lines = 0;
+    int firstLeaving = 0;
+    int leavingLines = 0;
+    for (int row = 0; row < before; ++row) {
+        const int rowLines = shownRows[size_t(row)].wrapped.lines;
+        if (row < front)
+            firstLeaving += rowLines;
+        if (row >= front && row < front + left)
+            leavingLines += rowLines;
+        else
+            lines += rowLines;
+    }
+    for (ShownRow& row : added) {
+        row.wrapped = Wrapped(row.message, wrapWidth);
+        lines += row.wrapped.lines;
+    }
+    if (TextFits(ColumnHeight(*CtBText[0], lines)) == barShown)
+        return false;
+    for (Label* column : CtBText)
+        column->RemoveLines(firstLeaving, leavingLines);
+    shownRows.erase(shownRows.begin() + front, shownRows.begin() + front + left);
+    if (!added.empty()) {
+        const Columns columns = ColumnsOf(added.cbegin(), added.cend());
+        CtBText[1]->AppendLines(columns.messages);
+        CtBText[0]->AppendLines(columns.speakers);
+        shownRows.insert(shownRows.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    }
+    double messageWidth = 0;
+    for (const ShownRow& row : shownRows)
+        messageWidth = std::max(messageWidth, row.wrapped.width);
+    SizeColumn(*CtBText[1], messageWidth, lines);
+    SizeColumn(*CtBText[0], speakerWidth, lines);
+    return true;
+}
+
+void ChatterBox::ShowRows(const ChatRows& rows)
+{
+    // What the rows shown before measured is taken again for those still there.
+    QHash<QString, double> speakerWidths;
+    QHash<QString, WrappedMessage> wrappedBefore;
+    for (const ShownRow& row : shownRows) {
+        speakerWidths.insert(row.speaker, row.speakerWidth);
+        wrappedBefore.insert(row.message, row.wrapped);
+    }
+    const int widthBefore = shownRows.empty() ? -1 : wrapWidth;
+    std::vector<ShownRow> next(size_t(std::max(rows.Rows(), 0)));
     // The speaker column is sized for these rows first, and the messages are wrapped
     // to what is left of the width that the text will have once the scroll bar
     // is decided.
-    speakerWidthsNext.clear();
     double speakerWidth = 0;
-    for (int row = 0; row < DatArray.Rows(); ++row)
-        speakerWidth = std::max(speakerWidth, SpeakerWidth(OneLine(DatArray.CellOr(0, row))));
-    speakerWidths.swap(speakerWidthsNext);
+    for (int n = 0; n < int(next.size()); ++n) {
+        ShownRow& row = next[size_t(n)];
+        row.speaker = rows.CellOr(0, n);
+        row.message = rows.CellOr(1, n);
+        const auto known = speakerWidths.constFind(row.speaker);
+        row.speakerWidth
+            = known != speakerWidths.constEnd() ? *known : CtBText[0]->MeasureText(OneLine(row.speaker)).width();
+        speakerWidths.insert(row.speaker, row.speakerWidth);
+        speakerWidth = std::max(speakerWidth, row.speakerWidth);
+    }
     const auto show = [&](bool barShown) {
         wrapWidth = int(core::RoundHalfEven(UsableFor(barShown) - speakerWidth - Px().px16));
-        const Columns columns = WrapRows(DatArray, wrapWidth);
+        for (ShownRow& row : next) {
+            const auto known = wrapWidth == widthBefore ? wrappedBefore.constFind(row.message) : wrappedBefore.constEnd();
+            row.wrapped = known != wrappedBefore.constEnd() ? *known : Wrapped(row.message, wrapWidth);
+        }
+        const Columns columns = ColumnsOf(next.cbegin(), next.cend());
         CtBText[1]->SetCaption(columns.messages);
         SizeColumn(*CtBText[1], columns.messageWidth, columns.lines);
         CtBText[0]->SetCaption(columns.speakers);
@@ -219,7 +319,7 @@ void ChatterBox::Submit_Data_Array(const ChatRows& DatArray)
     // settles the scroll bar.
     if (TextFits(CtBText[0]->Height()) == barShown)
         show(!barShown);
-    Align_Columns();
+    shownRows = std::move(next);
 }
 
 void ChatterBox::DecideChatScrollBar()

@@ -10,9 +10,9 @@
 #include "controls/vscroll_button.h"
 #include "core/string_tables.h"
 
-#include <QHash>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace controls {
 
@@ -73,10 +73,19 @@ private:
         int lines = 1;
         double width = 0;
     };
+    // A row as the columns show it, with what it measured.
+    struct ShownRow {
+        QString speaker;
+        QString message;
+        WrappedMessage wrapped;
+        double speakerWidth = 0;
+    };
     bool IsColumn(const platform::forms::Primitive* target) const;
-    Columns WrapRows(const ChatRows& rows, int width);
+    void ShowRows(const ChatRows& rows);
+    bool AppendRows(const ChatRows& rows);
+    static Columns ColumnsOf(std::vector<ShownRow>::const_iterator first, std::vector<ShownRow>::const_iterator last);
     WrappedMessage Wrapped(const QString& message, int width);
-    double SpeakerWidth(const QString& speaker);
+    double ColumnHeight(const platform::forms::Label& column, int lines) const;
     void SizeColumn(platform::forms::Label& column, double width, int lines);
     bool TextFits(double textHeight) const;
     double UsableFor(bool barShown) const;
@@ -90,13 +99,10 @@ private:
     int wrapWidth = 0;
     bool scrollBarJustShown = false;
     bool imHigh = false;
-    // Measures of the last transcript's rows: a new line in a long log wraps and
-    // measures that line, not the whole log. Each submission keeps only its own rows.
-    QHash<QString, WrappedMessage> wrapCache;
-    QHash<QString, WrappedMessage> wrapCacheNext;
-    int wrapCacheWidth = -1;
-    QHash<QString, double> speakerWidths;
-    QHash<QString, double> speakerWidthsNext;
+    // The rows the columns hold, wrapped to wrapWidth: a transcript that is the
+    // one before with rows added (and its oldest rows gone) costs only the rows
+    // added, and any other takes again what its rows measured before.
+    std::vector<ShownRow> shownRows;
 };
 
 } // namespace controls

@@ -5,12 +5,14 @@
 #include "controls/chatter_box.h"
 #include "core/text_fitting.h"
 #include "platform/text/paragraph_layout.h"
+#include "platform/text/text_measurer.h"
 #include "support/control_fixture.h"
 #include "support/wheel.h"
 #include "support/qt_printers.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using testing_support::ControlWorld;
@@ -539,6 +541,120 @@ TEST_F(ChatterBoxTest, WhileStartingUpOnlyResetAndSubmitLayOut)
     EXPECT_DOUBLE_EQ(box.CtBEffect[0]->Height(), 4500);
     box.Submit_Data_Array(Chat({ { "Ann", "hi" }, { "Bob", "hello" } }));
     EXPECT_DOUBLE_EQ(TextBottom(), 4500 - 60);
+}
+
+// The log as the chat keeps it: a full log drops its oldest row after the three
+// banner rows for each new one.
+void AppendToFullLog(controls::ChatRows& table, const QString& speaker, const QString& text)
+{
+    table.EraseRows(3, 1);
+    Append(table, speaker, text);
+}
+
+QString WordsOfLength(int length)
+{
+    QString line;
+    for (int n = 0; line.size() < length; ++n)
+        line += QStringLiteral("word%1 and some more of the long line ").arg(n % 97);
+    line.truncate(length);
+    return line;
+}
+
+// One more row costs, as it comes and is drawn, what it holds: the rows before it
+// are not read again, however long they are, whether the log grows or is full.
+TEST_F(ChatterBoxTest, OneMoreRowCostsTheSameAfterLongRowsAsAfterShortOnes)
+{
+    const auto work = [&](int earlierLength, bool fullLog) {
+        controls::ChatterBox chat { world.Context() };
+        chat.MoveTwips(0, 0, 4500, 3000);
+        chat.ResetControl();
+        chat.show();
+        controls::ChatRows rows = Chat({ { " ", "Welcome" }, { " ", "to the chat" }, { " ", " " } });
+        for (int n = 0; n < 30; ++n)
+            Append(rows, QStringLiteral("User%1").arg(n % 5), WordsOfLength(earlierLength));
+        chat.Submit_Data_Array(rows);
+        chat.grab();
+        qint64 most = 0;
+        for (int n = 0; n < 3; ++n) {
+            const QString line = QStringLiteral("a new line %1 of the chat").arg(n);
+            if (fullLog)
+                AppendToFullLog(rows, QStringLiteral("Fay"), line);
+            else
+                Append(rows, QStringLiteral("Fay"), line);
+            const qint64 before = platform::text::LaidOutCharacters() + platform::text::LineSpanCharacters();
+            chat.Submit_Data_Array(rows);
+            chat.grab();
+            most = std::max(most,
+                platform::text::LaidOutCharacters() + platform::text::LineSpanCharacters() - before);
+            EXPECT_TRUE(chat.CtBText[1]->Caption().endsWith(Cr + line));
+        }
+        return most;
+    };
+    for (const bool fullLog : { false, true }) {
+        const qint64 afterShort = work(40, fullLog);
+        const qint64 afterLong = work(20000, fullLog);
+        // What the box shows of the rows that moved up is drawn again, a screenful.
+        const qint64 screenful = qint64(box.ScaleHeight() / box.RowHeight() + 1) * 60;
+        EXPECT_LE(afterLong, afterShort + screenful) << fullLog << " " << afterShort << " " << afterLong;
+    }
+}
+
+// Whatever the change to the transcript, the box shows what a box handed only
+// the new transcript shows: rows added and dropped, edited, taken away, the
+// whole log replaced.
+TEST_F(ChatterBoxTest, EveryChangeOfTheTranscriptShowsAsTheNewTranscriptAlone)
+{
+    struct Change {
+        const char* name;
+        std::function<void(controls::ChatRows&)> apply;
+    };
+    const Change changes[] = {
+        { "added", [](controls::ChatRows& t) { Append(t, QStringLiteral("Gus"), QStringLiteral("one more")); } },
+        { "added_to_a_full_log",
+            [](controls::ChatRows& t) { AppendToFullLog(t, QStringLiteral("Gus"), WordsOfLength(300)); } },
+        { "two_added_to_a_full_log",
+            [](controls::ChatRows& t) {
+                t.EraseRows(3, 2);
+                Append(t, QStringLiteral("Gus"), QStringLiteral("one"));
+                Append(t, QStringLiteral("Hal"), QStringLiteral("two"));
+            } },
+        { "last_row_edited", [](controls::ChatRows& t) { t.Cell(1, t.LastRow()) = QStringLiteral("edited"); } },
+        { "middle_row_edited", [](controls::ChatRows& t) { t.Cell(1, 10) = WordsOfLength(500); } },
+        { "speaker_renamed", [](controls::ChatRows& t) { t.Cell(0, 12) = QStringLiteral("Alexandrina"); } },
+        { "last_row_gone", [](controls::ChatRows& t) { t.ResizeRows(t.Rows() - 1); } },
+        { "row_dropped_and_last_edited",
+            [](controls::ChatRows& t) {
+                t.EraseRows(3, 1);
+                t.Cell(1, t.LastRow()) = QStringLiteral("edited");
+            } },
+        { "cleared_to_the_banner", [](controls::ChatRows& t) { t.ResizeRows(3); } },
+        { "replaced", [](controls::ChatRows& t) { t = ManyRows(25); } },
+        { "long_speaker_added",
+            [](controls::ChatRows& t) { Append(t, QStringLiteral("Maximiliana-Wolkenstein"), QStringLiteral("hi")); } },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        controls::ChatRows rows = Chat({ { " ", "Welcome" }, { " ", "to the chat" }, { " ", " " } });
+        for (int n = 0; n < 30; ++n)
+            Append(rows, QStringLiteral("User%1").arg(n % 5), WordsOfLength(n % 3 == 0 ? 200 : 20));
+        box.Submit_Data_Array(rows);
+        box.grab();
+        change.apply(rows);
+        box.Submit_Data_Array(rows);
+        controls::ChatterBox alone { world.Context() };
+        alone.MoveTwips(0, 0, 4500, 3000);
+        alone.ResetControl();
+        alone.show();
+        alone.Submit_Data_Array(rows);
+        for (size_t column = 0; column < 2; ++column) {
+            EXPECT_EQ(box.CtBText[column]->Caption(), alone.CtBText[column]->Caption());
+            EXPECT_EQ(box.CtBText[column]->Place(), alone.CtBText[column]->Place());
+        }
+        EXPECT_EQ(box.WrapWidth(), alone.WrapWidth());
+        EXPECT_EQ(box.ScrollBar.isHidden(), alone.ScrollBar.isHidden());
+        EXPECT_TRUE(box.grab().toImage() == alone.grab().toImage());
+        CheckColumnsInStep();
+    }
 }
 
 } // namespace

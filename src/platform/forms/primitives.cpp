@@ -307,6 +307,53 @@ void Label::SetCaption(const QString& text)
     Changed();
 }
 
+void Label::AppendLines(const QString& lines)
+{
+    const qsizetype at = caption.size() + 1;
+    // A line feed at the join would make one break with the carriage return before it.
+    const bool keepLines = !linesStale && DrawnAsCaption() && !lines.startsWith(QChar(10));
+    if (keepLines)
+        paintCache->drawnText = QString(); // the caption is then changed in place
+    caption += QChar(13);
+    caption += lines;
+    if (keepLines) {
+        paintCache->drawnText = caption;
+        for (const platform::text::LineSpan& line : platform::text::LabelLineSpans(lines))
+            paintCache->drawnLines.push_back({ at + line.start, line.length });
+    } else {
+        linesStale = true;
+    }
+    FitToText();
+    Changed();
+}
+
+void Label::RemoveLines(int first, int count)
+{
+    const bool keepLines = DrawnAsCaption();
+    std::vector<platform::text::LineSpan> own;
+    if (!keepLines)
+        own = platform::text::LabelLineSpans(caption);
+    const std::vector<platform::text::LineSpan>& spans = keepLines ? DrawnLines() : own;
+    if (first < 0 || count <= 0 || size_t(first) + size_t(count) >= spans.size())
+        return;
+    const qsizetype from = spans[size_t(first)].start;
+    const qsizetype removed = spans[size_t(first + count)].start - from;
+    if (!keepLines) {
+        caption.remove(from, removed);
+        linesStale = true;
+    } else {
+        auto& lines = paintCache->drawnLines;
+        paintCache->drawnText = QString(); // the caption is then changed in place
+        caption.remove(from, removed);
+        paintCache->drawnText = caption;
+        lines.erase(lines.begin() + first, lines.begin() + first + count);
+        for (auto line = lines.begin() + first; line != lines.end(); ++line)
+            line->start -= removed;
+    }
+    FitToText();
+    Changed();
+}
+
 void Label::SetFont(const QString& name, bool isBold, double size)
 {
     if (name == fontName && isBold == bold && size == pointSize)
@@ -395,6 +442,11 @@ qsizetype Label::AccessKeyIndex() const
         return -1;
     const qsizetype mark = caption.indexOf(QChar('&'));
     return mark >= 0 && mark + 1 < caption.size() ? mark : -1;
+}
+
+bool Label::DrawnAsCaption() const
+{
+    return !accessKeyMark && !useMnemonic && SymbolFor(fontName) == nullptr;
 }
 
 QString Label::DrawnText(const QString& text) const

@@ -124,6 +124,12 @@ public:
 
     const QString& Caption() const { return caption; }
     void SetCaption(const QString& text);
+    // The caption with a line break and `lines` after it: a long caption (a chat
+    // log) gains its new lines without its earlier ones being read again.
+    void AppendLines(const QString& lines);
+    // The caption without `count` of its lines from line `first` on; only lines
+    // with a line after them are removed, and nothing when there is none.
+    void RemoveLines(int first, int count);
     void SetFont(const QString& fontName, bool bold = false, double pointSize = platform::text::LabelPointSize);
     const QString& FontName() const { return fontName; }
     bool Bold() const { return bold; }
@@ -157,6 +163,9 @@ public:
 private:
     void FitToText();
     QString DrawnText(const QString& text) const;
+    // Whether the caption is drawn as it stands, so that its kept lines can follow
+    // an edit of it.
+    bool DrawnAsCaption() const;
     // Where the drawn caption's lines lie, found once from one paint to the next:
     // a long caption (a list column, a chat log) is read in place, not cut up.
     const std::vector<platform::text::LineSpan>& DrawnLines() const;

@@ -9,12 +9,19 @@
 
 namespace platform::text {
 
+namespace {
+thread_local qint64 spanned = 0;
+}
+
+qint64 LineSpanCharacters() { return spanned; }
+
 std::vector<LineSpan> LabelLineSpans(QStringView text)
 {
     // CR LF, CR or LF each end a line. Each kind of break is looked for with the
     // string's own fast search rather than character by character: a chat log's
     // column holds hundreds of thousands of characters. No regular expression: it
     // would load and compile the pattern engine for the first caption at start.
+    spanned += text.size();
     std::vector<LineSpan> lines;
     qsizetype start = 0;
     qsizetype cr = text.indexOf(u'\r');

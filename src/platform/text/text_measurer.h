@@ -68,6 +68,8 @@ struct LineSpan {
     qsizetype length = 0;
 };
 std::vector<LineSpan> LabelLineSpans(QStringView text);
+// Characters read for line breaks so far on this thread.
+qint64 LineSpanCharacters();
 // The same lines as texts of their own.
 QStringList LabelLines(const QString& text);
 
