@@ -126,9 +126,8 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
     // Line breaks inside a message become blanks, and blanks at its ends go. The
     // message is laid out once: its lines and their widths come from that one layout.
     QString text = message;
-    for (QChar& c : text)
-        if (c == Cr || c == Lf || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = Blank;
+    for (const QChar lineEnd : { Cr, Lf, QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator) })
+        text.replace(lineEnd, Blank);
     qsizetype first = 0;
     while (first < text.size() && text.at(first) == Blank)
         ++first;
@@ -138,11 +137,11 @@ ChatterBox::WrappedMessage ChatterBox::Wrapped(const QString& message, int width
     // message far longer than the box costs about what a screenful and its
     // distinct words cost.
     const int shownLines = rowHeight > 0 ? int(std::ceil(ScaleHeight() / rowHeight)) + 1 : -1;
-    const auto paragraph = platform::text::WrapParagraph(context.measurer, text, width,
+    auto paragraph = platform::text::WrapParagraph(context.measurer, text, width,
         context.measurer.LabelFont(Theme().theme_font, platform::text::LabelPointSize, false), shownLines);
     WrappedMessage wrapped;
-    wrapped.text = paragraph.lines.join(Cr);
-    wrapped.lines = int(paragraph.lines.size());
+    wrapped.text = std::move(paragraph.text);
+    wrapped.lines = int(paragraph.Lines());
     for (const int lineWidth : paragraph.widths)
         wrapped.width = std::max(wrapped.width, double(lineWidth));
     return wrapped;

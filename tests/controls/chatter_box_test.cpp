@@ -308,8 +308,8 @@ TEST_F(ChatterBoxTest, ALineLongerThanTheBoxCostsAboutWhatAShortOneCosts)
     // The lines shown are those of the whole message laid out.
     const auto whole = platform::text::WrapParagraph(world.Context().measurer, line, box.WrapWidth(),
         world.Context().measurer.LabelFont(box.CtBText[1]->FontName(), platform::text::LabelPointSize, false));
-    ASSERT_GT(whole.lines.size(), 500);
-    EXPECT_TRUE(box.CtBText[1]->Caption().endsWith(whole.lines.join(Cr)));
+    ASSERT_GT(whole.Lines(), 500);
+    EXPECT_TRUE(box.CtBText[1]->Caption().endsWith(whole.text));
     EXPECT_TRUE(box.ScrollBar.VeryBottom());
     EXPECT_NEAR(TextBottom(), 3000 - 45, box.RowHeight() / 2);
     CheckColumnsInStep();

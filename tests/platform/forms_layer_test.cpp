@@ -344,6 +344,49 @@ TEST_F(FormsLayer, LabelLaysOutWhatShowsOnceThrough)
     EXPECT_EQ(surface.grab().toImage(), wider.grab().toImage());
 }
 
+// Lines leave a drawn label from anywhere, and lines come after, and it draws
+// what a label given only the lines left draws. Lines leaving after a short head
+// (a chat log's banner) move none of the long text after them.
+TEST_F(FormsLayer, LinesLeaveAndComeAsTheCaptionLeftIsDrawn)
+{
+    const struct {
+        int first;
+        int count;
+    } removals[] = { { 3, 1 }, { 0, 2 }, { 30, 6 }, { 1, 36 } };
+    for (const auto& removal : removals) {
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("line %1 of the log").arg(i);
+        const auto make = [&](Recorder& target) -> Label& {
+            target.resize(160, 700);
+            target.SetBackColor(QColor(255, 255, 255));
+            Label& label = target.AddLabel("log");
+            label.SetFont(QStringLiteral("DejaVu Sans"));
+            label.SetCaption(lines.join(QChar(13)));
+            label.Move(0, 0, 2400, 10000);
+            return label;
+        };
+        Recorder changed(measurer);
+        Label& label = make(changed);
+        changed.grab();
+        const QChar* last = label.Caption().constData() + label.Caption().size() - 1;
+        label.RemoveLines(removal.first, removal.count);
+        lines.remove(removal.first, removal.count);
+        if (removal.first < 40 - removal.first - removal.count) {
+            EXPECT_EQ(label.Caption().constData() + label.Caption().size() - 1, last) << removal.first;
+        }
+        changed.grab();
+        label.AppendLines(QStringLiteral("new one") + QChar(13) + QStringLiteral("new two"));
+        lines << QStringLiteral("new one") << QStringLiteral("new two");
+        label.RemoveLines(2, 1);
+        lines.remove(2, 1);
+        EXPECT_EQ(label.Caption(), lines.join(QChar(13))) << removal.first;
+        Recorder fresh(measurer);
+        make(fresh);
+        EXPECT_EQ(changed.grab().toImage(), fresh.grab().toImage()) << removal.first;
+    }
+}
+
 // Lines are laid out once and kept: a label that was drawn and then changed
 // draws what a label given the changed look from the start draws.
 struct LabelChange {
@@ -437,15 +480,19 @@ TEST_P(ParagraphWrap, FirstLinesLaidOutTheRestBrokenAlike)
     const qint64 before = platform::text::LaidOutCharacters();
     const auto lazy = platform::text::WrapParagraph(measurer, c.text, c.widthTwips, font, 20);
     const qint64 laidOut = platform::text::LaidOutCharacters() - before;
-    ASSERT_GT(whole.lines.size(), 100);
-    EXPECT_EQ(lazy.lines.size(), whole.lines.size());
-    for (qsizetype n = 0; n < std::min(whole.lines.size(), lazy.lines.size()); ++n) {
+    const QStringList wholeLines = whole.text.split(QChar(13));
+    const QStringList lazyLines = lazy.text.split(QChar(13));
+    ASSERT_EQ(wholeLines.size(), whole.Lines());
+    ASSERT_EQ(lazyLines.size(), lazy.Lines());
+    ASSERT_GT(whole.Lines(), 100);
+    EXPECT_EQ(lazy.Lines(), whole.Lines());
+    for (qsizetype n = 0; n < std::min(whole.Lines(), lazy.Lines()); ++n) {
         // A line's width is never less than the layout's, and a pixel more at most.
-        if (lazy.lines[n] == whole.lines[n] && lazy.widths[n] >= whole.widths[n] && lazy.widths[n] <= whole.widths[n] + 15)
+        if (lazyLines[n] == wholeLines[n] && lazy.widths[n] >= whole.widths[n] && lazy.widths[n] <= whole.widths[n] + 15)
             continue;
-        ADD_FAILURE() << "line " << n << ": \"" << lazy.lines[n].toStdString() << "\" " << lazy.widths[n]
-                      << " twips, laid out \"" << whole.lines[n].toStdString() << "\" " << whole.widths[n]
-                      << " twips, after \"" << whole.lines[n - 1].toStdString() << "\"";
+        ADD_FAILURE() << "line " << n << ": \"" << lazyLines[n].toStdString() << "\" " << lazy.widths[n]
+                      << " twips, laid out \"" << wholeLines[n].toStdString() << "\" " << whole.widths[n]
+                      << " twips, after \"" << wholeLines[n - 1].toStdString() << "\"";
         break;
     }
     EXPECT_LT(laidOut, c.text.size() / 4);
@@ -459,6 +506,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParagraphWrap,
         ParagraphCase { "BlanksAndLongWords", Repeated(QStringLiteral("a   b    Pneumonoultramicroscopicsilicovolcanoconiosis fff jjj ")
             + QStringLiteral("12345678901234567890123456789012345678901234567890 "), 20000), "Arial", false, 1200 },
         ParagraphCase { "Accents", Repeated(QString::fromUtf8("Größe über Straße, façade naïve café, Łódź ŝŷ; "), 20000), "Arial", false, 2600 },
+        ParagraphCase { "Punctuation", Repeated(QString::fromUtf8("(see: e.g. http://host.example/a/b?x=1&y=2#top) \"quoted\" 'it's' "
+            "1,234.56 $100 50% -7 a/b/c x--y [a]{b}(c) why?!why... \u00bfqu\u00e9? \u00abtext\u00bb co-op/co-ed "
+            "3.5-4.0GHz user@host.example ~/dir_x/file-v2.tar.gz \u00b1\u00a7\u00b0 x\u00d7y a\u00f7b; "), 20000), "Arial", false, 1700 },
         ParagraphCase { "Overhangs", Repeated(QStringLiteral("ff f/ fj yf/ fff ,f 'f Vf' jf; "), 20000), "DejaVu Sans", true, 900 }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -470,8 +520,8 @@ TEST(ParagraphWrap, OtherScriptsAreLaidOutWhole)
     const QString text = Repeated(QString::fromUtf8("Καλημέρα κόσμε, мир тесту, sch\u00f6n \u0301 tab\there "), 8000);
     const auto whole = platform::text::WrapParagraph(measurer, text, 2000, font);
     const auto lazy = platform::text::WrapParagraph(measurer, text, 2000, font, 5);
-    ASSERT_GT(whole.lines.size(), 50);
-    EXPECT_EQ(lazy.lines, whole.lines);
+    ASSERT_GT(whole.Lines(), 50);
+    EXPECT_EQ(lazy.text, whole.text);
     EXPECT_EQ(lazy.widths, whole.widths);
 }
 

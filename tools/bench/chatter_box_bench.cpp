@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -67,14 +68,18 @@ void BM_ChatterBoxOneMoreLineIn1000(benchmark::State& state)
 BENCHMARK(BM_ChatterBoxOneMoreLineIn1000)->Unit(benchmark::kMillisecond);
 
 // The host's transcript as members flood it: 100 lines of 4,000 characters, and
-// one more of state.range(0) characters handed over each round.
-QString LongLine(int n, int length)
+// one more of state.range(0) characters handed over each round; with
+// state.range(1), of words that never come twice, each with signs in it.
+QString LongLine(int n, int length, bool distinct = false)
 {
     static const QStringList words { "drive", "memory", "score", "the", "of", "benchmark", "window", "a",
         "processor", "run", "again", "test" };
+    static int serial = 0;
     QString line;
-    while (line.size() < length)
-        line += words[(n++ * 7) % words.size()] + QLatin1Char(' ');
+    while (line.size() < length) {
+        line += words[(n++ * 7) % words.size()];
+        line += distinct ? QStringLiteral("-x%1.%2, ").arg(serial++).arg(n) : QStringLiteral(" ");
+    }
     line.truncate(length);
     return line;
 }
@@ -89,7 +94,12 @@ void BM_ChatterBoxOneMoreLongLine(benchmark::State& state)
         log.Cell(1, r) = LongLine(r, 4000);
     }
     window.box.Submit_Data_Array(log);
-    int n = 0;
+    // The new lines are made before the clock runs, more of them than the log
+    // holds so that no line comes twice while its twin is still shown.
+    std::vector<QString> lines;
+    for (int n = 0; n < 2 * log.Rows(); ++n)
+        lines.push_back(LongLine(1000 + n, length, state.range(1) != 0));
+    size_t n = 0;
     for (auto _ : state) {
         // A full log: every line moves up one place and a new one comes last.
         for (int r = 3; r < log.Rows() - 1; ++r) {
@@ -97,12 +107,16 @@ void BM_ChatterBoxOneMoreLongLine(benchmark::State& state)
             log.Cell(1, r).swap(log.Cell(1, r + 1));
         }
         log.Cell(0, log.LastRow()) = QStringLiteral("User%1").arg(n % 20);
-        log.Cell(1, log.LastRow()) = LongLine(1000 + n++, length);
+        log.Cell(1, log.LastRow()) = lines[n++ % lines.size()];
         window.box.Submit_Data_Array(log);
         PaintInto(window.box, window.image);
     }
 }
-BENCHMARK(BM_ChatterBoxOneMoreLongLine)->Arg(4000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatterBoxOneMoreLongLine)
+    ->Args({ 4000, 0 })
+    ->Args({ 60000, 0 })
+    ->Args({ 60000, 1 })
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ChatterBoxPaint1000(benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace platform::forms {
 
@@ -319,7 +320,7 @@ void Label::AppendLines(const QString& lines)
     if (keepLines) {
         paintCache->drawnText = caption;
         for (const platform::text::LineSpan& line : platform::text::LabelLineSpans(lines))
-            paintCache->drawnLines.push_back({ at + line.start, line.length });
+            paintCache->drawnLines.Append({ at + line.start, line.length });
     } else {
         linesStale = true;
     }
@@ -327,28 +328,67 @@ void Label::AppendLines(const QString& lines)
     Changed();
 }
 
+namespace {
+// The text without `length` characters at `from`, the shorter side of them moved:
+// the lines after a short head of a long text (a chat log's banner) stay where
+// they lie in memory, since a string loses its front without moving the rest.
+void RemoveText(QString& text, qsizetype from, qsizetype length)
+{
+    if (from > 0 && from < text.size() - from - length) {
+        QChar* data = text.data();
+        std::memmove(static_cast<void*>(data + length), data, size_t(from) * sizeof(QChar));
+        text.remove(0, length);
+    } else {
+        text.remove(from, length);
+    }
+}
+}
+
+void Label::LinePlaces::Assign(const std::vector<platform::text::LineSpan>& lines)
+{
+    spans.assign(lines.begin(), lines.end());
+    origin = 0;
+}
+
+void Label::LinePlaces::Remove(size_t first, size_t count, qsizetype characters)
+{
+    const auto at = spans.begin() + qsizetype(first);
+    if (first < spans.size() - first - count) {
+        // The lines after come forward as the origin moves; those before keep their places.
+        origin += characters;
+        for (auto line = spans.begin(); line != at; ++line)
+            line->start += characters;
+    } else {
+        for (auto line = at + qsizetype(count); line != spans.end(); ++line)
+            line->start -= characters;
+    }
+    spans.erase(at, at + qsizetype(count));
+}
+
 void Label::RemoveLines(int first, int count)
 {
-    const bool keepLines = DrawnAsCaption();
-    std::vector<platform::text::LineSpan> own;
-    if (!keepLines)
-        own = platform::text::LabelLineSpans(caption);
-    const std::vector<platform::text::LineSpan>& spans = keepLines ? DrawnLines() : own;
-    if (first < 0 || count <= 0 || size_t(first) + size_t(count) >= spans.size())
+    if (first < 0 || count <= 0)
         return;
-    const qsizetype from = spans[size_t(first)].start;
-    const qsizetype removed = spans[size_t(first + count)].start - from;
-    if (!keepLines) {
-        caption.remove(from, removed);
+    qsizetype from = 0;
+    qsizetype removed = 0;
+    if (!DrawnAsCaption()) {
+        const std::vector<platform::text::LineSpan> lines = platform::text::LabelLineSpans(caption);
+        if (size_t(first) + size_t(count) >= lines.size())
+            return;
+        from = lines[size_t(first)].start;
+        removed = lines[size_t(first + count)].start - from;
+        RemoveText(caption, from, removed);
         linesStale = true;
     } else {
-        auto& lines = paintCache->drawnLines;
+        const LinePlaces& lines = DrawnLines();
+        if (size_t(first) + size_t(count) >= lines.Size())
+            return;
+        from = lines.At(size_t(first)).start;
+        removed = lines.At(size_t(first + count)).start - from;
         paintCache->drawnText = QString(); // the caption is then changed in place
-        caption.remove(from, removed);
+        RemoveText(caption, from, removed);
         paintCache->drawnText = caption;
-        lines.erase(lines.begin() + first, lines.begin() + first + count);
-        for (auto line = lines.begin() + first; line != lines.end(); ++line)
-            line->start -= removed;
+        paintCache->drawnLines.Remove(size_t(first), size_t(count), removed);
     }
     FitToText();
     Changed();
@@ -464,13 +504,13 @@ QString Label::DrawnText(const QString& text) const
     return drawn;
 }
 
-const std::vector<platform::text::LineSpan>& Label::DrawnLines() const
+const Label::LinePlaces& Label::DrawnLines() const
 {
     if (!paintCache)
         paintCache = std::make_unique<PaintCache>();
     if (linesStale) {
         paintCache->drawnText = DrawnText(caption);
-        paintCache->drawnLines = platform::text::LabelLineSpans(paintCache->drawnText);
+        paintCache->drawnLines.Assign(platform::text::LabelLineSpans(paintCache->drawnText));
         linesStale = false;
     }
     return paintCache->drawnLines;
@@ -505,7 +545,7 @@ void Label::Paint(QPainter& painter) const
     // no font, so none is looked up for it.
     if (caption.isEmpty())
         return;
-    const std::vector<platform::text::LineSpan>& lines = DrawnLines();
+    const LinePlaces& lines = DrawnLines();
     const QString& drawn = paintCache->drawnText;
     auto& laidOutFont = paintCache->laidOutFont;
     if (const QFont drawFont = DrawFont(); laidOutFont != drawFont) {
@@ -527,7 +567,7 @@ void Label::Paint(QPainter& painter) const
     if (shown.isEmpty() || lineHeight <= 0)
         return;
     const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor((shown.top() - box.top()) / lineHeight)));
-    const qsizetype last = std::min<qsizetype>(qsizetype(lines.size()) - 1,
+    const qsizetype last = std::min<qsizetype>(qsizetype(lines.Size()) - 1,
         qsizetype(std::floor((std::min(shown.bottom(), box.bottom() + 1.0) - box.top()) / lineHeight)));
     // The lines this paint draws, laid out, found in what the last paints kept.
     QHash<QString, QStaticText> kept;
@@ -536,7 +576,7 @@ void Label::Paint(QPainter& painter) const
     for (qsizetype i = first; i <= last; ++i) {
         const int y = box.top() + int(i) * lineHeight;
         const QRect lineBox(box.left(), y, box.width(), lineHeight);
-        const platform::text::LineSpan span = lines[size_t(i)];
+        const platform::text::LineSpan span = lines.At(size_t(i));
         const QString line = drawn.mid(span.start, span.length);
         if (!line.isEmpty()) {
             auto laidOut = kept.find(line);

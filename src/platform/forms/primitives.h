@@ -15,6 +15,7 @@
 #include <QStaticText>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -166,9 +167,25 @@ private:
     // Whether the caption is drawn as it stands, so that its kept lines can follow
     // an edit of it.
     bool DrawnAsCaption() const;
+    // Where the lines of the drawn caption lie. Lines leave from between others
+    // without those on the longer side being moved or renumbered: starts are kept
+    // from an origin that moves when the text before them shrinks.
+    class LinePlaces {
+    public:
+        void Assign(const std::vector<platform::text::LineSpan>& lines);
+        size_t Size() const { return spans.size(); }
+        platform::text::LineSpan At(size_t line) const { return { spans[line].start - origin, spans[line].length }; }
+        void Append(platform::text::LineSpan line) { spans.push_back({ line.start + origin, line.length }); }
+        // `count` lines from `first` on leave, and `characters` of the text with them.
+        void Remove(size_t first, size_t count, qsizetype characters);
+
+    private:
+        std::deque<platform::text::LineSpan> spans;
+        qsizetype origin = 0;
+    };
     // Where the drawn caption's lines lie, found once from one paint to the next:
     // a long caption (a list column, a chat log) is read in place, not cut up.
-    const std::vector<platform::text::LineSpan>& DrawnLines() const;
+    const LinePlaces& DrawnLines() const;
     // Position in the drawn caption of the underlined access key; -1 when none.
     qsizetype AccessKeyIndex() const;
     QFont DrawFont() const;
@@ -191,7 +208,7 @@ private:
     // of lists and dialogs that have not shown yet carry none of it.
     struct PaintCache {
         QString drawnText;
-        std::vector<platform::text::LineSpan> drawnLines;
+        LinePlaces drawnLines;
         // The lines the last paint drew, laid out, by their text: a list of
         // thousands of rows is shaped only where it shows, and a line that stays
         // in view (a long one above all) is laid out once, however the caption

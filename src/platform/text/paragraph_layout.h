@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 
 namespace platform::text {
 
@@ -20,13 +20,18 @@ class TextMeasurer;
 // broken where a layout would break them, from the advances of their words,
 // where those add up as in a layout (Latin text), and laid out otherwise.
 struct Paragraph {
-    QStringList lines;
-    QList<int> widths;
+    // The lines, each but the last ended by a carriage return.
+    QString text;
+    QList<int> widths; // one a line
+    qsizetype Lines() const { return widths.size(); }
+    // Adds a line of its own.
+    void AddLine(QStringView line, int width);
 };
 Paragraph WrapParagraph(
     const TextMeasurer& measurer, const QString& text, int widthLimit, const QFont& font, int laidOutLines = -1);
 
-// Characters measured or laid out so far on this thread.
+// Characters measured, laid out or read for where a line may break so far on
+// this thread.
 qint64 LaidOutCharacters();
 void CountLaidOut(qint64 characters);
 
