@@ -10,6 +10,7 @@
 #include "support/wheel.h"
 #include "support/qt_printers.h"
 
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -315,6 +316,41 @@ TEST_F(ChatterBoxTest, ALineLongerThanTheBoxCostsAboutWhatAShortOneCosts)
     CheckColumnsInStep();
 }
 
+// The same for a line whose words never repeat, as a flooder may send: past the
+// first such line, the font's letters and pairs are known, and the words of the
+// next one are summed from them, not measured one by one.
+TEST_F(ChatterBoxTest, ALongLineOfWordsThatNeverRepeatCostsAboutWhatAShortOneCosts)
+{
+    controls::ChatRows rows = ManyRows(40);
+    box.Submit_Data_Array(rows);
+    box.grab();
+    const auto laidOutAdding = [&](const QString& speaker, const QString& text) {
+        Append(rows, speaker, text);
+        const qint64 before = platform::text::LaidOutCharacters();
+        box.Submit_Data_Array(rows);
+        box.grab();
+        return platform::text::LaidOutCharacters() - before;
+    };
+    const qint64 shortLine
+        = laidOutAdding(QStringLiteral("Fay"), QStringLiteral("a short line that still takes two lines of the box"));
+    const auto neverRepeating = [](int from) {
+        QString line;
+        for (int n = from; line.size() < 60000; ++n)
+            line += QStringLiteral("Score%1 run%2, x%3.%4 ").arg(n).arg(n * 7).arg(n % 97).arg(n * 3);
+        return line;
+    };
+    laidOutAdding(QStringLiteral("Dee"), neverRepeating(0));
+    const QString line = neverRepeating(1000000);
+    const qint64 hundredScreens = laidOutAdding(QStringLiteral("Eve"), line);
+    const qint64 screenful = qint64(box.ScaleHeight() / box.RowHeight() + 1) * 60;
+    EXPECT_LE(hundredScreens, shortLine + 4 * screenful) << shortLine << " " << hundredScreens;
+    const auto whole = platform::text::WrapParagraph(world.Context().measurer, line, box.WrapWidth(),
+        world.Context().measurer.LabelFont(box.CtBText[1]->FontName(), platform::text::LabelPointSize, false));
+    ASSERT_GT(whole.Lines(), 500);
+    EXPECT_TRUE(box.CtBText[1]->Caption().endsWith(whole.text));
+    CheckColumnsInStep();
+}
+
 // A flooder's line of 60,000 characters without a blank is one line of the
 // message column, wider than the box: it is laid out once when first drawn, and
 // each line that comes after it while it stays in view costs what that line
@@ -332,7 +368,13 @@ TEST_F(ChatterBoxTest, AWideLineInViewIsLaidOutOnceAsLinesComeAfterIt)
         return platform::text::LaidOutCharacters() - before;
     };
     const QString wide(60000, QLatin1Char('c'));
-    EXPECT_GE(laidOutAdding(QStringLiteral("Eve"), wide), wide.size());
+    laidOutAdding(QStringLiteral("Eve"), wide);
+    // The column is as wide as the line measures whole, or a pixel more.
+    const auto& measurer = world.Context().measurer;
+    const double measured = QFontMetricsF(measurer.LabelFont(box.CtBText[1]->FontName(), platform::text::LabelPointSize, false))
+                                .horizontalAdvance(wide) * measurer.TwipsPerPixel();
+    EXPECT_GE(box.CtBText[1]->Width(), measured);
+    EXPECT_LE(box.CtBText[1]->Width(), measured + 2 * measurer.TwipsPerPixel());
     // Each short line: itself wrapped and drawn, and the speaker and message
     // lines that moved up drawn again, a screenful at most.
     const qint64 screenful = qint64(box.ScaleHeight() / box.RowHeight() + 1) * 40;

@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -511,6 +512,81 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParagraphWrap,
             "3.5-4.0GHz user@host.example ~/dir_x/file-v2.tar.gz \u00b1\u00a7\u00b0 x\u00d7y a\u00f7b; "), 20000), "Arial", false, 1700 },
         ParagraphCase { "Overhangs", Repeated(QStringLiteral("ff f/ fj yf/ fff ,f 'f Vf' jf; "), 20000), "DejaVu Sans", true, 900 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A word taken to break nowhere inside has no place inside where the
+// line-breaking rules let a line break, standing between blanks: every word of
+// up to five of these characters, letters, digits and signs alike.
+TEST(ParagraphWrap, WordsTakenNotToBreakInsideDoNot)
+{
+    const QString characters = QString::fromUtf8("a1\u00e9Z.,:;!?)]'\"-/");
+    const auto breaksInside = [](const QString& word) {
+        const QString text = QChar(' ') + word + QChar(' ');
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        breaks.setPosition(1);
+        for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary())
+            if (at > 1 && at < text.size() - 1)
+                return true;
+        return false;
+    };
+    qsizetype taken = 0;
+    QStringList words { QString() };
+    for (int length = 1; length <= 5; ++length) {
+        QStringList longer;
+        for (const QString& word : std::as_const(words)) {
+            for (const QChar c : characters) {
+                const QString next = word + c;
+                longer << next;
+                if (!platform::text::BreaksNowhereInside(next))
+                    continue;
+                ++taken;
+                if (breaksInside(next)) {
+                    ADD_FAILURE() << next.toStdString();
+                    return;
+                }
+            }
+        }
+        words = longer;
+    }
+    // Most words of letters, digits and closing signs are taken; words with
+    // other signs are read.
+    EXPECT_GT(taken, 100000);
+    for (const char* word : { "word", "Stra\u00dfe,", "1,234.56,", "x)\"!", "3.5GHz." })
+        EXPECT_TRUE(platform::text::BreaksNowhereInside(QString::fromUtf8(word))) << word;
+    for (const char* word : { "x86-64", "a/b", "(x)", "1a.2", "e.g", "50%" })
+        EXPECT_FALSE(platform::text::BreaksNowhereInside(QString::fromUtf8(word))) << word;
+}
+
+// Words that never repeat are summed from their letters' advances and their
+// pairs' kerning once the font has been found to measure that way, and lines
+// break where a layout breaks them; a font that joins letters (DejaVu's "ff")
+// is not summed, and its words are measured one by one.
+TEST(ParagraphWrap, WordsThatNeverRepeatAreSummedWhereTheFontAddsUp)
+{
+    platform::text::TextMeasurer measurer { 15.0 };
+    const auto neverRepeating = [](int from, bool joined = true) {
+        QString text;
+        for (int n = from; text.size() < 20000; ++n)
+            text += (joined ? QStringLiteral("office%1 staff%2, Affix%3 to %4. ") : QStringLiteral("run%1 test%2, Score%3 to %4. "))
+                        .arg(n).arg(n * 7).arg(n % 13).arg(n * 3);
+        return text;
+    };
+    const auto wrap = [&](const char* family, const QString& text) {
+        const QFont font = measurer.LabelFont(QString::fromLatin1(family), 8.25, false);
+        const qint64 before = platform::text::LaidOutCharacters();
+        const auto lazy = platform::text::WrapParagraph(measurer, text, 2500, font, 10);
+        const qint64 laidOut = platform::text::LaidOutCharacters() - before;
+        const auto whole = platform::text::WrapParagraph(measurer, text, 2500, font);
+        EXPECT_EQ(lazy.text, whole.text) << family;
+        return laidOut;
+    };
+    wrap("Arial", neverRepeating(0)); // the font is found to add up
+    const QString text = neverRepeating(100000);
+    EXPECT_LT(wrap("Arial", text), text.size() / 10);
+    // Its words add up until they hold letters it joins.
+    wrap("DejaVu Sans", neverRepeating(0, false));
+    EXPECT_GT(wrap("DejaVu Sans", text), text.size() / 2);
+    EXPECT_GT(wrap("DejaVu Sans", neverRepeating(200000)), text.size() / 2);
+}
 
 // Text of other scripts is laid out whole: what it holds can only be wrapped by a layout.
 TEST(ParagraphWrap, OtherScriptsAreLaidOutWhole)

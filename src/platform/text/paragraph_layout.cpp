@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -39,12 +41,19 @@ bool AllSimple(QStringView text)
     return simple;
 }
 
-// Characters between which a line never breaks: a word of letters and digits
-// alone breaks nowhere inside, and needs no analysis of where it may.
-bool Unbreakable(char16_t c)
+bool Digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Letters and digits, between which a line never breaks.
+bool LetterOrDigit(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+    return Digit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
         || (c >= 0xC0 && c < SimpleEnd && c != 0xD7 && c != 0xF7);
+}
+
+// Signs that close a word, before which a line never breaks.
+bool Closing(char16_t c)
+{
+    return std::u16string_view(u".,:;!?)]'\"").find(c) != std::u16string_view::npos;
 }
 
 // A stretch of a word up to a place where a line may break, or the whole word.
@@ -54,19 +63,120 @@ struct Piece {
     double overhang = 0; // past its advance, of its last character (a negative right bearing)
 };
 
+// What a font's characters measure, kept from one paragraph to the next: the
+// advance and overhang of each character, the kerning of each pair of them met,
+// and whether the font's words measure what their characters and pairs add up
+// to. Once that sum has matched the font's own measure for enough different
+// words, a word of it is summed rather than shaped: a text of words that never
+// repeat then costs a lookup a character. A font that joins letters into one
+// (a ligature) or moves them by more than their pairs is found out by the sum
+// not matching, and its words go on being measured whole.
+class FontAdvances {
+public:
+    explicit FontAdvances(const QFont& font)
+        : metrics(font)
+    {
+        advance.fill(-1);
+        overhang.fill(-1);
+    }
+
+    static FontAdvances& Of(const QFont& font)
+    {
+        thread_local std::unordered_map<QString, std::unique_ptr<FontAdvances>> fonts;
+        auto& known = fonts[font.key()];
+        if (!known)
+            known = std::make_unique<FontAdvances>(font);
+        return *known;
+    }
+
+    double OfWord(std::u16string_view word)
+    {
+        // A font summed still has one word in a while measured as well.
+        if (adds && agreed >= WordsToTrust && ++sinceChecked < CheckEvery)
+            return Sum(word);
+        sinceChecked = 0;
+        const double measured = Measure(word);
+        if (adds && !Agrees(word, measured))
+            adds = false;
+        else if (adds && ++agreed == WordsToTrust)
+            adds = std::all_of(std::begin(Ligatures), std::end(Ligatures),
+                [this](std::u16string_view letters) { return Agrees(letters, Measure(letters)); });
+        return measured;
+    }
+    double OfBlank() { return OfCharacter(u' '); }
+    // Past its advance, of a character's ink (a negative right bearing).
+    double OverhangOf(char16_t c)
+    {
+        if (overhang[c] < 0)
+            overhang[c] = std::max(0.0, -metrics.rightBearing(QChar(c)));
+        return overhang[c];
+    }
+
+private:
+    // Advances are whole 64ths of a pixel.
+    static constexpr double Exact = 1.0 / 128;
+    static constexpr int WordsToTrust = 256;
+    static constexpr int CheckEvery = 64;
+    // The letters Latin fonts most often join, tried before a font is summed.
+    static constexpr std::u16string_view Ligatures[] = { u"ff", u"fi", u"fl", u"ffi", u"ffl", u"fj", u"ft", u"Th", u"st", u"ct" };
+
+    bool Agrees(std::u16string_view word, double measured) { return std::abs(Sum(word) - measured) < Exact; }
+    static constexpr std::int16_t Unknown = -32768;
+
+    double Measure(std::u16string_view text)
+    {
+        CountLaidOut(qsizetype(text.size()));
+        return metrics.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    }
+    double OfCharacter(char16_t c)
+    {
+        if (advance[c] < 0)
+            advance[c] = Measure(std::u16string_view(&c, 1));
+        return advance[c];
+    }
+    double Kerning(char16_t a, char16_t b)
+    {
+        if (kerning.empty())
+            kerning.assign(size_t(SimpleEnd) * SimpleEnd, Unknown);
+        std::int16_t& kern = kerning[size_t(a) * SimpleEnd + b];
+        if (kern == Unknown) {
+            const char16_t both[] = { a, b };
+            const double apart = Measure(std::u16string_view(both, 2)) - OfCharacter(a) - OfCharacter(b);
+            // A kerning that whole 64ths do not hold makes the sums miss, and
+            // the font is then no longer summed.
+            kern = std::int16_t(std::clamp(std::lround(apart * 64), -32767L, 32767L));
+        }
+        return kern / 64.0;
+    }
+    double Sum(std::u16string_view word)
+    {
+        double sum = OfCharacter(word[0]);
+        for (size_t n = 1; n < word.size(); ++n)
+            sum += OfCharacter(word[n]) + Kerning(word[n - 1], word[n]);
+        return sum;
+    }
+
+    QFontMetricsF metrics;
+    std::array<double, SimpleEnd> advance {};
+    std::array<double, SimpleEnd> overhang {};
+    // Of each pair, in 64ths of a pixel, once met.
+    std::vector<std::int16_t> kerning;
+    int agreed = 0;
+    int sinceChecked = 0;
+    bool adds = true;
+};
+
 // The pieces of the words of a text, each word analysed and measured the first
 // time it comes: a text of thousands of words that repeat costs a lookup for most
-// of them, not a layout. A word is measured whole, so that what its letters join
-// into (a ligature) is measured as drawn, and so is a piece of it that is a word
-// or piece of its own elsewhere.
+// of them. A piece of one word can be the whole of another, or a piece of it.
 class Words {
 public:
     Words(const QString& text, const QFont& font)
         : chars(reinterpret_cast<const char16_t*>(text.utf16()))
         , size(text.size())
-        , metrics(font)
+        , font(FontAdvances::Of(font))
     {
-        overhang.fill(-1);
+        words.reserve(size_t(size / 16));
     }
 
     // The pieces of the word from start to end, valid until the next call.
@@ -79,14 +189,7 @@ public:
         count = known->second.count;
         return pieces.data() + known->second.first;
     }
-    double OfBlank()
-    {
-        if (blank < 0) {
-            CountLaidOut(1);
-            blank = metrics.horizontalAdvance(QChar(' '));
-        }
-        return blank;
-    }
+    double OfBlank() { return font.OfBlank(); }
 
 private:
     struct Span {
@@ -97,20 +200,22 @@ private:
     Span Analyse(qsizetype start, qsizetype end)
     {
         const qsizetype first = qsizetype(pieces.size());
-        const auto add = [&](qsizetype from, qsizetype to) {
+        const auto add = [&](qsizetype from, qsizetype to, bool whole) {
             const std::u16string_view piece(chars + from, size_t(to - from));
-            pieces.push_back({ to - from, AdvanceOf(piece), OverhangOf(piece.back()) });
+            pieces.push_back({ to - from, whole ? font.OfWord(piece) : AdvanceOf(piece), font.OverhangOf(piece.back()) });
         };
+        if (BreaksNowhereInside(QStringView(chars + start, end - start))) {
+            add(start, end, true);
+            return { first, 1 };
+        }
         qsizetype from = start;
-        if (!std::all_of(chars + start, chars + end, Unbreakable)) {
-            for (qsizetype at = start + 1; at < end; ++at) {
-                if (BreaksBefore(start, at)) {
-                    add(from, at);
-                    from = at;
-                }
+        for (qsizetype at = start + 1; at < end; ++at) {
+            if (BreaksBefore(start, at)) {
+                add(from, at, false);
+                from = at;
             }
         }
-        add(from, end);
+        add(from, end, false);
         return { first, qsizetype(pieces.size()) - first };
     }
     // Whether the rules let a line break before `at` in the word that starts at
@@ -135,35 +240,23 @@ private:
         }
         return stretch[size_t(at - stretchStart)];
     }
-    // A piece of one word can be the whole of another, or a piece of it.
     double AdvanceOf(std::u16string_view piece)
     {
         auto known = advances.find(piece);
-        if (known == advances.end()) {
-            CountLaidOut(qsizetype(piece.size()));
-            const QString text = QString::fromUtf16(piece.data(), qsizetype(piece.size()));
-            known = advances.emplace(piece, metrics.horizontalAdvance(text)).first;
-        }
+        if (known == advances.end())
+            known = advances.emplace(piece, font.OfWord(piece)).first;
         return known->second;
-    }
-    double OverhangOf(char16_t c)
-    {
-        if (overhang[c] < 0)
-            overhang[c] = std::max(0.0, -metrics.rightBearing(QChar(c)));
-        return overhang[c];
     }
 
     static constexpr qsizetype StretchLength = 512;
 
     const char16_t* chars;
     qsizetype size;
-    QFontMetricsF metrics;
+    FontAdvances& font;
     // Views into the text wrapped.
     std::unordered_map<std::u16string_view, Span> words;
     std::unordered_map<std::u16string_view, double> advances;
     std::vector<Piece> pieces;
-    double blank = -1;
-    std::array<double, SimpleEnd> overhang {};
     // Where a line may break, from stretchStart on.
     qsizetype stretchStart = 0;
     std::vector<bool> stretch;
@@ -231,6 +324,19 @@ void WrapSimple(const QString& text, qsizetype start, double limit, const QFont&
     if (pos > lineStart || paragraph.Lines() == 0)
         endLine(pos);
 }
+}
+
+bool BreaksNowhereInside(QStringView word)
+{
+    const auto* chars = reinterpret_cast<const char16_t*>(word.utf16());
+    const qsizetype size = word.size();
+    qsizetype n = 0;
+    while (n < size
+        && (LetterOrDigit(chars[n])
+            || ((chars[n] == u'.' || chars[n] == u',') && n > 0 && Digit(chars[n - 1]) && n + 1 < size
+                && Digit(chars[n + 1]))))
+        ++n;
+    return std::all_of(chars + n, chars + size, Closing);
 }
 
 void Paragraph::AddLine(QStringView line, int width)

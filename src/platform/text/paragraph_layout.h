@@ -30,6 +30,14 @@ struct Paragraph {
 Paragraph WrapParagraph(
     const TextMeasurer& measurer, const QString& text, int widthLimit, const QFont& font, int laidOutLines = -1);
 
+// Whether the line-breaking rules let a line break nowhere inside a word of the
+// Latin letters, digits and signs that stands between blanks, known without
+// reading them: a word of letters and digits, with a point or comma between two
+// of its digits, and signs that close a word after them (full stop, comma,
+// colon, semicolon, marks, closing brackets and quotes). Other words may or may
+// not break inside.
+bool BreaksNowhereInside(QStringView word);
+
 // Characters measured, laid out or read for where a line may break so far on
 // this thread.
 qint64 LaidOutCharacters();
