@@ -89,10 +89,12 @@ public:
         return *known;
     }
 
+    // Whether the font's words are summed: a word costs a lookup a character.
+    bool Sums() const { return adds && agreed >= WordsToTrust; }
     double OfWord(std::u16string_view word)
     {
         // A font summed still has one word in a while measured as well.
-        if (adds && agreed >= WordsToTrust && ++sinceChecked < CheckEvery)
+        if (Sums() && ++sinceChecked < CheckEvery)
             return Sum(word);
         sinceChecked = 0;
         const double measured = Measure(word);
@@ -242,6 +244,8 @@ private:
     }
     double AdvanceOf(std::u16string_view piece)
     {
+        if (font.Sums())
+            return font.OfWord(piece);
         auto known = advances.find(piece);
         if (known == advances.end())
             known = advances.emplace(piece, font.OfWord(piece)).first;
