@@ -374,23 +374,6 @@ void ChatterBox::PlaceChatSelector()
     ShowSelectedLine();
 }
 
-// The line under the selector, found without cutting the whole column into lines.
-static QString NthLine(const QString& text, int row, bool& found)
-{
-    qsizetype start = 0;
-    for (int n = 0; n < row; ++n) {
-        const qsizetype end = text.indexOf(Cr, start);
-        if (end < 0) {
-            found = false;
-            return QString();
-        }
-        start = end + 1;
-    }
-    found = row >= 0;
-    const qsizetype end = text.indexOf(Cr, start);
-    return text.mid(start, end < 0 ? -1 : end - start);
-}
-
 void ChatterBox::ShowSelectedLine()
 {
     const bool shown = CtBSelector.Visible();
@@ -398,12 +381,11 @@ void ChatterBox::ShowSelectedLine()
         Label& text = *CtBText[size_t(column)];
         Label& line = *CtBSelectedText[size_t(column)];
         const int row = selectedRow;
-        bool found = false;
-        const QString selected = shown ? NthLine(text.Caption(), row, found) : QString();
-        line.SetVisible(shown && found);
-        if (!line.Visible())
+        const std::optional<QString> selected = shown ? text.CaptionLine(row) : std::nullopt;
+        line.SetVisible(selected.has_value());
+        if (!selected)
             continue;
-        line.SetCaption(selected);
+        line.SetCaption(*selected);
         line.Move(text.Left(), text.Top() + row * rowHeight, text.Width(), rowHeight);
     }
 }

@@ -467,6 +467,34 @@ TEST_F(ChatterBoxTest, PeersTextsAreShownAsPlainText)
     CheckColumnsInStep();
 }
 
+// The selected line, drawn again over the bar, is the line under it as lines
+// come and the oldest leave a full log.
+TEST_F(ChatterBoxTest, TheSelectedLineIsTheLineUnderTheBarAsLinesComeAndGo)
+{
+    controls::ChatRows rows = ManyRows(40);
+    box.Submit_Data_Array(rows);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&box, &in);
+    const QRect text = box.CtBText[1]->PixelRect();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(text.left() + 3, box.height() - 20));
+    const auto checkSelected = [&](int step) {
+        for (int column = 0; column < 2; ++column) {
+            const QStringList lines = box.CtBText[size_t(column)]->Caption().split(Cr);
+            ASSERT_LT(box.SelectedRow(), lines.size());
+            EXPECT_TRUE(box.CtBSelectedText[size_t(column)]->Visible()) << step;
+            EXPECT_EQ(box.CtBSelectedText[size_t(column)]->Caption(), lines[box.SelectedRow()]) << step << " " << column;
+        }
+    };
+    checkSelected(0);
+    for (int step = 1; step <= 6; ++step) {
+        rows.EraseRows(3, 1);
+        Append(rows, QStringLiteral("Eve%1").arg(step),
+            step % 2 ? QStringLiteral("short %1").arg(step) : QString(3000, QLatin1Char('w')) + QStringLiteral(" and %1 more words").arg(step));
+        box.Submit_Data_Array(rows);
+        checkSelected(step);
+    }
+}
+
 TEST_F(ChatterBoxTest, SelectorPastTheEndMovesToTheLastLine)
 {
     box.Submit_Data_Array(ManyRows(8));

@@ -394,6 +394,23 @@ void Label::RemoveLines(int first, int count)
     Changed();
 }
 
+std::optional<QString> Label::CaptionLine(qsizetype index) const
+{
+    if (index < 0)
+        return std::nullopt;
+    if (DrawnAsCaption()) {
+        const LinePlaces& lines = DrawnLines();
+        if (size_t(index) >= lines.Size())
+            return std::nullopt;
+        const platform::text::LineSpan line = lines.At(size_t(index));
+        return caption.mid(line.start, line.length);
+    }
+    const std::vector<platform::text::LineSpan> lines = platform::text::LabelLineSpans(caption);
+    if (size_t(index) >= lines.size())
+        return std::nullopt;
+    return caption.mid(lines[size_t(index)].start, lines[size_t(index)].length);
+}
+
 void Label::SetFont(const QString& name, bool isBold, double size)
 {
     if (name == fontName && isBold == bold && size == pointSize)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -131,6 +132,10 @@ public:
     // The caption without `count` of its lines from line `first` on; only lines
     // with a line after them are removed, and nothing when there is none.
     void RemoveLines(int first, int count);
+    // Line `index` of the caption, the lines ending at CR LF, CR or LF, found from
+    // where the drawn lines lie rather than by reading the caption up to it;
+    // nothing past the last line.
+    std::optional<QString> CaptionLine(qsizetype index) const;
     void SetFont(const QString& fontName, bool bold = false, double pointSize = platform::text::LabelPointSize);
     const QString& FontName() const { return fontName; }
     bool Bold() const { return bold; }
