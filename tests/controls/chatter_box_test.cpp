@@ -69,6 +69,15 @@ protected:
         box.show();
     }
     double TextBottom() const { return box.CtBText[0]->Top() + box.CtBText[0]->Height(); }
+    // Characters laid out to show the rows with one more and draw the box.
+    qint64 LaidOutAdding(controls::ChatRows& rows, const QString& speaker, const QString& text)
+    {
+        Append(rows, speaker, text);
+        const qint64 before = platform::text::LaidOutCharacters();
+        box.Submit_Data_Array(rows);
+        box.grab();
+        return platform::text::LaidOutCharacters() - before;
+    }
     QColor Pixel(int x, int y) { return testing_support::PixelAt(box, x, y); }
     void CheckColumnsInStep()
     {
@@ -283,24 +292,17 @@ TEST_F(ChatterBoxTest, ALineLongerThanTheBoxCostsAboutWhatAShortOneCosts)
     controls::ChatRows rows = ManyRows(40);
     box.Submit_Data_Array(rows);
     box.grab();
-    const auto laidOutAdding = [&](const QString& speaker, const QString& text) {
-        Append(rows, speaker, text);
-        const qint64 before = platform::text::LaidOutCharacters();
-        box.Submit_Data_Array(rows);
-        box.grab();
-        return platform::text::LaidOutCharacters() - before;
-    };
     const qint64 shortLine
-        = laidOutAdding(QStringLiteral("Fay"), QStringLiteral("a short line that still takes two lines of the box"));
+        = LaidOutAdding(rows, QStringLiteral("Fay"), QStringLiteral("a short line that still takes two lines of the box"));
     const auto longLine = [](int length) {
         QString line;
         for (int n = 0; line.size() < length; ++n)
             line += QStringLiteral("word%1 and some more of the long line ").arg(n % 97);
         return line;
     };
-    const qint64 tenScreens = laidOutAdding(QStringLiteral("Dee"), longLine(6000));
+    const qint64 tenScreens = LaidOutAdding(rows, QStringLiteral("Dee"), longLine(6000));
     const QString line = longLine(60000);
-    const qint64 hundredScreens = laidOutAdding(QStringLiteral("Eve"), line);
+    const qint64 hundredScreens = LaidOutAdding(rows, QStringLiteral("Eve"), line);
     // Past what the box shows, the length costs nothing: at most a screenful of
     // characters apart, and a few screenfuls beyond a short line.
     const qint64 screenful = qint64(box.ScaleHeight() / box.RowHeight() + 1) * 60;
@@ -324,24 +326,17 @@ TEST_F(ChatterBoxTest, ALongLineOfWordsThatNeverRepeatCostsAboutWhatAShortOneCos
     controls::ChatRows rows = ManyRows(40);
     box.Submit_Data_Array(rows);
     box.grab();
-    const auto laidOutAdding = [&](const QString& speaker, const QString& text) {
-        Append(rows, speaker, text);
-        const qint64 before = platform::text::LaidOutCharacters();
-        box.Submit_Data_Array(rows);
-        box.grab();
-        return platform::text::LaidOutCharacters() - before;
-    };
     const qint64 shortLine
-        = laidOutAdding(QStringLiteral("Fay"), QStringLiteral("a short line that still takes two lines of the box"));
+        = LaidOutAdding(rows, QStringLiteral("Fay"), QStringLiteral("a short line that still takes two lines of the box"));
     const auto neverRepeating = [](int from) {
         QString line;
         for (int n = from; line.size() < 60000; ++n)
             line += QStringLiteral("Score%1 run%2, x%3.%4 ").arg(n).arg(n * 7).arg(n % 97).arg(n * 3);
         return line;
     };
-    laidOutAdding(QStringLiteral("Dee"), neverRepeating(0));
+    LaidOutAdding(rows, QStringLiteral("Dee"), neverRepeating(0));
     const QString line = neverRepeating(1000000);
-    const qint64 hundredScreens = laidOutAdding(QStringLiteral("Eve"), line);
+    const qint64 hundredScreens = LaidOutAdding(rows, QStringLiteral("Eve"), line);
     const qint64 screenful = qint64(box.ScaleHeight() / box.RowHeight() + 1) * 60;
     EXPECT_LE(hundredScreens, shortLine + 4 * screenful) << shortLine << " " << hundredScreens;
     const auto whole = platform::text::WrapParagraph(world.Context().measurer, line, box.WrapWidth(),
@@ -360,15 +355,8 @@ TEST_F(ChatterBoxTest, AWideLineInViewIsLaidOutOnceAsLinesComeAfterIt)
     controls::ChatRows rows = ManyRows(40);
     box.Submit_Data_Array(rows);
     box.grab();
-    const auto laidOutAdding = [&](const QString& speaker, const QString& text) {
-        Append(rows, speaker, text);
-        const qint64 before = platform::text::LaidOutCharacters();
-        box.Submit_Data_Array(rows);
-        box.grab();
-        return platform::text::LaidOutCharacters() - before;
-    };
     const QString wide(60000, QLatin1Char('c'));
-    laidOutAdding(QStringLiteral("Eve"), wide);
+    LaidOutAdding(rows, QStringLiteral("Eve"), wide);
     // The column is as wide as the line measures whole, or a pixel more.
     const auto& measurer = world.Context().measurer;
     const double measured = QFontMetricsF(measurer.LabelFont(box.CtBText[1]->FontName(), platform::text::LabelPointSize, false))
@@ -379,7 +367,7 @@ TEST_F(ChatterBoxTest, AWideLineInViewIsLaidOutOnceAsLinesComeAfterIt)
     // lines that moved up drawn again, a screenful at most.
     const qint64 screenful = qint64(box.ScaleHeight() / box.RowHeight() + 1) * 40;
     for (int n = 0; n < 3; ++n)
-        EXPECT_LE(laidOutAdding(QStringLiteral("Fay"), QStringLiteral("short line %1").arg(n)), screenful) << n;
+        EXPECT_LE(LaidOutAdding(rows, QStringLiteral("Fay"), QStringLiteral("short line %1").arg(n)), screenful) << n;
     EXPECT_TRUE(box.CtBText[1]->Caption().contains(QStringLiteral("\r") + wide + QStringLiteral("\r")));
     EXPECT_TRUE(box.ScrollBar.VeryBottom());
     CheckColumnsInStep();
