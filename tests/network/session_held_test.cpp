@@ -270,18 +270,11 @@ TEST_F(MemberBudget, ChatThatCannotWaitIsToldToItsSenderAndWhatChangesStateStill
         ReadingSeconds(1);
     ASSERT_TRUE(bob.WaitFor("bmuf"));
     // Each line was passed on or dropped, and its sender told of those dropped.
-    const auto notPassed = [&] {
-        int count = 0;
-        for (const QString& notice : ann.Payloads("sybl"))
-            if (notice.contains("LT358"))
-                count += notice.section(' ', -2, -2).toInt();
-        return count;
-    };
     EXPECT_TRUE(WaitUntil([&] {
         ann.Pump();
-        return bob.Payloads("syal").size() + notPassed() == Lines;
+        return bob.Payloads("syal").size() + ann.Told("LT358") == Lines;
     }));
-    EXPECT_GT(notPassed(), 0);
+    EXPECT_GT(ann.Told("LT358"), 0);
     // What was passed on arrived in order.
     const QStringList got = bob.Payloads("syal");
     for (int line = 1; line < got.size(); ++line)
@@ -307,10 +300,7 @@ TEST_F(MemberBudget, ChatPaidForOnlyFarAheadIsDroppedHoweverSmall)
     const int handled = int(std::count_if(host.seen.begin() + qsizetype(mark), host.seen.end(),
         [](const Seen& s) { return s.tag == "syal" && s.handled; }));
     const int waiting = host.session->WaitingMessages(host.SlotOf(IdA));
-    int notPassed = 0;
-    for (const QString& notice : ann.Payloads("sybl"))
-        if (notice.contains("LT358"))
-            notPassed += notice.section(' ', -2, -2).toInt();
+    const int notPassed = ann.Told("LT358");
     EXPECT_EQ(handled + waiting + notPassed, Lines);
     // At most what the budget pays for within the time a line may wait.
     const int perSecond = int(limits.budgetBytesPerSecond / limits.smallMessageBytes);
@@ -476,10 +466,7 @@ TEST(SlowReaders, AMemberThatFallsBehindMissesChatStaysInAndIsToldHowManyLines)
     }));
     host.session->SendChat("caught up", false, -1);
     ASSERT_TRUE(sleeper.WaitFor("syal", "caught up"));
-    int missed = 0;
-    for (const QString& notice : sleeper.Payloads("sybl"))
-        if (notice.contains("LT362"))
-            missed += notice.section(' ', -2, -2).toInt();
+    const int missed = sleeper.Told("LT362");
     const QStringList got = sleeper.Payloads("syal");
     EXPECT_GT(missed, 0);
     EXPECT_EQ(got.size() - 1 + missed, lines);

@@ -171,14 +171,7 @@ TEST_F(HostileMembers, AFloodIsReadOnlyAsItsBudgetPaysForIt)
         return host.ChatRowsWith("later") == 1;
     }, 30000));
     // Each line was passed on, or dropped unread and its sender told.
-    const auto notPassed = [&] {
-        int count = 0;
-        for (const QString& notice : ann.Payloads("sybl"))
-            if (notice.contains("LT358"))
-                count += notice.section(' ', -2, -2).toInt();
-        return count;
-    };
-    EXPECT_TRUE(WaitUntil([&] { return handled("syal") + notPassed() == 5001; }));
+    EXPECT_TRUE(WaitUntil([&] { return handled("syal") + ann.Told("LT358") == 5001; }));
     EXPECT_TRUE(ann.Open());
 }
 

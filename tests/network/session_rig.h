@@ -241,6 +241,16 @@ public:
         const QStringList payloads = Payloads(tag);
         return payloads.isEmpty() ? QString() : payloads.last();
     }
+    // What the host has told this member in notices carrying text (a number of
+    // lines or messages), added up.
+    int Told(const QString& text)
+    {
+        int count = 0;
+        for (const QString& notice : Payloads("sybl"))
+            if (notice.contains(text))
+                count += notice.section(' ', -2, -2).toInt();
+        return count;
+    }
     bool WaitFor(const QString& tag, const QString& payloadPart = {})
     {
         return WaitUntil([&] { return Count(tag, payloadPart) > 0; });

@@ -67,16 +67,6 @@ std::vector<QStringList> ScoresRead(RawPeer& peer)
     return scores;
 }
 
-// What the host has told a member in notices carrying text, added up.
-int Told(RawPeer& peer, const QString& text)
-{
-    int count = 0;
-    for (const QString& notice : peer.Payloads("sybl"))
-        if (notice.contains(text))
-            count += notice.section(' ', -2, -2).toInt();
-    return count;
-}
-
 // Reads what arrives as it arrives: a notice that came just before the host
 // closed the connection is kept even when the close is abrupt.
 void ReadAsItComes(RawPeer& peer)
@@ -129,7 +119,7 @@ TEST(SenderPays, AScoreBombIsCutOrRefusedAtItsSenderAndNoReaderIsClosed)
         for (auto& member : members)
             if (member->window.scores.size() < 24)
                 return false;
-        return Told(bomber, "LT460") == 24 && Told(bomber, "LT461") == 24;
+        return bomber.Told("LT460") == 24 && bomber.Told("LT461") == 24;
     }, 120000));
     const QString cut(ScoreCellLength, 'c');
     for (auto& reader : readers) {
@@ -186,7 +176,7 @@ TEST(SenderPays, LargeMessagesAreRefusedAndPaidForAndWhatElseASenderQueuesWaitsI
         peak.Sample(*host.session);
         host.clock.Advance(8000);
         host.session->Sweep();
-        return Told(sender, "LT461") == 300;
+        return sender.Told("LT461") == 300;
     }, 60000));
     EXPECT_TRUE(sender.Open());
     EXPECT_LE(peak.receiving, MaxMemberMessageBytes);

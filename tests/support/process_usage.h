@@ -10,11 +10,11 @@
 
 namespace testsupport {
 
-namespace detail {
-
-inline qint64 ProcField(const char* file, const QByteArray& name)
+// The number after `name` on a line of a /proc file (kB for memory, bytes for
+// io); -1 when the file cannot be read or has no such line.
+inline qint64 ProcNumber(const QString& file, const QByteArray& name)
 {
-    QFile proc(QString::fromLatin1(file));
+    QFile proc(file);
     if (!proc.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return -1;
     for (const QByteArray& line : proc.readAll().split('\n'))
@@ -23,18 +23,16 @@ inline qint64 ProcField(const char* file, const QByteArray& name)
     return -1;
 }
 
-} // namespace detail
-
 // Bytes this process has asked the kernel to read so far (rchar: files, pipes, sockets).
 inline qint64 BytesReadSoFar()
 {
-    return detail::ProcField("/proc/self/io", "rchar:");
+    return ProcNumber(QStringLiteral("/proc/self/io"), "rchar:");
 }
 
 // The most resident memory this process has held, in KiB, since the last reset.
 inline qint64 PeakMemoryKiB()
 {
-    return detail::ProcField("/proc/self/status", "VmHWM:");
+    return ProcNumber(QStringLiteral("/proc/self/status"), "VmHWM:");
 }
 
 // Starts a new peak from the memory held now; false where the kernel does not allow it.
@@ -64,7 +62,7 @@ inline double ThreadProcessorSeconds()
 
 inline qint64 CurrentMemoryKiB()
 {
-    return detail::ProcField("/proc/self/status", "VmRSS:");
+    return ProcNumber(QStringLiteral("/proc/self/status"), "VmRSS:");
 }
 
 } // namespace testsupport

@@ -26,6 +26,7 @@
 // are drawn (the bench's pages have no other dark pixels there).
 #include "platform/inet/transfer.h"
 #include "platform/webview/web_view.h"
+#include "support/process_usage.h"
 
 #include "window_ping.h"
 
@@ -56,13 +57,7 @@ constexpr int LastHostileHeldMs = 5000;
 // Proportional resident kilobytes of a process (its share of what it shares).
 qint64 ProportionalKb(const QString& pid)
 {
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : rollup.readAll().split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLongLong();
-    return 0;
+    return std::max<qint64>(0, testsupport::ProcNumber(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:"));
 }
 
 // The engine's processes: every process whose parent is this one or one of them.
@@ -94,17 +89,6 @@ qint64 EngineProportionalKb()
 }
 
 qint64 OwnProportionalKb() { return ProportionalKb(QString::number(QCoreApplication::applicationPid())); }
-
-qint64 OwnResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
 
 // The end words are drawn: enough dark pixels in the top left 600 x 100 pixels.
 bool EndWordsDrawn(const QImage& image)
@@ -228,7 +212,7 @@ int FirstShowOnce(const QString& page)
         return 1;
     TurnUntil([] { return false; }, 300); // the window manager's last moves
     const WId before = window.winId();
-    std::printf("window %llu rss-kb %lld\n", static_cast<unsigned long long>(before), OwnResidentKb());
+    std::printf("window %llu rss-kb %lld\n", static_cast<unsigned long long>(before), testsupport::CurrentMemoryKiB());
     std::fflush(stdout);
     // Told on the standard input, read as the event loop turns: the window
     // answers meanwhile, as it would between a user's clicks.
