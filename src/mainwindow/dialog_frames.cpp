@@ -51,9 +51,9 @@ constexpr std::array<QSize, DialogFrameCount> DesignSizes { {
 
 // Keeps the keyboard and the mouse with the question on screen: Tab goes round
 // its controls, keys and clicks for the window behind it are dropped (the title
-// bar and the resize grip stay usable, so the window can still be moved, sized
-// and closed) and a focus that lands outside it (a click on a menu title, a
-// control of the window enabled again) comes back.
+// bar but for its commands, and the resize grip, stay usable, so the window can
+// still be moved, sized and closed) and a focus that lands outside it (a click on
+// a menu title, a control of the window enabled again) comes back.
 class KeyboardHold : public QObject {
 public:
     explicit KeyboardHold(DialogFrames& frames)
@@ -178,6 +178,7 @@ DialogFrames::DialogFrames(DialogFrameControls given, const ContentArea& content
     controls.explorerHolder = given.explorerHolder;
     controls.writeBoxList = given.writeBoxList;
     controls.resizeGrip = given.resizeGrip;
+    controls.titleCommands.assign(given.titleCommands.begin(), given.titleCommands.end());
     heldKeyboard[size_t(ExitFrame)] = true;
     keyboardHold = std::make_unique<KeyboardHold>(*this);
 }
@@ -244,6 +245,11 @@ bool DialogFrames::TakesClicksDuringQuestion(int n, const QWidget& target) const
     const auto within = [&target](const QWidget* area) {
         return area && (area == &target || area->isAncestorOf(&target));
     };
+    // A theme switched or a program started behind the question would be done
+    // before the user answered it.
+    for (const QPointer<QWidget>& command : controls.titleCommands)
+        if (within(command))
+            return false;
     // The bare window behind the controls starts nothing.
     return &target == controls.window.data() || within(Frame(n)) || within(Header(0))
         || within(controls.resizeGrip);

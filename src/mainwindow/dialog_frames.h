@@ -51,6 +51,10 @@ struct DialogFrameControls {
     controls::ExplorerHolder* explorerHolder = nullptr;
     controls::WriteBoxList* writeBoxList = nullptr; // the shared drop-down list
     QWidget* resizeGrip = nullptr; // the status bar's grip, usable while a question holds the window
+    // Parts of the title bar that start something of their own (the next theme, help,
+    // the window menu): unlike the rest of it, they take no click while a question
+    // holds the window.
+    std::vector<QWidget*> titleCommands {};
 };
 
 // What showing and hiding a frame asks of the rest of the window.
@@ -117,7 +121,8 @@ public:
     // bottom, left to right).
     std::vector<QWidget*> KeyboardStops(int n) const;
     // Whether a click on target reaches it while frame n holds the window: the
-    // frame's own controls, the title bar and the resize grip.
+    // frame's own controls, the title bar but for its commands (the window can
+    // still be moved, sized, sent to the task bar and closed) and the resize grip.
     bool TakesClicksDuringQuestion(int n, const QWidget& target) const;
     // Gives frame n's first control on screen the focus (the frame itself when it
     // has none usable).
@@ -158,6 +163,7 @@ private:
         QPointer<controls::ExplorerHolder> explorerHolder;
         QPointer<controls::WriteBoxList> writeBoxList;
         QPointer<QWidget> resizeGrip;
+        std::vector<QPointer<QWidget>> titleCommands;
     };
     QWidget* Header(int n) const;
 

@@ -41,6 +41,7 @@ void Manager::BuildOperations()
     frameControls.explorerHolder = ExplorerHolder;
     frameControls.writeBoxList = WriteBoxList;
     frameControls.resizeGrip = FormSlider[0];
+    frameControls.titleCommands = { FormControl[0], FormControl[1], FormIcon };
     frames = std::make_unique<DialogFrames>(std::move(frameControls), state.window.contentArea, *this);
 
     MessageBoxControls boxControls;

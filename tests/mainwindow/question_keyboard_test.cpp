@@ -1,6 +1,7 @@
 // A question holds the keyboard and the mouse until it is answered: Tab and
 // Shift+Tab go round its own buttons, keys and clicks aimed at the window behind
-// it (a menu title, Run, the address field, Alt and a menu letter) do nothing,
+// it (a menu title, Run, the address field, Alt and a menu letter, the title
+// bar's theme and help buttons and its window menu) do nothing,
 // and the focus comes back to its first button when it has been taken away.
 // Driven with the keys and clicks a user makes.
 #include "command_world.h"
@@ -170,7 +171,14 @@ protected:
         QTest::mouseClick(m.OtherTool[RunTool], Qt::LeftButton, {}, m.OtherTool[RunTool]->rect().center());
         QTest::mouseClick(&m.WriteBox[mainwindow::AddressField]->WrBText, Qt::LeftButton);
         EXPECT_EQ(Focus(), stops.front());
-        // The title bar stays usable: the window can still be moved, sized and closed.
+        // The title bar's own commands (the next theme, help, the window menu) start
+        // nothing behind the question; the rest of it stays usable, so the window
+        // can still be moved, sized and closed.
+        for (QWidget* command : std::initializer_list<QWidget*> { m.FormControl[0], m.FormControl[1], m.FormIcon }) {
+            QTest::mouseClick(command, Qt::LeftButton, {}, command->rect().center());
+            EXPECT_EQ(Focus(), stops.front());
+        }
+        EXPECT_FALSE(MenuOpen());
         QTest::mouseClick(m.FormControl[3], Qt::LeftButton, {}, m.FormControl[3]->rect().center());
         EXPECT_EQ(w.windowCommands, QStringList { QStringLiteral("3") });
         // Keys aimed at the window behind the question reach nothing there.

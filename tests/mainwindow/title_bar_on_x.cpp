@@ -1,7 +1,8 @@
 // The main window's title bar under a real window manager: a private Xvfb with
 // openbox on it, and real pointer clicks from the X server's test extension. A
 // double click on the title bar maximises a normal window; a press alone does
-// not hand the pointer to the window manager's move.
+// not hand the pointer to the window manager's move. While a question is up the
+// title bar's own commands start nothing; the window still moves and closes.
 #include "mainwindow/manager_world.h"
 #include "support/xvfb_server.h"
 
@@ -45,13 +46,32 @@ struct FakeInput {
         motion(display, -1, at.x(), at.y(), 0);
         XFlush(display);
     }
-    void Click()
+    void Press()
     {
         button(display, 1, True, 0);
+        XFlush(display);
+    }
+    void Release()
+    {
         button(display, 1, False, 0);
         XFlush(display);
     }
+    void Click()
+    {
+        Press();
+        Release();
+    }
 };
+
+// Puts the pointer on `at` (screen pixels) and waits until the program sees it there.
+::testing::AssertionResult PointerAt(FakeInput& input, const QPoint& at)
+{
+    input.MoveTo(at);
+    if (QTest::qWaitFor([&] { return QCursor::pos() == at; }, 5000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pointer at " << QCursor::pos().x() << "," << QCursor::pos().y()
+                                         << ", wanted " << at.x() << "," << at.y();
+}
 
 // Whether the window manager has taken `window` in: it sits in a frame of the
 // manager's instead of on the root window.
@@ -106,14 +126,70 @@ TEST(TitleBarOnX, ADoubleClickOnTheTitleMaximisesUnderAWindowManager)
     const QWidget& title = *m.FormImage;
     // The middle of the window's width: the title picture reaches beyond the window.
     const QPoint target = m.mapToGlobal(QPoint(m.width() / 2, title.mapTo(&m, QPoint(0, title.height() / 2)).y()));
-    input.MoveTo(target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == target; }, 5000))
-        << "pointer at " << QCursor::pos().x() << "," << QCursor::pos().y() << ", wanted " << target.x() << ","
-        << target.y();
+    ASSERT_TRUE(PointerAt(input, target));
     input.Click();
     input.Click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.isMaximized(); }, 5000))
         << "the second click never reached the window";
+}
+
+// With the exit question up, the title bar's next-theme and help buttons and its
+// icon (the window menu) start nothing; its close button still asks to exit, and
+// dragging the title still moves the window.
+TEST(TitleBarOnX, BehindTheExitQuestionTheTitleBarOnlyMovesAndClosesTheWindow)
+{
+    ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
+    FakeInput input;
+    ASSERT_TRUE(input.Usable()) << "the X test extension could not be loaded";
+    ASSERT_TRUE(WindowManagerReady(input.display));
+
+    QStringList commands;
+    mainwindow::Manager::Services services;
+    services.windowCommand = [&commands](int n) { commands << QString::number(n); };
+    testing_support::ManagerWorld world(500, 360, services);
+    mainwindow::Manager& m = world.M();
+    int windowMenus = 0;
+    QObject::connect(&m, &mainwindow::Manager::WindowMenuRequested, [&windowMenus] { ++windowMenus; });
+    m.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.ShowExitDialog();
+    ASSERT_TRUE(m.ControllerBox[mainwindow::ExitFrame]->isVisible());
+
+    const auto centre = [](const QWidget& control) { return control.mapToGlobal(control.rect().center()); };
+    for (const QWidget* command : std::initializer_list<const QWidget*> { m.FormControl[0], m.FormControl[1], m.FormIcon }) {
+        ASSERT_TRUE(PointerAt(input, centre(*command)));
+        input.Click();
+    }
+    // The close button's command arrives after the clicks before it have been handled.
+    ASSERT_TRUE(PointerAt(input, centre(*m.FormControl[4])));
+    input.Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commands.contains(QStringLiteral("4")); }, 5000))
+        << "the close button's click never arrived";
+    EXPECT_EQ(commands, QStringList { QStringLiteral("4") });
+    EXPECT_EQ(windowMenus, 0);
+    EXPECT_FALSE(m.MenuBox[0]->isVisible());
+    EXPECT_TRUE(m.ControllerBox[mainwindow::ExitFrame]->isVisible());
+
+    // Dragged by its title, the window follows the pointer.
+    const QPoint before = m.frameGeometry().topLeft();
+    const QWidget& title = *m.FormImage;
+    const QPoint grab = m.mapToGlobal(QPoint(m.width() / 3, title.mapTo(&m, QPoint(0, title.height() / 2)).y()));
+    ASSERT_TRUE(PointerAt(input, grab));
+    input.Press();
+    // The window manager takes the move over once it has been asked to: the
+    // pointer goes on until the window follows it (or has gone far enough that it
+    // should have).
+    const auto moved = [&] {
+        QApplication::processEvents();
+        return m.frameGeometry().topLeft() != before;
+    };
+    for (int step = 1; step <= 60 && !moved(); ++step)
+        ASSERT_TRUE(PointerAt(input, grab + QPoint(2 * step, step)));
+    input.Release();
+    EXPECT_TRUE(QTest::qWaitFor(moved, 5000)) << "the window stayed at " << before.x() << "," << before.y();
+    EXPECT_EQ(commands, QStringList { QStringLiteral("4") });
+    EXPECT_TRUE(m.ControllerBox[mainwindow::ExitFrame]->isVisible());
 }
 
 } // namespace
