@@ -14,6 +14,10 @@ namespace bench {
 inline constexpr int ErrorIcon = 0;
 inline constexpr int InformationIcon = 1;
 
+// Kinds of the status line that the results file sets besides 1 to 3.
+inline constexpr int SaveFailedStatus = 4;
+inline constexpr int SaveCancelledStatus = 5;
+
 class DocumentUi {
 public:
     virtual ~DocumentUi() = default;
@@ -22,7 +26,8 @@ public:
     // Waits for the text prompt; no value when the user cancelled.
     virtual std::optional<QString> PromptForText() = 0;
     virtual void EnableMainWindow(bool enabled, int keepFrame, int firstIndex) = 0;
-    // Kind 1 saving path, 2 the "done" word, 3 opening path.
+    // Kind 1 saving path, 2 the "done" word, 3 opening path, 4 the save failed
+    // (path: the reason its message gives), 5 a save called off.
     virtual void SetStatusText(int kind, const QString& path) = 0;
     virtual void LayoutCurrentPage() = 0;
     // Appends the rows (speaker, line text) to the chat log, banner rows left out.

@@ -514,11 +514,45 @@ bool SaveResultsFile(const QString& path, ResultsFileContext& context)
         if (context.documentStamp)
             *context.documentStamp = core::StampFile(path, bytes);
         ui.SetStatusText(2, QString());
+    } else {
+        ui.SetStatusText(SaveFailedStatus, failure);
     }
     ui.EnableMainWindow(true, -1, 0);
     if (!failure.isEmpty())
         ui.ShowMessage(failure, ResultsMessageText(context.texts, SaveFailedTitleNumber, SaveFailedTitle), ErrorIcon);
     return failure.isEmpty();
+}
+
+std::vector<RowsLeftOut> RowsPast(const core::TextTable3D& scores, int rows)
+{
+    std::vector<RowsLeftOut> past;
+    if (!scores.IsSized())
+        return past;
+    for (int test = 0; test < scores.Groups(); ++test) {
+        int filled = 0;
+        for (int row = std::max(rows, 0); row < scores.HeldRows(test); ++row)
+            for (int field = 0; field < scores.Columns(); ++field)
+                if (!scores.Cell(test, field, row).isEmpty()) {
+                    ++filled;
+                    break;
+                }
+        if (filled > 0)
+            past.push_back({test, filled});
+    }
+    return past;
+}
+
+QString RowsLeftOutMessage(const appearance::TextTables& texts, const std::vector<RowsLeftOut>& rowsLeftOut)
+{
+    QString rows = ResultsMessageText(texts, RowsLeftOutTextNumber, RowsLeftOutText);
+    for (const RowsLeftOut& test : rowsLeftOut) {
+        QString name = texts.TestName(test.test);
+        name.replace(QLatin1String("&&"), QLatin1String("&"));
+        if (name.isEmpty())
+            name = QString::number(test.test + 1);
+        rows += QLatin1Char('\n') + name + QLatin1String(": ") + QString::number(test.rows);
+    }
+    return rows + QStringLiteral("\n\n") + ResultsMessageText(texts, RowsLeftOutAdviceNumber, RowsLeftOutAdvice);
 }
 
 OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion,
@@ -654,17 +688,8 @@ OpenOutcome OpenResultsFile(const QString& path, ResultsFileContext& context, co
                     + QString::number(read.chatLinesLeftOut);
         if (leftOut.chatRows)
             parts << ResultsMessageText(texts, ChatCutTextNumber, ChatCutText);
-        if (!rowsLeftOut.empty()) {
-            QString rows = ResultsMessageText(texts, RowsLeftOutTextNumber, RowsLeftOutText);
-            for (const RowsLeftOut& test : rowsLeftOut) {
-                QString name = texts.TestName(test.test);
-                name.replace(QLatin1String("&&"), QLatin1String("&"));
-                if (name.isEmpty())
-                    name = QString::number(test.test + 1);
-                rows += QLatin1Char('\n') + name + QLatin1String(": ") + QString::number(test.rows);
-            }
-            parts << rows << ResultsMessageText(texts, RowsLeftOutAdviceNumber, RowsLeftOutAdvice);
-        }
+        if (!rowsLeftOut.empty())
+            parts << RowsLeftOutMessage(texts, rowsLeftOut);
         if (newer)
             parts << texts.LanguageText(237);
         const QString title = !sizeCut && !leftOut.chatRows

@@ -48,6 +48,9 @@ inline constexpr int RowsLeftOutTextNumber = 820;
 inline constexpr int RowsLeftOutAdviceNumber = 821;
 inline constexpr int RowsLeftOutTitleNumber = 822;
 inline constexpr int ChatOversizeTextNumber = 823;
+// The word the status line gives a save that was called off: the one the run
+// gives a test that a cancel stopped.
+inline constexpr int SaveCancelledTextNumber = 382;
 
 inline const QString SaveFailedTitle = QStringLiteral("Results not saved");
 inline const QString SaveFailedText =
@@ -72,6 +75,7 @@ inline const QString RowsLeftOutAdvice = QStringLiteral(
     "To load them, raise \"Score rows kept per test\" in the results settings and open the file again. Save under "
     "a new name to keep the original file whole.");
 inline const QString RowsLeftOutTitle = QStringLiteral("Score Rows Left Out");
+inline const QString SaveCancelledText = QStringLiteral("Canceled");
 inline const QString ChatOversizeText = QStringLiteral(
     "The chat of this results file holds more than 2 MB of text, so its last lines were left out; everything "
     "else in the file was loaded. Save under a new name to keep the original file whole. Chat lines left out:");
@@ -109,6 +113,13 @@ struct RecordsLeftOut {
 };
 
 enum class OpenOutcome { Opened, Cut, Failed, Cancelled };
+
+// The tests whose filled rows reach past the first `rows` of the score table, and
+// how many of them: what keeping only that many rows per test drops.
+std::vector<RowsLeftOut> RowsPast(const core::TextTable3D& scores, int rows);
+// The message that score rows were left out of the document (the rows per test,
+// then the advice); its title is RowsLeftOutTitleNumber.
+QString RowsLeftOutMessage(const appearance::TextTables& texts, const std::vector<RowsLeftOut>& rowsLeftOut);
 
 // The whole document as its record text. Cells are written so that a record or
 // cell separator inside them cannot split a record: a record separator becomes

@@ -429,9 +429,10 @@ void PressDialogButton(Manager& window, int n)
         break;
     case ResultsSettingsOkButton:
         KeepCountsInRange(window);
-        core::ResizeScoreTable(window.State().tables, -1, FieldText(window, ScoreRowsField));
         SaveEverySetting(window);
         frames.HideFrame(ResultsSettingsFrame);
+        // Once the dialog is gone, so that what the new count left out is read on top.
+        KeepScoreRows(window, FieldText(window, ScoreRowsField));
         break;
     case 45:
         ReloadEverySetting(window);

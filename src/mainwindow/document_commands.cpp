@@ -230,6 +230,24 @@ bool OpenDocument(Manager& window, const QString& path, bool resetSession)
     return opened;
 }
 
+void KeepScoreRows(Manager& window, const QString& maxScoreLinesText)
+{
+    BrontalState& state = window.State();
+    core::SharedTables& tables = state.tables;
+    const std::vector<bench::RowsLeftOut> dropped
+        = bench::RowsPast(tables.scoreTable, core::ScoreRowsFromText(maxScoreLinesText));
+    core::ResizeScoreTable(tables, -1, maxScoreLinesText);
+    if (dropped.empty() || tables.documentFileName.isEmpty())
+        return;
+    // The file still holds the rows the document no longer has: a plain save must
+    // not write the rest over them, so it asks where to write.
+    tables.documentFileName.clear();
+    tables.documentStamp = core::FileStamp();
+    const appearance::TextTables& texts = state.texts;
+    window.Messages().ShowMessage(bench::RowsLeftOutMessage(texts, dropped),
+        bench::ResultsMessageText(texts, bench::RowsLeftOutTitleNumber, bench::RowsLeftOutTitle), bench::ErrorIcon);
+}
+
 QString SafeFileName(const QString& text, const QString& fallback)
 {
     QString name;
@@ -332,10 +350,11 @@ void DocumentCommands::Reopen()
 bool DocumentCommands::FileStillOurs(const QString& path) const
 {
     const core::FileStamp& stamp = window.State().tables.documentStamp;
-    // Without a stamp of this file there is nothing to hold it against; a file
-    // that is gone holds nothing that a save would write over.
-    if (stamp.path != path)
-        return true;
+    // Without a stamp of this file (one read past the reader's limit is not
+    // stamped) nothing shows what the file held: it may be another's, so the
+    // user decides. A file that is gone holds nothing a save would write over.
+    if (stamp.path.isEmpty() || stamp.path != path)
+        return false;
     return core::FileSinceStamp(stamp) != core::FileSince::Changed;
 }
 
@@ -362,8 +381,10 @@ bool DocumentCommands::Save()
             // Return keeps the other's changes: the safe answer is the one with the focus.
             ChoiceCaptions { TextOr(texts, SaveAsChoiceText, "Save As"), TextOr(texts, SaveAnywayText, "Save Anyway"),
                 TextOr(texts, CancelText, "Cancel") });
-        if (choice == Choice::Cancel)
+        if (choice == Choice::Cancel) {
+            ui.SetStatusText(bench::SaveCancelledStatus, QString());
             return false;
+        }
         if (choice == Choice::Affirmative) {
             path.clear();
             asSaveAs = true;
@@ -373,8 +394,10 @@ bool DocumentCommands::Save()
         path = WithExtension(ChooseFile(chooser, ChooseSave, Text(asSaveAs ? 123 : 122), Filter(121),
                                  DialogFolder(state.core)),
             ResultsExtension);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        ui.SetStatusText(bench::SaveCancelledStatus, QString());
         return false;
+    }
     // The document takes the name only once it was written under it.
     lastSaveSucceeded = SaveResults(path);
     if (lastSaveSucceeded)
@@ -389,6 +412,7 @@ void DocumentCommands::SaveAs()
         ChooseFile(chooser, ChooseSave, Text(123), Filter(121), DialogFolder(state.core)), ResultsExtension);
     if (path.isEmpty()) {
         state.tables.documentFileName.clear();
+        ui.SetStatusText(bench::SaveCancelledStatus, QString());
         return;
     }
     if (SaveResults(path))

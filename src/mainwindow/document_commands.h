@@ -72,6 +72,12 @@ bool ResultsUnsaved(const BrontalState& state);
 // the user called it off or the save did not reach the disk.
 bool UnsavedResultsMayGo(Manager& window);
 
+// Keeps maxScoreLinesText rows per test of the score table (the results settings'
+// count). Rows of a document opened from or saved to a file that no longer fit are
+// said (with the rows per test, as at opening), and the document loses its name,
+// so that a plain save asks rather than write the rest over the file.
+void KeepScoreRows(Manager& window, const QString& maxScoreLinesText);
+
 // A file name made from a language text: path separators and control characters
 // dropped, blanks at either end trimmed; fallback when nothing is left.
 QString SafeFileName(const QString& text, const QString& fallback);

@@ -3,6 +3,7 @@
 
 #include "appearance/text_tables.h"
 #include "appearance/theme_settings.h"
+#include "bench/results_file.h"
 #include "controls/explorer_frame.h"
 #include "controls/simple_box.h"
 #include "controls/status_label.h"
@@ -110,6 +111,19 @@ void Pages::SetStatusText(int kind, const QString& path)
     case StatusOpening:
         text = texts.LanguageText(34) + QLatin1Char(' ') + core::LastPathPart(path) + QLatin1Char(' ');
         break;
+    // A save that ends otherwise than done says so: "Saving" left standing would
+    // claim a save still under way, or one that reached the disk.
+    case StatusSaveFailed:
+    case StatusSaveCancelled: {
+        QString how = kind == StatusSaveFailed
+            ? path
+            : bench::ResultsMessageText(texts, bench::SaveCancelledTextNumber, bench::SaveCancelledText);
+        // The status line is one line: a reason of several shows them side by side.
+        how.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text = bench::ResultsMessageText(texts, bench::SaveFailedTitleNumber, bench::SaveFailedTitle)
+            + QStringLiteral(": ") + how;
+        break;
+    }
     default:
         break;
     }

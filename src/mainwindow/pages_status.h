@@ -31,6 +31,8 @@ enum StatusKind : int {
     StatusSaving = 1, // a results file starts to be saved
     StatusDone = 2, // appended once the file has been opened or saved
     StatusOpening = 3, // a results file starts to be opened
+    StatusSaveFailed = 4, // a results file was not written; the text is the reason its message gives
+    StatusSaveCancelled = 5, // a save was called off before anything was written
 };
 
 struct PageControls {

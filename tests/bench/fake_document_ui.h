@@ -45,7 +45,11 @@ public:
         return typed;
     }
     void EnableMainWindow(bool enabled, int, int) override { windowEnabled = enabled; }
-    void SetStatusText(int kind, const QString&) override { statusKinds.append(kind); }
+    void SetStatusText(int kind, const QString& text) override
+    {
+        statusKinds.append(kind);
+        statusTexts.append(text);
+    }
     void LayoutCurrentPage() override { ++layouts; }
     void AddChatLines(const core::TextTable& rows) override
     {
@@ -64,6 +68,7 @@ public:
     int prompts = 0;
     bool windowEnabled = true;
     QList<int> statusKinds;
+    QStringList statusTexts; // the path or reason given with each kind
     int layouts = 0;
     core::TextTable chat{2, 1};
     QList<int> refreshed;

@@ -625,6 +625,8 @@ TEST_F(ResultsFile, WriterRefusesTextTheReaderCannotRead)
     EXPECT_FALSE(SaveResultsFile(path, context));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, Numbered(TooLargeTextNumber));
+    EXPECT_EQ(ui.statusKinds, (QList<int>{1, SaveFailedStatus}));
+    EXPECT_EQ(ui.statusTexts.last(), Numbered(TooLargeTextNumber));
     EXPECT_EQ(ReadFile(path), "previous contents");
     EXPECT_EQ(fileName, "/before/name.bnt");
     EXPECT_EQ(lastSavePath, "/before/");
@@ -653,15 +655,17 @@ TEST_F(ResultsFile, FailedSaveIsReportedAndChangesNoState)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, Numbered(SaveFailedTextNumber));
     EXPECT_EQ(ui.messages[0].title, Numbered(SaveFailedTitleNumber));
-    EXPECT_EQ(ui.statusKinds, QList<int>{1}); // no "done"
+    // No "done": the status line ends with the failure and the message's reason.
+    EXPECT_EQ(ui.statusKinds, (QList<int>{1, SaveFailedStatus}));
+    EXPECT_EQ(ui.statusTexts.last(), Numbered(SaveFailedTextNumber));
     EXPECT_EQ(fileName, "/before/name.bnt");
     EXPECT_EQ(lastSavePath, "/before/");
     EXPECT_TRUE(ui.windowEnabled);
 }
 
 // A disk that takes no more bytes (here the file-size limit, in a child process of
-// its own): the save is reported, the status line never says "done", and the
-// file that was there stays whole.
+// its own): the save is reported, the status line says it failed (never "done"),
+// and the file that was there stays whole.
 TEST_F(ResultsFile, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -676,7 +680,9 @@ TEST_F(ResultsFile, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo)
             auto context = Context();
             const bool saved = SaveResultsFile(path, context);
             const bool reported = ui.messages.size() == 1 && ui.messages[0].text == Numbered(SaveFailedTextNumber);
-            std::exit(!saved && reported && ui.statusKinds == QList<int>{1} && ReadFile(path) == old
+            const bool said = ui.statusKinds == (QList<int>{1, SaveFailedStatus})
+                && ui.statusTexts.last() == Numbered(SaveFailedTextNumber);
+            std::exit(!saved && reported && said && ReadFile(path) == old
                     && fileName == "/before/name.bnt"
                 ? 0
                 : 1);

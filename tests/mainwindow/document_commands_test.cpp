@@ -450,6 +450,39 @@ TEST_F(DocumentCommands, FailedOrCancelledSaveKeepsAskingAndSaysSo)
     EXPECT_FALSE(w.commands->LastSaveSucceeded());
 }
 
+struct SaveEnd {
+    const char* name;
+    int command; // 14 save, 15 save as
+    const char* chosen; // the name given in the save dialog, in the test's folder; none: cancelled
+    const char* status; // status text 0 once the save has ended
+};
+
+class SaveEnds : public DocumentCommands, public testing::WithParamInterface<SaveEnd> { };
+
+// The status bar says how a save ended, whatever it said before: done, failed
+// with the reason the message gives, or called off. "Saving" never stays behind.
+TEST_P(SaveEnds, TheStatusBarSaysHowTheSaveEnded)
+{
+    const SaveEnd& c = GetParam();
+    w.State().texts.SetLanguageText(bench::SaveCancelledTextNumber, "T382");
+    w.State().tables.documentFileName.clear();
+    w.State().window.StatusTexts[0] = QStringLiteral("T34 earlier.bnt T33");
+    if (c.chosen)
+        w.chooser.answers = { w.Path(c.chosen) };
+    w.Run(c.command);
+    EXPECT_EQ(w.State().window.StatusTexts[0], QString(c.status));
+    EXPECT_EQ(w.M().StatusLabel[0]->Caption(), QString(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentCommands, SaveEnds,
+    testing::Values(SaveEnd { "SaveDone", 14, "G.bnt", "T32 G.bnt T33" },
+        SaveEnd { "SaveAsDone", 15, "G.bnt", "T32 G.bnt T33" },
+        SaveEnd { "SaveFailed", 14, "no/such/folder/G.bnt", "T300: T301" },
+        SaveEnd { "SaveAsFailed", 15, "no/such/folder/G.bnt", "T300: T301" },
+        SaveEnd { "SaveCancelled", 14, nullptr, "T300: T382" },
+        SaveEnd { "SaveAsCancelled", 15, nullptr, "T300: T382" }),
+    [](const testing::TestParamInfo<SaveEnd>& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentCommands, SaveAsWritesTheNewFileAndACancelForgetsTheName)
 {
     const QString old = w.Path("old.bnt");

@@ -17,6 +17,8 @@
 #include "mainwindow/settings_store.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -167,6 +169,7 @@ public:
     }
     ~DocumentName() override
     {
+        M().SetSettingsStore(nullptr);
         M().SetExitSequence(nullptr);
         M().SetCommandSink(nullptr);
         M().SetNetwork(nullptr);
@@ -488,6 +491,56 @@ TEST_F(DocumentName, AFileWithMoreRowsThanKeptIsSaidAndKeepsItsRows)
     EXPECT_TRUE(FileText(fifteen).contains(QStringLiteral("User14")));
 }
 
+// With 20 score rows kept, a file holding 15 rows of a test opens whole. The
+// results settings then keep 10: the rows they leave out are said as at opening,
+// the document loses its name, and Save asks where to write, so the file keeps its
+// 15 rows. A count that leaves every row in keeps the name.
+TEST_F(DocumentName, KeepingFewerRowsThanAnOpenedFileHoldsIsSaidAndSaveAsks)
+{
+    auto& texts = world.state.texts;
+    for (int n = 820; n <= 827; ++n)
+        texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
+    texts.testTexts[3] = QStringLiteral("Small File Read");
+    auto& tables = world.state.tables;
+    // The dialog's OK keeps its counts as the settings, as in the program.
+    M().SetSettingsStore(&settings);
+    const auto keepRows = [this](const QString& count) {
+        M().RunCommand(-1, 0, 63);
+        ASSERT_TRUE(M().ControllerBox[16]->isVisible());
+        TypeInto(22, QStringLiteral("100"));
+        TypeInto(23, count);
+        QTest::keyClick(M().CommandButton[44], Qt::Key_Return);
+        ASSERT_FALSE(M().ControllerBox[16]->isVisible());
+    };
+    keepRows(QStringLiteral("20")); // Y holds one row a test
+    EXPECT_EQ(DismissMessage(), QString());
+    EXPECT_EQ(tables.documentFileName, y);
+    ASSERT_EQ(tables.scoreTable.Rows(), 20);
+
+    const QString fifteen = Path("Fifteen.bnt");
+    MakeRowsFile(fifteen, 3, 15);
+    const QByteArray bytes = ReadBytes(fifteen);
+    chooser.answers = { fifteen };
+    Choose(FileMenu, 1);
+    ASSERT_EQ(DismissMessage(), QString());
+    ASSERT_EQ(tables.documentFileName, fifteen);
+    ASSERT_EQ(tables.scoreTable.Cell(3, 0, 14), QStringLiteral("User14"));
+
+    keepRows(QStringLiteral("10"));
+    EXPECT_EQ(tables.scoreTable.Rows(), 10);
+    const QString title = M().ControllerBox[mainwindow::MessageFrame]->Caption();
+    EXPECT_EQ(DismissMessage(), QStringLiteral("T820\nSmall File Read: 5\n\nT821"));
+    EXPECT_EQ(title, QStringLiteral("T822"));
+    EXPECT_EQ(tables.documentFileName, QString());
+
+    chooser.asked.clear();
+    chooser.answers.clear(); // the save dialog is cancelled
+    Choose(FileMenu, SaveSlot);
+    ASSERT_EQ(chooser.asked.size(), 1);
+    EXPECT_TRUE(chooser.asked[0].startsWith(QStringLiteral("1|T122|"))) << chooser.asked[0].toStdString();
+    EXPECT_EQ(ReadBytes(fifteen), bytes);
+}
+
 // How the user answers the question before a save writes over a file that another
 // copy saved meanwhile.
 enum class Overwrite { SaveAsByReturn, SaveAnywayByButton, CancelByEscape };
@@ -575,6 +628,8 @@ TEST_P(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherCopysSave)
         EXPECT_EQ(ReadBytes(y), theirs);
         EXPECT_EQ(tables.documentFileName, y);
         EXPECT_TRUE(mainwindow::ResultsUnsaved(world.state));
+        // Nothing was written, and the status bar says so.
+        EXPECT_EQ(world.state.window.StatusTexts[0], QStringLiteral("T300: ") + bench::SaveCancelledText);
         break;
     }
     EXPECT_FALSE(QFile::exists(copy) && answer != Overwrite::SaveAsByReturn);
@@ -607,6 +662,40 @@ TEST_F(SaveQuestions, ARemovedFileIsSavedAgainWithoutAsking)
     EXPECT_EQ(question, QString());
     EXPECT_TRUE(chooser.asked.isEmpty());
     EXPECT_TRUE(FileText(y).contains(QStringLiteral("Alice")));
+}
+
+// A file past the reader's limit is read without a stamp of what it held: Save
+// cannot tell whether another program changed it, so it asks as for a changed
+// file, and a cancel leaves the file as it was.
+TEST_F(SaveQuestions, AFileReadWithoutAStampIsNotWrittenOverUnasked)
+{
+    auto& texts = world.state.texts;
+    for (int n = 820; n <= 827; ++n)
+        texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
+    const QString padded = Path("Padded.bnt");
+    MakeResultsFile(padded, 2, 2, QStringLiteral("Pia"));
+    // The results, then more than the reader takes in (a hole: no disk space spent).
+    const qint64 size = qint64(16) * core::ResultsFileMaxLength + 4096;
+    {
+        QFile file(padded);
+        ASSERT_TRUE(file.resize(size));
+    }
+    const QByteArray head = ReadBytes(padded).left(4096);
+    chooser.answers = { padded };
+    Choose(FileMenu, 1);
+    ASSERT_EQ(world.state.tables.scoreTable.Cell(2, 0, 0), QStringLiteral("Pia"));
+    ASSERT_EQ(world.state.tables.documentFileName, padded);
+    DismissMessage();
+
+    RunOneTest();
+    chooser.asked.clear();
+    Answer(Overwrite::CancelByEscape);
+    Choose(FileMenu, SaveSlot);
+    EXPECT_EQ(question, QStringLiteral("T824\n") + padded + QStringLiteral("|T825"));
+    EXPECT_TRUE(chooser.asked.isEmpty());
+    EXPECT_EQ(QFileInfo(padded).size(), size);
+    EXPECT_EQ(ReadBytes(padded).left(4096), head);
+    EXPECT_TRUE(mainwindow::ResultsUnsaved(world.state));
 }
 
 // --- Exit, saving first ------------------------------------------------------------------------
