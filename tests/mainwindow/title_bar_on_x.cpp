@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,6 +73,23 @@ struct FakeInput {
     return ::testing::AssertionFailure() << "pointer at " << QCursor::pos().x() << "," << QCursor::pos().y()
                                          << ", wanted " << at.x() << "," << at.y();
 }
+
+// Counts the mouse releases the program has handled in a window.
+struct ReleaseCounter : QObject {
+    explicit ReleaseCounter(QWindow* window)
+        : window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && event->type() == QEvent::MouseButtonRelease)
+            ++count;
+        return false;
+    }
+    QWindow* window;
+    int count = 0;
+};
 
 // Whether the window manager has taken `window` in: it sits in a frame of the
 // manager's instead of on the root window.
@@ -156,16 +174,19 @@ TEST(TitleBarOnX, BehindTheExitQuestionTheTitleBarOnlyMovesAndClosesTheWindow)
     m.ShowExitDialog();
     ASSERT_TRUE(m.ControllerBox[mainwindow::ExitFrame]->isVisible());
 
-    const auto centre = [](const QWidget& control) { return control.mapToGlobal(control.rect().center()); };
-    for (const QWidget* command : std::initializer_list<const QWidget*> { m.FormControl[0], m.FormControl[1], m.FormIcon }) {
-        ASSERT_TRUE(PointerAt(input, centre(*command)));
+    // A click is handled once the program has seen its release: only then does the
+    // pointer move on, or the release would land beside the button it pressed.
+    ReleaseCounter releases(m.windowHandle());
+    const auto click = [&](const QWidget& control) {
+        const int before = releases.count;
+        if (!PointerAt(input, control.mapToGlobal(control.rect().center())))
+            return false;
         input.Click();
-    }
-    // The close button's command arrives after the clicks before it have been handled.
-    ASSERT_TRUE(PointerAt(input, centre(*m.FormControl[4])));
-    input.Click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return commands.contains(QStringLiteral("4")); }, 5000))
-        << "the close button's click never arrived";
+        return QTest::qWaitFor([&] { return releases.count > before; }, 5000);
+    };
+    for (const QWidget* command : std::initializer_list<const QWidget*> { m.FormControl[0], m.FormControl[1], m.FormIcon })
+        ASSERT_TRUE(click(*command)) << "a click never arrived";
+    ASSERT_TRUE(click(*m.FormControl[4])) << "the close button's click never arrived";
     EXPECT_EQ(commands, QStringList { QStringLiteral("4") });
     EXPECT_EQ(windowMenus, 0);
     EXPECT_FALSE(m.MenuBox[0]->isVisible());
