@@ -552,7 +552,8 @@ QString RowsLeftOutMessage(const appearance::TextTables& texts, const std::vecto
             name = QString::number(test.test + 1);
         rows += QLatin1Char('\n') + name + QLatin1String(": ") + QString::number(test.rows);
     }
-    return rows + QStringLiteral("\n\n") + ResultsMessageText(texts, RowsLeftOutAdviceNumber, RowsLeftOutAdvice);
+    return rows + QStringLiteral("\n\n")
+        + ResultsMessageText(texts, RowsLeftOutAdviceNumber, RowsLeftOutAdvice);
 }
 
 OpenOutcome LoadResultsText(const QString& text, ResultsFileContext& context, int64_t& fileVersion,

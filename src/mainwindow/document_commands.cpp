@@ -245,7 +245,8 @@ void KeepScoreRows(Manager& window, const QString& maxScoreLinesText)
     tables.documentStamp = core::FileStamp();
     const appearance::TextTables& texts = state.texts;
     window.Messages().ShowMessage(bench::RowsLeftOutMessage(texts, dropped),
-        bench::ResultsMessageText(texts, bench::RowsLeftOutTitleNumber, bench::RowsLeftOutTitle), bench::ErrorIcon);
+        bench::ResultsMessageText(texts, bench::RowsLeftOutTitleNumber, bench::RowsLeftOutTitle),
+        bench::ErrorIcon);
 }
 
 QString SafeFileName(const QString& text, const QString& fallback)

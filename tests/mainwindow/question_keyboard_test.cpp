@@ -174,7 +174,8 @@ protected:
         // The title bar's own commands (the next theme, help, the window menu) start
         // nothing behind the question; the rest of it stays usable, so the window
         // can still be moved, sized and closed.
-        for (QWidget* command : std::initializer_list<QWidget*> { m.FormControl[0], m.FormControl[1], m.FormIcon }) {
+        const std::initializer_list<QWidget*> commands { m.FormControl[0], m.FormControl[1], m.FormIcon };
+        for (QWidget* command : commands) {
             QTest::mouseClick(command, Qt::LeftButton, {}, command->rect().center());
             EXPECT_EQ(Focus(), stops.front());
         }

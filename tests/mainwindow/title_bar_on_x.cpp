@@ -184,7 +184,8 @@ TEST(TitleBarOnX, BehindTheExitQuestionTheTitleBarOnlyMovesAndClosesTheWindow)
         input.Click();
         return QTest::qWaitFor([&] { return releases.count > before; }, 5000);
     };
-    for (const QWidget* command : std::initializer_list<const QWidget*> { m.FormControl[0], m.FormControl[1], m.FormIcon })
+    const std::initializer_list<const QWidget*> blocked { m.FormControl[0], m.FormControl[1], m.FormIcon };
+    for (const QWidget* command : blocked)
         ASSERT_TRUE(click(*command)) << "a click never arrived";
     ASSERT_TRUE(click(*m.FormControl[4])) << "the close button's click never arrived";
     EXPECT_EQ(commands, QStringList { QStringLiteral("4") });
@@ -195,7 +196,8 @@ TEST(TitleBarOnX, BehindTheExitQuestionTheTitleBarOnlyMovesAndClosesTheWindow)
     // Dragged by its title, the window follows the pointer.
     const QPoint before = m.frameGeometry().topLeft();
     const QWidget& title = *m.FormImage;
-    const QPoint grab = m.mapToGlobal(QPoint(m.width() / 3, title.mapTo(&m, QPoint(0, title.height() / 2)).y()));
+    const QPoint grab
+        = m.mapToGlobal(QPoint(m.width() / 3, title.mapTo(&m, QPoint(0, title.height() / 2)).y()));
     ASSERT_TRUE(PointerAt(input, grab));
     input.Press();
     // The window manager takes the move over once it has been asked to: the
