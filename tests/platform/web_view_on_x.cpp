@@ -4,7 +4,9 @@
 // (whose shaders would be compiled on the window's thread) and, without the
 // sandbox, no zygote waited for; the window's stalls while the engine starts are
 // read from outside with the window manager's ping and printed; nothing is
-// written under the user's folders (no shader cache either).
+// written under the user's folders (no shader cache either). A frame the window
+// puts over the page is drawn over it on the screen and takes the clicks there,
+// and a page whose window is locked takes no click, through real X input.
 #include "platform/webview/web_view.h"
 
 #include "support/pixel_probe.h"
@@ -12,6 +14,8 @@
 #include "support/xvfb_server.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -31,6 +35,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <xcb/xcb.h>
+// Last: Xlib's macros would break the headers above.
+#include "support/x_test_input.h"
+#include <X11/keysym.h>
 
 namespace {
 
@@ -279,6 +286,122 @@ TEST(WebViewOnX, TheFirstPageKeepsItsWindowMaximisedAndIsDrawn)
     const QStringList engine = DescendantCommands();
     EXPECT_FALSE(engine.filter(QStringLiteral("--type=renderer")).isEmpty()) << engine.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(engine.filter(QStringLiteral("--type=zygote")).isEmpty()) << engine.join(QLatin1Char('\n')).toStdString();
+}
+
+// A frame of the window's own over the page (a question, a menu, a drop-down): a
+// plain widget in one colour that counts the presses it takes.
+class FrameOverPage : public QWidget {
+public:
+    static QColor Colour() { return QColor(255, 0, 255); }
+    explicit FrameOverPage(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAutoFillBackground(true);
+        QPalette shades = palette();
+        shades.setColor(QPalette::Window, Colour());
+        setPalette(shades);
+    }
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+// Counts the clicks the X server handed the program, whichever of its windows took them.
+class ClickCount : public QObject {
+public:
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType())
+            ++releases;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(WebViewOnX, AFrameOverThePageIsDrawnAndTakesItsClicksAndALockedPageTakesNone)
+{
+    ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
+    testsupport::XTestInput input;
+    ASSERT_TRUE(input.Usable()) << "the X test extension could not be loaded";
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("links.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    // Two links side by side over the whole page, in the page's colour.
+    page.write("<html><body style='margin:0;background:#00ff00'>"
+               "<a href='http://left.invalid/' style='position:fixed;left:0;top:0;width:50%;height:100%'></a>"
+               "<a href='http://right.invalid/' style='position:fixed;right:0;top:0;width:50%;height:100%'></a>"
+               "</body></html>");
+    page.close();
+
+    // As the main window holds its web page: the view in a panel that the
+    // window's lock disables while a question waits.
+    platform::inet::Transfer transfer;
+    QWidget window;
+    window.resize(600, 440);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(window.rect());
+    auto* view = new platform::webview::WebView(transfer, panel);
+    view->setGeometry(panel->rect());
+    view->SetFollowLinks(false);
+    QSignalSpy complete(view, &platform::webview::WebView::NavigateComplete);
+    QList<QUrl> clicked;
+    QObject::connect(view, &platform::webview::WebView::LinkClicked, [&](const QUrl& url) { clicked << url; });
+    view->Navigate(page.fileName());
+    ASSERT_TRUE(WindowManagerReady()) << "openbox did not come up";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(complete.wait(60000)) << "the page never loaded";
+    const auto green = [](QColor c) { return c == QColor(0, 255, 0); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing_support::CountPixels(OnScreen(window), green) > 590 * 430; }, 20000))
+        << "the page is not on the screen";
+    ClickCount arrived;
+    qApp->installEventFilter(&arrived);
+    // Clicks at a point of the view, once the pointer is there; the X server's
+    // click has reached the window when the call returns.
+    const auto clickAt = [&](QPoint inView) {
+        const QPoint at = view->mapToGlobal(inView);
+        input.MoveTo(at);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == at; }, 10000)) << "the pointer never got there";
+        const int before = arrived.releases;
+        input.Click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.releases > before; }, 10000)) << "the click never came";
+    };
+
+    // Opened over the middle of the page, the frame is what the screen shows there.
+    auto* frame = new FrameOverPage(&window);
+    frame->setGeometry(150, 120, 300, 200);
+    frame->show();
+    frame->raise();
+    const auto inFrame = [&] {
+        const QPoint at = frame->mapToGlobal(QPoint(0, 0));
+        return window.screen()->grabWindow(0, at.x(), at.y(), frame->width(), frame->height()).toImage();
+    };
+    const bool drawn = QTest::qWaitFor([&] {
+        return testing_support::CountPixels(inFrame(), [](QColor c) { return c == FrameOverPage::Colour(); })
+            == frame->width() * frame->height();
+    }, 10000);
+    EXPECT_TRUE(drawn) << "the page is drawn over the frame";
+    // A click on it is the frame's, not the link's beneath it.
+    clickAt(frame->geometry().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->presses == 1; }, 5000)) << "the frame never had the click";
+
+    // While the window is locked, a click on the page is no one's: once it is
+    // unlocked, a click on the other link is the first the page tells.
+    frame->hide();
+    clicked.clear();
+    panel->setEnabled(false);
+    clickAt(QPoint(40, 40));
+    panel->setEnabled(true);
+    clickAt(QPoint(view->width() - 40, 40));
+    const QUrl right(QStringLiteral("http://right.invalid/"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked.contains(right); }, 20000))
+        << "the page never took the click after the lock";
+    EXPECT_EQ(clicked.value(0).toString().toStdString(), right.toString().toStdString())
+        << "the locked page took the click";
+    qApp->removeEventFilter(&arrived);
 }
 
 // Runs last (the engine's processes may write as they end): the user's folders
