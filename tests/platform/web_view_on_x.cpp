@@ -6,7 +6,8 @@
 // read from outside with the window manager's ping and printed; nothing is
 // written under the user's folders (no shader cache either). A frame the window
 // puts over the page is drawn over it on the screen and takes the clicks there,
-// and a page whose window is locked takes no click, through real X input.
+// and a page whose window is locked takes no click, through real X input. The
+// engine's start, in a program of its own, prints nothing on the terminal.
 #include "platform/webview/web_view.h"
 
 #include "support/pixel_probe.h"
@@ -404,6 +405,44 @@ TEST(WebViewOnX, AFrameOverThePageIsDrawnAndTakesItsClicksAndALockedPageTakesNon
     qApp->removeEventFilter(&arrived);
 }
 
+// The program's side of the next test: a window showing a page as the programs
+// show one, their engine loaded as theirs is; exits 0 once the page has loaded.
+int ShowPageAlone(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    platform::webview::SetBackendModulePath(testsupport::StageFolder() + QStringLiteral("/lib/brontal/")
+        + QLatin1String(platform::webview::BackendModuleName));
+    platform::inet::Transfer transfer;
+    platform::webview::WebView view(transfer);
+    view.resize(300, 200);
+    QSignalSpy complete(&view, &platform::webview::WebView::NavigateComplete);
+    view.Navigate(QString::fromLocal8Bit(argv[2]));
+    view.show();
+    return complete.wait(60000) && view.Notice().isEmpty() ? 0 : 1;
+}
+
+// The engine's start says nothing on the terminal: not its graphics set-up, not
+// how it was loaded, not its sandbox.
+TEST(WebViewOnX, TheEnginesStartPrintsNothing)
+{
+    ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>a page</body></html>");
+    page.close();
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // As the programs are started: the sandbox left to them.
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--show-page-alone"), page.fileName() });
+    ASSERT_TRUE(program.waitForFinished(120000)) << "the page never loaded";
+    EXPECT_EQ(program.exitCode(), 0) << "the page was not shown";
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
 // Runs last (the engine's processes may write as they end): the user's folders
 // stay empty after pages drawn with OpenGL.
 TEST(WebViewOnX, NothingIsLeftUnderTheUserFolders)
@@ -421,6 +460,8 @@ TEST(WebViewOnX, NothingIsLeftUnderTheUserFolders)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--show-page-alone") == 0)
+        return ShowPageAlone(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<testsupport::XvfbServer> server;
     if (testsupport::XvfbServer::Installed())
