@@ -7,7 +7,8 @@
 // written under the user's folders (no shader cache either). A frame the window
 // puts over the page is drawn over it on the screen and takes the clicks there,
 // and a page whose window is locked takes no click, through real X input. The
-// engine's start, in a program of its own, prints nothing on the terminal.
+// engine's start, in a program of its own, prints nothing on the terminal, and
+// run as a plain user (nobody) its sandbox is on.
 #include "platform/webview/web_view.h"
 
 #include "support/pixel_probe.h"
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 #include <xcb/xcb.h>
 // Last: Xlib's macros would break the headers above.
 #include "support/x_test_input.h"
@@ -406,7 +408,9 @@ TEST(WebViewOnX, AFrameOverThePageIsDrawnAndTakesItsClicksAndALockedPageTakesNon
 }
 
 // The program's side of the next test: a window showing a page as the programs
-// show one, their engine loaded as theirs is; exits 0 once the page has loaded.
+// show one, their engine loaded as theirs is; once the page has loaded, prints how
+// many of the engine's processes are zygotes and how many run without the
+// sandbox, and exits 0.
 int ShowPageAlone(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -418,29 +422,75 @@ int ShowPageAlone(int argc, char** argv)
     QSignalSpy complete(&view, &platform::webview::WebView::NavigateComplete);
     view.Navigate(QString::fromLocal8Bit(argv[2]));
     view.show();
-    return complete.wait(60000) && view.Notice().isEmpty() ? 0 : 1;
+    if (!complete.wait(60000) || !view.Notice().isEmpty())
+        return 1;
+    const QStringList engine = DescendantCommands();
+    std::printf("zygotes %lld unsandboxed %lld\n", static_cast<long long>(engine.filter(QStringLiteral("--type=zygote")).size()),
+        static_cast<long long>(engine.filter(QStringLiteral("--no-sandbox")).size()));
+    return 0;
 }
 
+// The user nobody, as whom the next test runs the page when it runs as root.
+constexpr uint PlainUser = 65534;
+
 // The engine's start says nothing on the terminal: not its graphics set-up, not
-// how it was loaded, not its sandbox.
-TEST(WebViewOnX, TheEnginesStartPrintsNothing)
+// how it was loaded, not its sandbox. Its sandbox is off only for root, whose
+// engine then has no zygote; run as root, the test runs the page as a plain user
+// too, whose engine keeps the sandbox and starts through its zygote.
+TEST(WebViewOnX, TheEnginesStartPrintsNothingAndItsSandboxIsOffOnlyForRoot)
 {
     ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
-    QTemporaryDir dir;
-    QFile page(dir.filePath(QStringLiteral("page.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><body>a page</body></html>");
-    page.close();
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // As the programs are started: the sandbox left to them.
-    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
-    program.setProcessEnvironment(environment);
-    program.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--show-page-alone"), page.fileName() });
-    ASSERT_TRUE(program.waitForFinished(120000)) << "the page never loaded";
-    EXPECT_EQ(program.exitCode(), 0) << "the page was not shown";
-    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    const bool root = ::geteuid() == 0;
+    for (const bool plainUser : { false, true }) {
+        if (plainUser && !root)
+            break; // this user is a plain user already
+        SCOPED_TRACE(plainUser ? "as a plain user" : "as this user");
+        QTemporaryDir home;
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile page(home.filePath(QStringLiteral("page.html")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>a page</body></html>");
+        page.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // As the programs are started: the sandbox and the engine's flags left to
+        // them (this process's engine set its own).
+        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
+            environment.insert(QLatin1String(name), home.filePath(QLatin1String(name)));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        QStringList arguments { QCoreApplication::applicationFilePath(), QStringLiteral("--show-page-alone"),
+            page.fileName() };
+        if (plainUser) {
+            for (const QString& path : { home.path(), runtime, page.fileName() })
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), PlainUser, PlainUser), 0) << path.toStdString();
+            arguments = QStringList { QStringLiteral("--reuid=%1").arg(PlainUser),
+                            QStringLiteral("--regid=%1").arg(PlainUser), QStringLiteral("--clear-groups") }
+                + arguments;
+            program.start(QStringLiteral("setpriv"), arguments);
+        } else {
+            program.start(arguments.takeFirst(), arguments);
+        }
+        ASSERT_TRUE(program.waitForFinished(120000)) << "the page never loaded";
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        ASSERT_EQ(program.exitCode(), 0) << "the page was not shown";
+        const QStringList told = QString::fromLatin1(program.readAllStandardOutput()).split(QLatin1Char(' '));
+        const int zygotes = told.value(1).toInt();
+        const int unsandboxed = told.value(3).trimmed().toInt();
+        if (root && !plainUser) {
+            EXPECT_EQ(zygotes, 0);
+            EXPECT_GT(unsandboxed, 0);
+        } else {
+            EXPECT_GT(zygotes, 0) << "the engine did not start through its sandbox's zygote";
+            EXPECT_EQ(unsandboxed, 0) << "the engine ran without its sandbox";
+        }
+    }
 }
 
 // Runs last (the engine's processes may write as they end): the user's folders
