@@ -54,15 +54,17 @@ bool WindowManagerReady(Display* display)
         const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
         XMapWindow(display, probe);
         XFlush(display);
-        const bool framed = QTest::qWaitFor([&] {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(display, probe, &root, &parent, &children, &count))
-                return false;
-            if (children)
-                XFree(children);
-            return parent != root;
-        }, 500);
+        const bool framed = QTest::qWaitFor(
+            [&] {
+                Window root = 0, parent = 0, *children = nullptr;
+                unsigned int count = 0;
+                if (!XQueryTree(display, probe, &root, &parent, &children, &count))
+                    return false;
+                if (children)
+                    XFree(children);
+                return parent != root;
+            },
+            500);
         XDestroyWindow(display, probe);
         XFlush(display);
         if (framed)
@@ -71,7 +73,10 @@ bool WindowManagerReady(Display* display)
     return false;
 }
 
-QRect Global(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
+QRect Global(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
 
 // Who took the presses the X server handed the program.
 class PressWatch : public QObject {
@@ -113,7 +118,8 @@ protected:
         // The page's links are told, not followed: the page stays as it is.
         page = m.WeBrowser;
         page->SetFollowLinks(false);
-        QObject::connect(page, &platform::webview::WebView::LinkClicked, [this](const QUrl& url) { clicked << url; });
+        QObject::connect(
+            page, &platform::webview::WebView::LinkClicked, [this](const QUrl& url) { clicked << url; });
         QSignalSpy complete(page, &platform::webview::WebView::NavigateComplete);
         m.ShowPage(mainwindow::WebPage);
         page->Navigate(linksPage);
@@ -130,7 +136,9 @@ protected:
     }
     static QImage Screen(const QRect& area)
     {
-        return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage();
     }
     // The share of the area's pixels in the page's colour.
     static double PageShare(const QRect& area)
@@ -172,10 +180,12 @@ protected:
     void ClickAt(const QPoint& at)
     {
         input.MoveTo(at);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == at; }, 10000)) << "the pointer never got there";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == at; }, 10000))
+            << "the pointer never got there";
         const int before = watch.releases;
         input.Click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return watch.releases > before; }, 10000)) << "the click never came";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch.releases > before; }, 10000))
+            << "the click never came";
     }
     // A point of the page, on its left or right link, outside what lies over it.
     QPoint OnThePage(bool left, const QWidget* outside) const
@@ -285,7 +295,8 @@ TEST_P(WebPageOnX, AMenuAndTheAddressDropDownAreDrawnOverThePage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WebPageOnX,
-    ::testing::Values(WindowSize { "At1024x768", QSize(1024, 768) }, WindowSize { "AtTheSmallestSize", QSize() }),
+    ::testing::Values(
+        WindowSize { "At1024x768", QSize(1024, 768) }, WindowSize { "AtTheSmallestSize", QSize() }),
     [](const ::testing::TestParamInfo<WindowSize>& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -317,8 +328,10 @@ int main(int argc, char** argv)
         QFile page(linksPage);
         if (page.open(QIODevice::WriteOnly))
             page.write("<html><body style='margin:0;background:#00ff00'>"
-                       "<a href='http://left.invalid/' style='position:fixed;left:0;top:0;width:50%;height:100%'></a>"
-                       "<a href='http://right.invalid/' style='position:fixed;right:0;top:0;width:50%;height:100%'></a>"
+                       "<a href='http://left.invalid/' "
+                       "style='position:fixed;left:0;top:0;width:50%;height:100%'></a>"
+                       "<a href='http://right.invalid/' "
+                       "style='position:fixed;right:0;top:0;width:50%;height:100%'></a>"
                        "</body></html>");
     }
     int result = 0;
