@@ -444,6 +444,19 @@ TEST(WebViewOnX, TheEnginesStartPrintsNothingAndItsSandboxIsOffOnlyForRoot)
     for (const bool plainUser : { false, true }) {
         if (plainUser && !root)
             break; // this user is a plain user already
+        // Where the machine lets a plain user reach this program and the engine's module.
+        const QString module = testsupport::StageFolder() + QStringLiteral("/lib/brontal/")
+            + QLatin1String(platform::webview::BackendModuleName);
+        if (plainUser
+            && QProcess::execute(QStringLiteral("setpriv"),
+                   { QStringLiteral("--reuid=%1").arg(PlainUser), QStringLiteral("--regid=%1").arg(PlainUser),
+                       QStringLiteral("--clear-groups"), QStringLiteral("test"), QStringLiteral("-x"),
+                       QCoreApplication::applicationFilePath(), QStringLiteral("-a"), QStringLiteral("-r"), module })
+                != 0) {
+            std::printf("not run as a plain user: nobody cannot reach %s or %s\n",
+                qPrintable(QCoreApplication::applicationFilePath()), qPrintable(module));
+            break;
+        }
         SCOPED_TRACE(plainUser ? "as a plain user" : "as this user");
         QTemporaryDir home;
         const QString runtime = home.filePath(QStringLiteral("runtime"));
