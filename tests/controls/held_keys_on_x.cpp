@@ -1,0 +1,238 @@
+// A key held down on a real X server acts once: a control that acts on the key's
+// release clicks once, when the key goes up; one that acts on the press acts on the
+// first press only. The server repeats the held key, and on a loaded machine (here
+// a busy process on the test's one processor core) the toolkit takes some of those
+// repeats for a release and a new press. Return and Space are held through the
+// server's test extension under openbox on a private Xvfb, for every control that
+// acts on them.
+#include "controls/command_button.h"
+#include "controls/explorer_frame.h"
+#include "controls/menu_button.h"
+#include "controls/menu_list.h"
+#include "controls/option_box.h"
+#include "controls/write_box.h"
+#include "platform/forms/application.h"
+#include "platform/forms/key_codes.h"
+#include "support/control_fixture.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+// Last: Xlib's macros would break the headers above.
+#include "support/x_desktop.h"
+#include <X11/keysym.h>
+// Xlib's names for its own events; below they are the toolkit's.
+#undef KeyPress
+#undef KeyRelease
+
+using testing_support::ControlWorld;
+
+namespace {
+
+testsupport::XDesktop* desktop = nullptr;
+bool desktopReady = false;
+
+// The presses that reach the window while the key is held: enough for the server
+// to have repeated it many times.
+constexpr int HeldPresses = 50;
+
+struct KeyControl {
+    std::unique_ptr<QWidget> control;
+    QWidget* keys = nullptr;
+    std::shared_ptr<int> actions = std::make_shared<int>(0);
+};
+
+struct ControlCase {
+    const char* name;
+    std::function<KeyControl(ControlWorld&, QWidget& window)> make;
+};
+
+template <typename Control, typename Signal>
+KeyControl Counted(Control* control, QWidget* keys, Signal signal)
+{
+    KeyControl made;
+    made.keys = keys;
+    QObject::connect(control, signal, control, [actions = made.actions] { ++*actions; });
+    made.control.reset(control);
+    return made;
+}
+
+const ControlCase Controls[] = {
+    { "CommandButton",
+        [](ControlWorld& world, QWidget& window) {
+            auto* button = new controls::CommandButton(world.Context(), &window);
+            button->MoveTwips(0, 0, 1500, 375);
+            button->ResetControl();
+            button->SetCaption(QStringLiteral("Next Tip"));
+            return Counted(button, button, &controls::CommandButton::Click);
+        } },
+    { "OptionBox",
+        [](ControlWorld& world, QWidget& window) {
+            auto* box = new controls::OptionBox(world.Context(), &window);
+            box->ResetControl();
+            box->SetCaption(QStringLiteral("Chat"));
+            return Counted(box, box, &controls::OptionBox::Click);
+        } },
+    { "MenuList",
+        [](ControlWorld& world, QWidget& window) {
+            auto* item = new controls::MenuList(world.Context(), &window);
+            item->MoveTwips(0, 0, 3000, 500);
+            item->ResetControl();
+            item->SetInUse(true);
+            item->SetEnabled(true);
+            item->SetCommandID(11);
+            return Counted(item, item, &controls::MenuList::Click);
+        } },
+    { "MenuButton",
+        [](ControlWorld& world, QWidget& window) {
+            auto* title = new controls::MenuButton(world.Context(), &window);
+            title->ResetControl();
+            title->SetCaption(QStringLiteral("Session"));
+            return Counted(title, title, &controls::MenuButton::Click);
+        } },
+    { "ExplorerFrame",
+        [](ControlWorld& world, QWidget& window) {
+            auto* frame = new controls::ExplorerFrame(world.Context(), &window, [] {});
+            frame->MoveTwips(0, 0, 3240, 1815);
+            frame->ResetControl();
+            frame->FrameProperty(QStringLiteral("Benchmark"), 2);
+            return Counted(frame, frame, &controls::ExplorerFrame::Click);
+        } },
+    { "WriteBox",
+        [](ControlWorld& world, QWidget& window) {
+            auto* box = new controls::WriteBox(world.Context(), &window);
+            box->MoveTwips(0, 0, 3000, 315);
+            box->ResetControl();
+            KeyControl made;
+            made.keys = &box->WrBText;
+            QObject::connect(
+                box, &controls::WriteBox::KeyPressed, box, [actions = made.actions](int code, int) {
+                    if (code == platform::forms::KeyReturn || code == platform::forms::KeySpace)
+                        ++*actions;
+                });
+            made.control.reset(box);
+            return made;
+        } },
+    { "DropDown",
+        [](ControlWorld& world, QWidget& window) {
+            auto* box = new controls::WriteBox(world.Context(), &window);
+            box->MoveTwips(0, 0, 3000, 315);
+            box->ResetControl();
+            box->WriteProperty(QStringLiteral("cb1"), true, false, false);
+            box->DDList_Add(QStringLiteral("10"), QStringLiteral("10"));
+            box->DDList_Add(QStringLiteral("11"), QStringLiteral("11"));
+            return Counted(box, &box->WrBText, &controls::WriteBox::DropClick);
+        } },
+};
+
+struct HeldKey {
+    const char* name;
+    unsigned long keysym;
+    int key;
+};
+
+const HeldKey Keys[] = {
+    { "Return", XK_Return, Qt::Key_Return },
+    { "Space", XK_space, Qt::Key_Space },
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+void PrintTo(const HeldKey& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+// Counts the presses of the held key as they reach the window, and notes what the
+// control has done when a later key reaches it: the held key's release came
+// before it, so everything the held key did is done by then.
+class KeyWatch : public QObject {
+public:
+    KeyWatch(int held, std::shared_ptr<int> actions)
+        : held(held)
+        , actions(std::move(actions))
+    {
+    }
+    int presses = 0;
+    int actionsAtMarker = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == held)
+            ++presses;
+        else if (key == Qt::Key_Shift && actionsAtMarker < 0)
+            actionsAtMarker = *actions;
+        return false;
+    }
+
+private:
+    int held;
+    std::shared_ptr<int> actions;
+};
+
+using HeldParam = std::tuple<ControlCase, HeldKey>;
+
+class HeldKeyOnX : public ::testing::TestWithParam<HeldParam> { };
+
+TEST_P(HeldKeyOnX, ActsOnce)
+{
+    ASSERT_TRUE(desktopReady) << "Xvfb, openbox and the X test extension are needed";
+    const auto& [control, key] = GetParam();
+    ControlWorld world;
+    QWidget window;
+    window.resize(400, 200);
+    KeyControl made = control.make(world, window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    made.keys->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made.keys->hasFocus(); }));
+
+    KeyWatch watch(key.key, made.actions);
+    qApp->installEventFilter(&watch);
+    ASSERT_TRUE(desktop->Key(key.keysym, true));
+    const bool repeated = QTest::qWaitFor([&] { return watch.presses >= HeldPresses; }, 60000);
+    ASSERT_TRUE(desktop->Key(key.keysym, false));
+    ASSERT_TRUE(repeated) << "the server repeated the held key " << watch.presses << " times";
+    ASSERT_TRUE(desktop->Key(XK_Shift_L, true));
+    ASSERT_TRUE(desktop->Key(XK_Shift_L, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.actionsAtMarker >= 0; }, 60000));
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.actionsAtMarker, 1) << "over " << watch.presses << " presses of the held key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, HeldKeyOnX,
+    ::testing::Combine(::testing::ValuesIn(Controls), ::testing::ValuesIn(Keys)),
+    [](const ::testing::TestParamInfo<HeldParam>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    testsupport::XDesktop x;
+    desktop = &x;
+    desktopReady = x.Ready() && x.RepeatKeys(100, 20) && x.ShareOneBusyCore();
+    qputenv("QT_QPA_PLATFORM", desktopReady ? "xcb" : "offscreen");
+    int result = 0;
+    {
+        platform::forms::Application app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    return result;
+}
