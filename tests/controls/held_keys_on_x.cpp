@@ -15,19 +15,14 @@
 #include "platform/forms/key_codes.h"
 #include "support/control_fixture.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
+#include "support/x_desktop.h"
+
 #include <QTemporaryDir>
 #include <QTest>
+#include <X11/keysym.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-// Last: Xlib's macros would break the headers above.
-#include "support/x_desktop.h"
-#include <X11/keysym.h>
-// Xlib's names for its own events; below they are the toolkit's.
-#undef KeyPress
-#undef KeyRelease
 
 using testing_support::ControlWorld;
 
@@ -38,7 +33,7 @@ bool desktopReady = false;
 
 // The presses that reach the window while the key is held: enough for the server
 // to have repeated it many times.
-constexpr int HeldPresses = 50;
+constexpr int HeldPresses = 100;
 
 struct KeyControl {
     std::unique_ptr<QWidget> control;
@@ -149,37 +144,6 @@ void PrintTo(const HeldKey& k, std::ostream* os)
     *os << k.name;
 }
 
-// Counts the presses of the held key as they reach the window, and notes what the
-// control has done when a later key reaches it: the held key's release came
-// before it, so everything the held key did is done by then.
-class KeyWatch : public QObject {
-public:
-    KeyWatch(int held, std::shared_ptr<int> actions)
-        : held(held)
-        , actions(std::move(actions))
-    {
-    }
-    int presses = 0;
-    int actionsAtMarker = -1;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || !watched->isWindowType())
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == held)
-            ++presses;
-        else if (key == Qt::Key_Shift && actionsAtMarker < 0)
-            actionsAtMarker = *actions;
-        return false;
-    }
-
-private:
-    int held;
-    std::shared_ptr<int> actions;
-};
-
 using HeldParam = std::tuple<ControlCase, HeldKey>;
 
 class HeldKeyOnX : public ::testing::TestWithParam<HeldParam> { };
@@ -198,17 +162,13 @@ TEST_P(HeldKeyOnX, ActsOnce)
     made.keys->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return made.keys->hasFocus(); }));
 
-    KeyWatch watch(key.key, made.actions);
-    qApp->installEventFilter(&watch);
-    ASSERT_TRUE(desktop->Key(key.keysym, true));
-    const bool repeated = QTest::qWaitFor([&] { return watch.presses >= HeldPresses; }, 60000);
-    ASSERT_TRUE(desktop->Key(key.keysym, false));
-    ASSERT_TRUE(repeated) << "the server repeated the held key " << watch.presses << " times";
-    ASSERT_TRUE(desktop->Key(XK_Shift_L, true));
-    ASSERT_TRUE(desktop->Key(XK_Shift_L, false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.actionsAtMarker >= 0; }, 60000));
-    qApp->removeEventFilter(&watch);
-    EXPECT_EQ(watch.actionsAtMarker, 1) << "over " << watch.presses << " presses of the held key";
+    // What the control did by the time a later key arrives after the release.
+    int actions = -1;
+    const testsupport::XDesktop::Hold hold
+        = desktop->HoldKey(key.keysym, key.key, HeldPresses, [&] { actions = *made.actions; });
+    ASSERT_TRUE(hold.ended) << "the keys did not all reach the window";
+    ASSERT_GE(hold.presses, HeldPresses);
+    EXPECT_EQ(actions, 1) << "over " << hold.presses << " presses of the held key";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, HeldKeyOnX,
