@@ -29,7 +29,8 @@ using testing_support::ControlWorld;
 namespace {
 
 testsupport::XDesktop* desktop = nullptr;
-bool desktopReady = false;
+// What the desktop lacks; nullptr when it is ready.
+const char* desktopLacks = "a start";
 
 // The presses that reach the window while the key is held: enough for the server
 // to have repeated it many times.
@@ -150,7 +151,7 @@ class HeldKeyOnX : public ::testing::TestWithParam<HeldParam> { };
 
 TEST_P(HeldKeyOnX, ActsOnce)
 {
-    ASSERT_TRUE(desktopReady) << "Xvfb, openbox and the X test extension are needed";
+    ASSERT_EQ(desktopLacks, nullptr) << "the X desktop lacks " << desktopLacks;
     const auto& [control, key] = GetParam();
     ControlWorld world;
     QWidget window;
@@ -187,8 +188,11 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     testsupport::XDesktop x;
     desktop = &x;
-    desktopReady = x.Ready() && x.RepeatKeys(100, 20) && x.ShareOneBusyCore();
-    qputenv("QT_QPA_PLATFORM", desktopReady ? "xcb" : "offscreen");
+    desktopLacks = !x.Ready()    ? "Xvfb with openbox"
+        : !x.RepeatKeys(100, 20) ? "the server's key repeat"
+        : !x.ShareOneBusyCore()  ? "a busy core"
+                                 : nullptr;
+    qputenv("QT_QPA_PLATFORM", desktopLacks ? "offscreen" : "xcb");
     int result = 0;
     {
         platform::forms::Application app(argc, argv);

@@ -21,7 +21,8 @@ using mainwindow::Manager;
 namespace {
 
 testsupport::XDesktop* desktop = nullptr;
-bool desktopReady = false;
+// What the desktop lacks; nullptr when it is ready.
+const char* desktopLacks = "a start";
 
 // Presses that reach the window while the key is held: many repeats of the server's.
 constexpr int HeldPresses = 150;
@@ -30,7 +31,7 @@ class HeldKeysOnTheWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(desktopReady) << "Xvfb, openbox and the X test extension are needed";
+        ASSERT_EQ(desktopLacks, nullptr) << "the X desktop lacks " << desktopLacks;
         world = std::make_unique<testing_support::ManagerWorld>(620, 440);
         Manager& m = world->M();
         for (controls::ControllerBox* frame : m.ControllerBox)
@@ -99,8 +100,11 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
     testsupport::XDesktop x;
     desktop = &x;
-    desktopReady = x.Ready() && x.RepeatKeys(100, 20) && x.ShareOneBusyCore();
-    qputenv("QT_QPA_PLATFORM", desktopReady ? "xcb" : "offscreen");
+    desktopLacks = !x.Ready()    ? "Xvfb with openbox"
+        : !x.RepeatKeys(100, 20) ? "the server's key repeat"
+        : !x.ShareOneBusyCore()  ? "a busy core"
+                                 : nullptr;
+    qputenv("QT_QPA_PLATFORM", desktopLacks ? "offscreen" : "xcb");
     int result = 0;
     {
         platform::forms::Application app(argc, argv);
