@@ -817,7 +817,12 @@ TEST(WebViewTest, EveryNoticeIsDrawnInThePagesPlace)
     };
     const std::vector<Case> cases {
         { "not loaded", [&](ViewWorld& w) { w.Load(server.Base() + QStringLiteral("/missing")); }, texts.notLoaded },
-        { "stopped", [&](ViewWorld& w) { w.Load(server.Base() + QStringLiteral("/never")); }, texts.stopped },
+        { "stopped", [&](ViewWorld& w) {
+             // Only the page that will not come is stopped soon; the others have their time.
+             w.view.SetPageTimeoutMs(500);
+             w.Load(server.Base() + QStringLiteral("/never"));
+             w.view.SetPageTimeoutMs(platform::webview::PageTimeoutMs);
+         }, texts.stopped },
         { "renderer ended", [](ViewWorld& w) { ::kill(pid_t(w.view.RendererProcess()), SIGKILL); }, texts.rendererEnded },
         { "only web pages", [](ViewWorld& w) { w.Load(QStringLiteral("ftp://127.0.0.1/x")); }, texts.onlyWebPages },
         { "offline", [&](ViewWorld& w) {
@@ -827,7 +832,6 @@ TEST(WebViewTest, EveryNoticeIsDrawnInThePagesPlace)
          }, texts.offline + QLatin1Char('\n') + texts.goOnline },
     };
     ViewWorld world;
-    world.view.SetPageTimeoutMs(500);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/green")));
