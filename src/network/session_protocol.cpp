@@ -566,8 +566,7 @@ void PeerSession::SendLogin()
 void PeerSession::KeepOwnNameUnique()
 {
     QString& name = tables.userTable.Cell(0, 0);
-    if (name.isEmpty())
-        return;
+    const bool named = !name.isEmpty();
     if (const QString clean = CleanName(name); clean != name) {
         name = clean;
         tables.hardwareTable.Cell(0, 0) = clean;
@@ -577,7 +576,8 @@ void PeerSession::KeepOwnNameUnique()
     if (!ownListedName.isEmpty() && name != ownListedName && (!shown || !NameFree(name, 0))) {
         name = ownListedName;
         notice = shown ? NameKeptText : BlankNameKeptText;
-    } else if (!shown) {
+    } else if (!shown && named) {
+        // A hosting user with no name at all is not listed.
         name = FreeNameFrom(name, 0);
         notice = BlankNameMadeText;
     }

@@ -337,6 +337,33 @@ TEST(LookAlikeRename, AMemberKeepsItsNameAndIsTold)
     EXPECT_EQ(ListedNames(host.tables.userList), (QStringList { "Hal", "Alice", "Bob" }));
 }
 
+// The hosting user's own new names are held to the same rules: a look-alike of
+// a member's name or one that shows nothing is not taken, and what would break
+// or turn the text goes.
+TEST(LookAlikeRename, TheHostingUsersOwnNameIsCleanedAndKeptFromLookAlikes)
+{
+    SessionRig host("Hal", HostId);
+    ASSERT_TRUE(host.Host());
+    RawPeer alice;
+    ASSERT_TRUE(Admit(alice, host, IdA, "Alice"));
+    const struct {
+        QString asked;
+        QString listed;
+        QString notice; // "" none
+    } renames[] = { { QString::fromUtf8("\u0410LICE"), "Hal", "LT780" }, { QString::fromUtf8("\u200B "), "Hal", "LT782" },
+        { QString::fromUtf8("\u202EanaH\u2028"), "anaH", "" } };
+    for (const auto& rename : renames) {
+        host.tables.userTable.Cell(0, 0) = rename.asked;
+        host.session->SendUserLists();
+        EXPECT_EQ(ListedNames(host.tables.userList), (QStringList { rename.listed, "Alice" }));
+        EXPECT_EQ(host.tables.userTable.Cell(0, 0), rename.listed);
+        if (!rename.notice.isEmpty()) {
+            EXPECT_EQ(host.ChatRowsWith(rename.notice + " " + Named(rename.listed)), 1);
+        }
+    }
+    EXPECT_TRUE(alice.WaitFor("upul", QString("anaH") + QChar(0) + HostId));
+}
+
 // Votes and bans name users the same way: a member calls a vote to kick the
 // look-alike by the name as it reads, and the hosting user bans one that way.
 TEST(LookAlikeCommand, AVoteAndABanByTheNameAsItReadsHitTheLookAlike)
