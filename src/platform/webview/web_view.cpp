@@ -6,11 +6,9 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <csignal>
@@ -112,8 +110,6 @@ WebView::~WebView()
     // The engine's requests end with it, before the rest of the view goes.
     engine.reset();
     EndRequests();
-    // Its window goes before the frame that holds it.
-    delete engineHolder;
 }
 
 QWidget* WebView::EngineWidget() const { return engine ? engine->Widget() : nullptr; }
@@ -196,33 +192,15 @@ bool WebView::CreateEngine()
         update();
         return false;
     }
-    // On a window system the engine's view has a window of its own, set inside
-    // this view: whatever kind of surface the engine's widgets ask of their
-    // window, the program's window keeps its own as it is (made anew, it would
-    // leave the screen for a moment and lose its maximised state). Drawn off any
-    // screen (offscreen), there is no window to keep.
-    if (!engineHolder && QGuiApplication::platformName() != u"offscreen") {
-        engineHolder = new QWidget;
-        auto* layout = new QVBoxLayout(engineHolder);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    engine = backend->NewView(engineHolder ? engineHolder : this, *this, *this);
+    // The engine's view is a widget among the window's others, drawn in software
+    // into the window's own surface: the window keeps its X window and its
+    // maximised state, and every frame, question, menu and drop-down the window
+    // puts over the page is drawn over it and takes the input there. While the
+    // window locks what lies under a question, the page is locked with it.
+    engine = backend->NewView(this, *this, *this);
     pagesOnEngine = 0;
-    if (!engineHolder) {
-        engine->Widget()->setGeometry(rect());
-        engine->Widget()->show();
-        return true;
-    }
-    engineHolder->layout()->addWidget(engine->Widget());
-    if (!engineFrame) {
-        engineHolder->winId();
-        engineFrame = QWidget::createWindowContainer(engineHolder->windowHandle(), this);
-        engineFrame->setGeometry(rect());
-        engineFrame->show();
-    }
-    engineHolder->resize(size());
-    if (isVisible())
-        engineHolder->show();
+    engine->Widget()->setGeometry(rect());
+    engine->Widget()->show();
     return true;
 }
 
@@ -767,10 +745,7 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
 void WebView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (engineFrame) {
-        engineFrame->setGeometry(rect());
-        engineHolder->resize(size());
-    } else if (engine)
+    if (engine)
         engine->Widget()->setGeometry(rect());
 }
 

@@ -193,8 +193,6 @@ private:
 
     platform::inet::Transfer& transfer;
     std::unique_ptr<EngineView> engine;
-    QWidget* engineHolder = nullptr; // the top-level widget of the engine's view
-    QWidget* engineFrame = nullptr; // the holder's window, inside this view
     bool engineStarting = false;
     bool freshEachLoad = false;
     QString engineMissing;
