@@ -16,6 +16,7 @@
 #include "network/session_clock.h"
 #include "network/session_roles.h"
 #include "network/session_window.h"
+#include "network/user_names.h"
 #include "platform/sockets/socket_array.h"
 
 #include <QElapsedTimer>
@@ -216,7 +217,8 @@ public:
     QString NameFromId(const QString& peerId) const;
     int SlotFromName(const QString& name) const;
     int SlotFromPeerId(const QString& peerId) const;
-    // No user but the one on slot holds the name (ignoring case), and it is no name of blanks.
+    // No user but the one on slot holds a name the same as this one (by its key),
+    // and it is a name that shows something.
     bool NameFree(const QString& name, int slot) const;
     // The first free name of the asked one with a number, within the names' bound.
     QString FreeNameFrom(const QString& asked, int slot) const;
@@ -504,6 +506,13 @@ private:
     bool refreshQueued = false;
     std::vector<bool> everyoneRows; // per chat row: readable by every member
     QString ownListedName; // a host's own name as its lists last showed it
+    // The key of each user's name, with the name it was worked out from.
+    struct KeptNameKey {
+        QString name;
+        NameKey key;
+    };
+    mutable std::array<KeptNameKey, platform::sockets::SlotCount> rowNameKeys {};
+    const NameKey& RowNameKey(int row) const;
 
     // The one password prompt that may be open: its serial and the connection it belongs to.
     int promptSerial = 0;

@@ -845,7 +845,7 @@ void PeerSession::PeerClosed(int slot)
     if (roles.Hosting() && slot >= 1) {
         const QString name = tables.userTable.Cell(0, slot);
         if (connections[size_t(slot)].admitted && !name.isEmpty())
-            AddChatLine(QStringLiteral(" "), SystemLine(name + QLatin1Char(' ') + Lang(158)));
+            AddChatLine(QStringLiteral(" "), SystemLine(ShownName(name) + QLatin1Char(' ') + Lang(158)));
     } else if (roles.Joined() && slot == 0) {
         if (!roles.Probing()) {
             HostConnectionEnded();

@@ -315,6 +315,12 @@ inline QString ListText(const QStringList& cells)
     return text;
 }
 
+// A user's name as notices show it: set apart, so it cannot turn the words around it.
+inline QString Named(const QString& name)
+{
+    return QChar(0x2068) + name + QChar(0x2069);
+}
+
 // Logs a raw member in and waits for its admission.
 inline bool Admit(RawPeer& peer, SessionRig& host, const QString& id, const QString& name,
     const QString& from = "127.0.0.1", const QString& password = {})

@@ -103,7 +103,7 @@ TEST_F(HostTransport, EachKickKeepsItsOwnDeadline)
 TEST_F(HostTransport, AMemberLeavingIsAnnouncedAndTheListsShrink)
 {
     bob.socket->disconnectFromHost();
-    ASSERT_TRUE(WaitUntil([&] { return host.ChatRowsWith("Bob LT158") == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return host.ChatRowsWith(Named("Bob") + " LT158") == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return ann.Count("upul", "Bob") < ann.Count("upul"); }));
     EXPECT_EQ(host.session->SlotFromName("bob"), -1);
 }
@@ -123,7 +123,7 @@ TEST_F(HostTransport, NameClashesAreRenamedAndPrivateLinesRouted)
     RawPeer clash;
     ASSERT_TRUE(clash.Connect(host.Port()));
     clash.Login(IdC, "ANN");
-    EXPECT_TRUE(clash.WaitFor("sybl", "LT781 ANN2"));
+    EXPECT_TRUE(clash.WaitFor("sybl", "LT781 " + Named("ANN2")));
     clash.Send("name" + IdC + "ANN7");
     ASSERT_TRUE(clash.WaitFor("upul", "ANN7"));
     clash.Send("syto" + IdA + "just for ann");
@@ -428,7 +428,7 @@ TEST_F(MemberTransport, APrivateLineForAMemberNoLongerListedIsNotSent)
     member.session->SendChat("for hal", true, ChatTarget { HostId, "Hal" });
     ASSERT_TRUE(host.WaitFor("syto", "for hal"));
     EXPECT_EQ(host.Count("syto", "for bob"), 0);
-    EXPECT_EQ(member.ChatRowsWith("Bob LT354"), 1);
+    EXPECT_EQ(member.ChatRowsWith(Named("Bob") + " LT354"), 1);
 }
 
 TEST_F(MemberTransport, PrivateWithNobodyChosenSendsNothing)

@@ -38,6 +38,12 @@
 //   state A B                 "ok OPEN TOLD LEFTOUT" of members A to B-1: how many are
 //                             still connected, how many were told a reason by the host,
 //                             and how many were told that lines of chat were left out
+//   lookalikes PORT N SPACING_MS  as join, each member asking for a name that looks
+//                             like "Alice" (written another way each time);
+//                             "ok ADMITTED TOLD": how many were let in and how
+//                             many of them were told the host named them
+//   renaming A B RATE         members A to B-1 each ask RATE times a second for a
+//                             name that looks like "Alice", until "calm"
 //   leave                     closes every member
 //   quit
 #include "network/framing.h"
@@ -73,6 +79,19 @@ qint64 NowNs()
 
 using network::test::NumberedId;
 
+// "Alice" written another way for each n: in other letter cases, with look-alike
+// letters of other scripts, with characters that are never drawn or that turn
+// the text, so the host must make a name for nearly every member that asks.
+QString LookAlike(int n)
+{
+    static const QStringList forms { QStringLiteral("Alice"), QStringLiteral("ALICE"), QStringLiteral("AIice"),
+        QStringLiteral("A1ice"), QStringLiteral("\u0410lice"), QStringLiteral("Al\u200Bice"),
+        QStringLiteral("Alice "), QStringLiteral(" Alice"), QStringLiteral("Al\u034Fice"),
+        QStringLiteral("Ali\u0441e"), QStringLiteral("Al\u00ADice"), QStringLiteral("\u2067Alice\u2069"),
+        QStringLiteral("Alice\u2028"), QStringLiteral("\u202EecilA") };
+    return forms.at(n % forms.size());
+}
+
 // A score row: six fields, each followed by the character of code 0, one of them long.
 QString ScorePayload(int field)
 {
@@ -87,7 +106,7 @@ struct Member {
         id = NumberedId(1000 + n);
         QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { Read(); });
         QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, n] {
-            socket.write(network::test::MemberLogin(id, QStringLiteral("Member%1").arg(n)));
+            socket.write(network::test::MemberLogin(id, name.isEmpty() ? QStringLiteral("Member%1").arg(n) : name));
         });
         QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, [this] { TopUp(); });
         socket.connectToHost(Loopback, port);
@@ -116,6 +135,8 @@ struct Member {
                 admitted = true;
             } else if (bytes.startsWith("sybl")) {
                 ++told;
+                if (text.contains(QLatin1String("host named you")))
+                    ++toldName;
                 if (text.contains(QLatin1String("left out")))
                     ++toldLeftOut;
             } else {
@@ -152,10 +173,12 @@ struct Member {
     QTcpSocket socket;
     network::MessageCutter cutter { qsizetype(256) * 1024 * 1024 };
     QString id;
+    QString name; // asked for at login; empty: "Member" and its number
     bool admitted = false;
     bool reading = true;
     int told = 0;
     int toldLeftOut = 0; // told that lines of chat were left out for it
+    int toldName = 0; // told the name the host gave it
     qint64 scores = 0;
     QString waitingFor;
     qint64 arrivedNs = -1;
@@ -368,6 +391,7 @@ private:
                 m->queuedCount = 0;
             scoring.stop();
             chatting.stop();
+            renaming.stop();
             Answer(QStringLiteral("ok"));
         } else if (command == QLatin1String("scoring")) {
             const int from = int(number(1)), to = int(number(2));
@@ -441,6 +465,36 @@ private:
                     leftOut += m->toldLeftOut > 0;
                 }
             Answer(QStringLiteral("ok %1 %2 %3").arg(open).arg(told).arg(leftOut));
+        } else if (command == QLatin1String("lookalikes")) {
+            const int count = int(number(2));
+            const size_t first = members.size();
+            for (int n = 0; n < count; ++n) {
+                members.push_back(std::make_unique<Member>());
+                members.back()->name = LookAlike(n);
+                members.back()->Dial(quint16(number(1)), int(members.size()) - 1);
+                Pump([] { return false; }, int(number(3)));
+            }
+            Pump([&] { return Admitted() == int(members.size()); }, 60000);
+            Pump([] { return false; }, 1000); // the notices and lists of the last joins
+            int named = 0;
+            for (size_t n = first; n < members.size(); ++n)
+                named += members[n]->toldName > 0;
+            Answer(QStringLiteral("ok %1 %2").arg(Admitted()).arg(named));
+        } else if (command == QLatin1String("renaming")) {
+            const int from = int(number(1)), to = int(number(2));
+            const double perSecond = std::max<qint64>(1, number(3));
+            renameStarted = NowNs();
+            renamesAsked = 0;
+            QObject::disconnect(&renaming, nullptr, nullptr, nullptr);
+            QObject::connect(&renaming, &QTimer::timeout, [this, from, to, perSecond] {
+                const qint64 due = qint64(double(NowNs() - renameStarted) / 1e9 * perSecond);
+                for (; renamesAsked < due; ++renamesAsked)
+                    for (int n = from; n < to; ++n)
+                        if (Member* m = At(n); m && m->Open())
+                            m->Send(QStringLiteral("name") + m->id + LookAlike(int(renamesAsked) + n));
+            });
+            renaming.start(5);
+            Answer(QStringLiteral("ok"));
         } else if (command == QLatin1String("leave")) {
             for (auto& m : members)
                 m->socket.abort();
@@ -457,6 +511,9 @@ private:
     QSocketNotifier input;
     QTimer scoring;
     int scored = 0;
+    QTimer renaming;
+    qint64 renameStarted = 0;
+    qint64 renamesAsked = 0; // names each renaming member has asked for
     QTimer chatting;
     qint64 chatStarted = 0;
     qint64 chatSaid = 0; // lines each chatting member has said
