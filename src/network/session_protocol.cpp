@@ -317,7 +317,10 @@ void PeerSession::Admit(int slot, const QString& answer)
     ++admittedCount;
     SendNetMessage(QStringLiteral("urin") + OwnId(), slot, -1);
     OpenListener();
-    SendUserLists();
+    // The lists its arrival sends everyone are its own to pay for, at the size
+    // they went at last: it cannot come and go on the host's account.
+    ListsChanged();
+    connection.budget -= double(owedLists.size());
     SendChatCatchup(slot);
     SendLinkList(slot);
     TellName(slot);
@@ -549,6 +552,16 @@ void PeerSession::KeepOwnNameUnique()
 
 void PeerSession::SendUserLists()
 {
+    BuildUserLists();
+    listsDue = false;
+    if (!roles.Hosting())
+        return;
+    SendLists(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList),
+        QStringLiteral("ptul") + OwnId() + core::JoinTable(tables.platformList));
+}
+
+void PeerSession::BuildUserLists()
+{
     if (roles.Hosting())
         KeepOwnNameUnique();
     tables.userList.Reset(UserListColumns, 1);
@@ -584,10 +597,6 @@ void PeerSession::SendUserLists()
         }
     }
     window.ShowUserLists(tables.userList, tables.platformList);
-    if (!hosting)
-        return;
-    SendLists(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList),
-        QStringLiteral("ptul") + OwnId() + core::JoinTable(tables.platformList));
 }
 
 void PeerSession::SendChatCatchup(int slot)

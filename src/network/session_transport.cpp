@@ -85,6 +85,9 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
     turnTimer.setSingleShot(true);
     turnTimer.setInterval(0);
     connect(&turnTimer, &QTimer::timeout, this, &PeerSession::NextTurn);
+    turnEndTimer.setSingleShot(true);
+    turnEndTimer.setInterval(0);
+    connect(&turnEndTimer, &QTimer::timeout, this, &PeerSession::EndTurn);
     // What members that left, or the messages held for runs, took up goes back to
     // the system once members stop leaving and ending runs, and what was still
     // leaving for them is gone (at most 5 s).
@@ -567,10 +570,13 @@ void PeerSession::AcceptPeer(int slot)
     // after it was refused closes the connection.
     connection.cutter
         = MessageCutter(MaxMemberMessageBytes, MessageCutter::TooLong::Refuse, MaxMemberMessageBytes + MaxMessageBytes);
-    connection.budget = double(limits.budgetBurstBytes);
+    connection.address = sockets.PeerAddress(slot);
+    connection.open = true;
+    // A small budget it earns, less what the connections from its address that
+    // went before it still owed: coming back at once is no way to a fresh one.
+    connection.budget = double(std::min(limits.newcomerBudgetBytes, limits.budgetBurstBytes)) - TakeOwed(connection.address);
     connection.budgetAt = double(connection.acceptedAt);
     connection.readAt = connection.acceptedAt;
-    connection.address = sockets.PeerAddress(slot);
     tables.peerBusy[size_t(slot)] = false;
     // Listen again at once, so a newcomer that never logs in cannot shut others out.
     OpenListener();
@@ -741,7 +747,6 @@ void PeerSession::ReceiveMemberBytes(int slot, const QByteArray& data)
     DrainDelayed(slot);
     if (!StillReading(slot, serial))
         return;
-    connection.pingFree = true;
     // What becomes of each message kept, decided as it is cut: handled now, or
     // waiting until due; chat that cannot wait is dropped uncopied.
     struct Taken {
@@ -755,14 +760,6 @@ void PeerSession::ReceiveMemberBytes(int slot, const QByteArray& data)
     qint64 chatWaiting = connection.delayedChatBytes;
     const qint64 readBytes = data.size();
     const FrameKeep keep = [&](QByteArrayView frame, qsizetype end) {
-        // A round-trip test sends its next ping only once the answer came, so each
-        // of its pings is the first of a read: that one is answered at once and the
-        // test measures the network, not this budget. More pings in one read are a
-        // flood and pay like any other message.
-        if (frame.startsWith("ping") && !queued && std::exchange(connection.pingFree, false)) {
-            taken.push_back({ double(now), true, false });
-            return true;
-        }
         const double arrival
             = readBytes > 0 ? from + double(now - from) * double(std::min<qint64>(end, readBytes)) / double(readBytes) : double(now);
         const double due = Charge(slot, std::max<qint64>(frame.size() + 1, limits.smallMessageBytes), arrival);
@@ -843,9 +840,13 @@ void PeerSession::PeerClosed(int slot)
             return; // closed while it was read
     }
     if (roles.Hosting() && slot >= 1) {
+        // Told at the end of the turn, with everyone else that left in it, so
+        // members coming and going cannot push the users' lines out of the chat.
         const QString name = tables.userTable.Cell(0, slot);
-        if (connections[size_t(slot)].admitted && !name.isEmpty())
-            AddChatLine(QStringLiteral(" "), SystemLine(name + QLatin1Char(' ') + Lang(158)));
+        if (connections[size_t(slot)].admitted && !name.isEmpty()) {
+            departedNames.append(name);
+            ArmTurnEnd();
+        }
     } else if (roles.Joined() && slot == 0) {
         if (!roles.Probing()) {
             HostConnectionEnded();
@@ -900,21 +901,41 @@ int PeerSession::NotLetInReason() const
 void PeerSession::ClosePeers(int slot)
 {
     if (slot == -1) {
+        // The session's end: who left before it is told first, and the lists go at once.
+        GatheredNotices();
         for (int s = 0; s < SlotCount; ++s)
             ClosePeer(s);
-    } else if (slot >= 0 && slot < SlotCount) {
-        ClosePeer(slot);
+        window.ConnectionsChanged();
+        SendUserLists();
+        return;
     }
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    // Only a member that was let in is in the lists; a newcomer that goes before
+    // changes nothing anyone is sent.
+    const bool listed = slot >= 1 && connections[size_t(slot)].admitted;
+    ClosePeer(slot);
     window.ConnectionsChanged();
-    SendUserLists();
+    if (!roles.Hosting())
+        SendUserLists();
+    else if (listed)
+        ListsChanged();
 }
 
 void PeerSession::ClosePeer(int slot)
 {
     if (slot >= 1 && connections[size_t(slot)].serial != 0)
         trimTimer.start();
-    sockets.Close(slot);
     Connection& connection = connections[size_t(slot)];
+    if (slot >= 1 && std::exchange(connection.open, false) && roles.Hosting()) {
+        // Its departure sends everyone the lists and tells the host's user: paid
+        // from what its budget holds. The next connection from its address starts
+        // with what is left, if that is less than a newcomer's: it owes the rest.
+        const double cost = connection.admitted ? double(owedLists.size() + limits.smallMessageBytes) : 0.0;
+        AddOwed(connection.address,
+            double(std::min(limits.newcomerBudgetBytes, limits.budgetBurstBytes)) + cost - BudgetLeft(slot));
+    }
+    sockets.Close(slot);
     const bool wasBusy = tables.peerBusy[size_t(slot)];
     connection.cutter.Clear();
     if (connection.admitted && slot >= 1)
@@ -962,6 +983,83 @@ void PeerSession::ClosePeer(int slot)
         tables.userTable.Cell(field, slot).clear();
     for (int field = 0; field < tables.hardwareTable.Columns(); ++field)
         tables.hardwareTable.Cell(field, slot).clear();
+}
+
+// --- Lists, leave notices and debts of members that came and went ------------------
+
+void PeerSession::ListsChanged()
+{
+    BuildUserLists();
+    listsDue = true;
+    ArmTurnEnd();
+}
+
+void PeerSession::ArmTurnEnd()
+{
+    // A zero-length timer runs once the event loop has come round: what came and
+    // went meanwhile is sent and told once.
+    if (!turnEndTimer.isActive())
+        turnEndTimer.start();
+}
+
+void PeerSession::EndTurn()
+{
+    GatheredNotices();
+    if (listsDue && roles.Hosting())
+        SendUserLists();
+    listsDue = false;
+}
+
+void PeerSession::GatheredNotices()
+{
+    if (departedNames.isEmpty())
+        return;
+    const QStringList names = std::exchange(departedNames, {});
+    AddChatLine(QStringLiteral(" "),
+        SystemLine(names.size() == 1 ? names.front() + QLatin1Char(' ') + Lang(158)
+                                     : Lang(MembersLeftText) + QLatin1Char(' ') + QString::number(names.size())));
+}
+
+double PeerSession::OwedNow(double bytes, qint64 at) const
+{
+    return std::max(0.0, bytes - double(clock.Milliseconds() - at) * double(limits.budgetBytesPerSecond) / 1000.0);
+}
+
+double PeerSession::OwedBy(const QString& address) const
+{
+    const auto it = owedByAddress.constFind(address);
+    return it == owedByAddress.cend() ? 0.0 : OwedNow(it->bytes, it->at);
+}
+
+double PeerSession::TakeOwed(const QString& address)
+{
+    const double owed = OwedBy(address);
+    owedByAddress.remove(address);
+    return owed;
+}
+
+void PeerSession::AddOwed(const QString& address, double bytes)
+{
+    if (bytes <= 0 || address.isEmpty())
+        return;
+    // Never more than a returning connection can pay well within its time to be let in.
+    const double most = double(limits.budgetBytesPerSecond) * double(limits.admissionMs) / 2000.0;
+    const qint64 now = clock.Milliseconds();
+    Owed& owed = owedByAddress[address];
+    owed.bytes = std::min(most, OwedNow(owed.bytes, owed.at) + bytes);
+    owed.at = now;
+    if (owedByAddress.size() <= limits.owedAddresses)
+        return;
+    // Many addresses: those paid up go, then those that owe least.
+    for (auto it = owedByAddress.begin(); it != owedByAddress.end();)
+        it = OwedNow(it->bytes, it->at) <= 0 ? owedByAddress.erase(it) : std::next(it);
+    while (owedByAddress.size() > limits.owedAddresses) {
+        auto least = owedByAddress.begin();
+        for (auto it = owedByAddress.begin(); it != owedByAddress.end(); ++it)
+            if (OwedNow(it->bytes, it->at) < OwedNow(least->bytes, least->at))
+                least = it;
+        owedByAddress.erase(least);
+    }
 }
 
 // --- Kicks ------------------------------------------------------------------------
