@@ -289,6 +289,9 @@ private:
         uint32_t serial = 0;
         MessageCutter cutter;
         bool admitted = false;
+        // In the lists everyone is sent: from when its budget has paid for the
+        // lists its admission sends, so one that goes before that sends nobody anything.
+        bool listed = false;
         bool guidSeen = false;
         int passwordTries = 0; // on a member's slot 0: the answers it sent
         bool passwordAsked = false;
@@ -452,6 +455,8 @@ private:
     void SendChatCatchup(int slot);
     // The user and platform lists rebuilt from the peer tables and shown.
     void BuildUserLists();
+    // A newcomer let in appears in the lists once its budget has paid for them.
+    void ListOncePaid(int slot);
     void PasswordAsked();
     void TakeListedName();
     void KeepOwnNameUnique();

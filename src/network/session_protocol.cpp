@@ -319,8 +319,8 @@ void PeerSession::Admit(int slot, const QString& answer)
     OpenListener();
     // The lists its arrival sends everyone are its own to pay for, at the size
     // they went at last: it cannot come and go on the host's account.
-    ListsChanged();
     connection.budget -= double(owedLists.size());
+    ListOncePaid(slot);
     SendChatCatchup(slot);
     SendLinkList(slot);
     TellName(slot);
@@ -576,8 +576,8 @@ void PeerSession::BuildUserLists()
         return bounds;
     }();
     for (int row = 0; row < tables.userTable.Rows() && row < SlotCount; ++row) {
-        // Newcomers appear once admitted.
-        if (row > 0 && (!hosting || !connections[size_t(row)].admitted))
+        // Newcomers appear once admitted and paid for.
+        if (row > 0 && (!hosting || !connections[size_t(row)].listed))
             continue;
         if (!tables.userTable.Cell(0, row).isEmpty()) {
             core::AddRow(tables.userList);
@@ -597,6 +597,19 @@ void PeerSession::BuildUserLists()
         }
     }
     window.ShowUserLists(tables.userList, tables.platformList);
+}
+
+void PeerSession::ListOncePaid(int slot)
+{
+    Connection& connection = connections[size_t(slot)];
+    if (!roles.Hosting() || !connection.admitted || connection.listed)
+        return;
+    if (BudgetLeft(slot) < 0) {
+        ArmDrain();
+        return;
+    }
+    connection.listed = true;
+    ListsChanged();
 }
 
 void PeerSession::SendChatCatchup(int slot)

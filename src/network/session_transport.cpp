@@ -843,7 +843,7 @@ void PeerSession::PeerClosed(int slot)
         // Told at the end of the turn, with everyone else that left in it, so
         // members coming and going cannot push the users' lines out of the chat.
         const QString name = tables.userTable.Cell(0, slot);
-        if (connections[size_t(slot)].admitted && !name.isEmpty()) {
+        if (connections[size_t(slot)].listed && !name.isEmpty()) {
             departedNames.append(name);
             ArmTurnEnd();
         }
@@ -911,9 +911,9 @@ void PeerSession::ClosePeers(int slot)
     }
     if (slot < 0 || slot >= SlotCount)
         return;
-    // Only a member that was let in is in the lists; a newcomer that goes before
-    // changes nothing anyone is sent.
-    const bool listed = slot >= 1 && connections[size_t(slot)].admitted;
+    // Only a member in the lists changes them; a newcomer that goes before it
+    // appeared in them changes nothing anyone is sent.
+    const bool listed = slot >= 1 && connections[size_t(slot)].listed;
     ClosePeer(slot);
     window.ConnectionsChanged();
     if (!roles.Hosting())
@@ -931,7 +931,7 @@ void PeerSession::ClosePeer(int slot)
         // Its departure sends everyone the lists and tells the host's user: paid
         // from what its budget holds. The next connection from its address starts
         // with what is left, if that is less than a newcomer's: it owes the rest.
-        const double cost = connection.admitted ? double(owedLists.size() + limits.smallMessageBytes) : 0.0;
+        const double cost = connection.listed ? double(owedLists.size() + limits.smallMessageBytes) : 0.0;
         AddOwed(connection.address,
             double(std::min(limits.newcomerBudgetBytes, limits.budgetBurstBytes)) + cost - BudgetLeft(slot));
     }
@@ -941,6 +941,7 @@ void PeerSession::ClosePeer(int slot)
     if (connection.admitted && slot >= 1)
         --admittedCount;
     connection.admitted = false;
+    connection.listed = false;
     connection.guidSeen = false;
     connection.passwordTries = 0;
     connection.passwordAskedAt = -1;
@@ -1164,6 +1165,9 @@ void PeerSession::DrainDelayed(int slot)
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
     const double now = double(clock.Milliseconds());
+    // It appears in the lists before anything it sent that waited is handled.
+    if (connection.admitted && !connection.listed)
+        ListOncePaid(slot);
     bool handled = false;
     while (!connection.delayed.empty() && roles.Hosting() && connection.delayed.front().due <= now) {
         const Waiting waiting = connection.delayed.takeFirst();
@@ -1190,9 +1194,10 @@ void PeerSession::ArmDrain()
     const double rate = double(limits.budgetBytesPerSecond) / 1000.0;
     double next = -1;
     for (const Connection& connection : connections) {
+        const bool waitsForBudget = connection.readParked || (connection.admitted && !connection.listed);
         const double due = !connection.delayed.empty() ? connection.delayed.front().due
-            : connection.readParked ? connection.budgetAt - std::min(0.0, connection.budget) / rate
-                                    : -1.0;
+            : waitsForBudget                           ? connection.budgetAt - std::min(0.0, connection.budget) / rate
+                                                       : -1.0;
         if (due >= 0 && (next < 0 || due < next))
             next = due;
     }

@@ -48,6 +48,9 @@ protected:
             member->SendBytes(WideMemberLogin(NumberedId(n), QString("Wide%1").arg(n)));
             ASSERT_TRUE(Until([&] { return member->Count("urin") == 1; }));
             wide.push_back(std::move(member));
+            // A second apart: each has paid for the lists its arrival sends everyone.
+            host.clock.Advance(1000);
+            host.session->Sweep();
         }
         ASSERT_TRUE(WaitUntil([&] {
             Drain();
@@ -100,10 +103,11 @@ protected:
 };
 
 // The pair and the host's user fill most of the host's chat log; then one
-// connection joins and leaves thirty times. Its first visit is paid from the
-// budget a newcomer starts with; the lists and the notice it caused are owed by
-// its next visits, which the host's clock (standing still) never pays for: none
-// is let in again, no more lists go out and the log keeps every user line.
+// connection joins and leaves thirty times. Its first visit is let in, charged
+// the lists its admission sends, and goes before its budget has paid for them:
+// it never appears in them, so neither lists nor a notice go out for it. What it
+// owed is owed by its next visits, which the host's clock (standing still) never
+// pays for: none is let in again, and the log keeps every user line.
 TEST_F(Churn, AChurningConnectionLeavesThePairsLinesAndTheChatLogIntact)
 {
     constexpr int Lines = 40;
@@ -144,8 +148,8 @@ TEST_F(Churn, AConnectionThatComesBackAtOncePaysWhatItsLastOneOwed)
     first.socket->disconnectFromHost();
     ASSERT_TRUE(Until([&] { return host.SlotOf(IdC) < 0; }));
     const double owed = host.session->OwedBy("127.0.0.2");
-    // The lists its coming and going sent everyone, at the least.
-    EXPECT_GT(owed, 2.0 * WideMembers * SystemFieldLength * 4);
+    // The lists its admission was charged, at the least.
+    EXPECT_GT(owed, double(WideMembers * SystemFieldLength * 4));
 
     RawPeer back;
     ASSERT_TRUE(back.Connect(host.Port(), "127.0.0.2"));
