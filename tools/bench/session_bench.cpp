@@ -8,7 +8,9 @@
 //   process, its round trip as the round-trip tests make it, in pairs with a plain
 //   Qt socket of this process against a plain Qt ping-pong server process
 //   (ping-pong) trading the same framed texts; prints the ratio of the two rates
-//   (session / raw; goal 0.8 or more).
+//   (session / raw; goal 0.8 or more). Each ping is paid from the member's budget
+//   like any message, so once a member's budget is spent its round trips go at
+//   the budget's pace (32 a second), and the ratio with them.
 // - BM_SessionBroadcast: the host pinned to two cores (taskset), 255 members in
 //   the members process on the other cores; one member says a line and the time
 //   until each of the 254 others has it is taken on the system's monotonic clock;
@@ -1124,7 +1126,14 @@ void BM_SessionBudgets(benchmark::State& state)
                     const std::vector<int> n = pair(members, 0, figures, {});
                     const double share
                         = 100.0 * (ProcessorSeconds(host.ProcessId()) - before) / (double(wall.elapsed()) / 1000.0);
-                    const int reader = At(Numbers(members.Ask(QStringLiteral("got 2"))), 0);
+                    // The slow reader reads what it is owed at its pace: it has every line once it caught up.
+                    int reader = At(Numbers(members.Ask(QStringLiteral("got 2"))), 0);
+                    for (QElapsedTimer catchUp; reader < PairLines && (!catchUp.isValid() || catchUp.elapsed() < 10000);) {
+                        if (!catchUp.isValid())
+                            catchUp.start();
+                        Pump([] { return false; }, 200);
+                        reader = At(Numbers(members.Ask(QStringLiteral("got 2"))), 0);
+                    }
                     const std::vector<int> readerState = Numbers(members.Ask(QStringLiteral("state 2 3")));
                     constexpr int HostLines = 60;
                     for (int line = 0; line < HostLines; ++line) {
