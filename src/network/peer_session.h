@@ -89,7 +89,8 @@ struct SessionLimits {
     // A new connection starts with this much and earns the rest: its login's
     // eight messages and as many again. The user and platform lists that its
     // admission and its departure send everyone are charged to it, each at their
-    // size, and the leave notice as a small message. The next connection from its
+    // size, and the leave notice as a small message; it appears in the lists once
+    // its budget has paid for its admission's. The next connection from its
     // address starts with what its budget held when it went, after those charges,
     // where that is less than a newcomer's, refilled since at the rate (it owes at
     // most half the admission time's worth).
