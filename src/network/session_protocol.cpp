@@ -334,7 +334,10 @@ void PeerSession::Admit(int slot, const QString& answer)
     ++admittedCount;
     SendNetMessage(QStringLiteral("urin") + OwnId(), slot, -1);
     OpenListener();
-    SendUserLists();
+    // The lists its arrival sends everyone are its own to pay for, at the size
+    // they went at last: it cannot come and go on the host's account.
+    connection.budget -= double(owedLists.size());
+    ListOncePaid(slot);
     SendChatCatchup(slot);
     SendLinkList(slot);
     TellName(slot);
@@ -590,6 +593,16 @@ void PeerSession::KeepOwnNameUnique()
 
 void PeerSession::SendUserLists()
 {
+    BuildUserLists();
+    listsDue = false;
+    if (!roles.Hosting())
+        return;
+    SendLists(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList),
+        QStringLiteral("ptul") + OwnId() + core::JoinTable(tables.platformList));
+}
+
+void PeerSession::BuildUserLists()
+{
     if (roles.Hosting())
         KeepOwnNameUnique();
     tables.userList.Reset(UserListColumns, 1);
@@ -604,8 +617,8 @@ void PeerSession::SendUserLists()
         return bounds;
     }();
     for (int row = 0; row < tables.userTable.Rows() && row < SlotCount; ++row) {
-        // Newcomers appear once admitted.
-        if (row > 0 && (!hosting || !connections[size_t(row)].admitted))
+        // Newcomers appear once admitted and paid for.
+        if (row > 0 && (!hosting || !connections[size_t(row)].listed))
             continue;
         if (!tables.userTable.Cell(0, row).isEmpty()) {
             core::AddRow(tables.userList);
@@ -625,10 +638,19 @@ void PeerSession::SendUserLists()
         }
     }
     window.ShowUserLists(tables.userList, tables.platformList);
-    if (!hosting)
+}
+
+void PeerSession::ListOncePaid(int slot)
+{
+    Connection& connection = connections[size_t(slot)];
+    if (!roles.Hosting() || !connection.admitted || connection.listed)
         return;
-    SendLists(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList),
-        QStringLiteral("ptul") + OwnId() + core::JoinTable(tables.platformList));
+    if (BudgetLeft(slot) < 0) {
+        ArmDrain();
+        return;
+    }
+    connection.listed = true;
+    ListsChanged();
 }
 
 void PeerSession::SendChatCatchup(int slot)

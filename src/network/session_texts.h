@@ -66,5 +66,7 @@ inline constexpr int NameMadeText = 781;
 // blanks, or characters that are never drawn).
 inline constexpr int BlankNameKeptText = 782;
 inline constexpr int BlankNameMadeText = 783;
+// The host's chat notice when several members left in one turn, followed by how many.
+inline constexpr int MembersLeftText = 740;
 
 } // namespace network

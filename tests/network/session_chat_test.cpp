@@ -179,6 +179,9 @@ protected:
         ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
         ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
         ASSERT_TRUE(Admit(cat, host, IdC, "Cat"));
+        // They have been in a while: their budgets are full.
+        host.clock.Advance(2000);
+        host.session->Sweep(); // and the bytes they send come from now on
     }
     void Say(RawPeer& peer, const QString& id, const QString& text)
     {

@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "core/shared_tables.h"
+#include "network/field_bounds.h"
 #include "network/framing.h"
 #include "network/peer_session.h"
 
@@ -302,6 +303,19 @@ inline QByteArray MemberLogin(const QString& id, const QString& name)
     QByteArray login;
     for (const QString& message : { "guid" + id + id, "name" + id + name, "opsy" + id + "Linux", "cput" + id + "CPU",
              "cpus" + id + "1000", "memi" + id + "1024", "come" + id, "amin" + id })
+        login += EncodeNetMessage(message);
+    return login;
+}
+
+// The same with every platform field at its bound, in characters of four bytes:
+// the longest lists a session of such members sends.
+inline QByteArray WideMemberLogin(const QString& id, const QString& name)
+{
+    const QString wide = QString::fromUtf8("\xF0\x9D\x92\xB6");
+    QByteArray login;
+    for (const QString& message : { "guid" + id + id, "name" + id + name, "opsy" + id + wide.repeated(SystemFieldLength),
+             "cput" + id + wide.repeated(SystemFieldLength), "cpus" + id + wide.repeated(FigureFieldLength),
+             "memi" + id + wide.repeated(FigureFieldLength), "come" + id + wide.repeated(CommentLength), "amin" + id })
         login += EncodeNetMessage(message);
     return login;
 }

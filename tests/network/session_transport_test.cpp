@@ -61,6 +61,8 @@ TEST_F(HostTransport, HeldRowsDieWithTheirConnection)
     ann.socket->abort();
     ASSERT_TRUE(WaitUntil([&] { return host.SlotOf(IdA) < 0; }));
     EXPECT_FALSE(host.session->AnyPeerBusy());
+    // A second later, when what Ann's visit cost its address is paid for.
+    host.clock.Advance(1000);
     // The listener sits on slot 3 now; the one after takes the freed slot 1.
     RawPeer filler, carl;
     ASSERT_TRUE(Admit(filler, host, "DDDDDDDDDD", "Dan"));
@@ -487,7 +489,7 @@ TEST_F(HostTransport, ABurstPastTheBudgetWaitsAndArrivesInOrder)
     // The login took some of the budget; what is past it waits rather than goes.
     EXPECT_LE(host.ChatRowsWith("line "), 64);
     EXPECT_LT(bob.Count("syal"), 80);
-    host.clock.Advance(1000);
+    host.clock.Advance(3000);
     host.session->Sweep();
     ASSERT_TRUE(WaitUntil([&] { return bob.Count("syal") == 80; }));
     QStringList expected;
@@ -518,6 +520,7 @@ TEST_F(HostTransport, WithEverySlotTakenNoSlotListensUntilOneIsFree)
     ASSERT_TRUE(WaitUntil([&] { return connected() == 254; }));
     EXPECT_GE(host.session->Sockets().ListeningSlot(), 1);
     EXPECT_EQ(host.window.status[1], "LT370 2"); // listening again, with Ann still in
+    host.clock.Advance(1000); // what Bob's visit cost its address is paid for
     RawPeer late;
     ASSERT_TRUE(Admit(late, host, IdC, "Cal"));
 }

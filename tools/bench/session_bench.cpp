@@ -1103,6 +1103,15 @@ double ProcessorSeconds(qint64 pid)
 // - endless: 10 members sending bytes with no end of message as fast as their
 //   connections take them and a pair as above: the host's share of a core while
 //   the pair talks (goal 20% at most) and the pair's p99 (goal 50 ms at most).
+// - churn_one, churn_four: one or four connections, each from an address of its
+//   own, that log in with every platform field at its bound, leave the moment
+//   they are let in and dial again at once, beside 100 members with such fields,
+//   a member reading 12.5 MB a second at most (a 100 Mbit LAN) and a pair as
+//   above; then the host's user says 60 lines 200 ms apart as the churn goes on.
+//   The pair's p99 (goal 50 ms at most), the pair's lines the slow reader had
+//   (goal: all), the host's share of a core while the pair talks (goal 50% at
+//   most), the host user's lines its chat still holds (goal: all 60), and the
+//   churning connections' visits.
 void BM_SessionBudgets(benchmark::State& state)
 {
     QString hostCores, memberCores;
@@ -1120,9 +1129,9 @@ void BM_SessionBudgets(benchmark::State& state)
         ? qEnvironmentVariableIntValue("SESSION_BENCH_PAIR_MS")
         : 32;
     struct Figures {
-        std::vector<double> got, p50, p99, told, stall, peak, processor;
+        std::vector<double> got, p50, p99, told, stall, peak, processor, reader, kept, visits;
     };
-    Figures edge, tiny, endless;
+    Figures edge, tiny, endless, churnOne, churnFour;
     const auto pair = [pairMs](MemberProcess& members, int speaker, Figures& figures, const std::function<void()>& sample) {
         const std::vector<int> n = Numbers(members.Ask(
             QStringLiteral("pair %1 %2 %3 %4").arg(speaker).arg(speaker + 1).arg(PairLines).arg(pairMs), sample));
@@ -1220,9 +1229,71 @@ void BM_SessionBudgets(benchmark::State& state)
                     At(n, 3) / 1000.0, share, At(senders, 0), At(senders, 1));
                 return true;
             });
+            for (const int loopers : { 1, 4 }) {
+                Figures& figures = loopers == 1 ? churnOne : churnFour;
+                const char* name = loopers == 1 ? "churn_one" : "churn_four";
+                ok = ok && phase(name, [&](sessionpeer::PeerProcess& host, MemberProcess& members, double, quint16 port) {
+                    // The pair 0 and 1 and the slow reader 2 first, then 100 members with wide fields.
+                    const std::vector<int> admitted = Numbers(members.Ask(QStringLiteral("join %1 3 5").arg(port)));
+                    const std::vector<int> wide = Numbers(members.Ask(QStringLiteral("join %1 100 5 wide").arg(port)));
+                    members.Ask(QStringLiteral("pace 2 12500000"));
+                    // The pair's budgets fill before it talks.
+                    Pump([] { return false; }, 2000);
+                    members.Ask(QStringLiteral("churn %1 %2").arg(port).arg(loopers));
+                    Pump([] { return false; }, 2000);
+                    const double before = ProcessorSeconds(host.ProcessId());
+                    QElapsedTimer wall;
+                    wall.start();
+                    const std::vector<int> n = pair(members, 0, figures, {});
+                    const double share
+                        = 100.0 * (ProcessorSeconds(host.ProcessId()) - before) / (double(wall.elapsed()) / 1000.0);
+                    // The slow reader reads what it is owed at its pace: it has every line once it caught up.
+                    int reader = At(Numbers(members.Ask(QStringLiteral("got 2"))), 0);
+                    for (QElapsedTimer catchUp; reader < PairLines && (!catchUp.isValid() || catchUp.elapsed() < 10000);) {
+                        if (!catchUp.isValid())
+                            catchUp.start();
+                        Pump([] { return false; }, 200);
+                        reader = At(Numbers(members.Ask(QStringLiteral("got 2"))), 0);
+                    }
+                    const std::vector<int> readerState = Numbers(members.Ask(QStringLiteral("state 2 3")));
+                    constexpr int HostLines = 60;
+                    for (int line = 0; line < HostLines; ++line) {
+                        host.Ask(QStringLiteral("say hostline %1 of the churn").arg(line));
+                        Pump([] { return false; }, 200);
+                    }
+                    const QString chat = host.Ask(QStringLiteral("chat"));
+                    int kept = 0;
+                    for (int line = 0; line < HostLines; ++line)
+                        kept += chat.contains(QStringLiteral("hostline %1 of the churn").arg(line));
+                    const std::vector<int> visits = Numbers(members.Ask(QStringLiteral("churned")));
+                    members.Ask(QStringLiteral("calm"));
+                    const double seconds = double(wall.elapsed()) / 1000.0;
+                    figures.processor.push_back(share);
+                    figures.reader.push_back(100.0 * reader / PairLines);
+                    figures.kept.push_back(kept);
+                    figures.visits.push_back(At(visits, 0) / seconds);
+                    std::fprintf(stderr,
+                        "%s round %d: %d and %d admitted; pair %d of %d lines, p50 %.1f ms, p99 %.1f ms, max %.1f ms; "
+                        "slow reader %d of %d lines, told lines were left out %d; host %.1f%% of a core; host's chat "
+                        "keeps %d of its user's %d lines; churning connections let in %d times of %d dialled (%.2f a "
+                        "second)\n",
+                        name, round + 1, At(admitted, 0), At(wide, 0), At(n, 0), PairLines, At(n, 1) / 1000.0,
+                        At(n, 2) / 1000.0, At(n, 3) / 1000.0, reader, PairLines, At(readerState, 2), share, kept,
+                        HostLines, At(visits, 0), At(visits, 1), At(visits, 0) / seconds);
+                    return true;
+                });
+            }
             if (!ok)
                 return;
         }
+    }
+    for (const auto& [name, figures] : { std::pair { "churn_one", &churnOne }, std::pair { "churn_four", &churnFour } }) {
+        const std::string prefix = name;
+        ReportSpread(state, prefix + "_pair_p99_ms", figures->p99, "ms (goal 50 or less)");
+        ReportSpread(state, prefix + "_reader_got_pct", figures->reader, "% (goal 100)");
+        ReportSpread(state, prefix + "_processor_pct", figures->processor, "% of a core (goal 50 or less)");
+        ReportSpread(state, prefix + "_host_chat_kept", figures->kept, "of 60 lines (goal 60)");
+        ReportSpread(state, prefix + "_visits_per_s", figures->visits, "visits a second");
     }
     ReportSpread(state, "budget_edge_pair_got_pct", edge.got, "% (goal 99 or more)");
     ReportSpread(state, "budget_edge_pair_p99_ms", edge.p99, "ms (goal 250 or less)");
