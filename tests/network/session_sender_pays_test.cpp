@@ -757,15 +757,20 @@ TEST(SenderPays, WhenTheHostCannotReadAllThatComesALightSendersLineGoesFirst)
     std::vector<int> senderSlots;
     for (int n = 0; n < Senders; ++n)
         senderSlots.push_back(host.SlotOf(NumberedId(100 + n)));
-    // Every sender has been read once, and each has much more waiting.
+    const auto linesRead = [&](int slot) {
+        return std::count_if(host.seen.begin() + qsizetype(start), host.seen.end(), [slot](const Seen& s) { return s.slot == slot; });
+    };
+    // Every sender has been read once, and each has more waiting (however far the
+    // host read on while this test looked).
     ASSERT_TRUE(WaitUntil([&] {
         for (const int slot : senderSlots)
-            if (std::none_of(host.seen.begin() + qsizetype(start), host.seen.end(), [slot](const Seen& s) { return s.slot == slot; }))
+            if (linesRead(slot) == 0)
                 return false;
         return true;
     }));
     const size_t mark = host.seen.size();
-    ASSERT_LT(int(mark - start), Senders * lines / 2);
+    for (const int slot : senderSlots)
+        ASSERT_LT(linesRead(slot), lines) << slot;
     const int annSlot = host.SlotOf(IdA);
     ann.Send("syal" + IdA + "light");
     size_t at = 0;
@@ -917,7 +922,11 @@ TEST(SenderPays, QueuedLoginMessagesPassTheGatesWhenTheyAreHandled)
     }
     ASSERT_TRUE(newcomer.WaitFor("urin"));
     ASSERT_TRUE(newcomer.WaitFor("urlk"));
-    WaitUntil([] { return false; }, 200);
+    // Every message it sent handled, then a line of the host's: what the host sent
+    // for them came before that line.
+    EXPECT_TRUE(WaitUntil([&] { return host.session->WaitingMessages(host.SlotOf(IdB)) == 0; }));
+    host.session->SendChat(QStringLiteral("all told"), false, -1);
+    ASSERT_TRUE(newcomer.WaitFor("syal", "all told"));
     EXPECT_EQ(newcomer.Count("urin"), 1);
     EXPECT_EQ(newcomer.Count("urlk"), 1); // the link list once
     EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdB)), 0);
