@@ -246,14 +246,19 @@ TEST(OnlineWindow, TheWindowNeverWaitsOnAPageAndAPageThatDoesNotComeIsStopped)
     window.WebTransfer().SetRequestTimeoutSeconds(3600);
     w.online->WebWaits().SetPanelDelayMs(0);
     window.WeBrowser->SetOffline(false);
-    window.WeBrowser->SetPageTimeoutMs(1000);
     window.WeBrowser->SetTexts(platform::webview::PageTexts());
 
+    // Awaited until its request is seen, however long a busy machine takes to send it.
+    window.WeBrowser->SetPageTimeoutMs(120000);
     EXPECT_TRUE(window.WeBrowser->Navigate(address));
     EXPECT_TRUE(window.WeBrowser->Busy());
     EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests > 0; }, 30000));
+    EXPECT_TRUE(window.WeBrowser->Busy());
     EXPECT_EQ(window.Frames().LockDepth(), 0);
     EXPECT_FALSE(window.ControllerBox[mainwindow::WebProgressFrame]->isVisible());
+    // The next one, within a short bound, is stopped at it.
+    window.WeBrowser->SetPageTimeoutMs(1000);
+    EXPECT_TRUE(window.WeBrowser->Navigate(address + QStringLiteral("&next")));
     EXPECT_EQ(Shown(*window.WeBrowser), platform::webview::PageTexts().stopped);
     EXPECT_FALSE(window.WeBrowser->Busy());
 }
