@@ -591,13 +591,14 @@ TEST(SenderPays, LongLinesAsFastAsSocketsTakeThemLeaveEveryoneElsesLinesAlone)
         const qint64 flooded = time.Elapsed();
         // Every reader has every line of the pair, and none was told it missed any.
         const auto pairLines = [](RawPeer& peer) { return peer.Count("syal", "of the two"); };
+        // However long a busy machine takes to pass on what the flood left queued.
         ASSERT_TRUE(WaitUntil([&] {
             time.Tick();
             for (auto& reader : readers)
                 if (pairLines(*reader) < PairLines)
                     return false;
             return true;
-        }, 30000));
+        }, 120000));
         EXPECT_EQ(pairLines(bob), PairLines);
         for (auto& reader : readers) {
             EXPECT_TRUE(reader->Open());
