@@ -21,12 +21,13 @@ const QChar Cr = QChar(13);
 const QChar Lf = QChar(10);
 const QChar Blank = QChar(' ');
 
-// A peer's name is one line of the speaker column whatever it holds.
+// A peer's name is one line of the speaker column whatever it holds: a line or
+// paragraph separator would draw the rest of it as a row of its own.
 QString OneLine(const QString& text)
 {
     QString line = text;
-    line.replace(Cr, Blank);
-    line.replace(Lf, Blank);
+    for (const QChar lineEnd : { Cr, Lf, QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator) })
+        line.replace(lineEnd, Blank);
     return line;
 }
 }

@@ -269,8 +269,10 @@ bool WriteBox::eventFilter(QObject* watched, QEvent* event)
         const auto& key = *static_cast<QKeyEvent*>(event);
         if (!key.isAutoRepeat() && !keysTaken.contains(key.key()))
             keysTaken.append(key.key());
-        // Tab still leaves a read-only box; every other key asks for the list.
-        if (WrBText.isReadOnly() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
+        // Tab still leaves a read-only box; every other key asks for the list, once
+        // while it is held: Return held after choosing from the list leaves it shut.
+        if (WrBText.isReadOnly() && !key.isAutoRepeat() && key.key() != Qt::Key_Tab
+            && key.key() != Qt::Key_Backtab)
             emit DropClick(dropDownList, listIndex);
         break;
     }

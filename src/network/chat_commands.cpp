@@ -8,6 +8,7 @@
 #include "network/chat_log.h"
 #include "network/field_bounds.h"
 #include "network/session_texts.h"
+#include "network/user_names.h"
 
 namespace network {
 
@@ -88,7 +89,7 @@ void PeerSession::SendChat(const QString& text, bool privateMode, const ChatTarg
     const QString& selectedId = target.id;
     const auto notToSelf = [this] { AddLine(QStringLiteral(" "), SystemLine(Lang(272)), false); };
     const auto recipientLeft = [this, &target] {
-        AddLine(QStringLiteral(" "), SystemLine(target.name + QLatin1Char(' ') + Lang(RecipientLeftText)), false);
+        AddLine(QStringLiteral(" "), SystemLine(ShownName(target.name) + QLatin1Char(' ') + Lang(RecipientLeftText)), false);
     };
     if (roles.OfflineSession()) {
         if (RunChatCommand(text, 0) == 0)
@@ -251,8 +252,9 @@ void PeerSession::StartVote(const QString& command, const QString& word, int tar
     voteTargetSlot = targetSlot;
     voteTargetSerial = targetSlot > 0 ? sockets.Serial(targetSlot) : 0;
     voteIsBan = word == Lang(BanWord).toLower();
-    const QString notice = SystemLine(tables.userTable.Cell(0, requesterSlot) + QLatin1Char(' ') + Lang(262)
-        + QLatin1Char(' ') + core::ProperCase(word) + QLatin1Char(' ') + argument);
+    // The argument is shown as typed, but as a name is: it may be one.
+    const QString notice = SystemLine(ShownName(tables.userTable.Cell(0, requesterSlot)) + QLatin1Char(' ')
+        + Lang(262) + QLatin1Char(' ') + core::ProperCase(word) + QLatin1Char(' ') + ShownName(argument));
     AddChatLine(QStringLiteral(" "), notice);
     SendNetMessage(QStringLiteral("sybl") + OwnId() + notice, -1, -1);
     window.SetTimerInterval(VoteTimer, int(limits.voteMs));
@@ -341,33 +343,42 @@ bool PeerSession::IsBanned(int slot) const
 QString PeerSession::NameFromId(const QString& peerId) const
 {
     QString name = Lang(0);
+    // A row without a name is not shown, and a line is never said by nobody.
     for (int row = 0; row < tables.userList.Rows(); ++row)
-        if (tables.userList.Cell(1, row) == peerId)
+        if (tables.userList.Cell(1, row) == peerId && !tables.userList.Cell(0, row).isEmpty())
             name = tables.userList.Cell(0, row);
     return name;
 }
 
+// Each name as the lists show it (the hosting user's is cut as it is sent), and
+// its key, worked out again only when the name changed.
+const NameKey& PeerSession::RowNameKey(int row) const
+{
+    QString held = tables.userTable.Cell(0, row);
+    CutField(held, NameLength);
+    KeptNameKey& kept = rowNameKeys[size_t(row)];
+    if (kept.name != held) {
+        kept.key = KeyOfName(held);
+        kept.name = held;
+    }
+    return kept.key;
+}
+
 bool PeerSession::NameFree(const QString& name, int slot) const
 {
-    // A name of blanks would read as the speaker of system lines.
-    if (name.trimmed().isEmpty())
+    // A name that shows nothing would read as the speaker of system lines.
+    const NameKey wanted = KeyOfName(name);
+    if (wanted.folded.isEmpty() && wanted.shaped.isEmpty())
         return false;
-    const QString wanted = name.toLower();
-    for (int row = 0; row < tables.userTable.Rows() && row < SlotCount; ++row) {
-        if (row == slot)
-            continue;
-        // Each name as the lists show it: the hosting user's is cut as it is sent.
-        QString held = tables.userTable.Cell(0, row);
-        CutField(held, NameLength);
-        if (!held.isEmpty() && held.toLower() == wanted)
+    for (int row = 0; row < tables.userTable.Rows() && row < SlotCount; ++row)
+        if (row != slot && RowNameKey(row).SameAs(wanted))
             return false;
-    }
     return true;
 }
 
 QString PeerSession::FreeNameFrom(const QString& asked, int slot) const
 {
-    const QString base = asked.trimmed().isEmpty() ? QString() : asked;
+    const QString base = DrawsNothing(asked) ? QString() : CleanName(asked);
     // Fewer names are held than numbers are tried, so one of them is free.
     for (int number = 2;; ++number) {
         const QString suffix = QString::number(number);
@@ -379,20 +390,27 @@ QString PeerSession::FreeNameFrom(const QString& asked, int slot) const
     }
 }
 
+// Users are named by their keys, so every user can be named whatever its name
+// holds, and a look-alike of a name names its holder. Two names that are not the
+// same are told apart by their letters folded first, then as they stand.
 int PeerSession::SlotFromName(const QString& name) const
 {
-    if (name.isEmpty())
+    const NameKey wanted = KeyOfName(name);
+    if (wanted.folded.isEmpty() && wanted.shaped.isEmpty())
         return -1;
-    const QString wanted = name.toLower();
-    int found = -1;
+    int folded = -1;
+    int shaped = -1;
     for (int row = 0; row < tables.userTable.Rows() && row < SlotCount; ++row) {
         // Only the users the session shows can be named.
         if (row > 0 && !connections[size_t(row)].admitted)
             continue;
-        if (tables.userTable.Cell(0, row).toLower() == wanted)
-            found = row;
+        const NameKey& held = RowNameKey(row);
+        if (!held.folded.isEmpty() && held.folded == wanted.folded)
+            folded = row;
+        else if (!held.shaped.isEmpty() && held.shaped == wanted.shaped)
+            shaped = row;
     }
-    return found;
+    return folded >= 0 ? folded : shaped;
 }
 
 int PeerSession::SlotFromPeerId(const QString& peerId) const

@@ -16,12 +16,15 @@
 #include "network/session_clock.h"
 #include "network/session_roles.h"
 #include "network/session_window.h"
+#include "network/user_names.h"
 #include "platform/sockets/socket_array.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QList>
 #include <QTimer>
 #include <array>
@@ -84,6 +87,16 @@ struct SessionLimits {
     qint64 budgetBurstBytes = qint64(256) * 1024;
     qint64 budgetBytesPerSecond = qint64(128) * 1024;
     qint64 smallMessageBytes = qint64(4) * 1024;
+    // A new connection starts with this much and earns the rest: its login's
+    // eight messages and as many again. The user and platform lists that its
+    // admission and its departure send everyone are charged to it, each at their
+    // size, and the leave notice as a small message; it appears in the lists once
+    // its budget has paid for its admission's. The next connection from its
+    // address starts with what its budget held when it went, after those charges,
+    // where that is less than a newcomer's, refilled since at the rate (it owes at
+    // most half the admission time's worth).
+    qint64 newcomerBudgetBytes = qint64(64) * 1024;
+    int owedAddresses = 1024; // addresses whose debts are kept; past it the least owed go
     // A member's messages waiting for its budget, as they will be read (a field
     // cut to its bound first): chat up to this many bytes (what cannot wait is
     // dropped unread and the sender told), the others up to as many bytes again,
@@ -195,6 +208,8 @@ public:
     void SendNetMessage(const QString& text, int target, int excluded) override;
     // Rebuilds the user and platform lists from the peer tables, shows and sends them.
     void SendUserLists();
+    // What a connection arriving from address now would owe from the ones before it.
+    double OwedBy(const QString& address) const;
     // The shared links to one slot, or to everyone with -1.
     void SendLinkList(int slot);
     bool PeerAdmitted(int slot) const;
@@ -216,7 +231,8 @@ public:
     QString NameFromId(const QString& peerId) const;
     int SlotFromName(const QString& name) const;
     int SlotFromPeerId(const QString& peerId) const;
-    // No user but the one on slot holds the name (ignoring case), and it is no name of blanks.
+    // No user but the one on slot holds a name the same as this one (by its key),
+    // and it is a name that shows something.
     bool NameFree(const QString& name, int slot) const;
     // The first free name of the asked one with a number, within the names' bound.
     QString FreeNameFrom(const QString& asked, int slot) const;
@@ -276,6 +292,9 @@ private:
         uint32_t serial = 0;
         MessageCutter cutter;
         bool admitted = false;
+        // In the lists everyone is sent: from when its budget has paid for the
+        // lists its admission sends, so one that goes before that sends nobody anything.
+        bool listed = false;
         bool guidSeen = false;
         int passwordTries = 0; // on a member's slot 0: the answers it sent
         bool passwordAsked = false;
@@ -294,6 +313,7 @@ private:
         int nameNotice = 0; // what it is to be told of its name (0: nothing)
         bool ranTests = false; // it ran tests while the host held messages for it
         QString address;
+        bool open = false; // accepted and not yet closed: its going is a departure
         qint64 passwordAskedAt = -1; // on a member's slot 0: when the open prompt opened
         // Messages that came past its budget, in order, each with the time its
         // budget pays for it. A list takes no memory until a message waits; a
@@ -329,6 +349,18 @@ private:
 
     // Transport.
     void EnsureTablesSized();
+    // The lists changed (a member came or went): shown now, sent to the members
+    // once at the end of this turn of the event loop, however many came and went.
+    void ListsChanged();
+    // The end of the turn: the lists and the gathered leave notices go out.
+    void EndTurn();
+    void ArmTurnEnd();
+    void GatheredNotices();
+    // What a connection from address owes from the ones before it (taken: the
+    // next one owes nothing more), and a departing one's shortfall added to it.
+    double TakeOwed(const QString& address);
+    void AddOwed(const QString& address, double bytes);
+    double OwedNow(double bytes, qint64 at) const;
     bool Route(const QString& text, int target, int excluded);
     void SendOn(int slot, const QString& text);
     bool SendBytesOn(int slot, const QByteArray& bytes);
@@ -425,6 +457,10 @@ private:
     void HandleReceivedChat(int slot, const NetMessage& message);
     void SendLogin();
     void SendChatCatchup(int slot);
+    // The user and platform lists rebuilt from the peer tables and shown.
+    void BuildUserLists();
+    // A newcomer let in appears in the lists once its budget has paid for them.
+    void ListOncePaid(int slot);
     void PasswordAsked();
     void TakeListedName();
     void KeepOwnNameUnique();
@@ -491,6 +527,17 @@ private:
     std::deque<QString> heldForHost;
     // The latest user and platform lists, for the members that owe them.
     QByteArray owedLists;
+    // Built and shown, not yet sent: they go at the end of the turn.
+    bool listsDue = false;
+    // Names of the members that left this turn, told in one notice at its end.
+    QStringList departedNames;
+    QTimer turnEndTimer;
+    // What connections that went still owed, by address, as of when it was last changed.
+    struct Owed {
+        double bytes = 0;
+        qint64 at = 0;
+    };
+    QHash<QString, Owed> owedByAddress;
     QTimer trimTimer;
     bool anyPeerBusy = false;
     bool pingPending = false;
@@ -504,6 +551,13 @@ private:
     bool refreshQueued = false;
     std::vector<bool> everyoneRows; // per chat row: readable by every member
     QString ownListedName; // a host's own name as its lists last showed it
+    // The key of each user's name, with the name it was worked out from.
+    struct KeptNameKey {
+        QString name;
+        NameKey key;
+    };
+    mutable std::array<KeptNameKey, platform::sockets::SlotCount> rowNameKeys {};
+    const NameKey& RowNameKey(int row) const;
 
     // The one password prompt that may be open: its serial and the connection it belongs to.
     int promptSerial = 0;

@@ -6,6 +6,7 @@
 #include "network/chat_log.h"
 #include "network/field_bounds.h"
 #include "network/session_texts.h"
+#include "network/user_names.h"
 
 #include <QRandomGenerator>
 
@@ -57,6 +58,19 @@ bool ReadTable(const QString& payload, int columns, int maxRows, core::TextTable
         return false;
     CleanCells(table);
     return true;
+}
+
+// The names of a received list cleaned as a host cleans them, so a host that did
+// not clean them shows no name that breaks a row or turns the text around it;
+// a name that shows nothing leaves its row out.
+void CleanNames(core::TextTable& table)
+{
+    for (int row = 0; row < table.Rows(); ++row) {
+        QString& name = table.Cell(0, row);
+        name = CleanName(name);
+        if (DrawsNothing(name))
+            name.clear();
+    }
 }
 
 } // namespace
@@ -235,14 +249,17 @@ void PeerSession::HandleLoginField(int slot, const NetMessage& message)
         tables.hardwareTable.Cell(field, slot) = payload;
 }
 
-// Names are unique in a session, compared as the lists are searched (ignoring
-// case). A member that asks for a name someone else holds keeps the one it has; a
-// newcomer gets a free one made from what it asked for. Either way it is told.
-void PeerSession::HandleNameAsked(int slot, const QString& asked)
+// Names are unique in a session, compared by their keys as the lists are
+// searched, so no two users look alike. A member that asks for a name someone
+// else holds, or one that shows nothing, keeps the one it has; a newcomer gets a
+// free one made from what it asked for. Either way it is told.
+void PeerSession::HandleNameAsked(int slot, const QString& payload)
 {
     Connection& connection = connections[size_t(slot)];
     QString& name = tables.userTable.Cell(0, slot);
-    if (NameFree(asked, slot)) {
+    const QString asked = CleanName(payload);
+    const bool shown = !DrawsNothing(asked);
+    if (shown && NameFree(asked, slot)) {
         connection.renames = 0;
         connection.nameNotice = 0;
         name = asked;
@@ -266,9 +283,9 @@ void PeerSession::HandleNameAsked(int slot, const QString& asked)
     if (name.isEmpty()) {
         name = FreeNameFrom(asked, slot);
         tables.hardwareTable.Cell(0, slot) = name;
-        connection.nameNotice = NameMadeText;
+        connection.nameNotice = shown ? NameMadeText : BlankNameMadeText;
     } else {
-        connection.nameNotice = NameKeptText;
+        connection.nameNotice = shown ? NameKeptText : BlankNameKeptText;
     }
     // A newcomer hears it once it is in; a member at once, with the list that
     // shows the name it goes on with.
@@ -283,8 +300,8 @@ void PeerSession::TellName(int slot)
     if (text == 0)
         return;
     const QString name = tables.userTable.Cell(0, slot);
-    SendNetMessage(QStringLiteral("sybl") + OwnId() + SystemLine(Lang(text) + QLatin1Char(' ') + name), slot, -1);
-    if (text == NameKeptText)
+    SendNetMessage(QStringLiteral("sybl") + OwnId() + SystemLine(Lang(text) + QLatin1Char(' ') + ShownName(name)), slot, -1);
+    if (text == NameKeptText || text == BlankNameKeptText)
         SendNetMessage(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList), slot, -1);
 }
 
@@ -317,7 +334,10 @@ void PeerSession::Admit(int slot, const QString& answer)
     ++admittedCount;
     SendNetMessage(QStringLiteral("urin") + OwnId(), slot, -1);
     OpenListener();
-    SendUserLists();
+    // The lists its arrival sends everyone are its own to pay for, at the size
+    // they went at last: it cannot come and go on the host's account.
+    connection.budget -= double(owedLists.size());
+    ListOncePaid(slot);
     SendChatCatchup(slot);
     SendLinkList(slot);
     TellName(slot);
@@ -387,6 +407,7 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
         core::TextTable table;
         if (!ReadTable(message.payload, users ? UserListColumns : PlatformColumns, ListRowCap, table))
             return;
+        CleanNames(table);
         (users ? tables.userList : tables.platformList) = table;
         if (users)
             TakeListedName();
@@ -395,8 +416,16 @@ void PeerSession::HandleClientMessage(int slot, const NetMessage& message)
         core::TextTable table;
         if (!ReadTable(message.payload, 2, CatchupRows, table))
             return;
-        for (int row = 0; row < table.Rows(); ++row)
+        for (int row = 0; row < table.Rows(); ++row) {
             CutField(table.Cell(1, row), ChatLineLength);
+            // A speaker is a name; the system's own lines (speaker " ") are not copied.
+            QString& speaker = table.Cell(0, row);
+            if (speaker != QLatin1String(" ")) {
+                speaker = CleanName(speaker);
+                if (DrawsNothing(speaker))
+                    speaker = Lang(0);
+            }
+        }
         tables.scratchTable = table;
         AddChatLines(table);
     } else if (tag == QLatin1String("urlc")) {
@@ -445,8 +474,8 @@ void PeerSession::TakeListedName()
     const QString id = OwnId();
     for (int row = 0; row < tables.userList.Rows(); ++row) {
         QString listed = tables.userList.Cell(1, row) == id ? tables.userList.Cell(0, row) : QString();
-        // A name of blanks would make this user's own lines read as system lines.
-        if (!listed.trimmed().isEmpty()) {
+        // A name that shows nothing would make this user's own lines read as system lines.
+        if (!DrawsNothing(listed)) {
             CutField(listed, NameLength);
             tables.userTable.Cell(0, 0) = listed;
             return;
@@ -533,21 +562,46 @@ void PeerSession::SendLogin()
     SendOn(0, QStringLiteral("amin") + id);
 }
 
-// The hosting user's name is unique too: a new one (from the user details dialog)
-// that a member holds is not taken from it; the user keeps the name listed so far
-// and is told.
+// The hosting user's name is cleaned as the members' are and is unique too: a
+// new one (from the user details dialog) that a member holds, or one that shows
+// nothing, is not taken; the user keeps the name listed so far, or, with none
+// listed yet, is given a free one, and is told.
 void PeerSession::KeepOwnNameUnique()
 {
     QString& name = tables.userTable.Cell(0, 0);
-    if (!ownListedName.isEmpty() && name != ownListedName && !NameFree(name, 0)) {
+    const bool named = !name.isEmpty();
+    if (const QString clean = CleanName(name); clean != name) {
+        name = clean;
+        tables.hardwareTable.Cell(0, 0) = clean;
+    }
+    const bool shown = !DrawsNothing(name);
+    int notice = 0;
+    if (!ownListedName.isEmpty() && name != ownListedName && (!shown || !NameFree(name, 0))) {
         name = ownListedName;
-        tables.hardwareTable.Cell(0, 0) = ownListedName;
-        AddLine(QStringLiteral(" "), SystemLine(Lang(NameKeptText) + QLatin1Char(' ') + ownListedName), false);
+        notice = shown ? NameKeptText : BlankNameKeptText;
+    } else if (!shown && named) {
+        // A hosting user with no name at all is not listed.
+        name = FreeNameFrom(name, 0);
+        notice = BlankNameMadeText;
+    }
+    if (notice != 0) {
+        tables.hardwareTable.Cell(0, 0) = name;
+        AddLine(QStringLiteral(" "), SystemLine(Lang(notice) + QLatin1Char(' ') + ShownName(name)), false);
     }
     ownListedName = name;
 }
 
 void PeerSession::SendUserLists()
+{
+    BuildUserLists();
+    listsDue = false;
+    if (!roles.Hosting())
+        return;
+    SendLists(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList),
+        QStringLiteral("ptul") + OwnId() + core::JoinTable(tables.platformList));
+}
+
+void PeerSession::BuildUserLists()
 {
     if (roles.Hosting())
         KeepOwnNameUnique();
@@ -563,8 +617,8 @@ void PeerSession::SendUserLists()
         return bounds;
     }();
     for (int row = 0; row < tables.userTable.Rows() && row < SlotCount; ++row) {
-        // Newcomers appear once admitted.
-        if (row > 0 && (!hosting || !connections[size_t(row)].admitted))
+        // Newcomers appear once admitted and paid for.
+        if (row > 0 && (!hosting || !connections[size_t(row)].listed))
             continue;
         if (!tables.userTable.Cell(0, row).isEmpty()) {
             core::AddRow(tables.userList);
@@ -584,10 +638,19 @@ void PeerSession::SendUserLists()
         }
     }
     window.ShowUserLists(tables.userList, tables.platformList);
-    if (!hosting)
+}
+
+void PeerSession::ListOncePaid(int slot)
+{
+    Connection& connection = connections[size_t(slot)];
+    if (!roles.Hosting() || !connection.admitted || connection.listed)
         return;
-    SendLists(QStringLiteral("upul") + OwnId() + core::JoinTable(tables.userList),
-        QStringLiteral("ptul") + OwnId() + core::JoinTable(tables.platformList));
+    if (BudgetLeft(slot) < 0) {
+        ArmDrain();
+        return;
+    }
+    connection.listed = true;
+    ListsChanged();
 }
 
 void PeerSession::SendChatCatchup(int slot)

@@ -62,5 +62,11 @@ inline constexpr int EndlessMessageText = 760;
 // the member keeps the name it had, or, newly come, is called by one the host made.
 inline constexpr int NameKeptText = 780;
 inline constexpr int NameMadeText = 781;
+// The same, followed by a name, for a name asked for that shows nothing (only
+// blanks, or characters that are never drawn).
+inline constexpr int BlankNameKeptText = 782;
+inline constexpr int BlankNameMadeText = 783;
+// The host's chat notice when several members left in one turn, followed by how many.
+inline constexpr int MembersLeftText = 740;
 
 } // namespace network

@@ -85,6 +85,9 @@ PeerSession::PeerSession(SessionContext context, SessionWindow& window, QObject*
     turnTimer.setSingleShot(true);
     turnTimer.setInterval(0);
     connect(&turnTimer, &QTimer::timeout, this, &PeerSession::NextTurn);
+    turnEndTimer.setSingleShot(true);
+    turnEndTimer.setInterval(0);
+    connect(&turnEndTimer, &QTimer::timeout, this, &PeerSession::EndTurn);
     // What members that left, or the messages held for runs, took up goes back to
     // the system once members stop leaving and ending runs, and what was still
     // leaving for them is gone (at most 5 s).
@@ -567,10 +570,13 @@ void PeerSession::AcceptPeer(int slot)
     // after it was refused closes the connection.
     connection.cutter
         = MessageCutter(MaxMemberMessageBytes, MessageCutter::TooLong::Refuse, MaxMemberMessageBytes + MaxMessageBytes);
-    connection.budget = double(limits.budgetBurstBytes);
+    connection.address = sockets.PeerAddress(slot);
+    connection.open = true;
+    // A small budget it earns, less what the connections from its address that
+    // went before it still owed: coming back at once is no way to a fresh one.
+    connection.budget = double(std::min(limits.newcomerBudgetBytes, limits.budgetBurstBytes)) - TakeOwed(connection.address);
     connection.budgetAt = double(connection.acceptedAt);
     connection.readAt = connection.acceptedAt;
-    connection.address = sockets.PeerAddress(slot);
     tables.peerBusy[size_t(slot)] = false;
     // Listen again at once, so a newcomer that never logs in cannot shut others out.
     OpenListener();
@@ -843,9 +849,13 @@ void PeerSession::PeerClosed(int slot)
             return; // closed while it was read
     }
     if (roles.Hosting() && slot >= 1) {
+        // Told at the end of the turn, with everyone else that left in it, so
+        // members coming and going cannot push the users' lines out of the chat.
         const QString name = tables.userTable.Cell(0, slot);
-        if (connections[size_t(slot)].admitted && !name.isEmpty())
-            AddChatLine(QStringLiteral(" "), SystemLine(name + QLatin1Char(' ') + Lang(158)));
+        if (connections[size_t(slot)].listed && !name.isEmpty()) {
+            departedNames.append(name);
+            ArmTurnEnd();
+        }
     } else if (roles.Joined() && slot == 0) {
         if (!roles.Probing()) {
             HostConnectionEnded();
@@ -900,26 +910,47 @@ int PeerSession::NotLetInReason() const
 void PeerSession::ClosePeers(int slot)
 {
     if (slot == -1) {
+        // The session's end: who left before it is told first, and the lists go at once.
+        GatheredNotices();
         for (int s = 0; s < SlotCount; ++s)
             ClosePeer(s);
-    } else if (slot >= 0 && slot < SlotCount) {
-        ClosePeer(slot);
+        window.ConnectionsChanged();
+        SendUserLists();
+        return;
     }
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    // Only a member in the lists changes them; a newcomer that goes before it
+    // appeared in them changes nothing anyone is sent.
+    const bool listed = slot >= 1 && connections[size_t(slot)].listed;
+    ClosePeer(slot);
     window.ConnectionsChanged();
-    SendUserLists();
+    if (!roles.Hosting())
+        SendUserLists();
+    else if (listed)
+        ListsChanged();
 }
 
 void PeerSession::ClosePeer(int slot)
 {
     if (slot >= 1 && connections[size_t(slot)].serial != 0)
         trimTimer.start();
-    sockets.Close(slot);
     Connection& connection = connections[size_t(slot)];
+    if (slot >= 1 && std::exchange(connection.open, false) && roles.Hosting()) {
+        // Its departure sends everyone the lists and tells the host's user: paid
+        // from what its budget holds. The next connection from its address starts
+        // with what is left, if that is less than a newcomer's: it owes the rest.
+        const double cost = connection.listed ? double(owedLists.size() + limits.smallMessageBytes) : 0.0;
+        AddOwed(connection.address,
+            double(std::min(limits.newcomerBudgetBytes, limits.budgetBurstBytes)) + cost - BudgetLeft(slot));
+    }
+    sockets.Close(slot);
     const bool wasBusy = tables.peerBusy[size_t(slot)];
     connection.cutter.Clear();
     if (connection.admitted && slot >= 1)
         --admittedCount;
     connection.admitted = false;
+    connection.listed = false;
     connection.guidSeen = false;
     connection.passwordTries = 0;
     connection.passwordAskedAt = -1;
@@ -962,6 +993,83 @@ void PeerSession::ClosePeer(int slot)
         tables.userTable.Cell(field, slot).clear();
     for (int field = 0; field < tables.hardwareTable.Columns(); ++field)
         tables.hardwareTable.Cell(field, slot).clear();
+}
+
+// --- Lists, leave notices and debts of members that came and went ------------------
+
+void PeerSession::ListsChanged()
+{
+    BuildUserLists();
+    listsDue = true;
+    ArmTurnEnd();
+}
+
+void PeerSession::ArmTurnEnd()
+{
+    // A zero-length timer runs once the event loop has come round: what came and
+    // went meanwhile is sent and told once.
+    if (!turnEndTimer.isActive())
+        turnEndTimer.start();
+}
+
+void PeerSession::EndTurn()
+{
+    GatheredNotices();
+    if (listsDue && roles.Hosting())
+        SendUserLists();
+    listsDue = false;
+}
+
+void PeerSession::GatheredNotices()
+{
+    if (departedNames.isEmpty())
+        return;
+    const QStringList names = std::exchange(departedNames, {});
+    AddChatLine(QStringLiteral(" "),
+        SystemLine(names.size() == 1 ? ShownName(names.front()) + QLatin1Char(' ') + Lang(158)
+                                     : Lang(MembersLeftText) + QLatin1Char(' ') + QString::number(names.size())));
+}
+
+double PeerSession::OwedNow(double bytes, qint64 at) const
+{
+    return std::max(0.0, bytes - double(clock.Milliseconds() - at) * double(limits.budgetBytesPerSecond) / 1000.0);
+}
+
+double PeerSession::OwedBy(const QString& address) const
+{
+    const auto it = owedByAddress.constFind(address);
+    return it == owedByAddress.cend() ? 0.0 : OwedNow(it->bytes, it->at);
+}
+
+double PeerSession::TakeOwed(const QString& address)
+{
+    const double owed = OwedBy(address);
+    owedByAddress.remove(address);
+    return owed;
+}
+
+void PeerSession::AddOwed(const QString& address, double bytes)
+{
+    if (bytes <= 0 || address.isEmpty())
+        return;
+    // Never more than a returning connection can pay well within its time to be let in.
+    const double most = double(limits.budgetBytesPerSecond) * double(limits.admissionMs) / 2000.0;
+    const qint64 now = clock.Milliseconds();
+    Owed& owed = owedByAddress[address];
+    owed.bytes = std::min(most, OwedNow(owed.bytes, owed.at) + bytes);
+    owed.at = now;
+    if (owedByAddress.size() <= limits.owedAddresses)
+        return;
+    // Many addresses: those paid up go, then those that owe least.
+    for (auto it = owedByAddress.begin(); it != owedByAddress.end();)
+        it = OwedNow(it->bytes, it->at) <= 0 ? owedByAddress.erase(it) : std::next(it);
+    while (owedByAddress.size() > limits.owedAddresses) {
+        auto least = owedByAddress.begin();
+        for (auto it = owedByAddress.begin(); it != owedByAddress.end(); ++it)
+            if (OwedNow(it->bytes, it->at) < OwedNow(least->bytes, least->at))
+                least = it;
+        owedByAddress.erase(least);
+    }
 }
 
 // --- Kicks ------------------------------------------------------------------------
@@ -1066,6 +1174,9 @@ void PeerSession::DrainDelayed(int slot)
     Connection& connection = connections[size_t(slot)];
     const uint32_t serial = sockets.Serial(slot);
     const double now = double(clock.Milliseconds());
+    // It appears in the lists before anything it sent that waited is handled.
+    if (connection.admitted && !connection.listed)
+        ListOncePaid(slot);
     bool handled = false;
     while (!connection.delayed.empty() && roles.Hosting() && connection.delayed.front().due <= now) {
         const Waiting waiting = connection.delayed.takeFirst();
@@ -1092,9 +1203,10 @@ void PeerSession::ArmDrain()
     const double rate = double(limits.budgetBytesPerSecond) / 1000.0;
     double next = -1;
     for (const Connection& connection : connections) {
+        const bool waitsForBudget = connection.readParked || (connection.admitted && !connection.listed);
         const double due = !connection.delayed.empty() ? connection.delayed.front().due
-            : connection.readParked ? connection.budgetAt - std::min(0.0, connection.budget) / rate
-                                    : -1.0;
+            : waitsForBudget                           ? connection.budgetAt - std::min(0.0, connection.budget) / rate
+                                                       : -1.0;
         if (due >= 0 && (next < 0 || due < next))
             next = due;
     }

@@ -292,7 +292,7 @@ TEST_F(SessionMembers, APrivateLineWhoseRecipientLeftGoesNowhere)
     ASSERT_EQ(arlo->Ask(QStringLiteral("wait users Arlo,Cyd,Hana")), Ok(QStringLiteral("Arlo,Cyd,Hana")));
     EXPECT_EQ(arlo->Ask(QStringLiteral("whisper only for bea")), QStringLiteral("ok"));
     EXPECT_EQ(arlo->Ask(QStringLiteral("wait chat your private line was not sent")),
-        Ok(QStringLiteral(" |** Bea has left the session; your private line was not sent. **")));
+        Ok(QStringLiteral(" |** \u2068Bea\u2069 has left the session; your private line was not sent. **")));
     // A public line after it shows that the others would have had the private one by then.
     EXPECT_EQ(arlo->Ask(QStringLiteral("say after the private line")), QStringLiteral("ok"));
     for (Peer* peer : { hana.get(), cyd.get() }) {

@@ -135,7 +135,9 @@ TEST_F(SessionProcesses, MembersChatVoteRunAndLeave)
     // A kick vote: Bea asks, Arlo agrees, and once the vote is counted Cyd is
     // told and let go, keeping the chat as an offline session.
     EXPECT_EQ(bea->Ask(QStringLiteral("say /kick Cyd")), QStringLiteral("ok"));
-    EXPECT_TRUE(arlo->Ask(QStringLiteral("wait chat Cyd **")).startsWith(QLatin1String("ok  |** Bea ")));
+    // Names in a notice are set apart from its words (first-strong isolates).
+    EXPECT_TRUE(arlo->Ask(QStringLiteral("wait chat Kick \u2068Cyd\u2069 **"))
+                    .startsWith(QStringLiteral("ok  |** \u2068Bea\u2069 ")));
     EXPECT_EQ(arlo->Ask(QStringLiteral("say /yes")), QStringLiteral("ok"));
     EXPECT_EQ(cyd->Ask(QStringLiteral("wait role offline")), Ok(QStringLiteral("offline")));
     EXPECT_EQ(cyd->Ask(QStringLiteral("has hello from arlo")), Ok(QStringLiteral("yes")));

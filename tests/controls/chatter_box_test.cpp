@@ -443,13 +443,14 @@ TEST_F(ChatterBoxTest, PeersTextsAreShownAsPlainText)
 {
     const QString speaker = QStringLiteral("<b>Eve</b> &Co");
     const QString message = QStringLiteral("<i>hi</i> R&&D &amp; <a href=\"x\">link</a>");
-    box.Submit_Data_Array(
-        Chat({ { speaker, message }, { QStringLiteral("Mal\rlory\nX"), QStringLiteral("one") } }));
-    // A speaker's line breaks would push the speaker column out of step: a name is one line.
+    box.Submit_Data_Array(Chat({ { speaker, message }, { QStringLiteral("Mal\rlory\nX"), QStringLiteral("one") },
+        { QStringLiteral("Eve\u2028Al\u2029ice"), QStringLiteral("two") } }));
+    // A speaker's line breaks would push the speaker column out of step, or draw
+    // the rest of a name as the next line's speaker: a name is one line.
     EXPECT_TRUE(box.CtBText[0]->Caption().startsWith(speaker + Cr));
-    EXPECT_TRUE(box.CtBText[0]->Caption().endsWith(Cr + QStringLiteral("Mal lory X")));
+    EXPECT_TRUE(box.CtBText[0]->Caption().endsWith(Cr + QStringLiteral("Mal lory X") + Cr + QStringLiteral("Eve Al ice")));
     // Wrapping breaks only at blanks: the lines joined again are the message as sent.
-    EXPECT_EQ(box.CtBText[1]->Caption().section(Cr, 0, -2).replace(Cr, QChar(' ')), message);
+    EXPECT_EQ(box.CtBText[1]->Caption().section(Cr, 0, -3).replace(Cr, QChar(' ')), message);
     const QFont bold = world.measurer.LabelFont(world.theme.theme_font, platform::text::LabelPointSize, true);
     EXPECT_DOUBLE_EQ(box.CtBText[0]->Width(), world.measurer.LabelSize(speaker, bold).width());
     CheckColumnsInStep();

@@ -237,7 +237,8 @@ TEST(SessionWindow, TheChosenUserIsFollowedByIdentityWhenTheListChanges)
     ASSERT_TRUE(RunUntil([&] { return arlo.world.state.tables.userList.CellOr(0, 2).isEmpty(); }));
     EXPECT_EQ(users.ListIndex(), -1);
     whisper(QStringLiteral("for cyd, who left"));
-    EXPECT_TRUE(arlo.ChatShows(QStringLiteral("** Cyd ") + arlo.world.state.texts.LanguageText(354) + QStringLiteral(" **")));
+    EXPECT_TRUE(arlo.ChatShows(
+        QStringLiteral("** \u2068Cyd\u2069 ") + arlo.world.state.texts.LanguageText(354) + QStringLiteral(" **")));
     arlo.M().WriteBox[14]->SwitchToIndex(0);
     arlo.M().WriteBox[ChatField]->SetText(QStringLiteral("public after"));
     arlo.M().FrameButton[0]->ClickNow();

@@ -179,6 +179,9 @@ protected:
         ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
         ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
         ASSERT_TRUE(Admit(cat, host, IdC, "Cat"));
+        // They have been in a while: their budgets are full.
+        host.clock.Advance(2000);
+        host.session->Sweep(); // and the bytes they send come from now on
     }
     void Say(RawPeer& peer, const QString& id, const QString& text)
     {
@@ -195,7 +198,7 @@ TEST_F(HostChat, AClientsKickStartsAVoteThatAMajorityPasses)
     Say(ann, IdA, "/kick bob");
     EXPECT_EQ(host.session->VoteCommand(), "/kick bob");
     EXPECT_EQ(host.window.timers[VoteTimer], 15000);
-    EXPECT_TRUE(cat.WaitFor("sybl", "Ann LT262 Kick bob"));
+    EXPECT_TRUE(cat.WaitFor("sybl", Named("Ann") + " LT262 Kick " + Named("bob")));
     Say(cat, IdC, "/YES");
     EXPECT_TRUE(cat.WaitFor("sybl", "LT267"));
     // Ann and Cat of Hal, Ann and Cat (Bob, the target, aside): 2 of 3 pass.
@@ -335,7 +338,7 @@ TEST_F(HostChat, APrivateLineForAMemberWhoLeftGoesNowhereAndSaysSo)
     RawPeer dan;
     ASSERT_TRUE(Admit(dan, host, IdD, "Dan"));
     host.session->SendChat("for bob only", true, ChatTarget { IdB, "Bob" });
-    EXPECT_EQ(host.ChatRowsWith("Bob LT354"), 1);
+    EXPECT_EQ(host.ChatRowsWith(Named("Bob") + " LT354"), 1);
     // A member's line for Bob, sent before it learnt that Bob left: its sender is told.
     ann.Send("syto" + IdB + "also for bob");
     ASSERT_TRUE(ann.WaitFor("sybl", "LT355"));

@@ -60,6 +60,9 @@ TEST(HeldForMembers, InAFullSessionsGroupRunEveryMemberGetsEveryScoreAndTheNewes
             for (int m = 0; m < n; ++m)
                 Read(*members[size_t(m)], tallies[size_t(m)]);
     }
+    // They have been in a while: their budgets are full.
+    host.clock.Advance(2000);
+    host.session->Sweep(); // and the bytes they send come from now on
     for (int n = 0; n < FullSession; ++n)
         members[size_t(n)]->Send("busy" + NumberedId(n));
     ASSERT_TRUE(WaitUntil([&] {
@@ -192,6 +195,9 @@ protected:
         ASSERT_TRUE(host.Host());
         ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
         ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+        // They have been in a while: their budgets are full.
+        host.clock.Advance(2000);
+        host.session->Sweep(); // and the bytes they send come from now on
     }
     // Lets the host read all that was sent since Mark: each message was handled,
     // dropped, or waits for the budget.
@@ -317,20 +323,20 @@ TEST_F(MemberBudget, ChatPaidForOnlyFarAheadIsDroppedHoweverSmall)
 
 TEST_F(MemberBudget, TheBudgetRefillsThirtyTwoLinesASecond)
 {
-    // The login took 8 of the 64 a member may send at once.
+    // A full budget: 64 lines at once.
     QByteArray burst;
     for (int line = 0; line < 200; ++line)
         burst += EncodeNetMessage("syal" + IdA + QString("line %1").arg(line));
     Mark();
     ann.SendBytes(burst);
     Settle(ann, IdA, 200);
-    EXPECT_EQ(host.ChatRowsWith("line "), 56);
+    EXPECT_EQ(host.ChatRowsWith("line "), 64);
     host.clock.Advance(100);
     host.session->Sweep();
-    EXPECT_EQ(host.ChatRowsWith("line "), 59); // a tenth of a second: three more
+    EXPECT_EQ(host.ChatRowsWith("line "), 67); // a tenth of a second: three more
     host.clock.Advance(900);
     host.session->Sweep();
-    EXPECT_EQ(host.ChatRowsWith("line "), 56 + 32);
+    EXPECT_EQ(host.ChatRowsWith("line "), 64 + 32);
 }
 
 // A second's work on a long burst: while the host works through it the clock
@@ -387,15 +393,18 @@ TEST(WaitingBounds, ChatAndOtherMessagesWaitUpToTheirBytesExactly)
         SCOPED_TRACE(c.name);
         SessionRig host("Hal", HostId);
         SessionLimits limits;
-        limits.budgetBurstBytes = 10 * limits.smallMessageBytes; // the login's eight and two
+        limits.budgetBurstBytes = 10 * limits.smallMessageBytes;
         limits.delayedChatBytes = limits.delayedBytes = 8 * 1024;
         host.UseLimits(limits);
         ASSERT_TRUE(host.Host());
         RawPeer ann;
         ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        // A second in, its budget is full: ten messages.
+        host.clock.Advance(1000);
+        host.session->Sweep();
         const size_t mark = host.seen.size();
         QByteArray burst;
-        for (int n = 0; n < 2; ++n)
+        for (int n = 0; n < 10; ++n)
             burst += EncodeNetMessage(c.chat ? "syal" + IdA + "pass" : Score(IdA, n % 24));
         for (int n = 0; n < 8; ++n)
             burst += EncodeNetMessage(c.chat ? "syal" + IdA + line : "bmuc" + IdA + cells);
@@ -403,7 +412,7 @@ TEST(WaitingBounds, ChatAndOtherMessagesWaitUpToTheirBytesExactly)
             burst += EncodeNetMessage(c.chat ? "syal" + IdA + "x" : "busy" + IdA);
         ASSERT_LT(burst.size(), limits.readShareBytes);
         ann.SendBytes(burst);
-        const int sent = 10 + (c.onePast ? 1 : 0);
+        const int sent = 18 + (c.onePast ? 1 : 0);
         ASSERT_TRUE(WaitUntil([&] {
             ann.Pump();
             return int(host.seen.size() - mark) + host.session->WaitingMessages(host.SlotOf(IdA)) >= sent
@@ -725,11 +734,12 @@ TEST(SlowReaders, AMemberToldOfChatLeftOutIsToldTheTrueReason)
     }
 }
 
-// Lists the host sends because members join or rename are its own: 150 members
+// Lists the host holds because members join or rename are its own: 150 members
 // that run tests rename one at a time with a chat line between, each with
 // somewhat shorter fields, and the newcomer that joined after them stays,
-// whether it reads or runs tests itself.
-TEST(HeldForMembers, ListsSentForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerPaysForThem)
+// whether it reads or runs tests itself. Only its budget paid for the lists its
+// arrival sent, as each renamer's paid for its rename's.
+TEST(HeldForMembers, ListsHeldForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerIsClosedForThem)
 {
     constexpr int Attackers = 150;
     constexpr int Renames = 40;
@@ -766,10 +776,13 @@ TEST(HeldForMembers, ListsSentForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerPaysF
         // A line after its admission keeps the lists that admission sent in the held
         // log: the lines held with them are read with the names of their time.
         newcomer.Send("syal" + IdA + "hello all");
+        // The line waits for the newcomer's budget, which paid for the lists its arrival sent.
         ASSERT_TRUE(WaitUntil([&] {
             drain();
+            host.clock.Advance(100);
+            host.session->Sweep();
             return host.ChatRowsWith("hello all") == 1;
-        }));
+        }, 60000));
         newcomer.received.clear();
         QObject::connect(newcomer.socket.get(), &QTcpSocket::readyRead, newcomer.socket.get(), [&newcomer] {
             newcomer.Pump();

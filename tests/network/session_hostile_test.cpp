@@ -76,6 +76,8 @@ TEST_F(HostileMembers, AnIdentityAlreadyInTheSessionOrMisshapenIsRefused)
     RawPeer ann;
     ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
     for (const QString& id : { IdA, HostId, QString("short"), QString("abcdefghij") }) {
+        // A second apart: each visit's login is paid for by then.
+        host.clock.Advance(1000);
         RawPeer thief;
         ASSERT_TRUE(thief.Connect(host.Port()));
         thief.Login(id, "Thief");
@@ -310,6 +312,7 @@ TEST_F(HostileMembers, AKickMissesANewcomerOnTheSameSlot)
     ASSERT_TRUE(ann.WaitFor("ukck"));
     ann.socket->abort();
     ASSERT_TRUE(WaitUntil([&] { return host.SlotOf(IdA) < 0; }));
+    host.clock.Advance(1000); // what Ann's visit cost its address is paid for
     // The listener sits on slot 2 now; the one after takes the freed slot 1.
     RawPeer filler, carl;
     ASSERT_TRUE(Admit(filler, host, IdB, "Filler"));
@@ -353,6 +356,7 @@ TEST_F(HostileMembers, ThreeWrongPasswordsCloseTheConnection)
     }
     guesser.Send("amin" + IdA + "wrong");
     EXPECT_TRUE(guesser.WaitClosed());
+    guarded.clock.Advance(1000); // what the guesser's tries cost its address is paid for
 
     RawPeer typist;
     ASSERT_TRUE(typist.Connect(guarded.Port()));

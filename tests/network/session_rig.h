@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "core/shared_tables.h"
+#include "network/field_bounds.h"
 #include "network/framing.h"
 #include "network/peer_session.h"
 
@@ -306,6 +307,19 @@ inline QByteArray MemberLogin(const QString& id, const QString& name)
     return login;
 }
 
+// The same with every platform field at its bound, in characters of four bytes:
+// the longest lists a session of such members sends.
+inline QByteArray WideMemberLogin(const QString& id, const QString& name)
+{
+    const QString wide = QString::fromUtf8("\xF0\x9D\x92\xB6");
+    QByteArray login;
+    for (const QString& message : { "guid" + id + id, "name" + id + name, "opsy" + id + wide.repeated(SystemFieldLength),
+             "cput" + id + wide.repeated(SystemFieldLength), "cpus" + id + wide.repeated(FigureFieldLength),
+             "memi" + id + wide.repeated(FigureFieldLength), "come" + id + wide.repeated(CommentLength), "amin" + id })
+        login += EncodeNetMessage(message);
+    return login;
+}
+
 // Cells each followed by NUL, as lists travel.
 inline QString ListText(const QStringList& cells)
 {
@@ -313,6 +327,12 @@ inline QString ListText(const QStringList& cells)
     for (const QString& cell : cells)
         text += cell + QChar(0);
     return text;
+}
+
+// A user's name as notices show it: set apart, so it cannot turn the words around it.
+inline QString Named(const QString& name)
+{
+    return QChar(0x2068) + name + QChar(0x2069);
 }
 
 // Logs a raw member in and waits for its admission.

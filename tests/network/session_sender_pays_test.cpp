@@ -25,13 +25,16 @@ QString Score(const QString& id, int test, const QString& cell = "99.00%")
     return "bmu" + QString(QChar('a' + test)) + id + ListText({ "x", "100 U", cell, "4", "5", "" });
 }
 
+// Members of machines of their own: each connects from an address of its own.
 Peers AdmitMany(SessionRig& host, int count, int firstId = 0, int receiveBuffer = 0)
 {
     Peers peers;
     for (int n = 0; n < count; ++n) {
         peers.push_back(std::make_unique<RawPeer>());
         peers.back()->receiveBuffer = receiveBuffer;
-        if (!Admit(*peers.back(), host, NumberedId(firstId + n), QString("P%1").arg(firstId + n)))
+        const int member = firstId + n;
+        const QString from = QString("127.1.%1.%2").arg(member / 250).arg(member % 250 + 1);
+        if (!Admit(*peers.back(), host, NumberedId(member), QString("P%1").arg(member), from))
             ADD_FAILURE() << "member " << n << " not admitted";
         // The user lists each admission sends are read as they come.
         if (n % 16 == 15)
@@ -334,6 +337,8 @@ TEST(SenderPays, WhatDepartedMembersLeftInTheHeldLogGoesBeforeAnyMemberStillTher
     RawPeer holder, innocent;
     ASSERT_TRUE(Admit(holder, host, IdA, "Holder"));
     ASSERT_TRUE(Admit(innocent, host, IdB, "Innocent"));
+    host.clock.Advance(2000); // they have been in a while: their budgets are full
+    host.session->Sweep(); // and the bytes they send come from now on
     ReadAsItComes(innocent);
     holder.Send("busy" + IdA);
     ASSERT_TRUE(WaitUntil([&] { return host.tables.peerBusy[size_t(host.SlotOf(IdA))]; }));
@@ -357,6 +362,8 @@ TEST(SenderPays, WhatDepartedMembersLeftInTheHeldLogGoesBeforeAnyMemberStillTher
     int waved = 0;
     for (int wave = 0; wave < 3 && host.session->HostKeptBytes().held < limits.heldKeptBytes - 24 * 1024; ++wave) {
         Peers members = AdmitMany(host, 30, 100 + waved);
+        host.clock.Advance(2000);
+        host.session->Sweep(); // and the bytes they send come from now on
         for (int n = 0; n < 30 && host.session->HostKeptBytes().held < limits.heldKeptBytes - 24 * 1024; ++n) {
             const QString id = NumberedId(100 + waved + n);
             const int slot = host.SlotOf(id);
@@ -470,6 +477,8 @@ TEST(SenderPays, APingFloodCountsAgainstItsSendersBudgetAndClosesItTold)
     ASSERT_TRUE(Admit(flooder, host, IdA, "Flooder"));
     ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
     ASSERT_TRUE(Admit(carl, host, IdC, "Carl"));
+    host.clock.Advance(2000); // they have been in a while: their budgets are full
+    host.session->Sweep(); // and the bytes they send come from now on
     ReadAsItComes(flooder);
     QByteArray flood;
     const QByteArray ping = EncodeNetMessage("ping" + IdA);
@@ -485,7 +494,7 @@ TEST(SenderPays, APingFloodCountsAgainstItsSendersBudgetAndClosesItTold)
     // The first ping of the write answered as a round trip's, then its budget's
     // worth; the rest waited until the bytes that may wait were full: then it
     // went, told why.
-    EXPECT_EQ(flooder.Count("ring"), 57);
+    EXPECT_EQ(flooder.Count("ring"), 1 + SessionLimits {}.budgetBurstBytes / SessionLimits {}.smallMessageBytes);
     EXPECT_EQ(flooder.Count("sybl", "LT361"), 1);
     EXPECT_LE(peak.waiting, SessionLimits {}.delayedBytes);
     EXPECT_LE(peak.receiving, MaxMemberMessageBytes);
@@ -943,12 +952,14 @@ TEST(SenderPays, AMessageThatCostsWhatIsLeftPassesAndOneByteMoreWaits)
         SCOPED_TRACE(wire);
         SessionRig host("Hal", HostId);
         SessionLimits limits;
-        limits.budgetBurstBytes = 8 * limits.smallMessageBytes + left; // the login's eight messages and this much
+        limits.budgetBurstBytes = left;
         host.UseLimits(limits);
         ASSERT_TRUE(host.Host());
         RawPeer ann, bob;
         ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
         ASSERT_TRUE(Admit(ann, host, IdA, "Ann"));
+        host.clock.Advance(1000); // a second in, Ann's budget is full: this much
+        host.session->Sweep();
         const QByteArray line = EncodeNetMessage("syal" + IdA + QString(int(wire) - 15, 'l'));
         ASSERT_EQ(line.size(), wire);
         ann.SendBytes(line);
@@ -976,6 +987,8 @@ TEST(SenderPays, AGroupRunIsHandledInTurnsOfTheEventLoopAndNothingIsLost)
     constexpr int Runners = 40;
     constexpr int Tests = 24;
     Peers peers = AdmitMany(host, Runners + 1);
+    host.clock.Advance(2000); // they have been in a while: their budgets are full
+    host.session->Sweep(); // and the bytes they send come from now on
     RawPeer& leaver = *peers.back();
 
     // Where the host's handling stood each time a timer of its loop ran.

@@ -61,6 +61,8 @@ TEST_F(HostTransport, HeldRowsDieWithTheirConnection)
     ann.socket->abort();
     ASSERT_TRUE(WaitUntil([&] { return host.SlotOf(IdA) < 0; }));
     EXPECT_FALSE(host.session->AnyPeerBusy());
+    // A second later, when what Ann's visit cost its address is paid for.
+    host.clock.Advance(1000);
     // The listener sits on slot 3 now; the one after takes the freed slot 1.
     RawPeer filler, carl;
     ASSERT_TRUE(Admit(filler, host, "DDDDDDDDDD", "Dan"));
@@ -103,7 +105,7 @@ TEST_F(HostTransport, EachKickKeepsItsOwnDeadline)
 TEST_F(HostTransport, AMemberLeavingIsAnnouncedAndTheListsShrink)
 {
     bob.socket->disconnectFromHost();
-    ASSERT_TRUE(WaitUntil([&] { return host.ChatRowsWith("Bob LT158") == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return host.ChatRowsWith(Named("Bob") + " LT158") == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return ann.Count("upul", "Bob") < ann.Count("upul"); }));
     EXPECT_EQ(host.session->SlotFromName("bob"), -1);
 }
@@ -123,7 +125,7 @@ TEST_F(HostTransport, NameClashesAreRenamedAndPrivateLinesRouted)
     RawPeer clash;
     ASSERT_TRUE(clash.Connect(host.Port()));
     clash.Login(IdC, "ANN");
-    EXPECT_TRUE(clash.WaitFor("sybl", "LT781 ANN2"));
+    EXPECT_TRUE(clash.WaitFor("sybl", "LT781 " + Named("ANN2")));
     clash.Send("name" + IdC + "ANN7");
     ASSERT_TRUE(clash.WaitFor("upul", "ANN7"));
     clash.Send("syto" + IdA + "just for ann");
@@ -428,7 +430,7 @@ TEST_F(MemberTransport, APrivateLineForAMemberNoLongerListedIsNotSent)
     member.session->SendChat("for hal", true, ChatTarget { HostId, "Hal" });
     ASSERT_TRUE(host.WaitFor("syto", "for hal"));
     EXPECT_EQ(host.Count("syto", "for bob"), 0);
-    EXPECT_EQ(member.ChatRowsWith("Bob LT354"), 1);
+    EXPECT_EQ(member.ChatRowsWith(Named("Bob") + " LT354"), 1);
 }
 
 TEST_F(MemberTransport, PrivateWithNobodyChosenSendsNothing)
@@ -487,7 +489,7 @@ TEST_F(HostTransport, ABurstPastTheBudgetWaitsAndArrivesInOrder)
     // The login took some of the budget; what is past it waits rather than goes.
     EXPECT_LE(host.ChatRowsWith("line "), 64);
     EXPECT_LT(bob.Count("syal"), 80);
-    host.clock.Advance(1000);
+    host.clock.Advance(3000);
     host.session->Sweep();
     ASSERT_TRUE(WaitUntil([&] { return bob.Count("syal") == 80; }));
     QStringList expected;
@@ -518,6 +520,7 @@ TEST_F(HostTransport, WithEverySlotTakenNoSlotListensUntilOneIsFree)
     ASSERT_TRUE(WaitUntil([&] { return connected() == 254; }));
     EXPECT_GE(host.session->Sockets().ListeningSlot(), 1);
     EXPECT_EQ(host.window.status[1], "LT370 2"); // listening again, with Ann still in
+    host.clock.Advance(1000); // what Bob's visit cost its address is paid for
     RawPeer late;
     ASSERT_TRUE(Admit(late, host, IdC, "Cal"));
 }

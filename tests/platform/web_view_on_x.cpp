@@ -4,7 +4,11 @@
 // (whose shaders would be compiled on the window's thread) and, without the
 // sandbox, no zygote waited for; the window's stalls while the engine starts are
 // read from outside with the window manager's ping and printed; nothing is
-// written under the user's folders (no shader cache either).
+// written under the user's folders (no shader cache either). A frame the window
+// puts over the page is drawn over it on the screen and takes the clicks there,
+// and a page whose window is locked takes no click, through real X input. The
+// engine's start, in a program of its own, prints nothing on the terminal, and
+// run as a plain user (nobody) its sandbox is on.
 #include "platform/webview/web_view.h"
 
 #include "support/pixel_probe.h"
@@ -12,6 +16,8 @@
 #include "support/xvfb_server.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -30,7 +36,11 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 #include <xcb/xcb.h>
+// Last: Xlib's macros would break the headers above.
+#include "support/x_test_input.h"
+#include <X11/keysym.h>
 
 namespace {
 
@@ -281,6 +291,221 @@ TEST(WebViewOnX, TheFirstPageKeepsItsWindowMaximisedAndIsDrawn)
     EXPECT_TRUE(engine.filter(QStringLiteral("--type=zygote")).isEmpty()) << engine.join(QLatin1Char('\n')).toStdString();
 }
 
+// A frame of the window's own over the page (a question, a menu, a drop-down): a
+// plain widget in one colour that counts the presses it takes.
+class FrameOverPage : public QWidget {
+public:
+    static QColor Colour() { return QColor(255, 0, 255); }
+    explicit FrameOverPage(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAutoFillBackground(true);
+        QPalette shades = palette();
+        shades.setColor(QPalette::Window, Colour());
+        setPalette(shades);
+    }
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+// Counts the clicks the X server handed the program, whichever of its windows took them.
+class ClickCount : public QObject {
+public:
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType())
+            ++releases;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(WebViewOnX, AFrameOverThePageIsDrawnAndTakesItsClicksAndALockedPageTakesNone)
+{
+    ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
+    testsupport::XTestInput input;
+    ASSERT_TRUE(input.Usable()) << "the X test extension could not be loaded";
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("links.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    // Two links side by side over the whole page, in the page's colour.
+    page.write("<html><body style='margin:0;background:#00ff00'>"
+               "<a href='http://left.invalid/' style='position:fixed;left:0;top:0;width:50%;height:100%'></a>"
+               "<a href='http://right.invalid/' style='position:fixed;right:0;top:0;width:50%;height:100%'></a>"
+               "</body></html>");
+    page.close();
+
+    // As the main window holds its web page: the view in a panel that the
+    // window's lock disables while a question waits.
+    platform::inet::Transfer transfer;
+    QWidget window;
+    window.resize(600, 440);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(window.rect());
+    auto* view = new platform::webview::WebView(transfer, panel);
+    view->setGeometry(panel->rect());
+    view->SetFollowLinks(false);
+    QSignalSpy complete(view, &platform::webview::WebView::NavigateComplete);
+    QList<QUrl> clicked;
+    QObject::connect(view, &platform::webview::WebView::LinkClicked, [&](const QUrl& url) { clicked << url; });
+    view->Navigate(page.fileName());
+    ASSERT_TRUE(WindowManagerReady()) << "openbox did not come up";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(complete.wait(60000)) << "the page never loaded";
+    const auto green = [](QColor c) { return c == QColor(0, 255, 0); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing_support::CountPixels(OnScreen(window), green) > 590 * 430; }, 20000))
+        << "the page is not on the screen";
+    ClickCount arrived;
+    qApp->installEventFilter(&arrived);
+    // Clicks at a point of the view, once the pointer is there; the X server's
+    // click has reached the window when the call returns.
+    const auto clickAt = [&](QPoint inView) {
+        const QPoint at = view->mapToGlobal(inView);
+        input.MoveTo(at);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == at; }, 10000)) << "the pointer never got there";
+        const int before = arrived.releases;
+        input.Click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.releases > before; }, 10000)) << "the click never came";
+    };
+
+    // Opened over the middle of the page, the frame is what the screen shows there.
+    auto* frame = new FrameOverPage(&window);
+    frame->setGeometry(150, 120, 300, 200);
+    frame->show();
+    frame->raise();
+    const auto inFrame = [&] {
+        const QPoint at = frame->mapToGlobal(QPoint(0, 0));
+        return window.screen()->grabWindow(0, at.x(), at.y(), frame->width(), frame->height()).toImage();
+    };
+    const bool drawn = QTest::qWaitFor([&] {
+        return testing_support::CountPixels(inFrame(), [](QColor c) { return c == FrameOverPage::Colour(); })
+            == frame->width() * frame->height();
+    }, 10000);
+    EXPECT_TRUE(drawn) << "the page is drawn over the frame";
+    // A click on it is the frame's, not the link's beneath it.
+    clickAt(frame->geometry().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->presses == 1; }, 5000)) << "the frame never had the click";
+
+    // While the window is locked, a click on the page is no one's: once it is
+    // unlocked, a click on the other link is the first the page tells.
+    frame->hide();
+    clicked.clear();
+    panel->setEnabled(false);
+    clickAt(QPoint(40, 40));
+    panel->setEnabled(true);
+    clickAt(QPoint(view->width() - 40, 40));
+    const QUrl right(QStringLiteral("http://right.invalid/"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked.contains(right); }, 20000))
+        << "the page never took the click after the lock";
+    EXPECT_EQ(clicked.value(0).toString().toStdString(), right.toString().toStdString())
+        << "the locked page took the click";
+    qApp->removeEventFilter(&arrived);
+}
+
+// The program's side of the next test: a window showing a page as the programs
+// show one, their engine loaded as theirs is; once the page has loaded, prints how
+// many of the engine's processes are zygotes and how many run without the
+// sandbox, and exits 0.
+int ShowPageAlone(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    platform::webview::SetBackendModulePath(testsupport::StageFolder() + QStringLiteral("/lib/brontal/")
+        + QLatin1String(platform::webview::BackendModuleName));
+    platform::inet::Transfer transfer;
+    platform::webview::WebView view(transfer);
+    view.resize(300, 200);
+    QSignalSpy complete(&view, &platform::webview::WebView::NavigateComplete);
+    view.Navigate(QString::fromLocal8Bit(argv[2]));
+    view.show();
+    if (!complete.wait(60000) || !view.Notice().isEmpty())
+        return 1;
+    const QStringList engine = DescendantCommands();
+    std::printf("zygotes %lld unsandboxed %lld\n", static_cast<long long>(engine.filter(QStringLiteral("--type=zygote")).size()),
+        static_cast<long long>(engine.filter(QStringLiteral("--no-sandbox")).size()));
+    return 0;
+}
+
+// The user nobody, as whom the next test runs the page when it runs as root.
+constexpr uint PlainUser = 65534;
+
+// The engine's start says nothing on the terminal: not its graphics set-up, not
+// how it was loaded, not its sandbox. Its sandbox is off only for root, whose
+// engine then has no zygote; run as root, the test runs the page as a plain user
+// too, whose engine keeps the sandbox and starts through its zygote.
+TEST(WebViewOnX, TheEnginesStartPrintsNothingAndItsSandboxIsOffOnlyForRoot)
+{
+    ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
+    const bool root = ::geteuid() == 0;
+    for (const bool plainUser : { false, true }) {
+        if (plainUser && !root)
+            break; // this user is a plain user already
+        // Where the machine lets a plain user reach this program and the engine's module.
+        const QString module = testsupport::StageFolder() + QStringLiteral("/lib/brontal/")
+            + QLatin1String(platform::webview::BackendModuleName);
+        if (plainUser
+            && QProcess::execute(QStringLiteral("setpriv"),
+                   { QStringLiteral("--reuid=%1").arg(PlainUser), QStringLiteral("--regid=%1").arg(PlainUser),
+                       QStringLiteral("--clear-groups"), QStringLiteral("test"), QStringLiteral("-x"),
+                       QCoreApplication::applicationFilePath(), QStringLiteral("-a"), QStringLiteral("-r"), module })
+                != 0) {
+            std::printf("not run as a plain user: nobody cannot reach %s or %s\n",
+                qPrintable(QCoreApplication::applicationFilePath()), qPrintable(module));
+            break;
+        }
+        SCOPED_TRACE(plainUser ? "as a plain user" : "as this user");
+        QTemporaryDir home;
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile page(home.filePath(QStringLiteral("page.html")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>a page</body></html>");
+        page.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // As the programs are started: the sandbox and the engine's flags left to
+        // them (this process's engine set its own).
+        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
+            environment.insert(QLatin1String(name), home.filePath(QLatin1String(name)));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        QStringList arguments { QCoreApplication::applicationFilePath(), QStringLiteral("--show-page-alone"),
+            page.fileName() };
+        if (plainUser) {
+            for (const QString& path : { home.path(), runtime, page.fileName() })
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), PlainUser, PlainUser), 0) << path.toStdString();
+            arguments = QStringList { QStringLiteral("--reuid=%1").arg(PlainUser),
+                            QStringLiteral("--regid=%1").arg(PlainUser), QStringLiteral("--clear-groups") }
+                + arguments;
+            program.start(QStringLiteral("setpriv"), arguments);
+        } else {
+            program.start(arguments.takeFirst(), arguments);
+        }
+        ASSERT_TRUE(program.waitForFinished(120000)) << "the page never loaded";
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        ASSERT_EQ(program.exitCode(), 0) << "the page was not shown";
+        const QStringList told = QString::fromLatin1(program.readAllStandardOutput()).split(QLatin1Char(' '));
+        const int zygotes = told.value(1).toInt();
+        const int unsandboxed = told.value(3).trimmed().toInt();
+        if (root && !plainUser) {
+            EXPECT_EQ(zygotes, 0);
+            EXPECT_GT(unsandboxed, 0);
+        } else {
+            EXPECT_GT(zygotes, 0) << "the engine did not start through its sandbox's zygote";
+            EXPECT_EQ(unsandboxed, 0) << "the engine ran without its sandbox";
+        }
+    }
+}
+
 // Runs last (the engine's processes may write as they end): the user's folders
 // stay empty after pages drawn on the screen (no shader cache or setting either).
 TEST(WebViewOnX, NothingIsLeftUnderTheUserFolders)
@@ -298,6 +523,8 @@ TEST(WebViewOnX, NothingIsLeftUnderTheUserFolders)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--show-page-alone") == 0)
+        return ShowPageAlone(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<testsupport::XvfbServer> server;
     if (testsupport::XvfbServer::Installed())

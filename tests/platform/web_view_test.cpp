@@ -313,6 +313,7 @@ TEST(WebViewTest, APageThatWillNotComeIsStoppedAndAnEndedRendererIsSaid)
     world.view.SetThisMachineRule([](const QString&) { return false; });
     for (const char* path : { "/never", "/slowpic" }) {
         QSignalSpy complete(&world.view, &WebView::NavigateComplete);
+        // Only the pages that will not come are stopped soon; the next page has its time.
         world.view.SetPageTimeoutMs(500);
         world.view.Navigate(server.Base() + QLatin1String(path));
         ASSERT_TRUE(QTest::qWaitFor([&] { return world.view.RendererProcess() > 0; }, 10000));
@@ -322,7 +323,6 @@ TEST(WebViewTest, APageThatWillNotComeIsStoppedAndAnEndedRendererIsSaid)
         EXPECT_EQ(world.view.Notice(), platform::webview::PageTexts().stopped) << path;
         // The renderer that held the stopped page was ended: the notice is in a new one.
         EXPECT_NE(world.view.RendererProcess(), holding) << path;
-        // Pages that come are given all the time a busy machine may take.
         world.view.SetPageTimeoutMs(LoadsMs);
         ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/next")));
         EXPECT_EQ(world.view.PageText().trimmed(), QStringLiteral("next page"));
@@ -681,6 +681,149 @@ TEST(WebViewTest, RequestsBetweenTwoPagesAreJudgedByThePageThatMadeThem)
     }
 }
 
+// A link, a form or a refresh is on the page shown or, while the next page is on
+// its way (or was stopped), maybe on that one: the engine does not tell which.
+// It leads no nearer to this machine than the farther of the two, and only a file
+// of this machine opens files; the same click on the local page alone is followed.
+TEST(WebViewTest, ALinkClickedWhileAPageLoadsIsJudgedByTheFartherPage)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    // This machine's service, and the proxy that every address reaches through.
+    PathServer server;
+    const QByteArray clicked = server.Base().toLatin1() + "/clicked";
+    server.answers.insert("/clicked", { "clicked" });
+    server.answers.insert(clicked, { "clicked" });
+    const QByteArray secret = "page-file://local" + QUrl::fromLocalFile(folder).path().toUtf8() + "/secret.html";
+    const auto links = [&](const QByteArray& file, const QByteArray& colour) {
+        return "<body style='margin:0;background:" + colour + "'><a href='" + clicked
+            + "' style='display:block;height:100px'>web</a><a href='" + file
+            + "' style='display:block;height:100px'>file</a><a href='http://sign.test/'"
+              " style='display:block;height:100px'>sign</a>";
+    };
+    const QString start = WriteFile(dir, QStringLiteral("start.html"), links("secret.html", "#ffffff"));
+    WriteFile(dir, QStringLiteral("secret.html"), "secret");
+    server.answers.insert("http://93.184.216.34/held", { {}, {}, 200, {}, true });
+    server.answers.insert("http://93.184.216.34/slow", { links(secret, "#00ff00") + "<img src='/hold.png'>" });
+    server.answers.insert("http://93.184.216.34/hold.png", { {}, {}, 200, {}, true });
+    server.answers.insert("http://sign.test/", { "signed" });
+    ViewWorld world(true);
+    world.view.SetPageTimeoutMs(120000); // nothing is stopped for time
+    world.transfer.SetProxy(platform::inet::AccessType::NamedProxy, QStringLiteral("127.0.0.1"), server.Port());
+    QStringList read;
+    world.view.SetLocalReader([&](const QString& path, QByteArray& bytes) {
+        read << path;
+        return platform::files::ReadFileBelow(folder, path, platform::webview::MaxViewBytes, bytes);
+    });
+    const auto loadAndStop = [](const char* address, bool drawn) {
+        return [address, drawn](ViewWorld& w, PathServer& s, bool stop) {
+            w.view.Navigate(QString::fromLatin1(address));
+            const QByteArray asked = drawn ? "http://93.184.216.34/hold.png" : address;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.asked.contains(asked); }, 30000));
+            if (drawn)
+                (void)w.Drawn([](const QImage& i) { return CountColour(i, 0x00ff00) > 100000; });
+            if (stop) {
+                QSignalSpy complete(&w.view, &WebView::NavigateComplete);
+                w.view.Stop();
+                ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
+            }
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ViewWorld&, PathServer&, bool)> state;
+        bool stop;
+        bool followed;
+    };
+    const std::vector<Case> cases {
+        { "the local page alone", [](ViewWorld&, PathServer&, bool) {}, false, true },
+        { "the local page while a public page is on its way", loadAndStop("http://93.184.216.34/held", false), false, false },
+        { "the local page after that one was stopped", loadAndStop("http://93.184.216.34/held", false), true, false },
+        { "a public page drawn while its picture loads", loadAndStop("http://93.184.216.34/slow", true), false, false },
+        { "that page after it was stopped", loadAndStop("http://93.184.216.34/slow", true), true, false },
+    };
+    const auto click = [&](int y) { QTest::mouseClick(world.view.EngineWidget()->focusProxy(), Qt::LeftButton, {}, QPoint(20, y)); };
+    for (const Case& c : cases) {
+        for (const bool web : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (web ? ", its web link" : ", its file link"));
+            ASSERT_TRUE(world.Load(start));
+            (void)world.Drawn([](const QImage& i) { return DarkPixels(i) > 100; });
+            c.state(world, server, c.stop);
+            server.asked.clear();
+            read.clear();
+            QSignalSpy complete(&world.view, &WebView::NavigateComplete);
+            QSignalSpy told(&world.view, &WebView::LinkClicked);
+            const QUrl target = web ? QUrl(QString::fromLatin1(clicked)) : QUrl::fromLocalFile(folder + QStringLiteral("/secret.html"));
+            const auto named = [&](const QSignalSpy& spy) {
+                return std::any_of(spy.begin(), spy.end(), [&](const QList<QVariant>& signal) { return signal.first().toUrl() == target; });
+            };
+            const auto ended = [&] { return named(complete); };
+            click(web ? 50 : 150);
+            if (web || c.followed) {
+                // Followed or refused, the link's own navigation ends.
+                ASSERT_TRUE(QTest::qWaitFor(ended, 30000));
+            } else {
+                // A file link refused starts nothing, nor is it told: the next link, below it, is followed.
+                click(250);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return server.asked.contains("http://sign.test/"); }, 30000));
+                EXPECT_FALSE(ended());
+                EXPECT_FALSE(named(told));
+            }
+            if (web)
+                EXPECT_EQ(server.asked.contains("/clicked") || server.asked.contains(clicked), c.followed)
+                    << server.asked.join(' ').toStdString();
+            else
+                EXPECT_EQ(read.contains(folder + QStringLiteral("/secret.html")), c.followed) << read.join(' ').toStdString();
+        }
+    }
+}
+
+// A document that tells no origin of its own (a sandboxed frame, its srcdoc) may
+// be any frame's: its requests count as a public page's. A page on this machine
+// or on the local network that frames a public page loads its own pictures from
+// there; that page's sandboxed frames load nothing from there.
+TEST(WebViewTest, ASandboxedFrameOfAFartherPageReachesNothingNearer)
+{
+    // This machine's service, and the proxy that every address reaches through.
+    PathServer server;
+    const QByteArray here = server.Base().toLatin1();
+    struct Case {
+        const char* name;
+        QByteArray top;
+        QByteArray near; // as near as the top page
+    };
+    const std::vector<Case> cases {
+        { "a page on this machine", here + "/top", here },
+        { "a page on the local network", "http://10.9.9.8/top", "http://10.9.9.9" },
+    };
+    ViewWorld world(true);
+    world.transfer.SetProxy(platform::inet::AccessType::NamedProxy, QStringLiteral("127.0.0.1"), server.Port());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray near = c.near;
+        const QByteArray top = "<img src='" + near + "/own.png'><iframe src='http://93.184.216.34/far'></iframe>top page";
+        const QByteArray far = "<img src='" + near + "/far.png'><iframe sandbox src='/sandboxed'></iframe>"
+            "<iframe sandbox srcdoc=\"<img src='" + near + "/srcdoc.png'><link rel=stylesheet href='" + near
+            + "/srcdoc.css'>\"></iframe><iframe srcdoc=\"<img src='" + near + "/inherited.png'>\"></iframe>far page";
+        const QByteArray sandboxed = "<img src='" + near + "/sandboxed.png'><link rel=stylesheet href='" + near
+            + "/sandboxed.css'>sandboxed";
+        server.answers.insert(c.top, { top });
+        server.answers.insert(QUrl(QString::fromLatin1(c.top)).path().toLatin1(), { top });
+        server.answers.insert("http://93.184.216.34/far", { far });
+        server.answers.insert("http://93.184.216.34/sandboxed", { sandboxed });
+        server.asked.clear();
+        ASSERT_TRUE(world.Load(QString::fromLatin1(c.top)));
+        EXPECT_TRUE(world.view.PageText().contains(QLatin1String("top page")));
+        const auto asked = [&](const QByteArray& path) {
+            return server.asked.contains(near + path) || (near == here && server.asked.contains(path));
+        };
+        EXPECT_TRUE(asked("/own.png")) << server.asked.join(' ').toStdString();
+        EXPECT_TRUE(server.asked.contains("http://93.184.216.34/sandboxed"));
+        for (const char* path : { "/far.png", "/srcdoc.png", "/srcdoc.css", "/inherited.png", "/sandboxed.png", "/sandboxed.css" })
+            EXPECT_FALSE(asked(path)) << path;
+    }
+}
+
 // Every notice the view has is drawn where the page was.
 TEST(WebViewTest, EveryNoticeIsDrawnInThePagesPlace)
 {
@@ -696,6 +839,7 @@ TEST(WebViewTest, EveryNoticeIsDrawnInThePagesPlace)
     const std::vector<Case> cases {
         { "not loaded", [&](ViewWorld& w) { w.Load(server.Base() + QStringLiteral("/missing")); }, texts.notLoaded },
         { "stopped", [&](ViewWorld& w) {
+             // Only the page that will not come is stopped soon; the others have their time.
              w.view.SetPageTimeoutMs(500);
              w.Load(server.Base() + QStringLiteral("/never"));
              w.view.SetPageTimeoutMs(LoadsMs);
@@ -748,9 +892,20 @@ TEST(WebViewTest, NoPostAndNoOtherSchemeIsServed)
     EXPECT_GT(CountColour(drawn.copy(0, 310, 600, 150), 0xffffff), 600 * 150 - 10);
 }
 
+// The memory a process holds of its own (resident, less what it shares), in KiB.
+qint64 OwnMemoryKb(qint64 pid)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return (pages.value(1).toLongLong() - pages.value(2).toLongLong()) * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // What holds the memory of the pages shown (the engine's page, its profile and
 // its renderer) is ended and made anew after a page stopped at its bound, after a
-// large page and after every so many pages; not after an ordinary page.
+// large page, after every so many pages and after a small page that made the
+// renderer grow past its bound; not after an ordinary page.
 TEST(WebViewTest, WhatHoldsThePagesIsMadeAnewAfterAStoppedOrLargePageAndEverySoManyPages)
 {
     PathServer server;
@@ -759,13 +914,24 @@ TEST(WebViewTest, WhatHoldsThePagesIsMadeAnewAfterAStoppedOrLargePageAndEverySoM
     const QString small = WriteFile(dir, QStringLiteral("small.html"), "small page");
     const QString large = WriteFile(dir, QStringLiteral("large.html"),
         Repeat("<p>words</p>", platform::webview::RenewAfterBytes + 4096));
+    // 57 KB: 3,000 boxes, blurred and turning.
+    const QString growing = WriteFile(dir, QStringLiteral("growing.html"),
+        "<style>@keyframes s{from{transform:rotate(0)}to{transform:rotate(360deg)}} div{width:100px;height:100px;"
+        "background:linear-gradient(red,blue);filter:blur(8px);animation:s 1s linear infinite;display:inline-block}"
+        "</style>" + Repeat("<div class=b></div>", 3000 * 19));
     const std::vector<std::tuple<const char*, std::function<void(ViewWorld&)>, bool>> cases {
         { "an ordinary page", [&](ViewWorld& world) { ASSERT_TRUE(world.Load(small)); }, false },
         { "a page stopped at its bound", [&](ViewWorld& world) {
              world.view.SetPageTimeoutMs(500);
              ASSERT_TRUE(world.Load(server.Base() + QStringLiteral("/never")));
-             world.view.SetPageTimeoutMs(LoadsMs);
              ASSERT_EQ(world.view.Notice(), platform::webview::PageTexts().stopped);
+             world.view.SetPageTimeoutMs(LoadsMs);
+         }, true },
+        { "a small page that makes its renderer grow", [&](ViewWorld& world) {
+             ASSERT_TRUE(world.Load(growing));
+             const qint64 renderer = world.view.RendererProcess();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return OwnMemoryKb(renderer) > platform::webview::RenewAfterRendererKb; }, 30000))
+                 << OwnMemoryKb(renderer) << " KiB";
          }, true },
         { "a large page", [&](ViewWorld& world) { ASSERT_TRUE(world.Load(large)); }, true },
         { "many pages", [&](ViewWorld& world) {

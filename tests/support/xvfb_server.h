@@ -23,8 +23,9 @@ public:
     // How long the server may take to come up: a loaded CI machine gets longer.
     static int StartMs() { return UnderCi() ? 60000 : 10000; }
 
-    // Starts the server; DisplayName() is empty when it did not come up within StartMs().
-    XvfbServer()
+    // Starts the server with one screen of that size and depth ("WxHxD"); DisplayName()
+    // is empty when it did not come up within StartMs().
+    explicit XvfbServer(const char* screen = "640x480x24")
     {
         const QByteArray program = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).toLocal8Bit();
         int fds[2];
@@ -40,7 +41,7 @@ public:
             }
             const QByteArray fd = QByteArray::number(fds[1]);
             execl(program.constData(), "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-noreset", "-screen", "0",
-                "640x480x24", static_cast<char*>(nullptr));
+                screen, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

@@ -17,8 +17,10 @@
 # every pair, the medians and the ratios page view / Chromium with their
 # spread, whole and net of the one-line page; the page view's memory with the
 # page shown (PSS: this process, and the engine's processes); its memory after
-# 30 hostile pages and the page again, against the page alone, offscreen and
-# under a private Xvfb with openbox; and the first
+# 30 hostile pages (the last a small one that makes the renderer grow) and the
+# page again, against the page alone, offscreen and under a private Xvfb with
+# openbox, there also as a plain user (nobody, through setpriv, with a home of
+# its own: the engine's sandbox on); and the first
 # show of a page in a maximised window on a private X server with a window
 # manager (page-paint --first-show, each run a new process): the window's
 # longest pause, seen from outside with _NET_WM_PING, its resident memory before
@@ -57,7 +59,7 @@ open(sys.argv[1], 'w').write(''.join(out))
 open(sys.argv[2], 'w').write('<!DOCTYPE html><html><body>' + end + '</body></html>\n')
 
 # 30 hostile pages: the kinds that held the old view, near the view's 4 MiB bound, and animated ones,
-# the last of them animated.
+# the last a small page (57 KB) of 3,000 turning, blurred boxes, which makes the renderer hold much.
 cap = 4 * 1024 * 1024 - 4096
 def rep(unit, size): return unit * (size // len(unit))
 classes = ' '.join('c%d' % i for i in range(100000))
@@ -74,8 +76,11 @@ kinds = [
     ' div{width:200px;height:200px;background:linear-gradient(red,blue);animation:s 1s linear infinite;display:inline-block}'
     '</style>' + '<div></div>' * 400,
 ]
+blurred = ('<style>@keyframes s{from{transform:rotate(0)}to{transform:rotate(360deg)}} div{width:100px;height:100px;'
+           'background:linear-gradient(red,blue);filter:blur(8px);animation:s 1s linear infinite;display:inline-block}'
+           '</style>' + '<div class=b></div>' * 3000)
 for i in range(30):
-    open('%s/h%02d.html' % (sys.argv[3], i), 'w', encoding='utf-8').write(kinds[i % len(kinds)] if i < 29 else kinds[-1])
+    open('%s/h%02d.html' % (sys.argv[3], i), 'w', encoding='utf-8').write(kinds[i % len(kinds)] if i < 29 else blurred)
 PY
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
@@ -144,23 +149,32 @@ on_x() {
 
 # Memory after hostile pages: the page alone, then 30 hostile pages (the last an
 # animated one, held 5 s) and the page again, drawn (the pixel rule; under X read
-# from the screen); offscreen, and under X.
-hostile() { # platform
-  local home="$WORK/home-hostile-$1" run=()
+# from the screen); offscreen, and under X, as root (the engine's sandbox off)
+# and as a plain user: user nobody through setpriv, with a home of its own and a
+# copy of the display's key, the engine's sandbox on.
+chmod 755 "$WORK"; chmod -R a+rX "$WORK"
+hostile() { # platform user
+  local home="$WORK/home-hostile-$1-$2" run=() as=()
   rm -rf "$home"; mkdir -p "$home"
   [ "$1" = xcb ] && run=(on_x)
+  if [ "$2" = nobody ]; then
+    mkdir -m 700 "$home/r"; chown -R 65534:65534 "$home"
+    as=(bash -c 'if [ -n "${XAUTHORITY:-}" ]; then cp "$XAUTHORITY" "$HOME/.Xauthority"; chown 65534:65534 "$HOME/.Xauthority"; export XAUTHORITY="$HOME/.Xauthority"; fi
+      XDG_RUNTIME_DIR="$HOME/r" exec setpriv --reuid=65534 --regid=65534 --clear-groups "$@"' as-nobody)
+  fi
   if HOME="$home" XDG_CONFIG_HOME="$home/c" XDG_DATA_HOME="$home/d" XDG_CACHE_HOME="$home/k" QT_QPA_PLATFORM=$1 \
-    "${run[@]}" "$PAINT" --hostile "$PAGE" "$HOSTILE"/h*.html > "$WORK/hostile.out" 2>/dev/null; then
+    "${run[@]}" "${as[@]}" "$PAINT" --hostile "$PAGE" "$HOSTILE"/h*.html > "$WORK/hostile.out" 2>/dev/null; then
     read -r _ own0 _ engine0 _ own1 _ engine1 _ ms _ pause < "$WORK/hostile.out"
-    echo "memory (PSS, $1) after the page alone: $own0 kB + engine $engine0 kB; after 30 hostile pages and the page: $own1 kB + engine $engine1 kB; ratio $(echo "scale=2; ($own1 + $engine1) / ($own0 + $engine0)" | bc) (hostile pages took $ms ms)"
-    echo "window stall ($1) while the hostile pages loaded: longest pause $pause ms, the processor wait taken off (goal 100 or less)"
+    echo "memory (PSS, $1, $2) after the page alone: $own0 kB + engine $engine0 kB; after 30 hostile pages and the page: $own1 kB + engine $engine1 kB; ratio $(echo "scale=2; ($own1 + $engine1) / ($own0 + $engine0)" | bc) (hostile pages took $ms ms)"
+    echo "window stall ($1, $2) while the hostile pages loaded: longest pause $pause ms, the processor wait taken off (goal 100 or less)"
   else
-    echo "memory after hostile pages ($1): the run failed"
+    echo "memory after hostile pages ($1, $2): the run failed"
   fi
 }
-hostile offscreen
+hostile offscreen root
 if command -v xvfb-run >/dev/null && command -v openbox >/dev/null; then
-  hostile xcb
+  hostile xcb root
+  if [ "$(id -u)" = 0 ]; then hostile xcb nobody; else echo "memory after hostile pages as a plain user: run the bench as root"; fi
 else
   echo "memory after hostile pages under X: no xvfb-run or openbox (scripts/install-deps)"
 fi

@@ -15,7 +15,10 @@
 //                                longest pause from the show until the page is
 //                                drawn, seen from outside (_NET_WM_PING), its
 //                                resident memory before the show, and whether
-//                                it kept its X window and its maximised state.
+//                                it kept its X window and its maximised state;
+//                                as this user and, when that is root, also as
+//                                a plain user (nobody), whose engine keeps its
+//                                sandbox.
 //   page-paint --hostile PAGE HOSTILE...
 //                                shows PAGE, then each hostile page (loaded or
 //                                stopped at the view's bound; the last one held
@@ -272,20 +275,40 @@ int FirstShowOnce(const QString& page)
     return 0;
 }
 
+// The plain user the first show runs as besides root: nobody, whose engine
+// keeps its sandbox on.
+constexpr uint PlainUser = 65534;
+
 // The first show, run runs times, each in a process of its own on a private X
-// server with a window manager, its window pinged from here.
-int FirstShow(const QString& self, const QString& page, int runs)
+// server with a window manager, its window pinged from here; as this user, and
+// when that is root (whose engine runs without its sandbox) as a plain user too.
+// One line of medians for each.
+int FirstShowRuns(const windowping::PrivateDisplay& display, const QString& self, const QString& page, int runs,
+    bool plainUser)
 {
-    const windowping::PrivateDisplay display;
-    if (display.Name().isEmpty() || !display.Managed()) {
-        std::fprintf(stderr, "page-paint: no X server with a window manager (Xvfb, openbox)\n");
-        return 1;
-    }
+    const char* who = plainUser ? "plain user" : ::geteuid() == 0 ? "root" : "this user";
     std::vector<double> stalls, drawnMs, residentKb;
     int kept = 0, maximised = 0;
     for (int run = 1; run <= runs; ++run) {
         QTemporaryDir home;
+        QString shown = page;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (plainUser) {
+            // A home of its own, the page in it, and nothing of this user's run time folder.
+            shown = home.filePath(QStringLiteral("page.html"));
+            QFile::copy(page, shown);
+            const QString runtime = home.filePath(QStringLiteral("runtime"));
+            QDir().mkpath(runtime);
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            for (const QString& path : { home.path(), shown, runtime })
+                if (::chown(QFile::encodeName(path).constData(), PlainUser, PlainUser) != 0) {
+                    std::fprintf(stderr, "page-paint: %s cannot be handed to the plain user\n", qPrintable(path));
+                    return 1;
+                }
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+            environment.insert(QStringLiteral("USER"), QStringLiteral("nobody"));
+            environment.insert(QStringLiteral("LOGNAME"), QStringLiteral("nobody"));
+        }
         environment.insert(QStringLiteral("DISPLAY"), display.Name());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("HOME"), home.path());
@@ -294,7 +317,12 @@ int FirstShow(const QString& self, const QString& page, int runs)
         QProcess shower;
         shower.setProcessEnvironment(environment);
         shower.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        shower.start(self, { QStringLiteral("--first-show-once"), page });
+        if (plainUser)
+            shower.start(QStringLiteral("setpriv"), { QStringLiteral("--reuid=%1").arg(PlainUser),
+                QStringLiteral("--regid=%1").arg(PlainUser), QStringLiteral("--clear-groups"), self,
+                QStringLiteral("--first-show-once"), shown });
+        else
+            shower.start(self, { QStringLiteral("--first-show-once"), shown });
         const auto line = [&shower](int boundMs) {
             QElapsedTimer waited;
             waited.start();
@@ -304,7 +332,7 @@ int FirstShow(const QString& self, const QString& page, int runs)
         };
         const QStringList up = line(30000);
         if (up.value(0) != u"window") {
-            std::fprintf(stderr, "run %d: the window did not come up\n", run);
+            std::fprintf(stderr, "run %d (%s): the window did not come up\n", run, who);
             continue;
         }
         windowping::Probe probe(display.Name(), up.value(1).toUInt());
@@ -322,7 +350,7 @@ int FirstShow(const QString& self, const QString& page, int runs)
         if (!shower.waitForFinished(10000))
             shower.kill();
         if (end.value(0) != u"drawn-ms") {
-            std::fprintf(stderr, "run %d: the page was not drawn\n", run);
+            std::fprintf(stderr, "run %d (%s): the page was not drawn\n", run, who);
             continue;
         }
         stalls.push_back(stall);
@@ -330,9 +358,9 @@ int FirstShow(const QString& self, const QString& page, int runs)
         residentKb.push_back(up.value(3).toDouble());
         kept += end.value(3).toInt();
         maximised += end.value(5).toInt();
-        std::printf("run %d: longest pause %.0f ms, drawn after %.0f ms, idle RSS before the show %.0f kB, "
+        std::printf("run %d (%s): longest pause %.0f ms, drawn after %.0f ms, idle RSS before the show %.0f kB, "
                     "same X window %d, maximised %d\n",
-            run, stall, drawnMs.back(), residentKb.back(), end.value(3).toInt(), end.value(5).toInt());
+            run, who, stall, drawnMs.back(), residentKb.back(), end.value(3).toInt(), end.value(5).toInt());
         std::fflush(stdout);
     }
     if (stalls.empty())
@@ -344,10 +372,25 @@ int FirstShow(const QString& self, const QString& page, int runs)
         return QStringLiteral("%1 (%2-%3)").arg(median, 0, 'f', 0).arg(values.front(), 0, 'f', 0)
             .arg(values.back(), 0, 'f', 0).toStdString();
     };
-    std::printf("first show, median (lowest-highest) of %zu runs: longest pause %s ms; drawn after %s ms; "
+    std::printf("first show as %s, median (lowest-highest) of %zu runs: longest pause %s ms; drawn after %s ms; "
                 "idle RSS before it %s kB; kept its X window %d, stayed maximised %d\n",
-        stalls.size(), spread(stalls).c_str(), spread(drawnMs).c_str(), spread(residentKb).c_str(), kept, maximised);
+        who, stalls.size(), spread(stalls).c_str(), spread(drawnMs).c_str(), spread(residentKb).c_str(), kept,
+        maximised);
+    std::fflush(stdout);
     return 0;
+}
+
+int FirstShow(const QString& self, const QString& page, int runs)
+{
+    const windowping::PrivateDisplay display;
+    if (display.Name().isEmpty() || !display.Managed()) {
+        std::fprintf(stderr, "page-paint: no X server with a window manager (Xvfb, openbox)\n");
+        return 1;
+    }
+    int failed = FirstShowRuns(display, self, page, runs, false);
+    if (::geteuid() == 0)
+        failed |= FirstShowRuns(display, self, page, runs, true);
+    return failed;
 }
 
 } // namespace

@@ -35,6 +35,12 @@
 //   comments of 1 MB to 30 readers. For each the host's growth over its idle size at
 //   its most, once settled, and after the members left (goal: within 100 MB, back
 //   near idle), and how many members of each kind were still connected.
+// - BM_SessionNames (phase "names"): the host pinned to two cores, 254 members of
+//   the members process joining with names of their own and, on a fresh host,
+//   with names that look like one another's: the time until all were in and the
+//   host's processor time for each, and no two names alike in the list; then 200
+//   of them asking for look-alikes once a second while a pair talks (its p99, the
+//   host's share of a core).
 // - BM_SessionFloods: the host pinned to two cores (taskset), the members in their
 //   own process on the others; each phase against a fresh host. long_lines: 100
 //   readers, a pair, and 5 members saying 60,000-byte chat lines as fast as their
@@ -51,6 +57,7 @@
 // The benches that pin the host refuse to run, saying so, where fewer than four
 // cores may be used. SESSION_BENCH_PEER runs another build's session-peer as the host.
 #include "network/framing.h"
+#include "network/user_names.h"
 #include "network/session_rig.h"
 #include "paired_ratio.h"
 #include "session-peer/peer_process.h"
@@ -828,6 +835,122 @@ void BM_HostMemoryUnderTraffic(benchmark::State& state)
 }
 BENCHMARK(BM_HostMemoryUnderTraffic)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// --- Names: members asking for names that look like another's ------------------------------
+
+double ProcessorSeconds(qint64 pid);
+int At(const std::vector<int>& numbers, size_t n);
+
+// Pairs of names in the list that look the same (by the session's keys), and
+// how many names it holds.
+std::pair<int, int> LookAlikePairs(const QString& listText)
+{
+    core::TextTable list;
+    if (!core::SplitTable(QStringView(listText), list, 1024) || list.Columns() != 2)
+        return { -1, 0 };
+    std::vector<network::NameKey> keys;
+    for (int row = 0; row < list.Rows(); ++row)
+        if (!list.Cell(0, row).isEmpty())
+            keys.push_back(network::KeyOfName(list.Cell(0, row)));
+    int pairs = 0;
+    for (size_t a = 0; a < keys.size(); ++a)
+        for (size_t b = a + 1; b < keys.size(); ++b)
+            pairs += keys[a].SameAs(keys[b]) ? 1 : 0;
+    return { pairs, int(keys.size()) };
+}
+
+// Rounds of the phase "names", each part against a fresh host on two cores of its
+// own, the members in their own process on the others:
+// - 254 members joining 5 ms apart with names of their own, then, on another
+//   host, 254 asking for names that look like "Alice" (the same letters in other
+//   cases and scripts, with characters that are never drawn or turn the text): the
+//   time until all were let in and the host's processor seconds for each; how
+//   many look-alikes the host named; a reader's list then holds no two names that
+//   look the same (goal 0 pairs).
+// - then 200 of them each asking once a second for a look-alike of a name that is
+//   taken while a pair says 400 lines 32 ms apart: the pair's p99 (goal 100 ms at
+//   most) and the host's share of a core meanwhile.
+void BM_SessionNames(benchmark::State& state)
+{
+    if (!PhaseRuns("names"))
+        return;
+    QString hostCores, memberCores;
+    if (!SplitCores(state, hostCores, memberCores))
+        return;
+    constexpr int Joining = 254;
+    constexpr int PairLines = 400;
+    std::vector<double> plainMs, plainProcessor, alikeMs, alikeProcessor, pairs, p99, renameProcessor;
+    const auto join = [&](const QString& command, std::vector<double>& ms, std::vector<double>& processor,
+                          const std::function<void(sessionpeer::PeerProcess&, MemberProcess&, quint16,
+                              const std::vector<int>&)>& then) {
+        const quint16 port = FreePort();
+        const std::unique_ptr<sessionpeer::PeerProcess> host = StartHost(port, state, hostCores);
+        if (!host)
+            return false;
+        MemberProcess members(memberCores);
+        if (!members.Started()) {
+            state.SkipWithError("the members did not start (build session-members)");
+            return false;
+        }
+        const double before = ProcessorSeconds(host->ProcessId());
+        QElapsedTimer wall;
+        wall.start();
+        const std::vector<int> admitted = Numbers(members.Ask(command.arg(port).arg(Joining)));
+        // The answer waits a second past the last admission for the last lists.
+        ms.push_back(double(wall.elapsed() - 1000));
+        processor.push_back(ProcessorSeconds(host->ProcessId()) - before);
+        if (then)
+            then(*host, members, port, admitted);
+        members.Ask(QStringLiteral("leave"));
+        return true;
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < Rounds(); ++round) {
+            bool ok = join(QStringLiteral("join %1 %2 5"), plainMs, plainProcessor, {});
+            ok = ok && join(QStringLiteral("lookalikes %1 %2 5"), alikeMs, alikeProcessor,
+                [&](sessionpeer::PeerProcess& host, MemberProcess& members, quint16 port, const std::vector<int>& admitted) {
+                    network::test::RawPeer reader;
+                    int same = -1, listed = 0;
+                    if (reader.Connect(port)) {
+                        reader.Login(NumberedId(5000), QStringLiteral("Reader"));
+                        if (reader.WaitFor(QStringLiteral("urin"))
+                            && network::test::WaitUntil([&] { return reader.LastPayload(QStringLiteral("upul")).contains(QStringLiteral("Reader")); }))
+                            std::tie(same, listed) = LookAlikePairs(reader.LastPayload(QStringLiteral("upul")));
+                    }
+                    pairs.push_back(same);
+                    members.Ask(QStringLiteral("renaming 0 200 1"));
+                    const double before = ProcessorSeconds(host.ProcessId());
+                    QElapsedTimer wall;
+                    wall.start();
+                    const std::vector<int> n
+                        = Numbers(members.Ask(QStringLiteral("pair 200 201 %1 32").arg(PairLines)));
+                    const double share
+                        = 100.0 * (ProcessorSeconds(host.ProcessId()) - before) / (double(wall.elapsed()) / 1000.0);
+                    members.Ask(QStringLiteral("calm"));
+                    const std::vector<int> open = Numbers(members.Ask(QStringLiteral("state 0 %1").arg(Joining)));
+                    p99.push_back(At(n, 2) / 1000.0);
+                    renameProcessor.push_back(share);
+                    std::fprintf(stderr,
+                        "names round %d: plain join %.0f ms, host %.2f s; look-alikes %d admitted, %d named, in "
+                        "%.0f ms, host %.2f s; reader's list %d names, %d pairs alike; renaming: pair %d of %d "
+                        "lines, p50 %.1f ms, p99 %.1f ms, host %.1f%% of a core; %d of %d still connected\n",
+                        round + 1, plainMs.back(), plainProcessor.back(), At(admitted, 0), At(admitted, 1),
+                        alikeMs.back(), alikeProcessor.back(), listed, same, At(n, 0), PairLines, At(n, 1) / 1000.0,
+                        At(n, 2) / 1000.0, share, At(open, 0), Joining);
+                });
+            if (!ok)
+                return;
+        }
+    }
+    ReportSpread(state, "names_plain_join_ms", plainMs, "ms, 254 members 5 ms apart");
+    ReportSpread(state, "names_plain_join_host_s", plainProcessor, "s of the host's processor");
+    ReportSpread(state, "names_lookalike_join_ms", alikeMs, "ms, 254 members 5 ms apart");
+    ReportSpread(state, "names_lookalike_join_host_s", alikeProcessor, "s of the host's processor");
+    ReportSpread(state, "names_lookalike_pairs", pairs, "pairs of listed names alike (goal 0)");
+    ReportSpread(state, "names_renaming_pair_p99_ms", p99, "ms (goal 100 or less)");
+    ReportSpread(state, "names_renaming_host_pct", renameProcessor, "% of a core");
+}
+BENCHMARK(BM_SessionNames)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // --- Floods of long lines, and members that never read, with the host on two cores --------
 
 // The nth number of an answer, or -1.
@@ -980,6 +1103,15 @@ double ProcessorSeconds(qint64 pid)
 // - endless: 10 members sending bytes with no end of message as fast as their
 //   connections take them and a pair as above: the host's share of a core while
 //   the pair talks (goal 20% at most) and the pair's p99 (goal 50 ms at most).
+// - churn_one, churn_four: one or four connections, each from an address of its
+//   own, that log in with every platform field at its bound, leave the moment
+//   they are let in and dial again at once, beside 100 members with such fields,
+//   a member reading 12.5 MB a second at most (a 100 Mbit LAN) and a pair as
+//   above; then the host's user says 60 lines 200 ms apart as the churn goes on.
+//   The pair's p99 (goal 50 ms at most), the pair's lines the slow reader had
+//   (goal: all), the host's share of a core while the pair talks (goal 50% at
+//   most), the host user's lines its chat still holds (goal: all 60), and the
+//   churning connections' visits.
 void BM_SessionBudgets(benchmark::State& state)
 {
     QString hostCores, memberCores;
@@ -997,9 +1129,9 @@ void BM_SessionBudgets(benchmark::State& state)
         ? qEnvironmentVariableIntValue("SESSION_BENCH_PAIR_MS")
         : 32;
     struct Figures {
-        std::vector<double> got, p50, p99, told, stall, peak, processor;
+        std::vector<double> got, p50, p99, told, stall, peak, processor, reader, kept, visits;
     };
-    Figures edge, tiny, endless;
+    Figures edge, tiny, endless, churnOne, churnFour;
     const auto pair = [pairMs](MemberProcess& members, int speaker, Figures& figures, const std::function<void()>& sample) {
         const std::vector<int> n = Numbers(members.Ask(
             QStringLiteral("pair %1 %2 %3 %4").arg(speaker).arg(speaker + 1).arg(PairLines).arg(pairMs), sample));
@@ -1097,9 +1229,71 @@ void BM_SessionBudgets(benchmark::State& state)
                     At(n, 3) / 1000.0, share, At(senders, 0), At(senders, 1));
                 return true;
             });
+            for (const int loopers : { 1, 4 }) {
+                Figures& figures = loopers == 1 ? churnOne : churnFour;
+                const char* name = loopers == 1 ? "churn_one" : "churn_four";
+                ok = ok && phase(name, [&](sessionpeer::PeerProcess& host, MemberProcess& members, double, quint16 port) {
+                    // The pair 0 and 1 and the slow reader 2 first, then 100 members with wide fields.
+                    const std::vector<int> admitted = Numbers(members.Ask(QStringLiteral("join %1 3 5").arg(port)));
+                    const std::vector<int> wide = Numbers(members.Ask(QStringLiteral("join %1 100 5 wide").arg(port)));
+                    members.Ask(QStringLiteral("pace 2 12500000"));
+                    // The pair's budgets fill before it talks.
+                    Pump([] { return false; }, 2000);
+                    members.Ask(QStringLiteral("churn %1 %2").arg(port).arg(loopers));
+                    Pump([] { return false; }, 2000);
+                    const double before = ProcessorSeconds(host.ProcessId());
+                    QElapsedTimer wall;
+                    wall.start();
+                    const std::vector<int> n = pair(members, 0, figures, {});
+                    const double share
+                        = 100.0 * (ProcessorSeconds(host.ProcessId()) - before) / (double(wall.elapsed()) / 1000.0);
+                    // The slow reader reads what it is owed at its pace: it has every line once it caught up.
+                    int reader = At(Numbers(members.Ask(QStringLiteral("got 2"))), 0);
+                    for (QElapsedTimer catchUp; reader < PairLines && (!catchUp.isValid() || catchUp.elapsed() < 10000);) {
+                        if (!catchUp.isValid())
+                            catchUp.start();
+                        Pump([] { return false; }, 200);
+                        reader = At(Numbers(members.Ask(QStringLiteral("got 2"))), 0);
+                    }
+                    const std::vector<int> readerState = Numbers(members.Ask(QStringLiteral("state 2 3")));
+                    constexpr int HostLines = 60;
+                    for (int line = 0; line < HostLines; ++line) {
+                        host.Ask(QStringLiteral("say hostline %1 of the churn").arg(line));
+                        Pump([] { return false; }, 200);
+                    }
+                    const QString chat = host.Ask(QStringLiteral("chat"));
+                    int kept = 0;
+                    for (int line = 0; line < HostLines; ++line)
+                        kept += chat.contains(QStringLiteral("hostline %1 of the churn").arg(line));
+                    const std::vector<int> visits = Numbers(members.Ask(QStringLiteral("churned")));
+                    members.Ask(QStringLiteral("calm"));
+                    const double seconds = double(wall.elapsed()) / 1000.0;
+                    figures.processor.push_back(share);
+                    figures.reader.push_back(100.0 * reader / PairLines);
+                    figures.kept.push_back(kept);
+                    figures.visits.push_back(At(visits, 0) / seconds);
+                    std::fprintf(stderr,
+                        "%s round %d: %d and %d admitted; pair %d of %d lines, p50 %.1f ms, p99 %.1f ms, max %.1f ms; "
+                        "slow reader %d of %d lines, told lines were left out %d; host %.1f%% of a core; host's chat "
+                        "keeps %d of its user's %d lines; churning connections let in %d times of %d dialled (%.2f a "
+                        "second)\n",
+                        name, round + 1, At(admitted, 0), At(wide, 0), At(n, 0), PairLines, At(n, 1) / 1000.0,
+                        At(n, 2) / 1000.0, At(n, 3) / 1000.0, reader, PairLines, At(readerState, 2), share, kept,
+                        HostLines, At(visits, 0), At(visits, 1), At(visits, 0) / seconds);
+                    return true;
+                });
+            }
             if (!ok)
                 return;
         }
+    }
+    for (const auto& [name, figures] : { std::pair { "churn_one", &churnOne }, std::pair { "churn_four", &churnFour } }) {
+        const std::string prefix = name;
+        ReportSpread(state, prefix + "_pair_p99_ms", figures->p99, "ms (goal 50 or less)");
+        ReportSpread(state, prefix + "_reader_got_pct", figures->reader, "% (goal 100)");
+        ReportSpread(state, prefix + "_processor_pct", figures->processor, "% of a core (goal 50 or less)");
+        ReportSpread(state, prefix + "_host_chat_kept", figures->kept, "of 60 lines (goal 60)");
+        ReportSpread(state, prefix + "_visits_per_s", figures->visits, "visits a second");
     }
     ReportSpread(state, "budget_edge_pair_got_pct", edge.got, "% (goal 99 or more)");
     ReportSpread(state, "budget_edge_pair_p99_ms", edge.p99, "ms (goal 250 or less)");

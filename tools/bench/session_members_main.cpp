@@ -3,8 +3,10 @@
 // thread. Members are plain sockets that log in as the program does; commands
 // come on standard input, one per line, and each is answered with one line:
 //
-//   join PORT N SPACING_MS    dials N members SPACING_MS apart; "ok ADMITTED" once
-//                             all are let in (or after 60 s)
+//   join PORT N SPACING_MS [wide]
+//                             dials N members SPACING_MS apart; "ok ADMITTED" once
+//                             all are let in (or after 60 s); wide: each with every
+//                             platform field at its bound
 //   say I TEXT                member I says the chat line TEXT; "ok US US ..." with
 //                             the microseconds until each other reading member had
 //                             it (after 10 s those missing are left out)
@@ -24,7 +26,7 @@
 //                             characters, as fast as its connection takes them
 //   flood A B BYTES           members A to B-1 say chat lines of BYTES bytes as fast
 //                             as their connections take them, until "calm"
-//   calm                      every member stops flooding and scoring
+//   calm                      every member stops flooding, scoring and churning
 //   scoring A B FIELD RATE    members A to B-1 each send RATE scores a second with
 //                             a field of FIELD characters, until "calm"
 //   chatting A B BYTES RATE   members A to B-1 each say chat lines of BYTES bytes
@@ -35,9 +37,21 @@
 //                             "ok GOT P50 P99 MAX" once member J had them all (or
 //                             after 30 s): how many it had, and in microseconds
 //                             their delays from saying to having
+//   pace I BYTES              member I reads at most BYTES a second from now on
+//   got I                     "ok N": the lines of the last pair member I read
+//   churn PORT N              N connections, each from an address of its own
+//                             (127.0.0.10 on), log in with wide fields, leave as
+//                             soon as they are let in and dial again, until "calm"
+//   churned                   "ok ADMITTED DIALLED" of the churning connections so far
 //   state A B                 "ok OPEN TOLD LEFTOUT" of members A to B-1: how many are
 //                             still connected, how many were told a reason by the host,
 //                             and how many were told that lines of chat were left out
+//   lookalikes PORT N SPACING_MS  as join, each member asking for a name that looks
+//                             like "Alice" (written another way each time);
+//                             "ok ADMITTED TOLD": how many were let in and how
+//                             many of them were told the host named them
+//   renaming A B RATE         members A to B-1 each ask RATE times a second for a
+//                             name that looks like "Alice", until "calm"
 //   leave                     closes every member
 //   quit
 #include "network/framing.h"
@@ -73,6 +87,19 @@ qint64 NowNs()
 
 using network::test::NumberedId;
 
+// "Alice" written another way for each n: in other letter cases, with look-alike
+// letters of other scripts, with characters that are never drawn or that turn
+// the text, so the host must make a name for nearly every member that asks.
+QString LookAlike(int n)
+{
+    static const QStringList forms { QStringLiteral("Alice"), QStringLiteral("ALICE"), QStringLiteral("AIice"),
+        QStringLiteral("A1ice"), QStringLiteral("\u0410lice"), QStringLiteral("Al\u200Bice"),
+        QStringLiteral("Alice "), QStringLiteral(" Alice"), QStringLiteral("Al\u034Fice"),
+        QStringLiteral("Ali\u0441e"), QStringLiteral("Al\u00ADice"), QStringLiteral("\u2067Alice\u2069"),
+        QStringLiteral("Alice\u2028"), QStringLiteral("\u202EecilA") };
+    return forms.at(n % forms.size());
+}
+
 // A score row: six fields, each followed by the character of code 0, one of them long.
 QString ScorePayload(int field)
 {
@@ -82,24 +109,46 @@ QString ScorePayload(int field)
 }
 
 struct Member {
-    void Dial(quint16 port, int n)
+    void Dial(quint16 port, int n, bool wide = false)
     {
         id = NumberedId(1000 + n);
-        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { Read(); });
-        QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, n] {
-            socket.write(network::test::MemberLogin(id, QStringLiteral("Member%1").arg(n)));
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] {
+            if (paceBytes <= 0)
+                Read(socket.readAll());
+        });
+        QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, n, wide] {
+            const QString login = name.isEmpty() ? QStringLiteral("Member%1").arg(n) : name;
+            socket.write(wide ? network::test::WideMemberLogin(id, login) : network::test::MemberLogin(id, login));
         });
         QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, [this] { TopUp(); });
         socket.connectToHost(Loopback, port);
     }
-    void Read()
+    // From now on at most bytesPerSecond is read: what else the host sends waits
+    // in the system, as it does for a member on a slower network.
+    void Pace(qint64 bytesPerSecond)
+    {
+        paceBytes = bytesPerSecond;
+        socket.setReadBufferSize(64 * 1024);
+        paceStarted = NowNs();
+        paceRead = 0;
+        QObject::connect(&paceTimer, &QTimer::timeout, &socket, [this] {
+            const qint64 due = qint64(double(NowNs() - paceStarted) / 1e9 * double(paceBytes)) - paceRead;
+            if (due <= 0 || socket.bytesAvailable() <= 0)
+                return;
+            const QByteArray data = socket.read(due);
+            paceRead += data.size();
+            Read(data);
+        });
+        paceTimer.start(2);
+    }
+    void Read(const QByteArray& data)
     {
         if (!reading)
             return;
         // 255 members share this one thread: a score is counted on its tag, and only
         // the texts looked into are decoded, so the members read about as fast as
         // members on machines of their own would.
-        for (const network::Frame& frame : cutter.AppendFrames(socket.readAll())) {
+        for (const network::Frame& frame : cutter.AppendFrames(data)) {
             const QByteArray& bytes = frame.bytes;
             if (bytes.startsWith("bmu")) {
                 ++scores;
@@ -116,6 +165,8 @@ struct Member {
                 admitted = true;
             } else if (bytes.startsWith("sybl")) {
                 ++told;
+                if (text.contains(QLatin1String("host named you")))
+                    ++toldName;
                 if (text.contains(QLatin1String("left out")))
                     ++toldLeftOut;
             } else {
@@ -152,10 +203,12 @@ struct Member {
     QTcpSocket socket;
     network::MessageCutter cutter { qsizetype(256) * 1024 * 1024 };
     QString id;
+    QString name; // asked for at login; empty: "Member" and its number
     bool admitted = false;
     bool reading = true;
     int told = 0;
     int toldLeftOut = 0; // told that lines of chat were left out for it
+    int toldName = 0; // told the name the host gave it
     qint64 scores = 0;
     QString waitingFor;
     qint64 arrivedNs = -1;
@@ -165,6 +218,80 @@ struct Member {
     qint64 topUpBytes = 8 * 1024 * 1024;
     int pairLines = 0; // lines of the pair read
     std::map<int, qint64> pairArrivals; // when each was read
+    qint64 paceBytes = 0; // bytes read a second at most (0: all that comes)
+    qint64 paceStarted = 0;
+    qint64 paceRead = 0;
+    QTimer paceTimer;
+};
+
+// A connection that joins and leaves in a loop: it logs in with wide fields,
+// goes the moment it is let in and dials again at once; also when the host closes
+// it first. Each visit under an identity of its own.
+struct Looper {
+    void Start(quint16 toPort, int n)
+    {
+        port = toPort;
+        index = n;
+        address = QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + n));
+        Dial();
+    }
+    void Dial()
+    {
+        if (stopped)
+            return;
+        socket = std::make_unique<QTcpSocket>();
+        cutter = network::MessageCutter(qsizetype(64) * 1024 * 1024);
+        QTcpSocket* dialled = socket.get();
+        QObject::connect(dialled, &QTcpSocket::connected, dialled, [this, dialled] {
+            const QString id = NumberedId(100000 + index * 10000 + int(dials % 10000));
+            dialled->write(network::test::WideMemberLogin(id, QStringLiteral("Loop%1").arg(index)));
+        });
+        QObject::connect(dialled, &QTcpSocket::readyRead, dialled, [this, dialled] {
+            for (const network::Frame& frame : cutter.AppendFrames(dialled->readAll()))
+                if (frame.bytes.startsWith("urin")) {
+                    ++admitted;
+                    Again(dialled);
+                    return;
+                }
+        });
+        QObject::connect(dialled, &QTcpSocket::disconnected, dialled, [this, dialled] { Again(dialled); });
+        QObject::connect(dialled, &QTcpSocket::errorOccurred, dialled, [this, dialled] { Again(dialled); });
+        ++dials;
+        if (!socket->bind(address, 0)) {
+            stopped = true;
+            return;
+        }
+        socket->connectToHost(Loopback, port);
+    }
+    // Leaves and dials again once the event loop comes round.
+    void Again(QTcpSocket* dialled)
+    {
+        if (dialled != socket.get())
+            return;
+        QObject::disconnect(dialled, nullptr, nullptr, nullptr);
+        dialled->abort();
+        socket.release()->deleteLater();
+        QTimer::singleShot(0, &context, [this] { Dial(); });
+    }
+    void Stop()
+    {
+        stopped = true;
+        if (socket) {
+            QObject::disconnect(socket.get(), nullptr, nullptr, nullptr);
+            socket->abort();
+            socket.release()->deleteLater();
+        }
+    }
+
+    QObject context; // what waits for the loop goes with the looper
+    std::unique_ptr<QTcpSocket> socket;
+    network::MessageCutter cutter;
+    QHostAddress address;
+    quint16 port = 0;
+    int index = 0;
+    bool stopped = false;
+    qint64 admitted = 0;
+    qint64 dials = 0;
 };
 
 class Members {
@@ -222,10 +349,11 @@ private:
         const auto number = [&](int i) { return words.value(i).toLongLong(); };
         if (command == QLatin1String("join")) {
             const int count = int(number(2));
+            const bool wide = words.value(4) == QLatin1String("wide");
             for (int n = 0; n < count; ++n) {
                 members.push_back(std::make_unique<Member>());
                 members.back()->typedArrivals = &typedArrivals;
-                members.back()->Dial(quint16(number(1)), int(members.size()) - 1);
+                members.back()->Dial(quint16(number(1)), int(members.size()) - 1, wide);
                 Pump([] { return false; }, int(number(3)));
             }
             Pump([&] { return Admitted() == int(members.size()); }, 60000);
@@ -366,8 +494,11 @@ private:
         } else if (command == QLatin1String("calm")) {
             for (auto& m : members)
                 m->queuedCount = 0;
+            for (auto& looper : loopers)
+                looper->Stop();
             scoring.stop();
             chatting.stop();
+            renaming.stop();
             Answer(QStringLiteral("ok"));
         } else if (command == QLatin1String("scoring")) {
             const int from = int(number(1)), to = int(number(2));
@@ -388,8 +519,10 @@ private:
                 return;
             }
             const int count = int(number(3));
-            partner->pairLines = 0;
-            partner->pairArrivals.clear();
+            for (auto& m : members) {
+                m->pairLines = 0;
+                m->pairArrivals.clear();
+            }
             std::vector<qint64> said;
             for (int n = 0; n < count; ++n) {
                 said.push_back(NowNs());
@@ -432,6 +565,30 @@ private:
                     m->TopUp();
                 }
             Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("pace")) {
+            Member* m = At(int(number(1)));
+            if (!m) {
+                Answer(QStringLiteral("fail no member"));
+                return;
+            }
+            m->Pace(number(2));
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("got")) {
+            Member* m = At(int(number(1)));
+            Answer(m ? QStringLiteral("ok %1").arg(m->pairLines) : QStringLiteral("fail no member"));
+        } else if (command == QLatin1String("churn")) {
+            for (int n = 0; n < int(number(2)); ++n) {
+                loopers.push_back(std::make_unique<Looper>());
+                loopers.back()->Start(quint16(number(1)), int(loopers.size()) - 1);
+            }
+            Answer(QStringLiteral("ok"));
+        } else if (command == QLatin1String("churned")) {
+            qint64 admitted = 0, dialled = 0;
+            for (const auto& looper : loopers) {
+                admitted += looper->admitted;
+                dialled += looper->dials;
+            }
+            Answer(QStringLiteral("ok %1 %2").arg(admitted).arg(dialled));
         } else if (command == QLatin1String("state")) {
             int open = 0, told = 0, leftOut = 0;
             for (int n = int(number(1)); n < int(number(2)); ++n)
@@ -441,7 +598,40 @@ private:
                     leftOut += m->toldLeftOut > 0;
                 }
             Answer(QStringLiteral("ok %1 %2 %3").arg(open).arg(told).arg(leftOut));
+        } else if (command == QLatin1String("lookalikes")) {
+            const int count = int(number(2));
+            const size_t first = members.size();
+            for (int n = 0; n < count; ++n) {
+                members.push_back(std::make_unique<Member>());
+                members.back()->name = LookAlike(n);
+                members.back()->Dial(quint16(number(1)), int(members.size()) - 1);
+                Pump([] { return false; }, int(number(3)));
+            }
+            Pump([&] { return Admitted() == int(members.size()); }, 60000);
+            Pump([] { return false; }, 1000); // the notices and lists of the last joins
+            int named = 0;
+            for (size_t n = first; n < members.size(); ++n)
+                named += members[n]->toldName > 0;
+            Answer(QStringLiteral("ok %1 %2").arg(Admitted()).arg(named));
+        } else if (command == QLatin1String("renaming")) {
+            const int from = int(number(1)), to = int(number(2));
+            const double perSecond = std::max<qint64>(1, number(3));
+            renameStarted = NowNs();
+            renamesAsked = 0;
+            QObject::disconnect(&renaming, nullptr, nullptr, nullptr);
+            QObject::connect(&renaming, &QTimer::timeout, [this, from, to, perSecond] {
+                const qint64 due = qint64(double(NowNs() - renameStarted) / 1e9 * perSecond);
+                for (; renamesAsked < due; ++renamesAsked)
+                    for (int n = from; n < to; ++n)
+                        if (Member* m = At(n); m && m->Open())
+                            m->Send(QStringLiteral("name") + m->id + LookAlike(int(renamesAsked) + n));
+            });
+            renaming.start(5);
+            Answer(QStringLiteral("ok"));
         } else if (command == QLatin1String("leave")) {
+            for (auto& looper : loopers)
+                looper->Stop();
+            loopers.clear();
             for (auto& m : members)
                 m->socket.abort();
             members.clear();
@@ -457,11 +647,15 @@ private:
     QSocketNotifier input;
     QTimer scoring;
     int scored = 0;
+    QTimer renaming;
+    qint64 renameStarted = 0;
+    qint64 renamesAsked = 0; // names each renaming member has asked for
     QTimer chatting;
     qint64 chatStarted = 0;
     qint64 chatSaid = 0; // lines each chatting member has said
     QByteArray pending;
     std::vector<std::unique_ptr<Member>> members;
+    std::vector<std::unique_ptr<Looper>> loopers;
     std::map<int, std::vector<qint64>> typedArrivals;
 };
 

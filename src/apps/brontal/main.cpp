@@ -8,6 +8,7 @@
 #include "mainwindow/program_commands.h"
 #include "appearance/picture_loader.h"
 #include "core/system_facts.h"
+#include "platform/forms/application.h"
 #include "platform/sysinfo/sysinfo.h"
 #include "platform/text/font_config_warm_up.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     // The font configuration is read beside the application object's set-up,
     // which waits on the window system for most of its time.
     platform::text::FontConfigWarmUp fonts;
-    QApplication app(argc, argv);
+    platform::forms::Application app(argc, argv);
     fonts.Wait();
     QApplication::setApplicationName(QStringLiteral("Brontal"));
     QApplication::setOrganizationName(QStringLiteral("Velmori Software"));

@@ -5,6 +5,7 @@
 #include "core/system_facts.h"
 #include "help/manager.h"
 #include "help/quorva_start.h"
+#include "platform/forms/application.h"
 #include "platform/sysinfo/sysinfo.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorva: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return 1;
     }
-    QApplication app(argc, argv);
+    platform::forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorva"));
     QApplication::setOrganizationName(QStringLiteral("Velmori Software"));
 

@@ -6,9 +6,14 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QPointer>
+#include <QOpenGLContext>
 #include <QThread>
 #include <utility>
 #include <vector>
+
+// Qt's own hand-over of the OpenGL context that its engine shares its drawing with.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace platform::webview {
 namespace {
@@ -19,17 +24,14 @@ modules::ModuleService<EngineBackend>& Engine()
     return engine;
 }
 
-// Loads the module's files (its libraries are some hundred megabytes) and lets
-// it make ready what it can away from the window's thread. A failure is left
-// for Backend to find and say.
+// Loads the module's files (its libraries are some hundred megabytes), and what
+// the engine looks into as they load, away from the window's thread. A failure
+// is left for Backend to find and say.
 void LoadFiles(const QString& path)
 {
+    PrepareEngineGraphics();
     QLibrary module(path); // its destructor leaves the file loaded
-    if (!module.load())
-        return;
-    using Warm = void (*)();
-    if (auto warm = reinterpret_cast<Warm>(module.resolve(BackendWarmEntry)))
-        warm();
+    module.load();
 }
 
 } // namespace
@@ -41,6 +43,24 @@ void UseBackend(EngineBackend* backend) { Engine().Use(backend); }
 EngineBackend* LoadBackendModule(const QString& path, QString& error) { return Engine().Load(path, error); }
 
 bool BackendReady() { return Engine().Tried(); }
+
+void PrepareEngineGraphics()
+{
+    // The program and the module each hold this code; the context is Qt's, one for both.
+    if (qt_gl_global_share_context())
+        return;
+    // Set before any OpenGL starts; the engine's processes inherit it.
+    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qputenv("MESA_GLSL_CACHE_DISABLE", "true"); // the older Mesa's name for it
+    // Without OpenGL the context stays unmade, which the engine takes as well;
+    // it draws nothing, so no shader is compiled.
+    auto* context = new QOpenGLContext;
+    context->create();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        context->moveToThread(app->thread());
+    qt_gl_set_global_share_context(context);
+}
 
 void LoadBackendInBackground(QObject* receiver, std::function<void()> loaded)
 {

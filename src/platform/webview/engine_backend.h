@@ -130,8 +130,11 @@ bool BackendReady();
 // once. Called while a load is under way, it waits for that one.
 void LoadBackendInBackground(QObject* receiver, std::function<void()> loaded);
 
-// The function the module exports for that thread: it makes ready what the
-// engine needs and can be made away from the window's thread.
-inline constexpr char BackendWarmEntry[] = "brontal_web_warm";
+// Made ready before the engine's module loads, on the thread that calls (the
+// loading thread, away from the window's): Qt's shared OpenGL context, which the
+// engine looks into as it loads and starts although it draws without it, and with
+// it the system's OpenGL libraries; and should anything of the engine's still reach
+// OpenGL, it keeps no compiled shaders under the user's cache folder. Once only.
+void PrepareEngineGraphics();
 
 } // namespace platform::webview

@@ -5,17 +5,17 @@
 #include "platform/netif/ip_address.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <csignal>
 #include <malloc.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace platform::webview {
 
@@ -112,13 +112,31 @@ WebView::~WebView()
     // The engine's requests end with it, before the rest of the view goes.
     engine.reset();
     EndRequests();
-    // Its window goes before the frame that holds it.
-    delete engineHolder;
 }
 
 QWidget* WebView::EngineWidget() const { return engine ? engine->Widget() : nullptr; }
 
 qint64 WebView::RendererProcess() const { return engine ? engine->RendererProcess() : 0; }
+
+WebView::Place WebView::NavigationState::Where() const
+{
+    if (address.isLocalFile())
+        return { Reach::ThisMachine, true, folder };
+    return { arrived ? reach : Reach::Public, false, QString() };
+}
+
+WebView::Place WebView::Farther(const Place& a, const Place& b)
+{
+    // Files are opened only where both pages are files of one folder.
+    const bool local = a.local && b.local && a.folder == b.folder;
+    return { std::max(a.reach, b.reach), local, local ? a.folder : QString() };
+}
+
+bool WebView::Busy() const
+{
+    using Stage = NavigationState::Stage;
+    return navigation.stage != Stage::Ended && navigation.stage != Stage::Waiting;
+}
 
 bool WebView::Navigate(const QString& text)
 {
@@ -127,47 +145,41 @@ bool WebView::Navigate(const QString& text)
 
 void WebView::Refresh()
 {
-    if (address.isValid())
-        Load(address, localFolder, navigationFloor);
+    if (navigation.address.isValid())
+        Load(navigation.address, navigation.folder, navigation.floor);
 }
 
 // floor: how near to this machine the page may lie (a link leads no nearer than its page).
 bool WebView::Load(const QUrl& url, const QString& folder, Reach floor)
 {
     // A page under way gives way to the next one asked for.
-    if (busy) {
+    if (Busy()) {
         EndRequests();
         if (engine)
             engine->Stop();
-        busy = false;
-        pendingStart = false;
+        Stopped();
     }
     pageText.clear();
-    failure.clear();
-    ++loadSerial;
-    if (!url.isLocalFile() && !WebScheme(url)) {
-        ShowNotice(texts.onlyWebPages);
+    const quint64 serial = navigation.serial + 1;
+    if ((!url.isLocalFile() && !WebScheme(url)) || (WebScheme(url) && offline)) {
+        navigation.serial = serial;
+        navigation.stage = NavigationState::Stage::Ended;
+        ShowNotice(WebScheme(url) ? texts.offline + QLatin1Char('\n') + texts.goOnline : texts.onlyWebPages);
         emit NavigateComplete(url);
         return false;
     }
-    if (WebScheme(url) && offline) {
-        ShowNotice(texts.offline + QLatin1Char('\n') + texts.goOnline);
-        emit NavigateComplete(url);
-        return false;
-    }
-    address = url;
     notice.clear();
-    if (url.isLocalFile())
-        // A page named by the caller sets the folder its pictures and links stay in; a link keeps it.
-        localFolder = folder.isEmpty() ? QFileInfo(url.toLocalFile()).absolutePath() : folder;
-    navigationFloor = floor;
-    navigationReach = floor;
-    navigationHops = 0;
-    if (loadWhenShown && !isVisible()) {
-        pendingStart = true;
-        return true;
-    }
-    StartLoad();
+    NavigationState next;
+    next.serial = serial;
+    next.address = url;
+    // A page named by the caller sets the folder its pictures and links stay in; a link keeps it.
+    next.folder = url.isLocalFile() && folder.isEmpty() ? QFileInfo(url.toLocalFile()).absolutePath() : folder;
+    next.floor = floor;
+    next.reach = floor;
+    next.stage = loadWhenShown && !isVisible() ? NavigationState::Stage::Waiting : NavigationState::Stage::Ended;
+    navigation = std::move(next);
+    if (navigation.stage != NavigationState::Stage::Waiting)
+        StartLoad();
     return true;
 }
 
@@ -196,33 +208,15 @@ bool WebView::CreateEngine()
         update();
         return false;
     }
-    // On a window system the engine's view has a window of its own, set inside
-    // this view: whatever kind of surface the engine's widgets ask of their
-    // window, the program's window keeps its own as it is (made anew, it would
-    // leave the screen for a moment and lose its maximised state). Drawn off any
-    // screen (offscreen), there is no window to keep.
-    if (!engineHolder && QGuiApplication::platformName() != u"offscreen") {
-        engineHolder = new QWidget;
-        auto* layout = new QVBoxLayout(engineHolder);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    engine = backend->NewView(engineHolder ? engineHolder : this, *this, *this);
+    // The engine's view is a widget among the window's others, drawn in software
+    // into the window's own surface: the window keeps its X window and its
+    // maximised state, and every frame, question, menu and drop-down the window
+    // puts over the page is drawn over it and takes the input there. While the
+    // window locks what lies under a question, the page is locked with it.
+    engine = backend->NewView(this, *this, *this);
     pagesOnEngine = 0;
-    if (!engineHolder) {
-        engine->Widget()->setGeometry(rect());
-        engine->Widget()->show();
-        return true;
-    }
-    engineHolder->layout()->addWidget(engine->Widget());
-    if (!engineFrame) {
-        engineHolder->winId();
-        engineFrame = QWidget::createWindowContainer(engineHolder->windowHandle(), this);
-        engineFrame->setGeometry(rect());
-        engineFrame->show();
-    }
-    engineHolder->resize(size());
-    if (isVisible())
-        engineHolder->show();
+    engine->Widget()->setGeometry(rect());
+    engine->Widget()->show();
     return true;
 }
 
@@ -231,10 +225,9 @@ void WebView::EngineLoaded()
     engineStarting = false;
     if (!engine && !CreateEngine()) {
         // No engine: a load waiting for it ends, and the view says why.
-        if (pendingStart) {
-            pendingStart = false;
-            busy = false;
-            emit NavigateComplete(address);
+        if (WaitsToStart()) {
+            navigation.stage = NavigationState::Stage::Ended;
+            emit NavigateComplete(navigation.address);
         }
         return;
     }
@@ -242,7 +235,7 @@ void WebView::EngineLoaded()
     QTimer::singleShot(0, this, [this] {
         if (!engine)
             return;
-        if (pendingStart && (isVisible() || !loadWhenShown))
+        if (WaitsToStart() && (isVisible() || !loadWhenShown))
             StartLoad();
         else if (!notice.isEmpty())
             engine->ShowHtml(NoticePage(notice));
@@ -251,26 +244,25 @@ void WebView::EngineLoaded()
 
 void WebView::StartLoad()
 {
-    pendingStart = false;
+    using Stage = NavigationState::Stage;
     // What the engine keeps of the pages before (its page, its profile and the
     // renderer's memory) goes after a page that was stopped, ended its renderer
-    // or was large, and every so many pages (or every page, where each load
-    // must start afresh): the next page starts afresh.
-    renewEngine = renewEngine || freshEachLoad || loadBytes > RenewAfterBytes || pagesOnEngine >= RenewEveryPages;
+    // or was large, after every so many pages (or every page, where each load
+    // must start afresh) and once the renderer has grown past its bound (a small
+    // page may make it hold much): the next page starts afresh.
+    renewEngine = renewEngine || freshEachLoad || loadBytes > RenewAfterBytes || pagesOnEngine >= RenewEveryPages
+        || RendererOverBound();
     loadBytes = 0;
     if (engine && renewEngine) {
         // This may run inside a call of the engine's: the old one goes on the next turn.
-        busy = true;
-        renewing = true;
-        const quint64 serial = loadSerial;
+        navigation.stage = Stage::Renewing;
+        const quint64 serial = navigation.serial;
         QTimer::singleShot(0, this, [this, serial] {
-            if (serial == loadSerial && busy) {
-                engine.reset();
-                ::malloc_trim(0); // the heap it freed goes back to the system
-            }
-            renewing = false;
-            if (serial == loadSerial && busy)
-                StartLoad();
+            if (serial != navigation.serial || navigation.stage != Stage::Renewing)
+                return;
+            engine.reset();
+            ::malloc_trim(0); // the heap it freed goes back to the system
+            StartLoad();
         });
         return;
     }
@@ -278,36 +270,52 @@ void WebView::StartLoad()
     if (!Engine()) {
         if (engineStarting) {
             // Under way as soon as the engine is in.
-            pendingStart = true;
-            busy = true;
+            navigation.stage = Stage::WaitsForEngine;
             return;
         }
-        emit NavigateComplete(address);
+        navigation.stage = Stage::Ended;
+        emit NavigateComplete(navigation.address);
         return;
     }
     ++pagesOnEngine;
-    busy = true;
-    stoppedForTime = false;
-    stopAsked = false;
+    navigation.stage = Stage::Loading;
     graceTimer.stop();
     pageTimer.start(pageTimeoutMs);
-    engine->Load(address);
+    engine->Load(navigation.address);
+}
+
+bool WebView::WaitsToStart() const
+{
+    return navigation.stage == NavigationState::Stage::Waiting || navigation.stage == NavigationState::Stage::WaitsForEngine;
+}
+
+// The renderer's own memory: what it holds resident less what it shares with
+// others (the engine's libraries, shared memory); read from its process's
+// statm, which the renderer's sandbox leaves readable.
+bool WebView::RendererOverBound() const
+{
+    const qint64 pid = RendererProcess();
+    if (pid <= 0)
+        return false;
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const QList<QByteArray> pages = statm.read(256).split(' ');
+    const qint64 own = pages.value(1).toLongLong() - pages.value(2).toLongLong();
+    return own * (::sysconf(_SC_PAGESIZE) / 1024) > RenewAfterRendererKb;
 }
 
 void WebView::Stop()
 {
-    if (!busy)
+    using Stage = NavigationState::Stage;
+    if (!Busy())
         return;
-    stopAsked = true;
-    if (renewing) {
+    navigation.stopAsked = true;
+    if (navigation.stage == Stage::Renewing || navigation.stage == Stage::WaitsForEngine) {
         // Stopped before it started.
-        ++loadSerial;
-        Finish(QString());
-        return;
-    }
-    if (!engine) {
-        // Still waiting for the engine: the load ends before it starts.
-        pendingStart = false;
+        if (navigation.stage == Stage::Renewing)
+            ++navigation.serial;
+        Stopped();
         Finish(QString());
         return;
     }
@@ -315,37 +323,47 @@ void WebView::Stop()
     engine->Stop();
 }
 
+// Whatever the engine shows now may be of the page shown or of the one it was
+// loading: its links lead no nearer than the farther of the two.
+void WebView::Stopped()
+{
+    shown = Farther(shown, navigation.Where());
+}
+
 // The end of the navigation in hand, wherever it ended (an address without a
 // path, a redirect, a fragment: the engine's address need not be the one asked).
 void WebView::LoadFinished(const QUrl&, bool ok)
 {
-    if (!busy || renewing)
+    using Stage = NavigationState::Stage;
+    if (navigation.stage != Stage::Loading && navigation.stage != Stage::Stopping)
         return;
     // A page stopped at its bound is not shown, even where the stop let the rest of
     // it end, and its renderer, which may still be at work on it, is ended: the
     // next page starts in a new one.
-    if (stoppedForTime) {
+    if (navigation.stage == Stage::Stopping) {
         OnStopGraceOver();
         return;
     }
     if (!ok) {
         // A load the caller stopped leaves what is shown; any other says why it failed.
-        if (!stopAsked)
-            ShowNotice(failure.isEmpty() ? texts.notLoaded + QLatin1Char(' ') + address.toString() : failure);
+        if (navigation.stopAsked)
+            Stopped();
+        else
+            ShowNotice(navigation.failure.isEmpty() ? texts.notLoaded + QLatin1Char(' ') + navigation.address.toString()
+                                                    : navigation.failure);
         Finish(QString());
         return;
     }
     pageTimer.stop();
     // The page is shown: its links lead from where it lies, and the documents of
     // the page before make no more requests.
-    shownLocal = address.isLocalFile();
-    shownReach = shownLocal ? Reach::ThisMachine : navigationReach;
-    const quint64 serial = loadSerial;
+    shown = navigation.Where();
+    const quint64 serial = navigation.serial;
     documents.erase(std::remove_if(documents.begin(), documents.end(),
                         [serial](const Document& document) { return document.navigation != serial; }),
         documents.end());
     engine->PlainText([this, serial](const QString& text) {
-        if (serial == loadSerial && busy)
+        if (serial == navigation.serial && navigation.stage == Stage::Loading)
             Finish(text);
     });
 }
@@ -354,29 +372,39 @@ void WebView::Finish(const QString& text)
 {
     pageTimer.stop();
     graceTimer.stop();
-    busy = false;
+    navigation.stage = NavigationState::Stage::Ended;
     pageText = text;
-    emit NavigateComplete(address);
+    emit NavigateComplete(navigation.address);
+}
+
+// The engine does not tell which document a link, a form or a refresh is on: it
+// may be the page shown or one of its frames or, while the next page is on its
+// way, that page or its frames. It counts as the farthest of them all.
+WebView::Place WebView::LinkPlace() const
+{
+    Place from = navigation.stage == NavigationState::Stage::Ended ? shown : Farther(shown, navigation.Where());
+    for (const Document& document : documents)
+        from = Farther(from, { document.reach, document.local, document.folder });
+    return from;
 }
 
 void WebView::LinkActivated(const QUrl& url)
 {
-    emit LinkClicked(url);
-    if (!followLinks)
+    // A link leads no nearer to this machine than the page it may be on, only a
+    // file of this machine opens files, and anything else starts nothing.
+    const Place from = LinkPlace();
+    if (!WebScheme(url) && !(url.isLocalFile() && from.local))
         return;
-    // A link leads no nearer to this machine than the page it is on, and a page
-    // from the web never to a file of this machine.
-    if (WebScheme(url))
-        Load(url, localFolder, shownReach);
-    else if (url.isLocalFile() && shownLocal)
-        Load(url, localFolder, Reach::ThisMachine);
+    emit LinkClicked(url);
+    if (followLinks)
+        Load(url, from.folder, url.isLocalFile() ? Reach::ThisMachine : from.reach);
 }
 
 void WebView::OnPageTimeout()
 {
-    if (!busy)
+    if (navigation.stage != NavigationState::Stage::Loading)
         return;
-    stoppedForTime = true;
+    navigation.stage = NavigationState::Stage::Stopping;
     renewEngine = true;
     EndRequests();
     engine->Stop();
@@ -387,7 +415,7 @@ void WebView::OnPageTimeout()
 // still be at work on it; RendererEnded tells the end and finishes the load.
 void WebView::OnStopGraceOver()
 {
-    if (!busy)
+    if (navigation.stage != NavigationState::Stage::Stopping)
         return;
     const qint64 pid = engine->RendererProcess();
     if (pid <= 0) {
@@ -401,33 +429,32 @@ void WebView::OnStopGraceOver()
 void WebView::RendererEnded(bool crashed)
 {
     Q_UNUSED(crashed);
-    if (renewing)
+    if (navigation.stage == NavigationState::Stage::Renewing)
         return; // the engine on its way out
     renewEngine = true;
-    const bool loading = busy;
+    const bool loading = Busy();
     // A renderer ended for a page stopped at its bound says only that.
-    ShowNotice(loading && stoppedForTime ? texts.stopped : texts.rendererEnded);
+    ShowNotice(navigation.stage == NavigationState::Stage::Stopping ? texts.stopped : texts.rendererEnded);
     if (loading)
         Finish(QString());
 }
 
 void WebView::ShowNotice(const QString& text)
 {
-    if (busy) {
+    if (Busy()) {
         // Called by the program, it ends the load under way.
         EndRequests();
-        busy = false;
-        pendingStart = false;
-        ++loadSerial;
+        navigation.stage = NavigationState::Stage::Ended;
+        ++navigation.serial;
         pageTimer.stop();
         graceTimer.stop();
     }
     pageText.clear();
     notice = text;
-    // The notice takes the place of the page: its documents make no more requests.
+    // The notice takes the place of the page: its documents make no more requests,
+    // and it has no links.
     documents.clear();
-    shownReach = Reach::Public;
-    shownLocal = false;
+    shown = Place();
     // A view not shown (the hidden page) starts no engine for a notice.
     if (engine || (isVisible() && Engine()))
         engine->ShowHtml(NoticePage(text));
@@ -469,35 +496,36 @@ void WebView::Refuse(Pending* request)
 void WebView::PageRequest(const QUrl& url, const RequestOrigin& origin, Pending* request)
 {
     // A page no navigation of the view asked for is no page's.
-    if (!busy) {
+    if (navigation.stage != NavigationState::Stage::Loading) {
         Refuse(request);
         return;
     }
     if (!origin.redirected) {
-        navigationHops = 0;
-        navigationReach = navigationFloor;
-    } else if (++navigationHops > MaxViewRedirects) {
+        navigation.hops = 0;
+        navigation.reach = navigation.floor;
+        navigation.arrived = false;
+    } else if (++navigation.hops > MaxViewRedirects) {
         platform::inet::TransferResult tooMany;
         tooMany.failure = platform::inet::TransferFailure::TooManyRedirects;
-        failure = LoadFailure(url, tooMany);
+        navigation.failure = LoadFailure(url, tooMany);
         Refuse(request);
         return;
     }
-    const quint64 serial = loadSerial;
+    const quint64 serial = navigation.serial;
     if (url.isLocalFile()) {
         // A file is a page only where the view was sent to one, never at the end of a redirect.
-        if (!address.isLocalFile() || origin.redirected) {
+        if (!navigation.address.isLocalFile() || origin.redirected) {
             Refuse(request);
             return;
         }
-        const QString folder = localFolder;
+        const QString folder = navigation.folder;
         LocalAnswer(url, folder, request, [this, url, folder, serial](const RequestAnswer& answer) {
-            if (serial != loadSerial)
+            if (serial != navigation.serial)
                 return;
             if (answer.ok)
                 documents.push_back({ WithoutFragment(url), Reach::ThisMachine, true, folder, serial });
             else
-                failure = texts.notRead + QLatin1Char(' ') + url.toLocalFile();
+                navigation.failure = texts.notRead + QLatin1Char(' ') + url.toLocalFile();
         });
         return;
     }
@@ -505,17 +533,19 @@ void WebView::PageRequest(const QUrl& url, const RequestOrigin& origin, Pending*
         Refuse(request);
         return;
     }
-    WebAnswer(url, navigationReach, true, request,
+    WebAnswer(url, navigation.reach, true, request,
         [this, url, serial](const platform::inet::TransferResult& result, Reach reach) {
-            if (serial != loadSerial)
+            if (serial != navigation.serial)
                 return;
             if (!result.ok) {
-                failure = LoadFailure(url, result);
+                navigation.failure = LoadFailure(url, result);
                 return;
             }
-            navigationReach = std::max(navigationReach, reach);
-            if (!result.redirect.isValid())
-                documents.push_back({ WithoutFragment(url), navigationReach, false, QString(), serial });
+            navigation.reach = std::max(navigation.reach, reach);
+            if (!result.redirect.isValid()) {
+                navigation.arrived = true;
+                documents.push_back({ WithoutFragment(url), navigation.reach, false, QString(), serial });
+            }
         });
 }
 
@@ -570,8 +600,12 @@ WebView::Document WebView::Requester(const RequestOrigin& origin) const
         who.local = who.local && document.local;
         found = true;
     }
-    if (!found || !origin.initiator.isValid() || SameOrigin(origin.initiator, page))
-        return found ? who : Document();
+    // A document with no origin of its own (a sandboxed frame, its srcdoc) tells
+    // none: it may be any frame's, and counts as unknown.
+    if (!found || !origin.initiator.isValid())
+        return Document();
+    if (SameOrigin(origin.initiator, page))
+        return who;
     bool frameFound = false;
     for (const Document& document : documents) {
         if (document.navigation != who.navigation || !SameOrigin(document.url, origin.initiator))
@@ -737,7 +771,7 @@ void WebView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The engine starts once the window is on the screen, not before it is mapped.
     QWindow* top = window()->windowHandle();
-    if (top && !top->isExposed() && !engine && (pendingStart || !notice.isEmpty())) {
+    if (top && !top->isExposed() && !engine && (WaitsToStart() || !notice.isEmpty())) {
         top->installEventFilter(this);
         return;
     }
@@ -746,7 +780,7 @@ void WebView::showEvent(QShowEvent* event)
 
 void WebView::StartWhenShown()
 {
-    if (pendingStart)
+    if (WaitsToStart())
         StartLoad();
     else if (!engine && !notice.isEmpty() && Engine())
         engine->ShowHtml(NoticePage(notice));
@@ -767,10 +801,7 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
 void WebView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (engineFrame) {
-        engineFrame->setGeometry(rect());
-        engineHolder->resize(size());
-    } else if (engine)
+    if (engine)
         engine->Widget()->setGeometry(rect());
 }
 

@@ -7,7 +7,10 @@
 // below the page's folder. Each request is judged by the document that made it:
 // a page from the public network never loads from a private address, one from a
 // private address never from this machine, a page whose place is not known for
-// sure counts as public, and a redirect is answered hop by hop, each hop judged. The window never waits
+// sure (or a frame that tells no origin of its own) counts as public, and a
+// redirect is answered hop by hop, each hop judged. A link, a form or a refresh
+// is judged as the farthest page it may be on: while the next page is on its
+// way, or after it was stopped, that page as well as the one shown. The window never waits
 // on a page: a load that will not finish is stopped, and a renderer that will
 // not stop is ended; either is said in the view, and the next page loads.
 #pragma once
@@ -36,9 +39,11 @@ inline constexpr int PageTimeoutMs = 10000;
 // A renderer that has not stopped this long after it was told to is ended.
 inline constexpr int StopGraceMs = 2000;
 // The engine's page, profile and renderer are made anew after a page that took
-// in more than this, and after this many pages.
+// in more than this, after this many pages, and once the renderer holds more
+// memory of its own than this (a small page can make it grow without bound).
 inline constexpr qint64 RenewAfterBytes = 1024 * 1024;
 inline constexpr int RenewEveryPages = 16;
+inline constexpr qint64 RenewAfterRendererKb = 96 * 1024;
 // A navigation redirected more often than this is not shown.
 inline constexpr int MaxViewRedirects = 5;
 
@@ -78,14 +83,14 @@ public:
     // Ends the load under way; NavigateComplete follows.
     void Stop();
     // A load is under way (until its text is read).
-    bool Busy() const { return busy; }
+    bool Busy() const;
     // While offline only local pages load.
     void SetOffline(bool offline) { this->offline = offline; }
     bool Offline() const { return offline; }
     // The address of the page asked for last.
-    const QUrl& Address() const { return address; }
+    const QUrl& Address() const { return navigation.address; }
     // Tells the view's navigations (and notices) apart: it changes with each.
-    quint64 Navigation() const { return loadSerial; }
+    quint64 Navigation() const { return navigation.serial; }
     // The text of the page shown, read as its load ended; empty when it failed.
     const QString& PageText() const { return pageText; }
     // What the view says in place of a page (empty while it shows one).
@@ -107,7 +112,8 @@ public:
     // and renderer, which keep what a page loaded in memory for the next, are new
     // for every load (the web test's hidden page).
     void SetFreshEngineEachLoad(bool fresh) { freshEachLoad = fresh; }
-    // Links clicked in a page: followed by the view, or only told (LinkClicked).
+    // Links clicked in a page that the view's rule lets through: followed by
+    // the view, or only told (LinkClicked).
     void SetFollowLinks(bool follow) { followLinks = follow; }
     void SetLocalReader(LocalReader reader) { localReader = std::move(reader); }
     // Asked as each request starts: whether it and its redirects may reach public
@@ -130,7 +136,7 @@ signals:
     void NavigateComplete(const QUrl& address);
     // A frame of a page was answered; localPage: the page it is in is a file of this machine.
     void FrameComplete(const QUrl& address, bool localPage);
-    // A link clicked in the page (before it is followed, if it is).
+    // A link clicked in the page that may be followed (before it is, if it is).
     void LinkClicked(const QUrl& address);
     // The status text: the link under the pointer, or empty.
     void StatusTextChange(const QString& text);
@@ -146,6 +152,37 @@ private:
     // How far from this machine a document or an address lies; a document never
     // loads from nearer than itself.
     enum class Reach { ThisMachine, Private, Public };
+    // Where a page lies, as far as the view knows, and so where its links may lead.
+    struct Place {
+        Reach reach = Reach::Public;
+        bool local = false; // a file of this machine: its links may open files below folder
+        QString folder;
+    };
+    // A link of a page that may be either of two is judged as the farther.
+    static Place Farther(const Place& a, const Place& b);
+    // A navigation of the view, from the Load that asked for it to its end.
+    struct NavigationState {
+        enum class Stage {
+            Ended, // shown, stopped, refused or failed
+            Waiting, // for the view to be shown
+            WaitsForEngine, // for the engine's module to come in
+            Renewing, // the engine's old view goes on the next turn
+            Loading,
+            Stopping, // stopped at its bound: its renderer is being ended
+        };
+        quint64 serial = 0; // tells a late answer from one of the navigation in hand
+        Stage stage = Stage::Ended;
+        QUrl address;
+        QString folder; // a local page's: it and what it opens stay below it
+        Reach floor = Reach::ThisMachine; // how near it may reach
+        Reach reach = Reach::ThisMachine; // how near its hops reached
+        bool arrived = false; // its page came from where reach says
+        int hops = 0;
+        bool stopAsked = false; // the caller stopped it
+        QString failure; // why its page failed, said when it ends
+        // A page of the web lies as far as can be until it has come.
+        Place Where() const;
+    };
     // A document the engine was given (a page or a frame) and where it lies.
     struct Document {
         QUrl url; // without its fragment
@@ -171,10 +208,16 @@ private:
     bool CreateEngine();
     void EngineLoaded();
     void StartLoad();
+    // A load waits for the view to be shown or for the engine.
+    bool WaitsToStart() const;
     void StartWhenShown();
     void paintEvent(QPaintEvent* event) override;
     void Finish(const QString& text);
-    quint64 loadSerial = 0; // the load a late answer belongs to
+    // The navigation in hand ended where the engine may show some of its page.
+    void Stopped();
+    // Where the document that a link of the view comes from may lie.
+    Place LinkPlace() const;
+    bool RendererOverBound() const;
     void OnPageTimeout();
     void OnStopGraceOver();
     void EndRequests();
@@ -193,35 +236,22 @@ private:
 
     platform::inet::Transfer& transfer;
     std::unique_ptr<EngineView> engine;
-    QWidget* engineHolder = nullptr; // the top-level widget of the engine's view
-    QWidget* engineFrame = nullptr; // the holder's window, inside this view
     bool engineStarting = false;
     bool freshEachLoad = false;
     QString engineMissing;
-    QUrl address;
-    QString localFolder; // of the local page first opened; its links and resources stay below it
     LocalReader localReader;
-    bool busy = false;
     bool offline = true;
     bool loadWhenShown = false;
     bool followLinks = true;
-    bool pendingStart = false; // a load waits for the view to be shown
-    bool stoppedForTime = false;
     bool renewEngine = false; // the next page starts in a new engine view
-    bool renewing = false; // the old one goes on the next turn
     int pagesOnEngine = 0;
     qint64 loadBytes = 0; // what the page under way or the last one took in
-    bool stopAsked = false; // the caller stopped the load under way
-    // The navigation in hand: how near it may reach, how near its hops reached, how many there were.
-    Reach navigationFloor = Reach::ThisMachine;
-    Reach navigationReach = Reach::ThisMachine;
-    int navigationHops = 0;
-    // The page shown: where its links may lead.
-    Reach shownReach = Reach::Public;
-    bool shownLocal = false;
+    // The navigation asked for last (in hand until it has ended), and the page
+    // shown: each replaced whole.
+    NavigationState navigation;
+    Place shown;
     // The documents of the page shown and of the navigation in hand.
     std::vector<Document> documents;
-    QString failure; // why the page itself failed, said when its load ends
     QString pageText;
     QString notice;
     PageTexts texts;

@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
-#include <QOpenGLContext>
+#include <QLoggingCategory>
 #include <QPaintEngine>
 #include <QPointer>
 #include <QPrinter>
@@ -24,10 +24,6 @@
 #include <map>
 #include <unistd.h>
 #include <utility>
-
-// Qt's own hand-over of the OpenGL context that its engine shares its drawing with.
-Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace platform::webview::engine {
 
@@ -75,39 +71,14 @@ void RegisterScheme(const QString& name, QWebEngineUrlScheme::Syntax syntax, int
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-// Should anything of the engine's still reach the system's OpenGL, it keeps no
-// compiled shaders under the user's cache folder: a page view leaves nothing
-// behind. Set before the engine starts; its processes inherit it.
-void KeepNoShadersOnDisk()
-{
-    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
-    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
-    qputenv("MESA_GLSL_CACHE_DISABLE", "true"); // the older Mesa's name for it
-}
-
-// The engine looks into Qt's shared OpenGL context, and into the system's
-// OpenGL, as it starts, even though it draws without them. Made on the thread
-// that calls (the module's loading thread, or the window's), then handed to the
-// window's; made on the loading thread, the OpenGL libraries are loaded there,
-// not on the window's thread. It draws nothing: no shader is compiled.
-void MakeShareContext()
-{
-    if (qt_gl_global_share_context())
-        return;
-    auto* context = new QOpenGLContext;
-    context->create(); // without OpenGL it stays unmade, which the engine takes as well
-    if (QCoreApplication* app = QCoreApplication::instance())
-        context->moveToThread(app->thread());
-    qt_gl_set_global_share_context(context);
-}
-
 // Once, before the engine starts: what Chromium needs here, and our schemes.
 void PrepareEngine()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     // Chromium's sandbox cannot run as root; for every other user it stays on.
+    // Turned off by its flag, the engine does not say so on the terminal.
     if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        AppendFlag(flags, "--no-sandbox");
     // Pages are drawn in software, by Chromium's compositor and Qt Quick's own
     // renderer, never with OpenGL: the first show of a page then compiles no
     // shaders on the window's thread (a software OpenGL, as under a virtual
@@ -123,8 +94,11 @@ void PrepareEngine()
     if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || flags.split(' ').contains("--no-sandbox"))
         AppendFlag(flags, "--no-zygote");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    KeepNoShadersOnDisk();
-    MakeShareContext();
+    PrepareEngineGraphics();
+    // The engine's start says nothing on the terminal (it would print a page of
+    // its graphics set-up); QT_LOGGING_RULES can still ask for it.
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("qt.webenginecontext.debug=false\nqt.webenginecontext.info=false"));
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     RegisterScheme(HttpScheme, QWebEngineUrlScheme::Syntax::HostAndPort, 80, true);
     RegisterScheme(HttpsScheme, QWebEngineUrlScheme::Syntax::HostAndPort, 443, true);
@@ -517,12 +491,6 @@ QUrl RealAddress(const QUrl& engine)
     } else
         return QUrl();
     return url;
-}
-
-void WarmEngine()
-{
-    KeepNoShadersOnDisk();
-    MakeShareContext();
 }
 
 EngineBackend& LinkedEngine()

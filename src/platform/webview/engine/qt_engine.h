@@ -11,10 +11,6 @@ namespace platform::webview::engine {
 // The backend, the engine prepared (its flags, its drawing in software, the
 // graphics context it looks into, our schemes) on the first call.
 EngineBackend& LinkedEngine();
-// What can be made ready before that away from the window's thread: that
-// context, and with it the system's OpenGL libraries, which the engine's start
-// would otherwise load on the window's thread.
-void WarmEngine();
 
 // The address the engine asks for in place of a real one, and back; an address
 // of no scheme of ours comes back invalid.

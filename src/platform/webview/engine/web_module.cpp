@@ -8,9 +8,3 @@ extern "C" Q_DECL_EXPORT void* brontal_web_backend()
 {
     return static_cast<platform::webview::EngineBackend*>(&platform::webview::engine::LinkedEngine());
 }
-
-// Called on the module's loading thread, before the backend is asked for.
-extern "C" Q_DECL_EXPORT void brontal_web_warm()
-{
-    platform::webview::engine::WarmEngine();
-}

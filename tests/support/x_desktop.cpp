@@ -1,0 +1,191 @@
+// The test desktop: the server, the window manager, the busy core and the keys.
+#include "support/x_desktop.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+// Counts the presses of one key as they reach a window (before its controls),
+// and runs `atShift` when Shift arrives there.
+class PressCount : public QObject {
+public:
+    PressCount(int key, std::function<void()> atShift)
+        : key(key)
+        , atShift(std::move(atShift))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PressCount() override { qApp->removeEventFilter(this); }
+
+    int presses = 0;
+    bool shift = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+            return false;
+        const int pressed = static_cast<QKeyEvent*>(event)->key();
+        if (pressed == key) {
+            ++presses;
+        } else if (pressed == Qt::Key_Shift && !shift) {
+            shift = true;
+            if (atShift)
+                atShift();
+        }
+        return false;
+    }
+
+private:
+    int key;
+    std::function<void()> atShift;
+};
+
+} // namespace
+
+} // namespace testsupport
+
+// Last: Xlib's macros (None, Bool, Status, KeyPress) would break the code above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace testsupport {
+
+XDesktop::XDesktop()
+{
+    if (XvfbServer::Installed())
+        server = std::make_unique<XvfbServer>();
+    const QByteArray openbox = QStandardPaths::findExecutable(QStringLiteral("openbox")).toLocal8Bit();
+    if (!server || server->DisplayName().isEmpty() || openbox.isEmpty())
+        return;
+    qputenv("DISPLAY", server->DisplayName());
+    windowManager = fork();
+    if (windowManager == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        execl(openbox.constData(), "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    display = XOpenDisplay(server->DisplayName().constData());
+    ready = windowManager > 0 && display && WindowManagerReady();
+}
+
+XDesktop::~XDesktop()
+{
+    for (const pid_t child : { spinner, windowManager })
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    if (display)
+        XCloseDisplay(display);
+}
+
+bool XDesktop::ShareOneBusyCore()
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    int core = -1;
+    for (int n = 0; n < CPU_SETSIZE && core < 0; ++n)
+        if (CPU_ISSET(n, &allowed))
+            core = n;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    if (core < 0 || sched_setaffinity(0, sizeof one, &one) != 0)
+        return false;
+    spinner = fork();
+    if (spinner == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;)
+            asm volatile(""); // a turn the compiler keeps: the core stays busy
+    }
+    return spinner > 0;
+}
+
+bool XDesktop::RepeatKeys(unsigned delayMs, unsigned intervalMs)
+{
+    if (!display)
+        return false;
+    XAutoRepeatOn(display);
+    const bool set = XkbSetAutoRepeatRate(display, XkbUseCoreKbd, delayMs, intervalMs);
+    XSync(display, False);
+    return set;
+}
+
+bool XDesktop::Key(unsigned long keysym, bool down)
+{
+    const KeyCode code = display ? XKeysymToKeycode(display, keysym) : 0;
+    if (code == 0 || !XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime))
+        return false;
+    XFlush(display);
+    return true;
+}
+
+XDesktop::Hold XDesktop::HoldKey(
+    unsigned long keysym, int qtKey, int presses, const std::function<void()>& atShift)
+{
+    Hold hold;
+    PressCount count(qtKey, atShift);
+    if (!Key(keysym, true))
+        return hold;
+    QTest::qWaitFor([&] { return count.presses >= presses; }, 60000);
+    hold.ended = Key(keysym, false) && Key(XK_Shift_L, true) && Key(XK_Shift_L, false)
+        && QTest::qWaitFor([&] { return count.shift; }, 60000);
+    hold.presses = count.presses;
+    return hold;
+}
+
+bool XDesktop::Framed(unsigned long window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return false;
+    if (children)
+        XFree(children);
+    return parent != root;
+}
+
+// openbox claims the screen before it takes windows in: a window mapped in
+// between stays unmanaged. Ready once a probe window of our own is framed (a new
+// probe each try, in case one was passed over).
+bool XDesktop::WindowManagerReady()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < XvfbServer::StartMs()) {
+        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(display, probe);
+        XSync(display, False);
+        bool framed = false;
+        for (int look = 0; look < 50 && !framed; ++look) {
+            framed = Framed(probe);
+            if (!framed)
+                usleep(10000);
+        }
+        XDestroyWindow(display, probe);
+        XSync(display, False);
+        if (framed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace testsupport

@@ -1,0 +1,58 @@
+// A desktop for tests that need real keys: a private Xvfb with openbox on it, a
+// keyboard driven through the X server's test extension (XTest) with the server's
+// own key repeat on, and a busy process sharing the test's one processor core, as
+// a loaded machine has. Made in main() before the application object, so the
+// toolkit's threads share the core too.
+#pragma once
+
+#include "support/xvfb_server.h"
+
+#include <functional>
+#include <memory>
+#include <sys/types.h>
+
+struct _XDisplay;
+
+namespace testsupport {
+
+class XDesktop {
+public:
+    XDesktop();
+    ~XDesktop();
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
+
+    // The server and its window manager are up: DISPLAY names the server.
+    bool Ready() const { return ready; }
+
+    // Pins this process to one core and starts a process that spins on the same
+    // core for as long as the desktop lasts. Threads started later inherit the pin.
+    bool ShareOneBusyCore();
+    // The server's own repeat of a held key: first after delayMs, then every intervalMs.
+    bool RepeatKeys(unsigned delayMs, unsigned intervalMs);
+    // A key pressed or released at the server, as a keyboard does it.
+    bool Key(unsigned long keysym, bool down);
+
+    struct Hold {
+        int presses = 0; // of the held key, as they reached the program's windows
+        bool ended = false; // the release and a later key reached the program
+    };
+    // Holds a key down at the server until `presses` presses of it (the first and
+    // the server's repeats) have reached the program's windows, releases it, then
+    // presses and releases Shift, and returns when Shift has reached a window: by
+    // then everything the held key did is done. `atShift` runs as Shift arrives,
+    // before any control sees it.
+    Hold HoldKey(unsigned long keysym, int qtKey, int presses, const std::function<void()>& atShift = {});
+
+private:
+    bool Framed(unsigned long window);
+    bool WindowManagerReady();
+
+    std::unique_ptr<XvfbServer> server;
+    _XDisplay* display = nullptr;
+    pid_t windowManager = -1;
+    pid_t spinner = -1;
+    bool ready = false;
+};
+
+} // namespace testsupport
