@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -142,6 +143,31 @@ int EstablishedTo(quint16 port)
     return count;
 }
 
+// The host's end of the connection to HostAddress:port from a port not in
+// others (a newcomer's): whether a process still holds it, and what its system
+// holds unread (-1: no such end), from the system's table.
+struct HostEnd {
+    bool owned = false;
+    qint64 unread = -1;
+};
+
+HostEnd HostEndOfNewcomer(quint16 port, const QSet<quint16>& others)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray host = QByteArray("0400007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> row = line.simplified().split(' ');
+        if (row.size() <= 9 || row[1] != host || row[3] == "0A") // not the listener
+            continue;
+        if (others.contains(quint16(row[2].split(':').value(1).toUInt(nullptr, 16))))
+            continue;
+        return { row[9] != "0", row[4].split(':').value(1).toLongLong(nullptr, 16) };
+    }
+    return {};
+}
+
 // A member that sent its login to a full session and reads only after the host
 // has finished with it (its process stopped meanwhile) is still told that the
 // session is full, not only that the host ended the connection.
@@ -150,10 +176,12 @@ TEST_F(SessionMembers, AMemberThatReadsLateStillLearnsTheSessionIsFull)
     auto hedda = Host(QStringLiteral("Hedda"));
     auto dov = Start({ QStringLiteral("--name"), QStringLiteral("Dov") });
     std::vector<std::unique_ptr<QTcpSocket>> places;
+    QSet<quint16> others; // every connection to the host but the newcomer's
     for (int n = 0; n < 255; ++n) {
         places.push_back(std::make_unique<QTcpSocket>());
         places.back()->connectToHost(HostAddress, port);
         ASSERT_TRUE(places.back()->waitForConnected(10000)) << n;
+        others.insert(places.back()->localPort());
     }
     // The session is full once a bare newcomer is told so.
     QTcpSocket probe;
@@ -166,6 +194,7 @@ TEST_F(SessionMembers, AMemberThatReadsLateStillLearnsTheSessionIsFull)
         told += probe.readAll();
     }
     ASSERT_TRUE(told.startsWith("full")) << told.toStdString();
+    others.insert(probe.localPort());
     probe.abort();
 
     // The host looks away while the member dials and logs in; then the member does.
@@ -174,14 +203,23 @@ TEST_F(SessionMembers, AMemberThatReadsLateStillLearnsTheSessionIsFull)
     waited.restart();
     while (dov->Ask(QStringLiteral("status")) != Ok(QStringLiteral("Logging in...")) && waited.elapsed() < 10000)
         QThread::msleep(20);
-    QThread::msleep(300); // the login leaves
+    // The login has left: the stopped host's system holds it.
+    waited.restart();
+    while (HostEndOfNewcomer(port, others).unread <= 0 && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_GT(HostEndOfNewcomer(port, others).unread, 0) << "the login never reached the host's system";
     ASSERT_EQ(::kill(pid_t(dov->ProcessId()), SIGSTOP), 0);
     ASSERT_EQ(::kill(pid_t(hedda->ProcessId()), SIGCONT), 0);
     waited.restart();
     while (EstablishedTo(port) > 255 && waited.elapsed() < 10000)
         QThread::msleep(20);
     EXPECT_EQ(EstablishedTo(port), 255);
-    QThread::msleep(2500); // past the host's wait for the newcomer to close
+    // The host has finished with the newcomer: its end of the connection is no
+    // longer the host process's (gone, or left to the system to end).
+    waited.restart();
+    while (HostEndOfNewcomer(port, others).owned && waited.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_FALSE(HostEndOfNewcomer(port, others).owned) << "the host never let the newcomer go";
     ASSERT_EQ(::kill(pid_t(dov->ProcessId()), SIGCONT), 0);
 
     EXPECT_EQ(dov->Ask(QStringLiteral("wait message")),

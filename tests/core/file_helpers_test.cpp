@@ -154,9 +154,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         folder = dir.path();
         // A mount namespace of the test's own: the mount goes when the test program does.
-        if (::unshare(CLONE_NEWNS) == 0)
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-        mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0;
+        // Mounted only there, so that the machine never sees it.
+        mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0;
         RecordProperty("medium", mounted ? "tmpfs" : "failing writer");
         if (!mounted)
             calls.write = [](int, const void*, size_t) -> ssize_t {

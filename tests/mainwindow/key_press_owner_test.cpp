@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 using commandtest::CommandWorld;
 using mainwindow::Manager;
@@ -119,8 +120,9 @@ public:
     {
         if (!dir.isValid())
             return;
-        if (::unshare(CLONE_NEWNS) == 0)
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        // Only in a namespace of its own, so that the machine never sees the mount.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return;
         mounted = ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") == 0;
         if (!mounted)
             return;
@@ -143,8 +145,10 @@ public:
 
 TEST_F(KeyPressOwner, SaveAsOntoAFullDiskWithReturnLeavesResultsNotSavedUp)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: it mounts a small file system in a mount namespace of its own (CI runs it as root)";
     FullDisk disk;
-    ASSERT_TRUE(disk.mounted) << "mounting a small file system needs CAP_SYS_ADMIN (the CI runs as root)";
+    ASSERT_TRUE(disk.mounted) << "a small file system could not be mounted in a mount namespace of the test's own";
     auto& scores = w.State().tables.scoreTable;
     scores.Cell(2, 0, 0) = QStringLiteral("Eve");
     scores.Cell(2, 1, 0) = QStringLiteral("40 U");

@@ -2,7 +2,7 @@
 // online side and its shared links on the stand-in site: going online from the
 // test's preparation, the pages counted per run, pages that fail, the proxy of
 // the connection settings, a session with strangers (whose links never lead a
-// request to this machine, not even through a redirect), and a site too slow to answer. The engine's clock is fake: it moves one step per yield.
+// request to this machine, not even through a redirect), and a site too slow to answer. The engine's clock is fake: it moves on at each yield.
 #include "mainwindow/engine.h"
 #include "mainwindow/online_services.h"
 #include "mainwindow/test_host_window.h"
@@ -28,9 +28,11 @@ constexpr int Unreachable = 43;
 constexpr int RowDone = 222;
 constexpr int RowNotRun = 223;
 
-// Each yield waits a little for the next event and then moves the clock on five
-// times the real time that passed (however many events the page's engine sends),
-// so a page that never comes ends at the test's time-out after a few real seconds.
+// Each yield waits a little for the next event and then moves the clock on by the
+// real time that passed (however many events the page's engine sends) times pace:
+// 1 where pages come, so that a busy machine's slow load is never taken for a page
+// that does not; more where none ever comes, so it ends at the test's time-out
+// after a few real seconds.
 class SteppingEnvironment : public bench::RunEnvironment {
 public:
     SteppingEnvironment() { real.start(); }
@@ -41,9 +43,10 @@ public:
         wake.setSingleShot(true);
         wake.start(10);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        now += 5 * double(real.restart()) / 1000.0;
+        now += pace * double(real.restart()) / 1000.0;
     }
     double now = 36000;
+    double pace = 1;
     QElapsedTimer real;
 };
 
@@ -312,6 +315,7 @@ TEST(OnlineWebPages, ASiteTooSlowToAnswerEndsAtTheTimeOutAndTheRunEnds)
     w.online->CheckSharedLinks();
     ASSERT_EQ(w.online->LinkState(0), 2);
     site.SetFault("slow");
+    w.environment.pace = 5; // the page never comes, however fast the machine
 
     w.Run();
 

@@ -30,6 +30,9 @@
 
 namespace {
 
+// The bound on a page meant to load: what a busy machine may take.
+constexpr int LoadsMs = 30000;
+
 struct OnlineWorld {
     explicit OnlineWorld(SiteStandIn& standIn, platform::mail::MailResult mailAnswer = platform::mail::MailResult::HandedOver)
         : registry(folder.filePath("registry.ini"))
@@ -42,8 +45,9 @@ struct OnlineWorld {
             world.state.texts.SetLanguageText(n, QStringLiteral("T%1").arg(n));
         online = std::make_unique<mainwindow::OnlineNetworkServices>(world.M(), registry, &sender);
         world.M().SetNetwork(online.get());
-        // Pages load whether or not page 4 is on the screen.
+        // Pages load whether or not page 4 is on the screen, in what time a busy machine takes.
         world.M().WeBrowser->SetLoadWhenShown(false);
+        world.M().WeBrowser->SetPageTimeoutMs(LoadsMs);
     }
 
     QTemporaryDir folder;
@@ -56,7 +60,7 @@ struct OnlineWorld {
 // What page 4 shows once its load has ended: the page's text, or the view's notice.
 QString Shown(platform::webview::WebView& view)
 {
-    if (!QTest::qWaitFor([&view] { return !view.Busy(); }, 30000))
+    if (!QTest::qWaitFor([&view] { return !view.Busy(); }, 2 * LoadsMs))
         return QStringLiteral("(still loading)");
     return view.Notice().isEmpty() ? view.PageText() : view.Notice();
 }
@@ -246,14 +250,19 @@ TEST(OnlineWindow, TheWindowNeverWaitsOnAPageAndAPageThatDoesNotComeIsStopped)
     window.WebTransfer().SetRequestTimeoutSeconds(3600);
     w.online->WebWaits().SetPanelDelayMs(0);
     window.WeBrowser->SetOffline(false);
-    window.WeBrowser->SetPageTimeoutMs(1000);
     window.WeBrowser->SetTexts(platform::webview::PageTexts());
 
+    // Awaited until its request is seen, however long a busy machine takes to send it.
+    window.WeBrowser->SetPageTimeoutMs(120000);
     EXPECT_TRUE(window.WeBrowser->Navigate(address));
     EXPECT_TRUE(window.WeBrowser->Busy());
     EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests > 0; }, 30000));
+    EXPECT_TRUE(window.WeBrowser->Busy());
     EXPECT_EQ(window.Frames().LockDepth(), 0);
     EXPECT_FALSE(window.ControllerBox[mainwindow::WebProgressFrame]->isVisible());
+    // The next one, within a short bound, is stopped at it.
+    window.WeBrowser->SetPageTimeoutMs(1000);
+    EXPECT_TRUE(window.WeBrowser->Navigate(address + QStringLiteral("&next")));
     EXPECT_EQ(Shown(*window.WeBrowser), platform::webview::PageTexts().stopped);
     EXPECT_FALSE(window.WeBrowser->Busy());
 }
@@ -341,6 +350,7 @@ TEST(OnlineStartUp, ShowsTheLocalStartPageAndAsksAboutAnUnknownProcessorOnce)
             mainwindow::Manager& window = *brontal.window;
             // Page 4's start page: the language folder by its real name on the staged tree.
             window.WeBrowser->SetLoadWhenShown(false);
+            window.WeBrowser->SetPageTimeoutMs(LoadsMs);
             window.WeBrowser->Refresh();
             const QString page = Shown(*window.WeBrowser);
             EXPECT_TRUE(page.contains("Welcome to Brontal")) << page.toStdString();

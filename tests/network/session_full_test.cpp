@@ -203,9 +203,9 @@ TEST(FullSession, NewcomersThatNeverCloseHoldFewOfTheHostsFiles)
         storm.back()->Send(LoginBytes(NumberedId(n), QStringLiteral("N%1").arg(n)));
         ASSERT_TRUE(WaitUntil([&] { return storm.back()->State() != TCP_ESTABLISHED; })) << n;
     }
-    WaitUntil([] { return false; }, 100); // connections let go are deleted on the next turn
-    // The storm's own sockets, and at most 64 of the host's ends waiting for theirs to close.
-    EXPECT_LE(OpenSockets(), before + Storm + 64);
+    // The storm's own sockets, and at most 64 of the host's ends waiting for theirs
+    // to close (connections let go are deleted on a later turn).
+    EXPECT_TRUE(WaitUntil([&] { return OpenSockets() <= before + Storm + 64; })) << OpenSockets() - before - Storm;
     for (auto& newcomer : storm) {
         bool reset = false;
         EXPECT_EQ(newcomer->ReadToEnd(reset), EncodeNetMessage("full" + HostId));
@@ -300,9 +300,9 @@ TEST(FullSession, EveryNewcomerOfAStormGetsTheWordAndAnOrderlyEnd)
         return std::ranges::all_of(storm, [](const auto& newcomer) { return newcomer->ended || !newcomer->reads; });
     };
     WaitUntil(readersDone, 20000);
-    WaitUntil([] { return false; }, 100); // connections let go are deleted on the next turn
-    // The storm's own sockets, and at most 64 of the host's ends waiting for theirs to close.
-    EXPECT_LE(OpenSockets(), before + Storm + 64);
+    // The storm's own sockets, and at most 64 of the host's ends waiting for theirs
+    // to close (connections let go are deleted on a later turn).
+    EXPECT_TRUE(WaitUntil([&] { return OpenSockets() <= before + Storm + 64; })) << OpenSockets() - before - Storm;
 
     const QByteArray word = EncodeNetMessage("full" + HostId);
     const auto tally = [&](bool readers) {

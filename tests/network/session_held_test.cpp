@@ -787,7 +787,8 @@ TEST(HeldForMembers, ListsHeldForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerIsClo
         QObject::connect(newcomer.socket.get(), &QTcpSocket::readyRead, newcomer.socket.get(), [&newcomer] {
             newcomer.Pump();
             // Only what tells of this test is kept: the lists come large and often.
-            std::erase_if(newcomer.received, [](const NetMessage& m) { return m.tag != "sybl"; });
+            std::erase_if(newcomer.received,
+                [](const NetMessage& m) { return m.tag != "sybl" && !m.payload.contains(u"all told"); });
         });
         if (newcomerRuns) {
             newcomer.Send("busy" + IdA);
@@ -809,9 +810,20 @@ TEST(HeldForMembers, ListsHeldForJoinsAndRenamesAreTheHostsOwnAndNoNewcomerIsClo
         }
         EXPECT_TRUE(newcomer.Open());
         EXPECT_EQ(host.SlotOf(IdA), 1 + Attackers);
-        if (newcomerRuns)
+        if (newcomerRuns) {
             newcomer.Send("imdn" + IdA);
-        WaitUntil([] { return false; }, 500);
+            ASSERT_TRUE(WaitUntil([&] {
+                drain();
+                return !host.tables.peerBusy[size_t(host.SlotOf(IdA))];
+            }));
+        }
+        // A line of the host's after all that: once the newcomer has it, whatever
+        // the host would have told it before has come.
+        host.session->SendChat(QStringLiteral("all told"), false, -1);
+        EXPECT_TRUE(WaitUntil([&] {
+            drain();
+            return newcomer.Count("syal", "all told") + newcomer.Count("sybl", "LT462") > 0;
+        }, 60000));
         EXPECT_EQ(newcomer.Count("sybl", "LT462"), 0);
         EXPECT_TRUE(newcomer.Open());
         const SessionLimits limits;

@@ -7,6 +7,7 @@
 
 #include "platform/sockets/socket_array.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace network::test {
@@ -180,6 +181,31 @@ TEST_F(HostileMembers, AFloodIsReadOnlyAsItsBudgetPaysForIt)
 // Members that keep their connections full while their budgets pay for nothing
 // more: what they sent waits in the system, and the host holds no more of it
 // unread than one share per member.
+// What the system holds of the connection on 127.0.0.1 from port local to port
+// remote: its send queue (not yet taken by the other end's system) and its
+// receive queue (not yet read by its process), from /proc/net/tcp; -1 unknown.
+struct SystemQueues {
+    qint64 send = -1;
+    qint64 receive = -1;
+};
+
+SystemQueues QueuesOf(quint16 local, quint16 remote)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray from = "0100007F:" + QByteArray::number(local, 16).toUpper().rightJustified(4, '0');
+    const QByteArray to = "0100007F:" + QByteArray::number(remote, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5 || fields[1] != from || fields[2] != to)
+            continue;
+        const QList<QByteArray> queues = fields[4].split(':');
+        return { queues.value(0).toLongLong(nullptr, 16), queues.value(1).toLongLong(nullptr, 16) };
+    }
+    return {};
+}
+
 TEST_F(HostileMembers, MembersKeepingTheirConnectionsFullCostTheHostOneShareEachOfUnreadBytes)
 {
     constexpr int Flooders = 4;
@@ -190,10 +216,13 @@ TEST_F(HostileMembers, MembersKeepingTheirConnectionsFullCostTheHostOneShareEach
         ASSERT_TRUE(Admit(*flooders.back(), host, NumberedId(100 + n), QString("F%1").arg(n)));
         floodSlots.push_back(host.SlotOf(NumberedId(100 + n)));
     }
+    std::vector<qint64> readBefore, floodBytes;
     for (int n = 0; n < Flooders; ++n) {
         QByteArray flood;
         for (int i = 0; i < 50000; ++i)
             flood += EncodeNetMessage("syal" + NumberedId(100 + n) + "tiny");
+        readBefore.push_back(host.session->BytesRead(floodSlots[size_t(n)]));
+        floodBytes.push_back(flood.size());
         flooders[size_t(n)]->SendBytes(flood);
     }
     const qint64 share = SessionLimits {}.readShareBytes;
@@ -207,8 +236,22 @@ TEST_F(HostileMembers, MembersKeepingTheirConnectionsFullCostTheHostOneShareEach
     }));
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // What the host's process took of each flood, as the system counts it: what the
+    // flooder handed to the system less what still waits there, on either side.
+    // Less what the session read and handled, the rest it holds unread.
     for (int n = 0; n < Flooders; ++n) {
-        EXPECT_LE(sockets.Available(floodSlots[size_t(n)]), share) << n;
+        const QTcpSocket& socket = *flooders[size_t(n)]->socket;
+        const int slot = floodSlots[size_t(n)];
+        const qint64 handed = qint64(floodBytes[size_t(n)]) - socket.bytesToWrite();
+        const SystemQueues sending = QueuesOf(socket.localPort(), host.Port());
+        const SystemQueues receiving = QueuesOf(host.Port(), socket.localPort());
+        ASSERT_GE(sending.send, 0) << n;
+        ASSERT_GE(receiving.receive, 0) << n;
+        const qint64 taken = handed - sending.send - receiving.receive;
+        const qint64 unread = taken - (host.session->BytesRead(slot) - readBefore[size_t(n)]);
+        EXPECT_LE(unread, share) << n;
+        // The connection is kept full: most of the flood waits in the system.
+        EXPECT_GT(sending.send + receiving.receive, 4 * share) << n;
         EXPECT_TRUE(flooders[size_t(n)]->Open()) << n;
     }
 }

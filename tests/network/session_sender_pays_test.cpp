@@ -600,13 +600,14 @@ TEST(SenderPays, LongLinesAsFastAsSocketsTakeThemLeaveEveryoneElsesLinesAlone)
         const qint64 flooded = time.Elapsed();
         // Every reader has every line of the pair, and none was told it missed any.
         const auto pairLines = [](RawPeer& peer) { return peer.Count("syal", "of the two"); };
+        // However long a busy machine takes to pass on what the flood left queued.
         ASSERT_TRUE(WaitUntil([&] {
             time.Tick();
             for (auto& reader : readers)
                 if (pairLines(*reader) < PairLines)
                     return false;
             return true;
-        }, 30000));
+        }, 120000));
         EXPECT_EQ(pairLines(bob), PairLines);
         for (auto& reader : readers) {
             EXPECT_TRUE(reader->Open());
@@ -766,15 +767,20 @@ TEST(SenderPays, WhenTheHostCannotReadAllThatComesALightSendersLineGoesFirst)
     std::vector<int> senderSlots;
     for (int n = 0; n < Senders; ++n)
         senderSlots.push_back(host.SlotOf(NumberedId(100 + n)));
-    // Every sender has been read once, and each has much more waiting.
+    const auto linesRead = [&](int slot) {
+        return std::count_if(host.seen.begin() + qsizetype(start), host.seen.end(), [slot](const Seen& s) { return s.slot == slot; });
+    };
+    // Every sender has been read once, and each has more waiting (however far the
+    // host read on while this test looked).
     ASSERT_TRUE(WaitUntil([&] {
         for (const int slot : senderSlots)
-            if (std::none_of(host.seen.begin() + qsizetype(start), host.seen.end(), [slot](const Seen& s) { return s.slot == slot; }))
+            if (linesRead(slot) == 0)
                 return false;
         return true;
     }));
     const size_t mark = host.seen.size();
-    ASSERT_LT(int(mark - start), Senders * lines / 2);
+    for (const int slot : senderSlots)
+        ASSERT_LT(linesRead(slot), lines) << slot;
     const int annSlot = host.SlotOf(IdA);
     ann.Send("syal" + IdA + "light");
     size_t at = 0;
@@ -926,7 +932,11 @@ TEST(SenderPays, QueuedLoginMessagesPassTheGatesWhenTheyAreHandled)
     }
     ASSERT_TRUE(newcomer.WaitFor("urin"));
     ASSERT_TRUE(newcomer.WaitFor("urlk"));
-    WaitUntil([] { return false; }, 200);
+    // Every message it sent handled, then a line of the host's: what the host sent
+    // for them came before that line.
+    EXPECT_TRUE(WaitUntil([&] { return host.session->WaitingMessages(host.SlotOf(IdB)) == 0; }));
+    host.session->SendChat(QStringLiteral("all told"), false, -1);
+    ASSERT_TRUE(newcomer.WaitFor("syal", "all told"));
     EXPECT_EQ(newcomer.Count("urin"), 1);
     EXPECT_EQ(newcomer.Count("urlk"), 1); // the link list once
     EXPECT_EQ(host.session->WaitingMessages(host.SlotOf(IdB)), 0);

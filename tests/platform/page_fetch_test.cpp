@@ -281,10 +281,13 @@ TEST_P(RefusedHop, TheRefusedTargetSeesNoRequest)
         text = QString::fromUtf8(result.body);
         error = result.error;
     }
-    // The connection would be seen at once; a moment's more events would show it.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // A connection of the test's own, once the secret server has seen it, shows
+    // that one the load had made before would have been seen by then.
+    QTcpSocket marker;
+    marker.connectToHost(QStringLiteral("127.0.0.1"), secret.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secret.connections > 0; }, 10000));
     EXPECT_EQ(link.requests, (QList<QByteArray> { "GET /start HTTP/1.1", "GET /next HTTP/1.1" }));
-    EXPECT_EQ(secret.connections, 0);
+    EXPECT_EQ(secret.connections, 1) << "the load reached the secret server";
     EXPECT_TRUE(secret.requests.isEmpty());
     EXPECT_TRUE(text.isEmpty());
     EXPECT_EQ(error, refusal);

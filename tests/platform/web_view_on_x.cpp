@@ -507,7 +507,7 @@ TEST(WebViewOnX, TheEnginesStartPrintsNothingAndItsSandboxIsOffOnlyForRoot)
 }
 
 // Runs last (the engine's processes may write as they end): the user's folders
-// stay empty after pages drawn with OpenGL.
+// stay empty after pages drawn on the screen (no shader cache or setting either).
 TEST(WebViewOnX, NothingIsLeftUnderTheUserFolders)
 {
     ASSERT_TRUE(onX) << "Xvfb and openbox are needed";

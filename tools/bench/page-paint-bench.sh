@@ -164,8 +164,9 @@ hostile() { # platform user
   fi
   if HOME="$home" XDG_CONFIG_HOME="$home/c" XDG_DATA_HOME="$home/d" XDG_CACHE_HOME="$home/k" QT_QPA_PLATFORM=$1 \
     "${run[@]}" "${as[@]}" "$PAINT" --hostile "$PAGE" "$HOSTILE"/h*.html > "$WORK/hostile.out" 2>/dev/null; then
-    read -r _ own0 _ engine0 _ own1 _ engine1 _ ms < "$WORK/hostile.out"
+    read -r _ own0 _ engine0 _ own1 _ engine1 _ ms _ pause < "$WORK/hostile.out"
     echo "memory (PSS, $1, $2) after the page alone: $own0 kB + engine $engine0 kB; after 30 hostile pages and the page: $own1 kB + engine $engine1 kB; ratio $(echo "scale=2; ($own1 + $engine1) / ($own0 + $engine0)" | bc) (hostile pages took $ms ms)"
+    echo "window stall ($1, $2) while the hostile pages loaded: longest pause $pause ms, the processor wait taken off (goal 100 or less)"
   else
     echo "memory after hostile pages ($1, $2): the run failed"
   fi

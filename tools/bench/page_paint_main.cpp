@@ -23,7 +23,8 @@
 //                                shows PAGE, then each hostile page (loaded or
 //                                stopped at the view's bound; the last one held
 //                                5 s), then PAGE again; prints the memory after
-//                                PAGE alone and after all.
+//                                PAGE alone and after all, and the window's
+//                                longest pause while the hostile pages loaded.
 // On a window system (an X display) the frame judged is read from the screen.
 // The rule: the page's end words, dark on white at the top left of the view,
 // are drawn (the bench's pages have no other dark pixels there).
@@ -147,6 +148,13 @@ bool ShowPage(platform::webview::WebView& view, const QString& address, bool dra
     return shown;
 }
 
+// Nanoseconds this thread has spent ready to run while the processor ran others.
+qint64 WaitedForProcessorNs()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    return stat.open(QIODevice::ReadOnly) ? stat.readAll().split(' ').value(1).toLongLong() : 0;
+}
+
 int Hostile(int argc, char** argv)
 {
     platform::inet::Transfer transfer;
@@ -160,9 +168,25 @@ int Hostile(int argc, char** argv)
     const qint64 engineBefore = EngineProportionalKb();
     QElapsedTimer took;
     took.start();
+    // The window thread's longest gap between two turns of its loop while the
+    // hostile pages load: the time between ticks less the time it waited for a
+    // processor others held, so that a loaded machine's share is not counted.
+    qint64 longestPauseMs = 0;
+    QElapsedTimer since;
+    qint64 waited = WaitedForProcessorNs();
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 nowWaited = WaitedForProcessorNs();
+        longestPauseMs = std::max(longestPauseMs, since.restart() - (nowWaited - waited) / 1000000);
+        waited = nowWaited;
+    });
+    since.start();
+    tick.start();
     for (int i = 3; i < argc; ++i)
         if (!ShowPage(view, QString::fromLocal8Bit(argv[i]), false))
             return 1;
+    tick.stop();
     const qint64 hostileMs = took.elapsed();
     // The last hostile page stays a while (an animated one runs meanwhile).
     QEventLoop held;
@@ -173,8 +197,8 @@ int Hostile(int argc, char** argv)
     const qint64 ownAfter = OwnProportionalKb();
     const qint64 engineAfter = EngineProportionalKb();
     std::printf("one-page-pss-kb %lld engine-pss-kb %lld after-%d-hostile-pss-kb %lld engine-pss-kb %lld "
-                "hostile-ms %lld\n",
-        ownBefore, engineBefore, argc - 3, ownAfter, engineAfter, hostileMs);
+                "hostile-ms %lld longest-pause-ms %lld\n",
+        ownBefore, engineBefore, argc - 3, ownAfter, engineAfter, hostileMs, longestPauseMs);
     return 0;
 }
 
