@@ -4,7 +4,7 @@
 // not hand the pointer to the window manager's move. While a question is up the
 // title bar's own commands start nothing; the window still moves and closes.
 #include "mainwindow/manager_world.h"
-#include "support/xvfb_server.h"
+#include "support/x_desktop.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -91,47 +91,12 @@ struct ReleaseCounter : QObject {
     int count = 0;
 };
 
-// Whether the window manager has taken `window` in: it sits in a frame of the
-// manager's instead of on the root window.
-bool Framed(Display* display, Window window)
-{
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return false;
-    if (children)
-        XFree(children);
-    return parent != root;
-}
-
-// openbox claims the screen before it takes windows in: a window mapped in
-// between stays unmanaged and is never shown. Ready once a probe window of our
-// own is framed (a new probe each try, in case one was passed over).
-bool WindowManagerReady(Display* display)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < testsupport::XvfbServer::StartMs()) {
-        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
-        XMapWindow(display, probe);
-        XFlush(display);
-        const bool framed = QTest::qWaitFor([&] { return Framed(display, probe); }, 500);
-        XDestroyWindow(display, probe);
-        XFlush(display);
-        if (framed)
-            return true;
-    }
-    return false;
-}
-
 TEST(TitleBarOnX, ADoubleClickOnTheTitleMaximisesUnderAWindowManager)
 {
     ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
     FakeInput input;
     ASSERT_TRUE(input.Usable()) << "the X test extension could not be loaded";
-    ASSERT_TRUE(WindowManagerReady(input.display));
+    ASSERT_TRUE(testsupport::WindowManagerReady(input.display));
 
     testing_support::ManagerWorld world(500, 360);
     mainwindow::Manager& m = world.M();
@@ -159,7 +124,7 @@ TEST(TitleBarOnX, BehindTheExitQuestionTheTitleBarOnlyMovesAndClosesTheWindow)
     ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
     FakeInput input;
     ASSERT_TRUE(input.Usable()) << "the X test extension could not be loaded";
-    ASSERT_TRUE(WindowManagerReady(input.display));
+    ASSERT_TRUE(testsupport::WindowManagerReady(input.display));
 
     QStringList commands;
     mainwindow::Manager::Services services;

@@ -12,7 +12,7 @@
 #include "mainwindow/pages_status.h"
 #include "mainwindow/text_fields.h"
 #include "support/staged_modules.h"
-#include "support/xvfb_server.h"
+#include "support/x_desktop.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -43,35 +43,6 @@ QString linksPage;
 const QColor PageColour(0, 255, 0);
 const QUrl LeftLink(QStringLiteral("http://left.invalid/"));
 const QUrl RightLink(QStringLiteral("http://right.invalid/"));
-
-// openbox claims the screen before it takes windows in: a window mapped in
-// between stays unmanaged. Ready once a probe window of ours is framed.
-bool WindowManagerReady(Display* display)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < testsupport::XvfbServer::StartMs()) {
-        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
-        XMapWindow(display, probe);
-        XFlush(display);
-        const bool framed = QTest::qWaitFor(
-            [&] {
-                Window root = 0, parent = 0, *children = nullptr;
-                unsigned int count = 0;
-                if (!XQueryTree(display, probe, &root, &parent, &children, &count))
-                    return false;
-                if (children)
-                    XFree(children);
-                return parent != root;
-            },
-            500);
-        XDestroyWindow(display, probe);
-        XFlush(display);
-        if (framed)
-            return true;
-    }
-    return false;
-}
 
 QRect Global(const QWidget& widget)
 {
@@ -348,7 +319,7 @@ int main(int argc, char** argv)
             manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             manager.start(openbox, { QStringLiteral("--sm-disable") });
             Display* display = XOpenDisplay(nullptr);
-            managed = display && WindowManagerReady(display);
+            managed = display && testsupport::WindowManagerReady(display);
             if (display)
                 XCloseDisplay(display);
         }

@@ -80,7 +80,7 @@ XDesktop::XDesktop()
         _exit(127);
     }
     display = XOpenDisplay(server->DisplayName().constData());
-    ready = windowManager > 0 && display && WindowManagerReady();
+    ready = windowManager > 0 && display && WindowManagerReady(display);
 }
 
 XDesktop::~XDesktop()
@@ -143,14 +143,17 @@ XDesktop::Hold XDesktop::HoldKey(
     PressCount count(qtKey, atShift);
     if (!Key(keysym, true))
         return hold;
-    QTest::qWaitFor([&] { return count.presses >= presses; }, 60000);
+    // Released whatever came: the caller judges the count.
+    (void)QTest::qWaitFor([&] { return count.presses >= presses; }, 60000);
     hold.ended = Key(keysym, false) && Key(XK_Shift_L, true) && Key(XK_Shift_L, false)
         && QTest::qWaitFor([&] { return count.shift; }, 60000);
     hold.presses = count.presses;
     return hold;
 }
 
-bool XDesktop::Framed(unsigned long window)
+namespace {
+
+bool Framed(Display* display, Window window)
 {
     Window root = 0;
     Window parent = 0;
@@ -163,10 +166,11 @@ bool XDesktop::Framed(unsigned long window)
     return parent != root;
 }
 
-// openbox claims the screen before it takes windows in: a window mapped in
-// between stays unmanaged. Ready once a probe window of our own is framed (a new
-// probe each try, in case one was passed over).
-bool XDesktop::WindowManagerReady()
+} // namespace
+
+// Ready once a probe window of our own is framed (a new probe each try, in case
+// one was passed over).
+bool WindowManagerReady(Display* display)
 {
     QElapsedTimer waited;
     waited.start();
@@ -176,7 +180,7 @@ bool XDesktop::WindowManagerReady()
         XSync(display, False);
         bool framed = false;
         for (int look = 0; look < 50 && !framed; ++look) {
-            framed = Framed(probe);
+            framed = Framed(display, probe);
             if (!framed)
                 usleep(10000);
         }

@@ -15,6 +15,10 @@ struct _XDisplay;
 
 namespace testsupport {
 
+// Whether the window manager on `display` takes windows in yet: openbox claims
+// the screen before it does, and a window mapped in between stays unmanaged.
+bool WindowManagerReady(_XDisplay* display);
+
 class XDesktop {
 public:
     XDesktop();
@@ -45,9 +49,6 @@ public:
     Hold HoldKey(unsigned long keysym, int qtKey, int presses, const std::function<void()>& atShift = {});
 
 private:
-    bool Framed(unsigned long window);
-    bool WindowManagerReady();
-
     std::unique_ptr<XvfbServer> server;
     _XDisplay* display = nullptr;
     pid_t windowManager = -1;
