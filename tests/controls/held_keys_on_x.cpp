@@ -188,11 +188,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     testsupport::XDesktop x;
     desktop = &x;
-    desktopLacks = !x.Ready()    ? "Xvfb with openbox"
-        : !x.RepeatKeys(100, 20) ? "the server's key repeat"
-        : !x.ShareOneBusyCore()  ? "a busy core"
-                                 : nullptr;
-    qputenv("QT_QPA_PLATFORM", desktopLacks ? "offscreen" : "xcb");
+    desktopLacks = x.PrepareForHeldKeys();
     int result = 0;
     {
         platform::forms::Application app(argc, argv);

@@ -151,6 +151,16 @@ XDesktop::Hold XDesktop::HoldKey(
     return hold;
 }
 
+const char* XDesktop::PrepareForHeldKeys()
+{
+    const char* lacks = !Ready()     ? "Xvfb with openbox"
+        : !RepeatKeys(100, 20)       ? "the server's key repeat"
+        : !ShareOneBusyCore()        ? "a busy core"
+                                     : nullptr;
+    qputenv("QT_QPA_PLATFORM", lacks ? "offscreen" : "xcb");
+    return lacks;
+}
+
 namespace {
 
 bool Framed(Display* display, Window window)

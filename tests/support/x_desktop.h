@@ -29,6 +29,11 @@ public:
     // The server and its window manager are up: DISPLAY names the server.
     bool Ready() const { return ready; }
 
+    // Readies the desktop for held keys (the server's own key repeat, a busy core
+    // beside the test) and points the toolkit at it, or at the offscreen platform
+    // when that fails. What the desktop lacks, or nullptr.
+    const char* PrepareForHeldKeys();
+
     // Pins this process to one core and starts a process that spins on the same
     // core for as long as the desktop lasts. Threads started later inherit the pin.
     bool ShareOneBusyCore();
