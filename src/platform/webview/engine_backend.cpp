@@ -24,12 +24,10 @@ modules::ModuleService<EngineBackend>& Engine()
     return engine;
 }
 
-// Loads the module's files (its libraries are some hundred megabytes), and what
-// the engine looks into as they load, away from the window's thread. A failure
-// is left for Backend to find and say.
+// Loads the module's files (its libraries are some hundred megabytes) away from
+// the window's thread. A failure is left for Backend to find and say.
 void LoadFiles(const QString& path)
 {
-    PrepareEngineGraphics();
     QLibrary module(path); // its destructor leaves the file loaded
     module.load();
 }
@@ -76,6 +74,11 @@ void LoadBackendInBackground(QObject* receiver, std::function<void()> loaded)
     if (started)
         return;
     started = true;
+    // The engine's module finds Qt's shared OpenGL context as it loads. Its
+    // set-up talks to the window system over the window's own X connection, so
+    // it is made here, on the window's thread: made beside the window's own
+    // handling of its events, Xlib lost count of the connection's replies.
+    PrepareEngineGraphics();
     QThread* loader = QThread::create(LoadFiles, Engine().Path());
     QObject::connect(loader, &QThread::finished, QCoreApplication::instance(), [loader] {
         loader->wait();
