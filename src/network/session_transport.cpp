@@ -761,11 +761,13 @@ void PeerSession::ReceiveMemberBytes(int slot, const QByteArray& data)
     qint64 chatWaiting = connection.delayedChatBytes;
     const qint64 readBytes = data.size();
     const FrameKeep keep = [&](QByteArrayView frame, qsizetype end) {
-        // A round-trip test sends its next ping only once the answer came, so each
-        // of its pings is the first of a read: that one is answered at once and the
-        // test measures the network, not this budget. More pings in one read are a
-        // flood and pay like any other message.
-        if (frame.startsWith("ping") && !queued && std::exchange(connection.pingFree, false)) {
+        // A round-trip test runs inside a member's run, which it announced, and
+        // sends its next ping only once the answer came, so each of its pings is
+        // the first of a read: that one is answered at once and the test measures
+        // the network, not this budget. Any other ping, and more pings in one
+        // read, pay like any other message.
+        if (frame.startsWith("ping") && !queued && connection.busySince >= 0
+            && std::exchange(connection.pingFree, false)) {
             taken.push_back({ double(now), true, false });
             return true;
         }

@@ -469,44 +469,56 @@ TEST(SenderPays, MembersThatDoNotReadCostNoReaderItsPlaceBesideScoreTraffic)
     EXPECT_LT(peak.total, limits.totalWriteLimit + limits.heldKeptBytes);
 }
 
+// A flood of pings in one write, from a member running its tests and from one
+// that is not: the running member's first ping is a round trip's, answered at
+// once; every other ping is paid for.
 TEST(SenderPays, APingFloodCountsAgainstItsSendersBudgetAndClosesItTold)
 {
-    SessionRig host("Hal", HostId);
-    ASSERT_TRUE(host.Host());
-    RawPeer flooder, bob, carl;
-    ASSERT_TRUE(Admit(flooder, host, IdA, "Flooder"));
-    ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
-    ASSERT_TRUE(Admit(carl, host, IdC, "Carl"));
-    host.clock.Advance(2000); // they have been in a while: their budgets are full
-    host.session->Sweep(); // and the bytes they send come from now on
-    ReadAsItComes(flooder);
-    QByteArray flood;
-    const QByteArray ping = EncodeNetMessage("ping" + IdA);
-    for (int n = 0; n < 200000; ++n)
-        flood += ping;
-    flooder.SendBytes(flood);
-    PeakBytes peak;
-    ASSERT_TRUE(WaitUntil([&] {
-        peak.Sample(*host.session);
-        flooder.Pump();
-        return !flooder.Open();
-    }, 60000));
-    // The first ping of the write answered as a round trip's, then its budget's
-    // worth; the rest waited until the bytes that may wait were full: then it
-    // went, told why.
-    EXPECT_EQ(flooder.Count("ring"), 1 + SessionLimits {}.budgetBurstBytes / SessionLimits {}.smallMessageBytes);
-    EXPECT_EQ(flooder.Count("sybl", "LT361"), 1);
-    EXPECT_LE(peak.waiting, SessionLimits {}.delayedBytes);
-    EXPECT_LE(peak.receiving, MaxMemberMessageBytes);
-    // The others talk on as before.
-    bob.Send("syal" + IdB + "still here");
-    EXPECT_TRUE(carl.WaitFor("syal", "still here"));
-    EXPECT_TRUE(bob.Open());
+    for (const bool running : { false, true }) {
+        SCOPED_TRACE(running ? "running its tests" : "idle");
+        SessionRig host("Hal", HostId);
+        ASSERT_TRUE(host.Host());
+        RawPeer flooder, bob, carl;
+        ASSERT_TRUE(Admit(flooder, host, IdA, "Flooder"));
+        ASSERT_TRUE(Admit(bob, host, IdB, "Bob"));
+        ASSERT_TRUE(Admit(carl, host, IdC, "Carl"));
+        if (running) {
+            flooder.Send("busy" + IdA);
+            ASSERT_TRUE(WaitUntil([&] { return host.session->AnyPeerBusy(); }));
+        }
+        host.clock.Advance(2000); // they have been in a while: their budgets are full
+        host.session->Sweep(); // and the bytes they send come from now on
+        ReadAsItComes(flooder);
+        QByteArray flood;
+        const QByteArray ping = EncodeNetMessage("ping" + IdA);
+        for (int n = 0; n < 200000; ++n)
+            flood += ping;
+        flooder.SendBytes(flood);
+        PeakBytes peak;
+        ASSERT_TRUE(WaitUntil([&] {
+            peak.Sample(*host.session);
+            flooder.Pump();
+            return !flooder.Open();
+        }, 60000));
+        // Its budget's worth answered; the rest waited until the bytes that may
+        // wait were full: then it went, told why.
+        const int paid = int(SessionLimits {}.budgetBurstBytes / SessionLimits {}.smallMessageBytes);
+        EXPECT_EQ(flooder.Count("ring"), (running ? 1 : 0) + paid);
+        EXPECT_EQ(flooder.Count("sybl", "LT361"), 1);
+        EXPECT_LE(peak.waiting, SessionLimits {}.delayedBytes);
+        EXPECT_LE(peak.receiving, MaxMemberMessageBytes);
+        // The others talk on as before.
+        bob.Send("syal" + IdB + "still here");
+        EXPECT_TRUE(carl.WaitFor("syal", "still here"));
+        EXPECT_TRUE(bob.Open());
+    }
 }
 
-// A round-trip test waits for each answer before its next ping: however many it
-// sends, none waits for the budget (the clock here never refills it), so the
-// round-trip tests measure the network and not the host's bound.
+// A round-trip test runs in a member's run and waits for each answer before its
+// next ping: however many it sends, none waits for the budget (the clock here
+// never refills it), so the round-trip tests measure the network and not the
+// host's bound. The same pings from a member that runs no tests are paid for,
+// each one, and wait once the budget is spent.
 TEST(SenderPays, RoundTripsThatWaitForTheirAnswersAreNeverHeldByTheBudget)
 {
     SessionRig host("Hal", HostId);
@@ -514,14 +526,37 @@ TEST(SenderPays, RoundTripsThatWaitForTheirAnswersAreNeverHeldByTheBudget)
     limits.budgetBurstBytes = 16 * limits.smallMessageBytes; // enough to be let in, far fewer than the pings below
     host.UseLimits(limits);
     ASSERT_TRUE(host.Host());
-    RawPeer tester;
+    RawPeer tester, idler;
     ASSERT_TRUE(Admit(tester, host, IdA, "Tester"));
+    ASSERT_TRUE(Admit(idler, host, IdB, "Idler"));
+    host.clock.Advance(60000); // both budgets full
+    host.session->Sweep();
     ReadAsItComes(tester);
+    ReadAsItComes(idler);
+    tester.Send("busy" + IdA);
+    ASSERT_TRUE(WaitUntil([&] { return host.session->AnyPeerBusy(); }));
     for (int n = 1; n <= 60; ++n) {
         tester.Send("ping" + IdA + "payload the host does not keep");
         ASSERT_TRUE(WaitUntil([&] { return tester.Count("ring") == n; })) << "round trip " << n;
     }
     EXPECT_TRUE(tester.Open());
+
+    // The idler's pings, each one a read of its own, until the host keeps one
+    // waiting for the budget.
+    int answered = 0;
+    for (; answered <= 60; ++answered) {
+        idler.Send("ping" + IdB);
+        ASSERT_TRUE(WaitUntil([&] {
+            return idler.Count("ring") > answered || host.session->HostKeptBytes().waiting > 0;
+        })) << "ping " << answered + 1 << " was neither answered nor kept";
+        if (idler.Count("ring") == answered)
+            break;
+    }
+    EXPECT_EQ(answered, int(limits.budgetBurstBytes / limits.smallMessageBytes));
+    // Answered once the budget has paid for it.
+    host.clock.Advance(1000 * limits.smallMessageBytes / limits.budgetBytesPerSecond + 1);
+    EXPECT_TRUE(WaitUntil([&] { return idler.Count("ring") == answered + 1; })) << "the kept ping was lost";
+    EXPECT_TRUE(idler.Open());
 }
 
 // The host's clock driven by the real one, for tests that run a while with
