@@ -44,6 +44,8 @@ public:
     // The window the session shows itself in; until then it shows nothing.
     void AttachWindow(Manager& shownIn) override;
     network::PeerSession& Peer() { return *peer; }
+    // Whether the user lists changed and are laid out at the end of this turn.
+    bool UserListsWaiting() const { return usersPending; }
 
     // SessionServices
     bool SessionOpen() const override { return peer->SessionOpen(); }

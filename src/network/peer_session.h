@@ -272,6 +272,8 @@ public:
     KeptBytes HostKeptBytes() const;
     // Messages of the member on slot waiting for its budget.
     int WaitingMessages(int slot) const;
+    // Whether what the member on slot sent waits unread until its budget has paid.
+    bool ReadWaitsForBudget(int slot) const;
     // Bytes read from the connection on slot so far.
     qint64 BytesRead(int slot) const;
 

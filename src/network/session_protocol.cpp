@@ -168,6 +168,11 @@ int PeerSession::WaitingMessages(int slot) const
     return slot >= 0 && slot < SlotCount ? int(connections[size_t(slot)].delayed.size()) : 0;
 }
 
+bool PeerSession::ReadWaitsForBudget(int slot) const
+{
+    return slot >= 0 && slot < SlotCount && connections[size_t(slot)].readParked;
+}
+
 qint64 PeerSession::BytesRead(int slot) const
 {
     return slot >= 0 && slot < SlotCount ? connections[size_t(slot)].bytesRead : 0;

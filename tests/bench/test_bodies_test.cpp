@@ -1485,33 +1485,41 @@ TEST_F(Bodies, WebPagesLoadInTheHiddenPageWithAllTheyLoad)
     EXPECT_GT(Count(0), 0);
 }
 
-// A page waits for its pictures: the same page scores lower when one of them is slow.
-TEST_F(Bodies, APageWithASlowPictureScoresLowerThanTheSamePageWithoutIt)
+// A page waits for its pictures: on the run's real clock, the page with a slow
+// picture scores below what the picture's delay leaves, whatever else keeps the
+// machine busy.
+TEST_F(Bodies, APageWithASlowPictureScoresBelowWhatThePicturesDelayLeaves)
 {
+    constexpr int PictureDelayMs = 1500;
     LoopbackServer server;
     server.pages["/fast"] = { 200, "text/html", "<p>Fast page</p><img src='/quick.png'>" };
     server.pages["/slow"] = { 200, "text/html", "<p>Fast page</p><img src='/late.png'>" };
     server.pages["/quick.png"] = { 200, "image/png", QByteArray(64, '\x89') };
-    server.pages["/late.png"] = { 200, "image/png", QByteArray(64, '\x89'), 1500 };
+    server.pages["/late.png"] = { 200, "image/png", QByteArray(64, '\x89'), PictureDelayMs };
     platform::inet::Transfer transfer;
     platform::webview::WebView page(transfer);
     page.SetThisMachineRule([](const QString&) { return false; });
     EngineLoader loader(page);
     host.pages = &loader;
+    QElapsedTimer real;
+    real.start();
     environment.processEvents = true;
-    environment.readStep = 0.00001;
-    environment.yieldStep = 0.00001; // the clock runs on while the run yields to the page
-    std::map<QByteArray, double> scores;
-    for (const char* path : { "/fast", "/slow", "/fast" }) {
+    environment.readStep = 0;
+    environment.yieldStep = 0;
+    environment.onYield = [&] { environment.now = 36000 + double(real.nsecsElapsed()) / 1e9; };
+    for (const char* path : { "/fast", "/slow" }) {
         host.links.Reset(2, 1);
         host.links.Cell(0, 0) = server.Address(path);
         host.links.Cell(1, 0) = Lang(lang::LinkReachable);
         StartTest(16);
+        environment.onYield();
         ASSERT_TRUE(Run(0)) << path;
         EXPECT_EQ(bodies.WorkCount(), 1) << path;
-        scores[path] = Count(0); // the fast page's second run, with the engine warm
     }
-    EXPECT_LT(scores["/slow"], scores["/fast"]);
+    // One page in more than the picture's delay: fewer than 60 / 1.5 a minute.
+    EXPECT_LT(Count(0), 60.0 / (PictureDelayMs / 1000.0));
+    EXPECT_EQ(server.asked["/quick.png"], 1);
+    EXPECT_EQ(server.asked["/late.png"], 1);
 }
 
 // Every run loads each page with all it loads from the network: a slow picture

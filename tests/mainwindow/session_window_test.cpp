@@ -86,6 +86,14 @@ struct Installation {
     ManagerWorld world;
 };
 
+// Until the user list's row is filled (or empty) in the table and laid out in the window.
+bool UserRowShown(Installation& in, int row, bool filled)
+{
+    return RunUntil([&] {
+        return in.world.state.tables.userList.CellOr(0, row).isEmpty() != filled && !in.Session().UserListsWaiting();
+    });
+}
+
 struct NoFiles : FileChooser {
     QString Choose(int, const QString&, const QString&, const QString&) override { return {}; }
 };
@@ -209,7 +217,7 @@ TEST(SessionWindow, TheChosenUserIsFollowedByIdentityWhenTheListChanges)
     for (Installation* member : { &arlo, &bea, &cyd }) {
         member->Join(port);
         const int rows = member == &arlo ? 2 : member == &bea ? 3 : 4;
-        ASSERT_TRUE(RunUntil([&] { return !arlo.world.state.tables.userList.CellOr(0, rows - 1).isEmpty(); }));
+        ASSERT_TRUE(UserRowShown(arlo, rows - 1, true));
     }
     // The chat mode's entries, as the language gives them: public "0", private "1".
     controls::WriteBox& mode = *arlo.M().WriteBox[14];
@@ -226,7 +234,7 @@ TEST(SessionWindow, TheChosenUserIsFollowedByIdentityWhenTheListChanges)
     controls::ComplexList& users = *arlo.M().FrameList[UsersList];
     users.SetListIndex(3); // Cyd, after Hana, Arlo and Bea
     bea.Session().DisconnectAll();
-    ASSERT_TRUE(RunUntil([&] { return arlo.world.state.tables.userList.CellOr(0, 3).isEmpty(); }));
+    ASSERT_TRUE(UserRowShown(arlo, 3, false));
     EXPECT_EQ(users.ListIndex(), 2);
     whisper(QStringLiteral("still for cyd"));
     EXPECT_TRUE(RunUntil([&] { return cyd.ChatShows(QStringLiteral("still for cyd")); }));
@@ -234,7 +242,7 @@ TEST(SessionWindow, TheChosenUserIsFollowedByIdentityWhenTheListChanges)
 
     // Cyd leaves: nobody takes the choice, and a line for Cyd goes nowhere.
     cyd.Session().DisconnectAll();
-    ASSERT_TRUE(RunUntil([&] { return arlo.world.state.tables.userList.CellOr(0, 2).isEmpty(); }));
+    ASSERT_TRUE(UserRowShown(arlo, 2, false));
     EXPECT_EQ(users.ListIndex(), -1);
     whisper(QStringLiteral("for cyd, who left"));
     EXPECT_TRUE(arlo.ChatShows(
@@ -276,13 +284,14 @@ TEST(SessionWindow, TheHostsUserListSelectionFollowsAMemberWhoLeft)
     arlo.Join(port);
     ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 1) == QLatin1String("Arlo"); }));
     bea.Join(port);
-    ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 2) == QLatin1String("Bea"); }));
+    ASSERT_TRUE(UserRowShown(host, 2, true));
+    ASSERT_EQ(host.world.state.tables.userList.CellOr(0, 2), QStringLiteral("Bea"));
     controls::ComplexList& users = *host.M().FrameList[UsersList];
     users.SetListIndex(2);
     // Bea goes (kicked or gone): no empty row stays selected, and no other member
     // takes her place as the one chosen, so nothing meant for her reaches another.
     bea.Session().DisconnectAll();
-    ASSERT_TRUE(RunUntil([&] { return host.world.state.tables.userList.CellOr(0, 2).isEmpty(); }));
+    ASSERT_TRUE(UserRowShown(host, 2, false));
     EXPECT_EQ(users.ListIndex(), -1);
     EXPECT_FALSE(users.CxLSelector->Visible());
     users.SetListIndex(1);

@@ -195,10 +195,15 @@ TEST(SenderPays, LargeMessagesAreRefusedAndPaidForAndWhatElseASenderQueuesWaitsI
     for (int n = 0; n < 300; ++n)
         queue += EncodeNetMessage("come" + IdB + QString(60000, 'q') + QString::number(n));
     sender.SendBytes(queue);
-    WaitUntil([&] {
+    // Once the budget is spent (messages wait for it) and a line of two others
+    // has gone through the host after that, what more the host would read is in.
+    ASSERT_TRUE(WaitUntil([&] {
         peak.Sample(*host.session);
-        return false;
-    }, 1000);
+        return host.session->WaitingMessages(slot) > 0 || host.session->ReadWaitsForBudget(slot);
+    }, 60000));
+    readers[0]->Send("syal" + NumberedId(0) + "a line after the budget was spent");
+    ASSERT_TRUE(readers[1]->WaitFor("syal", "a line after the budget was spent"));
+    peak.Sample(*host.session);
     EXPECT_LE(host.session->BytesRead(slot) - readBefore,
         limits.budgetBurstBytes + MaxMemberMessageBytes + limits.readShareBytes);
     EXPECT_GT(sender.socket->bytesToWrite() + qint64(queue.size()) - (host.session->BytesRead(slot) - readBefore), 0);
@@ -242,12 +247,13 @@ TEST(SenderPays, AMessageWithoutEndIsPaidForAsItIsReadAndClosedFarPastTheLongest
     const qint64 before = host.session->BytesRead(slot);
     streamer.socket->write("syal" + IdC.toLatin1() + QByteArray(8 * MiB, 'e'));
     ASSERT_TRUE(streamer.WaitFor("sybl", "LT461 1 "));
-    WaitUntil([] { return false; }, 1000);
-    // The clock stands still: no more is read than the budget paid for.
-    EXPECT_LE(host.session->BytesRead(slot) - before, limits.budgetBurstBytes + 2 * limits.readShareBytes);
-    EXPECT_TRUE(streamer.Open());
+    // The clock stands still: once the budget is spent and the others' line has
+    // gone through the host after that, no more is read than the budget paid for.
+    ASSERT_TRUE(WaitUntil([&] { return host.session->ReadWaitsForBudget(slot); }));
     ann.Send("syal" + IdA + "still talking");
     EXPECT_TRUE(bob.WaitFor("syal", "still talking"));
+    EXPECT_LE(host.session->BytesRead(slot) - before, limits.budgetBurstBytes + 2 * limits.readShareBytes);
+    EXPECT_TRUE(streamer.Open());
     // As the budget pays, more is read, until the message has gone on far past
     // the longest the host reads to its end.
     ASSERT_TRUE(WaitUntil([&] {

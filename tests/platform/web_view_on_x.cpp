@@ -1,12 +1,14 @@
 // The page view under a real window system: a private Xvfb with openbox, as on a
 // desktop. The first page shown in a window keeps that window (its X window and
-// its maximised state) and is drawn on the screen, with no OpenGL driver loaded
-// (whose shaders would be compiled on the window's thread) and, without the
-// sandbox, no zygote waited for; the window's stalls while the engine starts are
-// read from outside with the window manager's ping and printed; nothing is
-// written under the user's folders (no shader cache either). A frame the window
+// its maximised state) and is drawn on the screen in software (no shader is
+// compiled on the window's thread) and, without the sandbox, no zygote waited
+// for; the window's stalls while the engine starts are read from outside with
+// the window manager's ping and printed; nothing is written under the user's
+// folders (no shader cache either). A frame the window
 // puts over the page is drawn over it on the screen and takes the clicks there,
-// and a page whose window is locked takes no click, through real X input. The
+// and a page whose window is locked takes no click, through real X input. A
+// renderer grown past its bound by a small page is made anew, and the memory of
+// the program and its engine stays near what an ordinary page leaves. The
 // engine's start, in a program of its own, prints nothing on the terminal, and
 // run as a plain user (nobody) its sandbox is on.
 #include "platform/webview/web_view.h"
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -197,11 +200,10 @@ bool WindowManagerReady()
     return framed;
 }
 
-// The command lines of this process's descendants.
-QStringList DescendantCommands()
+// The process numbers of this process's descendants.
+QStringList DescendantProcesses()
 {
     QStringList ours { QString::number(QCoreApplication::applicationPid()) };
-    QStringList commands;
     for (bool grew = true; grew;) {
         grew = false;
         for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -211,14 +213,42 @@ QStringList DescendantCommands()
             const QByteArray text = stat.readAll();
             if (!ours.contains(QString::fromLatin1(text.mid(text.lastIndexOf(')') + 2).split(' ').value(1))))
                 continue;
-            QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
-            command.open(QIODevice::ReadOnly);
-            commands << QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
             ours << entry;
             grew = true;
         }
     }
+    return ours.mid(1);
+}
+
+// The command lines of this process's descendants.
+QStringList DescendantCommands()
+{
+    QStringList commands;
+    for (const QString& process : DescendantProcesses()) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(process));
+        command.open(QIODevice::ReadOnly);
+        commands << QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
+    }
     return commands;
+}
+
+// The memory a process holds of its own (resident, less what it shares), in KiB.
+qint64 OwnMemoryKb(const QString& process)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(process));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return (pages.value(1).toLongLong() - pages.value(2).toLongLong()) * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What this process and the engine's processes hold of their own, in KiB.
+qint64 ProgramMemoryKb()
+{
+    qint64 total = OwnMemoryKb(QString::number(QCoreApplication::applicationPid()));
+    for (const QString& process : DescendantProcesses())
+        total += OwnMemoryKb(process);
+    return total;
 }
 
 // The window as the screen shows it.
@@ -405,6 +435,60 @@ TEST(WebViewOnX, AFrameOverThePageIsDrawnAndTakesItsClicksAndALockedPageTakesNon
     EXPECT_EQ(clicked.value(0).toString().toStdString(), right.toString().toStdString())
         << "the locked page took the click";
     qApp->removeEventFilter(&arrived);
+}
+
+// A small page that makes its renderer grow past the bound, on the screen: the
+// next page comes in a new renderer, and after such pages the program and its
+// engine hold about what they held after an ordinary page.
+TEST(WebViewOnX, ARendererGrownPastItsBoundIsMadeAnewAndMemoryStaysNearAnOrdinaryPages)
+{
+    ASSERT_TRUE(onX) << "Xvfb and openbox are needed";
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& html) {
+        QFile page(dir.filePath(name));
+        page.open(QIODevice::WriteOnly);
+        page.write(html);
+        return page.fileName();
+    };
+    const QString ordinary = write(QStringLiteral("ordinary.html"), "<html><body><p>an ordinary page</p></body></html>");
+    // 57 KB: 3,000 boxes, blurred and turning.
+    QByteArray boxes = "<style>@keyframes s{from{transform:rotate(0)}to{transform:rotate(360deg)}} div{width:100px;"
+                       "height:100px;background:linear-gradient(red,blue);filter:blur(8px);animation:s 1s linear "
+                       "infinite;display:inline-block}</style>";
+    for (int n = 0; n < 3000; ++n)
+        boxes += "<div class=b></div>";
+    const QString growing = write(QStringLiteral("growing.html"), boxes);
+
+    platform::inet::Transfer transfer;
+    platform::webview::WebView view(transfer);
+    view.SetThisMachineRule([](const QString&) { return false; });
+    view.resize(1024, 768);
+    ASSERT_TRUE(WindowManagerReady()) << "openbox did not come up";
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto load = [&](const QString& page) {
+        QSignalSpy complete(&view, &platform::webview::WebView::NavigateComplete);
+        view.Navigate(page);
+        return complete.wait(60000) && view.Notice().isEmpty();
+    };
+    for (int n = 0; n < 2; ++n)
+        ASSERT_TRUE(load(ordinary));
+    const qint64 afterOrdinary = ProgramMemoryKb();
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(load(growing));
+        const QString renderer = QString::number(view.RendererProcess());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OwnMemoryKb(renderer) > platform::webview::RenewAfterRendererKb; }, 60000))
+            << "the page's renderer held only " << OwnMemoryKb(renderer) << " KiB";
+        ASSERT_TRUE(load(ordinary));
+        EXPECT_NE(QString::number(view.RendererProcess()), renderer) << "the grown renderer was kept";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(renderer.toInt(), 0) != 0; }, 10000))
+            << "the grown renderer still runs";
+    }
+    const qint64 afterGrowing = ProgramMemoryKb();
+    std::printf("memory: %lld KiB after an ordinary page, %lld KiB after three that grew their renderer\n",
+        static_cast<long long>(afterOrdinary), static_cast<long long>(afterGrowing));
+    EXPECT_LE(afterGrowing, afterOrdinary * 3 / 2);
 }
 
 // The program's side of the next test: a window showing a page as the programs
