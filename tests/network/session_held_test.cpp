@@ -612,22 +612,33 @@ TEST(SlowReaders, EachMemberIsWrittenAheadAtMostItsShareOfTheBoundOfAll)
     const qint64 share = limits.totalWriteLimit / 4;
     const int slot = host.SlotOf(IdB);
     const qint64 scoreBytes = EncodeNetMessage(LongScore(0)).size();
-    // Past what the system's buffers take, until some waits in the held log.
+    // Past what the system's buffers take, until some waits in the held log; the
+    // readers take all they are sent as it comes, however busy the machine, so
+    // only the sleeper falls behind.
+    const auto readersTookAll = [&] {
+        for (auto& reader : readers)
+            reader->socket->readAll();
+        for (int n = 0; n < 3; ++n)
+            if (host.session->Sockets().UnsentBytes(host.SlotOf(NumberedId(n))) > 0)
+                return false;
+        return true;
+    };
+    // Its unsent bytes as the first message waits in the held log, and the most
+    // at any time (the system may take more of them later, and the held log
+    // then refills them a chunk at a time).
+    qint64 whenHeld = -1;
+    qint64 most = 0;
     for (int n = 0, after = 0; n < 40000 && after < 500; ++n) {
         host.session->SendNetMessage(LongScore(n), -1, -1);
         if (n % 50 == 0)
-            WaitUntil([&] {
-                for (auto& reader : readers)
-                    reader->socket->readAll();
-                return false;
-            }, 5);
-        if (host.session->HostKeptBytes().held > 0)
-            ++after;
+            ASSERT_TRUE(WaitUntil(readersTookAll, 30000)) << "a reader was not written to";
+        const qint64 unsent = host.session->Sockets().UnsentBytes(slot);
+        most = std::max(most, unsent);
+        if (host.session->HostKeptBytes().held > 0 && after++ == 0)
+            whenHeld = unsent;
     }
-    const qint64 unsent = host.session->Sockets().UnsentBytes(slot);
-    EXPECT_LE(unsent, share);
-    EXPECT_GT(unsent, share - 2 * scoreBytes); // right up to its share
-    EXPECT_GT(host.session->HostKeptBytes().held, 0);
+    EXPECT_LE(most, share);
+    EXPECT_GT(whenHeld, share - 2 * scoreBytes) << "held before its share was written, or never"; // right up to its share
 }
 
 // What is held past its bound closes a member behind only once it took nothing
