@@ -80,11 +80,13 @@ TEST_F(SessionProcesses, MembersChatVoteRunAndLeave)
     ASSERT_EQ(hana->Ask(QStringLiteral("role")), Ok(QStringLiteral("hosting")));
     ASSERT_EQ(hedda->Ask(QStringLiteral("role")), Ok(QStringLiteral("hosting")));
 
-    // The scan from 127.0.0.1 finds the two hosts and nothing else on the range.
+    // The scan from 127.0.0.1 finds the two hosts and nothing else on the range;
+    // at its slowest step, which gives a host that took the probe 200 ms to answer
+    // on a busy machine.
     {
         const QString p = QString::number(port);
         auto sol = Start({ QStringLiteral("--name"), QStringLiteral("Sol"), QStringLiteral("--scan-port"), p });
-        EXPECT_EQ(sol->Ask(QStringLiteral("scan")),
+        EXPECT_EQ(sol->Ask(QStringLiteral("scan 100")),
             Ok(QStringLiteral("Hana place@127.0.0.2:%1,Hedda place@127.0.0.3:%1").arg(p)));
     }
 

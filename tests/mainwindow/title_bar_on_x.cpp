@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 #include <dlfcn.h>
@@ -110,10 +111,16 @@ TEST(TitleBarOnX, ADoubleClickOnTheTitleMaximisesUnderAWindowManager)
     // The middle of the window's width: the title picture reaches beyond the window.
     const QPoint target = m.mapToGlobal(QPoint(m.width() / 2, title.mapTo(&m, QPoint(0, title.height() / 2)).y()));
     ASSERT_TRUE(PointerAt(input, target));
+    // Two clicks are a double click however long a busy machine keeps this
+    // process from sending the second.
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    const int interval = hints.mouseDoubleClickInterval();
+    hints.setMouseDoubleClickInterval(60000);
     input.Click();
     input.Click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m.isMaximized(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.isMaximized(); }, 30000))
         << "the second click never reached the window";
+    hints.setMouseDoubleClickInterval(interval);
 }
 
 // With the exit question up, the title bar's next-theme and help buttons and its

@@ -49,7 +49,8 @@
 //   status                    the text of status cell 1
 //   select NAME               chooses the user NAME in the user list
 //   whisper TEXT              a private line to the user chosen in the list
-//   scan                      a LAN search; answers the found servers
+//   scan [STEP]               a LAN search, STEP ms a host (20, 50 or 100; 20
+//                             unless given); answers the found servers
 //   leave                     the disconnect command
 //   role                      hosting, joined, offline or none
 //   stall                     the longest pause of the window's event loop, in ms,
@@ -437,7 +438,7 @@ private:
         } else if (word == QLatin1String("whisper")) {
             SendLine(true, rest);
         } else if (word == QLatin1String("scan")) {
-            Scan();
+            Scan(rest.isEmpty() ? QStringLiteral("20") : rest);
         } else if (word == QLatin1String("leave")) {
             window.RunCommand(-1, 0, 36);
             Reply(QStringLiteral("ok ") + Role());
@@ -573,11 +574,11 @@ private:
             + rows.join(QStringLiteral(" / ")));
     }
 
-    void Scan()
+    void Scan(const QString& step)
     {
         window.RunCommand(-1, 0, 32); // the found-servers dialog
         sessionpeer::SelectTag(*window.WriteBox[4], QStringLiteral("lan"), window.State().texts.LanguageText(37));
-        window.WriteBox[16]->SwitchToIndex(0); // the fastest step
+        sessionpeer::SelectTag(*window.WriteBox[16], step, step);
         window.DialogButton(10);
         // A session that is open is left first; the scan asks, and is told yes.
         if (FrameShown(mainwindow::MessageFrame))
