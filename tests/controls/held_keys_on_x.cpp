@@ -2,7 +2,8 @@
 // release clicks once, when the key goes up; one that acts on the press acts on the
 // first press only. The server repeats the held key, and on a loaded machine (here
 // a busy process on the test's one processor core) the toolkit takes some of those
-// repeats for a release and a new press. Return and Space are held through the
+// repeats for a release and a new press, and reads the last repeats in one go with
+// the key's release. Return and Space are held through the
 // server's test extension under openbox on a private Xvfb, for every control that
 // acts on them.
 #include "controls/command_button.h"

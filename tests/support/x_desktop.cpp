@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <poll.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -136,6 +137,38 @@ bool XDesktop::Key(unsigned long keysym, bool down)
     return true;
 }
 
+bool XDesktop::ReleaseBehindRepeats(unsigned long keysym)
+{
+    // This thread is the program's: while it waits here the program reads nothing
+    // of what the server sends. Two more repeats are seen to reach the window with
+    // the focus (on this connection of our own), then the key goes up behind them.
+    const KeyCode code = display ? XKeysymToKeycode(display, keysym) : 0;
+    Window focus = 0;
+    int revert = 0;
+    if (code == 0 || !XGetInputFocus(display, &focus, &revert) || focus == PointerRoot || focus == 0)
+        return false;
+    XSelectInput(display, focus, KeyPressMask);
+    XSync(display, False);
+    int repeats = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (repeats < 2 && waited.elapsed() < 60000) {
+        if (XPending(display) == 0) {
+            pollfd wait { ConnectionNumber(display), POLLIN, 0 };
+            (void)poll(&wait, 1, 1000);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == KeyPress && event.xkey.keycode == code)
+            ++repeats;
+    }
+    const bool released = Key(keysym, false);
+    XSelectInput(display, focus, NoEventMask);
+    XSync(display, False);
+    return repeats == 2 && released;
+}
+
 XDesktop::Hold XDesktop::HoldKey(
     unsigned long keysym, int qtKey, int presses, const std::function<void()>& atShift)
 {
@@ -145,7 +178,7 @@ XDesktop::Hold XDesktop::HoldKey(
         return hold;
     // Released whatever came: the caller judges the count.
     (void)QTest::qWaitFor([&] { return count.presses >= presses; }, 60000);
-    hold.ended = Key(keysym, false) && Key(XK_Shift_L, true) && Key(XK_Shift_L, false)
+    hold.ended = ReleaseBehindRepeats(keysym) && Key(XK_Shift_L, true) && Key(XK_Shift_L, false)
         && QTest::qWaitFor([&] { return count.shift; }, 60000);
     hold.presses = count.presses;
     return hold;

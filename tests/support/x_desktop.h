@@ -47,13 +47,16 @@ public:
         bool ended = false; // the release and a later key reached the program
     };
     // Holds a key down at the server until `presses` presses of it (the first and
-    // the server's repeats) have reached the program's windows, releases it, then
-    // presses and releases Shift, and returns when Shift has reached a window: by
-    // then everything the held key did is done. `atShift` runs as Shift arrives,
-    // before any control sees it.
+    // the server's repeats) have reached the program's windows, then releases it
+    // behind two more repeats that the program reads in one go with the release,
+    // as a loaded machine reads them. Then presses and releases Shift, and returns
+    // when Shift has reached a window: by then everything the held key did is
+    // done. `atShift` runs as Shift arrives, before any control sees it.
     Hold HoldKey(unsigned long keysym, int qtKey, int presses, const std::function<void()>& atShift = {});
 
 private:
+    bool ReleaseBehindRepeats(unsigned long keysym);
+
     std::unique_ptr<XvfbServer> server;
     _XDisplay* display = nullptr;
     pid_t windowManager = -1;

@@ -11,11 +11,13 @@
 
 namespace platform::forms {
 
-// Sees each X key release before the toolkit handles it, so a release that the
-// toolkit drops (over a window a dialog blocks) still ends the key's hold.
-class Application::ReleaseWatch : public QAbstractNativeEventFilter {
+// Sees each X key press and release in the server's order, before the toolkit
+// handles it: a release that the toolkit drops (over a window a dialog blocks)
+// still ends the key's hold, and one read in the same batch as the repeats before
+// it does not end the hold ahead of them.
+class Application::KeyWatch : public QAbstractNativeEventFilter {
 public:
-    explicit ReleaseWatch(HeldKeys& held)
+    explicit KeyWatch(HeldKeys& held)
         : held(held)
     {
     }
@@ -25,9 +27,14 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_KEY_RELEASE) {
-            const auto* key = static_cast<const xcb_key_release_event_t*>(message);
-            held.Released(key->detail, key->time);
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+            // A release has the same layout as a press.
+            const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+            if (type == XCB_KEY_PRESS)
+                held.ServerPress(key->detail, key->time);
+            else
+                held.ServerRelease(key->detail, key->time);
         }
         return false;
     }
@@ -47,14 +54,14 @@ Application::Application(int& argc, char** argv)
     // leaves the judgement to the release and press at one time.
     if (auto* x11 = nativeInterface<QNativeInterface::QX11Application>())
         RepeatHeldKeysAsPresses(x11->display());
-    releases = std::make_unique<ReleaseWatch>(*held);
-    installNativeEventFilter(releases.get());
+    serverKeys = std::make_unique<KeyWatch>(*held);
+    installNativeEventFilter(serverKeys.get());
 }
 
 Application::~Application()
 {
-    if (releases)
-        removeNativeEventFilter(releases.get());
+    if (serverKeys)
+        removeNativeEventFilter(serverKeys.get());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -22,9 +22,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    class ReleaseWatch;
+    class KeyWatch;
     std::unique_ptr<HeldKeys> held;
-    std::unique_ptr<ReleaseWatch> releases;
+    std::unique_ptr<KeyWatch> serverKeys;
 };
 
 } // namespace platform::forms
