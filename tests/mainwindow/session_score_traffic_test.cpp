@@ -1,8 +1,9 @@
 // The host's window under score traffic on real sockets: members on loopback send
 // scores of five long cells many times a second while the host's user types chat
 // lines. The typed lines reach the members, every score is relayed and lands in
-// the score table, and a result list shows the table once it is looked at (the
-// window's pauses meanwhile are the session bench's to measure).
+// the score table, and a result list shows the table once it is looked at. The
+// window's pauses meanwhile are the session bench's to measure
+// (BM_GroupRunThroughWindow), on a machine whose load the bench controls.
 #include "manager_world.h"
 
 #include "mainwindow/dialog_buttons.h"
@@ -95,7 +96,7 @@ struct Case {
 
 class SessionScoreTraffic : public ::testing::TestWithParam<Case> { };
 
-TEST_P(SessionScoreTraffic, TheHostsWindowKeepsTurningAndLosesNoScore)
+TEST_P(SessionScoreTraffic, TheHostsWindowLosesNoScoreAndNoTypedLine)
 {
     ManagerWorld host(ManagerWorld::WithSession { true });
     host.state.tables.userTable.Cell(0, 0) = QStringLiteral("Hana");
