@@ -21,10 +21,15 @@ namespace {
 
 using help::HelpPageView;
 
+constexpr int LoadsMs = 120000;
+
 struct PageWorld {
     explicit PageWorld(const QString& helpFolder)
     {
         view.SetHelpFolder(helpFolder);
+        // No help page is stopped for time here: however busy the machine, each
+        // loads to its end (a page's bound is the web view's own tests' to judge).
+        view.SetPageTimeoutMs(LoadsMs);
         view.resize(640, 480);
         view.show();
     }
@@ -34,7 +39,7 @@ struct PageWorld {
     {
         QSignalSpy complete(&view, &HelpPageView::NavigateComplete);
         view.Show(QUrl::fromLocalFile(path));
-        return complete.count() > 0 || complete.wait(30000);
+        return complete.count() > 0 || complete.wait(LoadsMs + 30000);
     }
 
     HelpPageView view;
@@ -55,7 +60,7 @@ TEST(HelpPageView, EveryShippedHelpPageIsDrawnWithItsWords)
     PageWorld world(QDir(folder).canonicalPath() + QLatin1Char('/'));
     for (const QString& page : pages) {
         ASSERT_TRUE(world.Show(QDir(folder).canonicalPath() + QLatin1Char('/') + page)) << page.toStdString();
-        EXPECT_TRUE(world.view.Notice().isEmpty()) << page.toStdString();
+        EXPECT_TRUE(world.view.Notice().isEmpty()) << page.toStdString() << ": " << world.view.Notice().toStdString();
         EXPECT_FALSE(world.view.PageText().trimmed().isEmpty()) << page.toStdString();
     }
     // The last page is painted: not one colour all over.

@@ -555,7 +555,7 @@ TEST(SlowReaders, TheBoundOfAllClosesTheMemberOwingMostAtItsExactEdge)
         }
         return sockets.UnsentBytes(slot) >= owed;
     };
-    ASSERT_TRUE(fill(IdB, 3 * 1024 * 1024));
+    ASSERT_TRUE(fill(IdB, 5 * 1024 * 1024));
     ASSERT_TRUE(fill(IdC, 1024 * 1024));
     // Over three sweeps neither takes anything.
     for (int sweep = 0; sweep < 3; ++sweep) {
@@ -566,16 +566,26 @@ TEST(SlowReaders, TheBoundOfAllClosesTheMemberOwingMostAtItsExactEdge)
     // Members that read nothing cannot see their connections end: the host's side tells.
     const auto in = [&](const QString& id) { return host.SlotOf(id) >= 1; };
     ASSERT_TRUE(in(IdB) && in(IdC));
+    // A message to the member owing less that brings what all owe to the bound and
+    // past it by `past` bytes, or by as little as a message can; sent right before
+    // its sweep. The member owing more is sent nothing more: the system may take a
+    // few bytes of a new message even for a member that reads nothing, and that
+    // counts as taking.
     const qint64 head = 4 + 10 + 1; // tag, identity, end mark
-    const qint64 gap = limits.totalWriteLimit - sockets.TotalUnsent();
-    ASSERT_GT(gap, head);
-    host.session->SendNetMessage("ring" + HostId + QString(int(gap - head), 'r'), host.SlotOf(IdB), -1);
+    const auto toTheBound = [&](qint64 past) {
+        const qint64 gap = limits.totalWriteLimit - sockets.TotalUnsent();
+        const qint64 filler = std::max<qint64>(0, gap + past - head);
+        host.session->SendNetMessage("ring" + HostId + QString(int(filler), 'r'), host.SlotOf(IdC), -1);
+    };
+    toTheBound(0);
     ASSERT_EQ(sockets.TotalUnsent(), limits.totalWriteLimit);
     host.session->Sweep();
     WaitUntil([] { return false; }, 200);
     EXPECT_TRUE(in(IdB));
     EXPECT_TRUE(in(IdC));
-    host.session->SendNetMessage("ring" + HostId, host.SlotOf(IdB), -1);
+    toTheBound(1);
+    ASSERT_GT(sockets.TotalUnsent(), limits.totalWriteLimit);
+    ASSERT_GT(sockets.UnsentBytes(host.SlotOf(IdB)), sockets.UnsentBytes(host.SlotOf(IdC)));
     host.session->Sweep();
     EXPECT_TRUE(WaitUntil([&] { return !in(IdB); }));
     WaitUntil([] { return false; }, 200);
@@ -630,8 +640,9 @@ TEST(SlowReaders, EachMemberIsWrittenAheadAtMostItsShareOfTheBoundOfAll)
     qint64 most = 0;
     for (int n = 0, after = 0; n < 40000 && after < 500; ++n) {
         host.session->SendNetMessage(LongScore(n), -1, -1);
-        if (n % 50 == 0)
+        if (n % 50 == 0) {
             ASSERT_TRUE(WaitUntil(readersTookAll, 30000)) << "a reader was not written to";
+        }
         const qint64 unsent = host.session->Sockets().UnsentBytes(slot);
         most = std::max(most, unsent);
         if (host.session->HostKeptBytes().held > 0 && after++ == 0)

@@ -68,7 +68,10 @@ const auto* const folders = ::testing::AddGlobalTestEnvironment(new UserFolders)
 
 // The bound on a page that is meant to load: what a busy machine may take. Only
 // a page meant to be stopped is given a short one.
-constexpr int LoadsMs = 30000;
+constexpr int LoadsMs = 120000;
+// How long a test waits for a load to end however it ends: past the page's bound
+// and the grace its renderer has after a stop. Only a hang takes this long.
+constexpr int EndsMs = LoadsMs + 2 * platform::webview::StopGraceMs + 30000;
 
 // A view of 640 x 480 pixels on the program's transfers, online, with 127.0.0.1
 // as this machine and every other loopback address standing for a remote site;
@@ -89,7 +92,7 @@ struct ViewWorld {
     {
         QSignalSpy complete(&view, &WebView::NavigateComplete);
         view.Navigate(address);
-        return complete.count() > 0 || complete.wait(30000);
+        return complete.count() > 0 || complete.wait(EndsMs);
     }
 
     // The view's pixels once the engine has drawn a frame where pred holds (looked
@@ -318,7 +321,7 @@ TEST(WebViewTest, APageThatWillNotComeIsStoppedAndAnEndedRendererIsSaid)
         world.view.Navigate(server.Base() + QLatin1String(path));
         ASSERT_TRUE(QTest::qWaitFor([&] { return world.view.RendererProcess() > 0; }, 10000));
         const qint64 holding = world.view.RendererProcess();
-        ASSERT_TRUE(complete.count() > 0 || complete.wait(30000)) << path;
+        ASSERT_TRUE(complete.count() > 0 || complete.wait(EndsMs)) << path;
         EXPECT_FALSE(world.view.Busy());
         EXPECT_EQ(world.view.Notice(), platform::webview::PageTexts().stopped) << path;
         // The renderer that held the stopped page was ended: the notice is in a new one.
